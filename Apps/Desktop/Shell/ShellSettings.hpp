@@ -2,9 +2,13 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QVariantList>
+#include <QWindow>
 #include <functional>
 
 namespace tandor {
@@ -12,8 +16,10 @@ namespace tandor {
 // The user settings the shell reads and writes (QSettings, keys exactly as
 // named), for QML as the singleton ShellSettings:
 // "tutorialOpen", set by the Help menu and read by the main view,
-// "didFinishOnboarding", set once the first launch's onboarding has ended, and
-// "tandorLanguage", the language picker's choice, read by Texts at start.
+// "didFinishOnboarding", set once the first launch's onboarding has ended,
+// "tandorLanguage", the language picker's choice, read by Texts at start, and
+// "relaunchWindowGeometry", the main window's place written by relaunch() and
+// taken by the next main window.
 class ShellSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +42,7 @@ class ShellSettings : public QObject {
     static constexpr auto didFinishOnboardingKey = "didFinishOnboarding";
     static constexpr auto languageKey = "tandorLanguage";
     static constexpr auto reduceMotionKey = "reduceMotion";
+    static constexpr auto relaunchGeometryKey = "relaunchWindowGeometry";
 
     explicit ShellSettings(QObject* parent = nullptr);
 
@@ -52,18 +59,31 @@ class ShellSettings : public QObject {
     // applies); an unknown code changes nothing. True when the stored choice
     // changed, so that a relaunch is needed for it to take effect.
     Q_INVOKABLE bool chooseLanguage(const QString& code);
-    // Starts a new Tandor with the same arguments and quits this one.
+    // Stores the main window's geometry, then starts a new Tandor with the
+    // same arguments and quits this one.
     Q_INVOKABLE void relaunch();
+    // Called by the main window before it shows: takes the geometry the last
+    // relaunch stored and applies it when it fits on a present screen (a
+    // screen unplugged meanwhile must not leave the window out of sight), and
+    // remembers the window for relaunch().
+    Q_INVOKABLE void placeMainWindow(QWindow* window);
+    // True when geometry lies wholly on one of these screen areas.
+    static bool fitsOnAScreen(const QRect& geometry, const QList<QRect>& screens);
 
-    // Tests replace what relaunch() does.
+    // Tests replace what relaunch() does, and the screens that are present.
     using Relauncher = std::function<void()>;
     static void setRelauncher(Relauncher relauncher);
+    using ScreenAreas = std::function<QList<QRect>()>;
+    static void setScreenAreas(ScreenAreas areas);
 
   signals:
     void tutorialOpenChanged();
     void didFinishOnboardingChanged();
     void languageChanged();
     void reduceMotionChanged();
+
+  private:
+    QPointer<QWindow> mainWindow_;
 };
 
 }  // namespace tandor
