@@ -1,8 +1,11 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +27,23 @@ inline void writeFile(const std::string& path, const std::string& contents) {
 }
 
 // Whether anything, a dangling link included, is at path.
+// A file of bytes allocated bytes, last changed and last read daysAgo days
+// ago, as old files that rules and automations pick; a fixture that cannot be
+// made stops the test.
+inline void writeAgedFile(const std::string& path, std::int64_t bytes, int daysAgo) {
+    writeFile(path, "x");
+    const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const bool allocated = file >= 0 && ::posix_fallocate(file, 0, bytes) == 0;
+    if (file >= 0) {
+        ::close(file);
+    }
+    const timespec then{.tv_sec = ::time(nullptr) - daysAgo * 86'400L, .tv_nsec = 0};
+    const timespec times[] = {then, then};
+    if (!allocated || ::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        throw std::runtime_error("cannot age " + path);
+    }
+}
+
 inline bool isThere(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
