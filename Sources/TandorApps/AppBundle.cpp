@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "TandorApps/AppImageFile.hpp"
-#include "TandorCore/SmallFile.hpp"
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SmallFile.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
 namespace tandor {

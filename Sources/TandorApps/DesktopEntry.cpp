@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "TandorCore/SmallFile.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SmallFile.hpp"
 
 namespace tandor {
 namespace {

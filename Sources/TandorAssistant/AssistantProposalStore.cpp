@@ -1,7 +1,5 @@
 #include "TandorAssistant/AssistantProposalStore.hpp"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -79,17 +77,6 @@ nlohmann::json encoded(const std::vector<AssistantProposal>& proposals) {
     return array;
 }
 
-// "2026-12-09T09:30:28Z" as "20261209T093028Z", a file-name friendly stamp.
-std::string compactStamp(Date date) {
-    std::string stamp;
-    for (const char character : iso8601String(date)) {
-        if (character != '-' && character != ':') {
-            stamp += character;
-        }
-    }
-    return stamp;
-}
-
 }  // namespace
 
 AssistantProposalStore::AssistantProposalStore(std::string path, Clock clock)
@@ -142,18 +129,7 @@ void AssistantProposalStore::update(const Change& change) const {
 }
 
 void AssistantProposalStore::moveAside() const {
-    const std::string base = path_ + ".corrupt-" + compactStamp(clock_());
-    std::string target = base;
-    for (int attempt = 2;
-         ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0;
-         ++attempt) {
-        if (errno != EEXIST) {
-            throw FileError("Cannot move aside", path_, errno);
-        }
-        target = base + "-" + std::to_string(attempt);
-    }
-    std::fprintf(stderr, "tandor: %s could not be decoded; it was moved to %s\n", path_.c_str(),
-                 target.c_str());
+    moveCorruptFileAside(path_, clock_());
 }
 
 }  // namespace tandor

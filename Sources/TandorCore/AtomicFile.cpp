@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -229,6 +230,28 @@ bool fileHolds(const std::string& path, const std::optional<std::string>& text, 
         return same;
     });
     return present == text.has_value() && same && rest.empty();
+}
+
+std::string moveCorruptFileAside(const std::string& path, Date now) {
+    std::string stamp;
+    for (const char character : iso8601String(now)) {
+        if (character != '-' && character != ':') {
+            stamp += character;
+        }
+    }
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    for (int attempt = 2;
+         ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0;
+         ++attempt) {
+        if (errno != EEXIST) {
+            throw FileError("Cannot move aside", path, errno);
+        }
+        target = base + "-" + std::to_string(attempt);
+    }
+    std::fprintf(stderr, "tandor: %s could not be decoded; it was moved to %s\n", path.c_str(),
+                 target.c_str());
+    return target;
 }
 
 }  // namespace tandor

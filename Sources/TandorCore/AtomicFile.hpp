@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "TandorCore/Date.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 
 namespace tandor {
@@ -53,5 +54,11 @@ std::optional<std::string> readFileIfPresent(const std::string& path,
 // readFileIfPresent does.
 bool fileHolds(const std::string& path, const std::optional<std::string>& text,
                LinkAtPath link = LinkAtPath::follow);
+
+// Renames a file that could not be decoded to "<path>.corrupt-<UTC stamp>"
+// ("-2", "-3"… added when taken, never over another file) for a person to look
+// at, says so on the standard error and returns the new path. Throws FileError,
+// with ENOENT when nothing is at path.
+std::string moveCorruptFileAside(const std::string& path, Date now);
 
 }  // namespace tandor

@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 
 #include "TandorCore/AtomicFile.hpp"
-#include "TandorCore/Date.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
@@ -30,17 +28,6 @@ std::string_view lastWholeLine(std::string_view text) {
     }
     text.remove_suffix(1);
     return unfinishedTail(text);
-}
-
-// "2026-12-09T09:30:28Z" as "20261209T093028Z", a file-name friendly stamp.
-std::string compactStamp(Date date) {
-    std::string stamp;
-    for (const char character : iso8601String(date)) {
-        if (character != '-' && character != ':') {
-            stamp += character;
-        }
-    }
-    return stamp;
 }
 
 }  // namespace
@@ -123,19 +110,12 @@ bool StoreJournal::remove() const {
 }
 
 bool StoreJournal::moveAside() const {
-    const std::string base = path_ + ".corrupt-" + compactStamp(std::chrono::system_clock::now());
-    std::string target = base;
-    for (int attempt = 2;
-         ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0;
-         ++attempt) {
-        if (errno != EEXIST) {
-            return errno == ENOENT;
-        }
-        target = base + "-" + std::to_string(attempt);
+    try {
+        moveCorruptFileAside(path_, std::chrono::system_clock::now());
+        return true;
+    } catch (const FileError& error) {
+        return error.errorNumber() == ENOENT;
     }
-    std::fprintf(stderr, "tandor: %s could not be decoded; it was moved to %s\n", path_.c_str(),
-                 target.c_str());
-    return true;
 }
 
 }  // namespace tandor

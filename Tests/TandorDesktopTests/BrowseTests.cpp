@@ -8,10 +8,10 @@
 
 #include "Browse/BrowseState.hpp"
 #include "Browse/DiskMapGeometry.hpp"
-#include "Support/FileManagerReveal.hpp"
 #include "Browse/FolderListModel.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/IcicleLayout.hpp"
 #include "TestSupport/FileContents.hpp"

@@ -12,12 +12,12 @@
 #include <tuple>
 
 #include "SettingsFolder.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Shell/CategoryBarModel.hpp"
 #include "Shell/ContentView.hpp"
 #include "Shell/ContentViewModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Shell/ViewTabBarEdges.hpp"
+#include "Support/BackgroundPool.hpp"
 
 namespace tandor {
 namespace {

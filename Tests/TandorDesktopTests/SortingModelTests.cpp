@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "SettingsFolder.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/FolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Sorting/SortingText.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "Assistant/AssistantProposalFilter.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"

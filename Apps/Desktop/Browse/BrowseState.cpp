@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Support/FileManagerReveal.hpp"
 #include "Browse/FolderListModel.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorCore/IcicleLayout.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"

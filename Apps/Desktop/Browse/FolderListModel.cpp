@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Browse/BrowseState.hpp"
-#include "Support/FileManagerReveal.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorShared/DisplayText.hpp"

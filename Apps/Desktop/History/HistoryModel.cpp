@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <exception>
 
-#include "Support/FileManagerReveal.hpp"
 #include "History/RuleTitle.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorScanner/ParallelLoop.hpp"

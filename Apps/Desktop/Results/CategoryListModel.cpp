@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "Results/ResultsText.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Shell/HomeScan.hpp"
+#include "Support/BackgroundPool.hpp"
 
 namespace tandor {
 

@@ -3,9 +3,9 @@
 #include <QVariantMap>
 #include <algorithm>
 
-#include "Support/FileManagerReveal.hpp"
 #include "Results/ResultsText.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorCore/CheckedMath.hpp"
 
 namespace tandor {

@@ -16,9 +16,9 @@
 #include <limits>
 #include <memory>
 
-#include "Support/BackgroundPool.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Shell/PileCommit.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "Support/PooledImageResponse.hpp"
 #include "Smart/AppIcon.hpp"
+#include "Support/PooledImageResponse.hpp"
 
 namespace tandor {
 namespace {

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "Support/BackgroundPool.hpp"
 #include "Smart/Explanations.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TandorSmart/ExplanationFacts.hpp"

@@ -3,10 +3,10 @@
 #include <QCollator>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "Support/BackgroundPool.hpp"
 #include "Shell/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/SupportFolder.hpp"

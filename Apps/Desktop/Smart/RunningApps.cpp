@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "TandorApps/FolderEntries.hpp"
-#include "TandorCore/SmallFile.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SmallFile.hpp"
 
 namespace tandor {
 namespace {

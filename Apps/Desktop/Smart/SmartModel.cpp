@@ -2,8 +2,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "Support/BackgroundPool.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"

@@ -4,9 +4,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 
-#include "Support/BackgroundPool.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorApps/LeftoverFinder.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "Support/FileManagerReveal.hpp"
 #include "Sorting/SortingFolderText.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorShared/DisplayText.hpp"

@@ -18,9 +18,9 @@
 #include <unordered_set>
 #include <variant>
 
-#include "Support/BackgroundPool.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingText.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"

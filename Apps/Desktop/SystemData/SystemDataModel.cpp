@@ -9,9 +9,9 @@
 #include <climits>
 #include <memory>
 
-#include "Support/FileManagerReveal.hpp"
-#include "Support/BackgroundPool.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "SystemData/SystemDataText.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
