@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <span>
 
 #include "TandorScanner/FolderDescriptor.hpp"
+#include "TandorScanner/ParallelLoop.hpp"
 #include "TandorScanner/SpareEntries.hpp"
 #include "TandorScanner/StatValues.hpp"
 
@@ -45,9 +48,15 @@ char* threadBuffer() {
     return buffer.get();
 }
 
-// Describes every name of one getdents64 batch and appends the entries.
-void appendBatch(int folder, const char* buffer, std::size_t filled,
-                 std::vector<ScanEntry>& entries) {
+// The names found in that buffer, kept per thread the same way.
+std::vector<std::string_view>& threadNames() {
+    thread_local std::vector<std::string_view> names;
+    return names;
+}
+
+// The names of one getdents64 batch, "." and ".." left out. Each stays in the
+// buffer, followed by its NUL.
+void namesOf(const char* buffer, std::size_t filled, std::vector<std::string_view>& names) {
     RecordHeader header{};
     for (std::size_t at = 0; at + sizeof header <= filled; at += header.length) {
         std::memcpy(&header, buffer + at, sizeof header);
@@ -57,16 +66,53 @@ void appendBatch(int folder, const char* buffer, std::size_t filled,
         const char* start = buffer + at + nameOffset;
         const std::size_t room = header.length - nameOffset;
         const std::string_view name(start, ::strnlen(start, room));
-        if (name.size() == room || isDotOrDotDot(name)) {
-            continue;
+        if (name.size() < room && !isDotOrDotDot(name)) {
+            names.push_back(name);
         }
+    }
+}
+
+void describe(int folder, std::span<const std::string_view> names,
+              std::vector<ScanEntry>& entries) {
+    for (const std::string_view name : names) {
         struct statx attributes {};
-        if (::statx(folder, start, statxFlags, requestedAttributes, &attributes) != 0) {
+        if (::statx(folder, name.data(), statxFlags, requestedAttributes, &attributes) != 0) {
             continue;
         }
         if (auto entry = BulkDirectoryReader::parse(name, attributes)) {
             entries.push_back(std::move(*entry));
         }
+    }
+}
+
+// In a folder of many thousand files the statx calls are the whole listing,
+// and on one thread they would keep the rest of the walk waiting for that
+// folder; so a batch of more names than this is described in parts of this
+// many on several threads. While it waits, this thread runs only those parts:
+// its buffer holds their names, and a listing of another folder would
+// overwrite them.
+constexpr std::size_t namesPerPart = 512;
+
+// Describes every name of one getdents64 batch and appends the entries.
+void appendBatch(int folder, const char* buffer, std::size_t filled,
+                 std::vector<ScanEntry>& entries) {
+    std::vector<std::string_view>& names = threadNames();
+    names.clear();
+    namesOf(buffer, filled, names);
+    const std::size_t partCount = (names.size() + namesPerPart - 1) / namesPerPart;
+    if (partCount < 2) {
+        describe(folder, names, entries);
+        return;
+    }
+    std::vector<std::vector<ScanEntry>> parts(partCount);
+    isolatedParallelFor(partCount, [&](std::size_t part) {
+        const std::size_t first = part * namesPerPart;
+        const auto count = std::min(namesPerPart, names.size() - first);
+        parts[part].reserve(count);
+        describe(folder, std::span(names).subspan(first, count), parts[part]);
+    });
+    for (auto& part : parts) {
+        std::move(part.begin(), part.end(), std::back_inserter(entries));
     }
 }
 

@@ -12,4 +12,9 @@ namespace tandor {
 // own. An exception thrown by a body reaches the caller.
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
 
+// As parallelFor, except that while the calling thread waits for the other
+// threads it runs only this loop's bodies, never work of an enclosing loop: for
+// a caller in the middle of using state that belongs to its thread.
+void isolatedParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+
 }  // namespace tandor

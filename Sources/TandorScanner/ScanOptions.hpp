@@ -31,7 +31,8 @@ struct ScanOptions {
     std::unordered_set<std::string> excludedPaths;
     // Folders above this depth walk their subfolders in parallel; below it a
     // large subtree may still be shared among several threads. 0 (or less)
-    // walks the whole tree on the calling thread.
+    // walks the whole tree on the calling thread, though the files of a folder
+    // of many thousand may still be described on several.
     int parallelDepth;
     // true: getdents64 + statx; false: readdir + fstatat.
     bool usesBulkAttributes;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "ScannerTestSupport.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
@@ -190,6 +191,43 @@ TEST_P(DiskScan, ScansAFolderOfAHundredThousandEntries) {
     const auto result = scan(folder_.path());
     EXPECT_EQ(result.root->fileCount(), 100'000);
     EXPECT_EQ(result.root->nodeAt(folder_ / "crowd")->children().size(), 100'000U);
+}
+
+// The fast reader describes a crowded folder's files on several threads while
+// the walk lists sibling folders on others, more siblings than threads: every
+// name must come out once, in its own folder. (The names are hard links to one
+// file per folder, which the disk makes far faster than files.)
+TEST(DiskScanInParallel, ScansManyCrowdedSiblingFoldersWithEveryNameOnce) {
+    constexpr int folders = 64;
+    constexpr int namesEach = 1'100;
+    TemporaryFolder root;
+    for (int f = 0; f < folders; ++f) {
+        const std::string crowd = root / ("crowd-" + std::to_string(f));
+        const std::string original = root / ("original-" + std::to_string(f));
+        makeFolder(crowd);
+        writeFile(original, 1);
+        for (int i = 0; i < namesEach; ++i) {
+            const std::string name = crowd + "/f" + std::to_string(f) + "-" + std::to_string(i);
+            ASSERT_EQ(::link(original.c_str(), name.c_str()), 0) << name;
+        }
+    }
+
+    // Which thread meets which folder changes from scan to scan.
+    for (int scan = 0; scan < 5; ++scan) {
+        const auto result = DirectoryScanner(keepEverything(true)).scan(root.path());
+        ASSERT_EQ(result.skippedHardLinks, folders * namesEach);
+        for (int f = 0; f < folders; ++f) {
+            const auto crowd = result.root->nodeAt(root / ("crowd-" + std::to_string(f)));
+            ASSERT_TRUE(crowd);
+            std::set<std::string> seen;
+            for (const auto& child : crowd->children()) {
+                const std::string& name = child->name();
+                ASSERT_EQ(name.substr(0, name.find('-')), "f" + std::to_string(f)) << name;
+                ASSERT_TRUE(seen.insert(name).second) << name << " twice";
+            }
+            ASSERT_EQ(seen.size(), std::size_t{namesEach});
+        }
+    }
 }
 
 // A chain of folders deeper than the longest path the kernel takes in one call.
