@@ -10,61 +10,33 @@
 // commit-bench: files=<n> runs=<n> median=<s> per_item_ms=<ms>
 #include <unistd.h>
 
-#include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TrashBenchSupport.hpp"
 
 namespace {
 
 using namespace tandor;
 
-bool parseCount(const char* text, int& value) {
-    const std::string_view view(text);
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    return error == std::errc{} && end == view.data() + view.size() && value > 0;
-}
-
-std::string makeHome() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
-                          "/tandor-commit-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    return pattern;
-}
-
-// A pile of files of a few hundred bytes each, spread over folders of 100.
+// A pile of the run's small files.
 ReviewPile makePile(const std::string& home, int files) {
     ReviewPile pile;
     for (int i = 0; i < files; ++i) {
-        const std::string folder = home + "/pile/" + std::to_string(i / 100);
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/file " + std::to_string(i) + ".txt";
-        std::ofstream(path, std::ios::binary)
-            << std::string(static_cast<std::size_t>(200 + i % 300), 'x');
-        pile.add(ReviewPile::Entry{path, 200 + i % 300, "bench"});
+        const bench::SmallFile file = bench::writeSmallFile(home, i);
+        pile.add(ReviewPile::Entry{file.path, file.size, "bench"});
     }
     return pile;
 }
 
 double timedCommit(int files) {
-    const std::string home = makeHome();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    const std::string home = bench::makeTrashHome("tandor-commit-bench");
     ReviewPile pile = makePile(home, files);
     ::sync();
 
@@ -87,26 +59,5 @@ double timedCommit(int files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int files = 3000;
-    int runs = 5;
-    if (argc > 3 || (argc > 1 && !parseCount(argv[1], files)) ||
-        (argc > 2 && !parseCount(argv[2], runs))) {
-        std::fprintf(stderr, "usage: commit-bench [files] [runs]\n");
-        return 2;
-    }
-    try {
-        std::vector<double> seconds;
-        for (int run = 0; run < runs; ++run) {
-            seconds.push_back(timedCommit(files));
-            std::printf("run %d: %.3f s\n", run + 1, seconds.back());
-        }
-        std::sort(seconds.begin(), seconds.end());
-        const double median = seconds[seconds.size() / 2];
-        std::printf("commit-bench: files=%d runs=%d median=%.3f per_item_ms=%.3f\n", files, runs,
-                    median, median * 1000 / files);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "commit-bench: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return bench::runFileCountBench("commit-bench", argc, argv, 3000, 5, timedCommit);
 }

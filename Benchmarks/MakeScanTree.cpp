@@ -9,7 +9,13 @@
 // medium folders of 10 to 15 files each, nested 10 to 18 deep, with a few
 // hard links, the way a lived-in home spreads its files.
 //
-//   make-scan-tree <destination> [--medium]    (destination must not exist yet)
+// With --crowded it builds a home whose files sit in a few crowded folders: a
+// cache folder of 100,000 files, a folder of 50,000 hard links into a package
+// store, and a folder of 50,000 subfolders of two files each.
+//
+//   make-scan-tree <destination> [--medium | --crowded]
+//
+// The destination must not exist yet.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +23,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,6 +78,34 @@ class Builder {
                          1000);
         }
         std::printf("make-scan-tree --medium: %lld files, %lld folders, %lld hard links\n", files_,
+                    folders_, hardLinks_);
+    }
+
+    void buildCrowded() {
+        folder(root_);
+        folder(root_ + "/.cache");
+        folder(root_ + "/.cache/thumbnails");
+        for (int i = 0; i < 100'000; ++i) {
+            file(root_ + "/.cache/thumbnails/" + std::to_string(i) + ".png");
+        }
+        const std::string store = root_ + "/store";
+        const std::string linked = root_ + "/linked";
+        folder(store);
+        folder(linked);
+        for (int i = 0; i < 1'000; ++i) {
+            file(store + "/" + std::to_string(i));
+        }
+        for (int i = 0; i < 50'000; ++i) {
+            hardLink(store + "/" + std::to_string(i % 1'000), linked + "/" + std::to_string(i));
+        }
+        folder(root_ + "/sessions");
+        for (int i = 0; i < 50'000; ++i) {
+            const std::string session = root_ + "/sessions/" + std::to_string(i);
+            folder(session);
+            file(session + "/state");
+            file(session + "/log");
+        }
+        std::printf("make-scan-tree --crowded: %lld files, %lld folders, %lld hard links\n", files_,
                     folders_, hardLinks_);
     }
 
@@ -353,9 +387,9 @@ class Builder {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool medium = argc == 3 && std::strcmp(argv[2], "--medium") == 0;
-    if (argc != 2 && !medium) {
-        std::fprintf(stderr, "usage: make-scan-tree <destination> [--medium]\n");
+    const std::string_view shape = argc == 3 ? argv[2] : "";
+    if (argc < 2 || argc > 3 || (argc == 3 && shape != "--medium" && shape != "--crowded")) {
+        std::fprintf(stderr, "usage: make-scan-tree <destination> [--medium | --crowded]\n");
         return 2;
     }
     struct stat existing {};
@@ -363,8 +397,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-scan-tree: %s exists already\n", argv[1]);
         return 1;
     }
-    if (medium) {
+    if (shape == "--medium") {
         Builder(argv[1]).buildMedium();
+    } else if (shape == "--crowded") {
+        Builder(argv[1]).buildCrowded();
     } else {
         Builder(argv[1]).build();
     }
