@@ -214,8 +214,9 @@ TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) 
             EXPECT_EQ(each.bytes, small.st_blocks * 512);
             EXPECT_EQ(each.reason, "First.");
         } else {
-            EXPECT_LE(static_cast<std::uint64_t>(each.bytes),
-                      (disk.f_blocks - disk.f_bfree) * disk.f_frsize);
+            // Other tests fill and empty the same disk meanwhile, so what it
+            // holds in use now may be less than when the filter looked.
+            EXPECT_LE(static_cast<std::uint64_t>(each.bytes), disk.f_blocks * disk.f_frsize);
         }
     }
 }
