@@ -118,13 +118,21 @@ Item {
                     y: 16
                     spacing: 16
 
+                    // The size keeps its width; the title takes the rest but
+                    // for the share's, and at least two thirds of it. The share
+                    // takes what is left at the right and elides in a narrow
+                    // row.
                     RowLayout {
+                        id: detailHeader
                         Layout.fillWidth: true
                         spacing: 8
-                        // In a narrow column the title and the share elide.
                         Text {
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            // From the column's width, which the row's own
+                            // minimum cannot widen.
+                            readonly property real rest: Math.max(0, detailColumn.width
+                                - detailSize.implicitWidth - 2 * detailHeader.spacing)
+                            Layout.preferredWidth: Math.min(implicitWidth,
+                                Math.max(rest - detailShare.implicitWidth, rest * 2 / 3))
                             text: view.detail.title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -133,19 +141,18 @@ Item {
                             color: Theme.primaryText
                         }
                         Text {
+                            id: detailSize
                             text: view.detail.sizeText
                             textFormat: Text.PlainText
                             font.pixelSize: 22
                             color: Theme.secondaryText
                         }
-                        Item { Layout.fillWidth: true }
-                        // Its natural width while the row has room; the spacer,
-                        // not the share, takes what is left over.
                         Text {
-                            Layout.maximumWidth: implicitWidth
-                            visible: view.detail.shareText.length > 0
+                            id: detailShare
+                            Layout.fillWidth: true
                             text: view.detail.shareText
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignRight
                             elide: Text.ElideRight
                             color: Theme.secondaryText
                         }
