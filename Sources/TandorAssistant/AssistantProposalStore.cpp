@@ -37,9 +37,15 @@ std::vector<AssistantProposal> decoded(const std::optional<nlohmann::json>& cont
     return proposals;
 }
 
-// The file at path decoded as it streams in, keeping no more than the first
-// limit elements of its list; nothing when there is no file. Throws FileError
-// and DecodingError.
+// Thrown by the parser's callback once the elements kept are read: the
+// parser has no other way to stop before the end of its input.
+struct EnoughRead {};
+
+// The first limit elements of the list in the file at path, decoded as the
+// file streams in; reading stops after the last of them, so what follows is
+// never parsed or checked. Nothing when there is no file. Throws FileError,
+// and DecodingError when the file holds no list or the list does not decode
+// up to its last kept element.
 std::optional<nlohmann::json> firstElements(const std::string& path, std::size_t limit) {
     FileDescriptor fd = openRegularFile(path);
     if (fd.get() < 0) {
@@ -52,18 +58,34 @@ std::optional<nlohmann::json> firstElements(const std::string& path, std::size_t
     }
     // The stream closes the descriptor from now on.
     static_cast<void>(fd.release());
-    std::size_t seen = 0;
-    const auto keepFirst = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    nlohmann::json kept = nlohmann::json::array();
+    const auto keepFirst = [&](int depth, nlohmann::json::parse_event_t event,
+                               nlohmann::json& parsed) {
         using enum nlohmann::json::parse_event_t;
+        if (depth == 0 && event != array_start && event != array_end) {
+            throw DecodingError("The proposals are not a list");
+        }
         const bool endsElement =
             depth == 1 && (event == object_end || event == array_end || event == value);
-        return !endsElement || ++seen <= limit;
+        if (!endsElement) {
+            return true;
+        }
+        kept.push_back(std::move(parsed));
+        if (kept.size() == limit) {
+            throw EnoughRead();
+        }
+        // Taken out of the parser's list, which so stays empty.
+        return false;
     };
     try {
-        return nlohmann::json::parse(file.get(), keepFirst);
+        // Returns at the end of a list shorter than limit, emptied of what
+        // keepFirst took.
+        [[maybe_unused]] const auto emptied = nlohmann::json::parse(file.get(), keepFirst);
+    } catch (const EnoughRead&) {
     } catch (const nlohmann::json::exception& error) {
         throw DecodingError("Cannot decode " + path + ": " + error.what());
     }
+    return kept;
 }
 
 nlohmann::json encoded(const std::vector<AssistantProposal>& proposals) {

@@ -30,8 +30,8 @@ class AssistantProposalStore {
     static constexpr std::size_t maximumLoaded = 1000;
 
     // The first maximumLoaded proposals in file order; empty when the file is
-    // missing, unreadable or does not decode. Those after them are read past
-    // and never kept. Never throws.
+    // missing, unreadable or does not decode up to the last of them. Reading
+    // stops there: what follows is neither parsed nor checked. Never throws.
     std::vector<AssistantProposal> load() const;
 
     // Merges proposals into the file in order: one whose path is stored

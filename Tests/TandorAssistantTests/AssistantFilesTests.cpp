@@ -139,6 +139,46 @@ TEST_F(AssistantProposalStoreTests, LoadKeepsOnlyTheFirstProposalsOfALongFile) {
               "/h/" + std::to_string(AssistantProposalStore::maximumLoaded - 1));
 }
 
+// Reading stops after the proposals kept: damage after them goes unseen,
+// damage among them still makes the file unreadable.
+TEST_F(AssistantProposalStoreTests, LoadReadsNoFurtherThanTheProposalsItKeeps) {
+    // A list of count proposals, or an object of them when keyed.
+    const auto list = [](std::size_t count, bool keyed = false) {
+        std::string text = keyed ? "{" : "[";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : ",");
+            text += keyed ? "\"" + std::to_string(i) + "\":" : "";
+            text += R"({"bytes":1,"path":"/h/)" + std::to_string(i) +
+                    R"(","proposedAt":"2026-12-09T09:30:28Z","reason":"r"})";
+        }
+        return text;
+    };
+    const std::size_t kept = AssistantProposalStore::maximumLoaded;
+    const struct {
+        std::string text;
+        std::size_t loaded;
+    } cases[] = {
+        {list(kept) + "]", kept},
+        {list(kept + 1) + "]", kept},
+        {list(kept) + R"(,{"path":"/h/x","bytes":"many"}])", kept},
+        {list(kept) + R"(,{"broken)", kept},
+        {list(kept) + "}}} not json", kept},
+        {list(kept - 1) + R"(,{"broken)", 0},
+        {list(kept - 1) + R"(,{"path":"/h/x","bytes":"many"}])", 0},
+        {list(kept, true) + "}", 0},
+    };
+    for (const auto& each : cases) {
+        writeFileAtomically(path, each.text);
+        const auto loaded = store.load();
+        const std::string tail = each.text.substr(each.text.size() - 30);
+        ASSERT_EQ(loaded.size(), each.loaded) << tail;
+        if (!loaded.empty()) {
+            EXPECT_EQ(loaded.front().path, "/h/0") << tail;
+            EXPECT_EQ(loaded.back().path, "/h/" + std::to_string(kept - 1)) << tail;
+        }
+    }
+}
+
 TEST_F(AssistantProposalStoreTests, AFileThatDoesNotDecodeIsMovedAsideNotOverwritten) {
     const char* outOfRange =
         R"([{"path":"/h/B","bytes":1e400,"reason":"r","proposedAt":"2026-12-09T09:30:28Z"}])";

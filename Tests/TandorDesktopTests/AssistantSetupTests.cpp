@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -188,36 +187,39 @@ TEST(AssistantProposalFilter, OffersOnlyExistingPathsInsideTheHomeLargestFirst) 
         ::testing::ElementsAre(home / "b.bin", home / "a.bin", home / "c.bin", home / "link-in"));
 }
 
+std::int64_t allocatedBytes(const std::string& path) {
+    struct stat item {};
+    EXPECT_EQ(::lstat(path.c_str(), &item), 0) << path;
+    return item.st_blocks * 512;
+}
+
 // The file's word on sizes is not taken: a file shows what it takes on the
-// disk, a folder no more than its disk holds in use. A path stored twice
-// shows once, as first stored.
+// disk, a folder what everything in it takes, whatever either claims. A path
+// stored twice shows once, as first stored.
 TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) {
     const testing::FixtureHome home;
     testing::writeFile(home / "small.bin", "x");
-    testing::writeFile(home / "folder/inside.bin", "y");
+    const std::vector<std::string> documents = {home / "docs/a.pdf", home / "docs/b.pdf",
+                                                home / "docs/old/c.pdf"};
+    std::int64_t documentBytes = 0;
+    for (const auto& document : documents) {
+        testing::writeFile(document, std::string(1 << 20, 'd'));
+        documentBytes += allocatedBytes(document);
+    }
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     AssistantProposal first = proposal(home / "small.bin", most);
     first.reason = "First.";
     AssistantProposal again = proposal(home / "small.bin", 3);
     again.reason = "Again.";
 
-    const auto offered = AssistantProposalFilter::offered(
-        {first, again, proposal(home / "folder", most)}, home.path());
-
-    ASSERT_EQ(offered.size(), 2u);
-    struct stat small {};
-    ASSERT_EQ(::lstat((home / "small.bin").c_str(), &small), 0);
-    struct statvfs disk {};
-    ASSERT_EQ(::statvfs(home.path().c_str(), &disk), 0);
-    for (const auto& each : offered) {
-        if (each.path == home / "small.bin") {
-            EXPECT_EQ(each.bytes, small.st_blocks * 512);
-            EXPECT_EQ(each.reason, "First.");
-        } else {
-            // Other tests fill and empty the same disk meanwhile, so what it
-            // holds in use now may be less than when the filter looked.
-            EXPECT_LE(static_cast<std::uint64_t>(each.bytes), disk.f_blocks * disk.f_frsize);
-        }
+    for (const std::int64_t claimed : {std::int64_t{1'022}, most}) {
+        const auto offered = AssistantProposalFilter::offered(
+            {first, again, proposal(home / "docs", claimed)}, home.path());
+        ASSERT_EQ(pathsOf(offered), (std::vector<std::string>{home / "docs", home / "small.bin"}))
+            << claimed;
+        EXPECT_EQ(offered[0].bytes, documentBytes) << claimed;
+        EXPECT_EQ(offered[1].bytes, allocatedBytes(home / "small.bin"));
+        EXPECT_EQ(offered[1].reason, "First.");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "Assistant/AssistantProposalFilter.hpp"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "TandorApps/MeasuredBytes.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
@@ -29,24 +29,18 @@ std::int64_t clampedToInt64(std::uint64_t bytes) {
         std::min<std::uint64_t>(bytes, std::numeric_limits<std::int64_t>::max()));
 }
 
-// The bytes the item at path can stand for now, or nothing when it is gone: a
-// file what it takes on its disk, a folder what it claims up to all the bytes
-// in use on its disk, which no folder outgrows.
-std::optional<std::int64_t> checkedSize(const std::string& path, std::int64_t claimed) {
+// The bytes the item at path takes now, or nothing when it is gone: a file
+// (a link as the link) what it takes on its disk, a folder what everything in
+// it takes, counted as a scan counts it.
+std::optional<std::int64_t> measuredSize(const std::string& path) {
     struct stat item {};
     if (::lstat(path.c_str(), &item) != 0) {
         return std::nullopt;
     }
-    if (!S_ISDIR(item.st_mode)) {
-        return clampedToInt64(static_cast<std::uint64_t>(item.st_blocks) * 512);
+    if (S_ISDIR(item.st_mode)) {
+        return measuredBytes(path);
     }
-    struct statvfs disk {};
-    if (::statvfs(path.c_str(), &disk) != 0) {
-        return claimed;
-    }
-    const std::uint64_t used =
-        (static_cast<std::uint64_t>(disk.f_blocks) - disk.f_bfree) * disk.f_frsize;
-    return std::min(claimed, clampedToInt64(used));
+    return clampedToInt64(static_cast<std::uint64_t>(item.st_blocks) * 512);
 }
 
 // Whether the assistant server could have proposed this: see offered.
@@ -73,7 +67,7 @@ std::vector<AssistantProposal> offered(std::vector<AssistantProposal> stored,
         if (!couldBeProposed(proposal, normalHome, realHome) || seen.contains(proposal.path)) {
             continue;
         }
-        const auto bytes = checkedSize(proposal.path, proposal.bytes);
+        const auto bytes = measuredSize(proposal.path);
         if (!bytes) {
             continue;
         }

@@ -15,9 +15,9 @@ namespace tandor::AssistantProposalFilter {
 // home (compared normalised, as the server does), that exists and resolves
 // (links followed) strictly inside home too, and is none of the places no
 // assistant may propose. A path stored twice is offered once, as first
-// stored. Sizes are checked against the disk: a file (a link as the link)
-// shows the bytes it takes now, a folder at most the bytes in use on its
-// disk. Reads the disk; any thread.
+// stored. Sizes are measured, not taken from the file: a file (a link as the
+// link) shows the bytes it takes now, a folder the bytes of everything in it.
+// Reads the disk, a proposed folder whole: any thread but the window's.
 std::vector<AssistantProposal> offered(std::vector<AssistantProposal> stored,
                                        const std::string& home);
 
