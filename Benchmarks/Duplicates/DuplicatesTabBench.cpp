@@ -150,7 +150,7 @@ tandor::DuplicateReport manyGroups(int count) {
     for (int g = 0; g < count; ++g) {
         const std::string folder = "/bench/group-" + std::to_string(g);
         groups.emplace_back(
-            "g" + std::to_string(g), 2'000'000,
+            std::string("g").append(std::to_string(g)), 2'000'000,
             std::vector<tandor::DuplicateFile>{
                 {folder + "/a/report.pdf", 2'000'000, std::nullopt, std::nullopt},
                 {folder + "/b/report.pdf", 2'000'000, std::nullopt, std::nullopt},

@@ -289,17 +289,19 @@ void ScanModel::announcePileChange() {
 }
 
 ScanModel::PileBatch::PileBatch(ScanModel* model) : model_(model) {
-    if (model_) {
-        ++model_->pileBatches_;
+    if (model) {
+        ++model->pileBatches_;
     }
 }
 
 ScanModel::PileBatch::~PileBatch() {
-    if (!model_ || --model_->pileBatches_ > 0 || !model_->pileChangeHeld_) {
+    // The guarded pointer is read once: each read of it may be null.
+    ScanModel* model = model_;
+    if (!model || --model->pileBatches_ > 0 || !model->pileChangeHeld_) {
         return;
     }
-    model_->pileChangeHeld_ = false;
-    emit model_->pileChanged();
+    model->pileChangeHeld_ = false;
+    emit model->pileChanged();
 }
 
 int ScanModel::pileCount() const {

@@ -33,7 +33,9 @@ void SortingFolderList::setScanModel(ScanModel* model) {
 }
 
 SortingModel* SortingFolderList::sorting() const {
-    return scanModel_ ? scanModel_->swipe()->sorting() : nullptr;
+    // The guarded pointer is read once: each read of it may be null.
+    const ScanModel* model = scanModel_;
+    return model ? model->swipe()->sorting() : nullptr;
 }
 
 std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
@@ -118,9 +120,10 @@ void SortingFolderList::chooseSheetTarget(const QString& name) {
                        SortingFolderText::newFolderName(name).toStdString();
     sorting()->chooseTarget(
         prospective, [guard = QPointer<SortingFolderList>(this)](std::optional<std::string> path) {
-            if (guard && path) {
-                guard->sheetTarget_ = std::move(path);
-                emit guard->sheetTargetChanged();
+            SortingFolderList* list = guard;
+            if (list && path) {
+                list->sheetTarget_ = std::move(path);
+                emit list->sheetTargetChanged();
             }
         });
 }

@@ -59,16 +59,16 @@ void SwipeReview::setScanModel(ScanModel* model) {
     if (scanModel_ == model) {
         return;
     }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-        disconnect(scanModel_->swipe(), nullptr, this, nullptr);
-        disconnect(scanModel_->swipe()->sorting(), nullptr, this, nullptr);
+    if (ScanModel* previous = scanModel_) {
+        disconnect(previous, nullptr, this, nullptr);
+        disconnect(previous->swipe(), nullptr, this, nullptr);
+        disconnect(previous->swipe()->sorting(), nullptr, this, nullptr);
     }
     scanModel_ = model;
-    if (scanModel_) {
-        SwipeModel* swipe = scanModel_->swipe();
-        connect(scanModel_, &ScanModel::resultsChanged, this, &SwipeReview::close);
-        connect(scanModel_, &ScanModel::pileChanged, this, &SwipeReview::refresh);
+    if (model) {
+        SwipeModel* swipe = model->swipe();
+        connect(model, &ScanModel::resultsChanged, this, &SwipeReview::close);
+        connect(model, &ScanModel::pileChanged, this, &SwipeReview::refresh);
         connect(swipe, &SwipeModel::decksChanged, this, &SwipeReview::publish);
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
@@ -93,7 +93,9 @@ void SwipeReview::setScanModel(ScanModel* model) {
 }
 
 SwipeModel* SwipeReview::swipe() const {
-    return scanModel_ ? scanModel_->swipe() : nullptr;
+    // The guarded pointer is read once: each read of it may be null.
+    const ScanModel* model = scanModel_;
+    return model ? model->swipe() : nullptr;
 }
 
 QString SwipeReview::screen() const {
