@@ -75,9 +75,20 @@ TEST(SwipeThumbnailProvider, HostileFilesKeepTheIconAndBlockNothing) {
     ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder / "zero.jpg");
 
+    // The desktop's only thumbnailer makes a picture of any PDF.
+    photo.save(QString::fromStdString(folder / "page.png"), "PNG");
+    testing::writeFile(folder / "thumbnailer.sh",
+                       "#!/bin/sh\ncp '" + folder / "page.png" + "' \"$2\"\n");
+    std::filesystem::permissions(folder / "thumbnailer.sh", std::filesystem::perms::owner_all);
+    testing::writeFile(folder / "data/thumbnailers/pdf.thumbnailer",
+                       "[Thumbnailer Entry]\nExec=" + folder / "thumbnailer.sh" +
+                           " %i %o\nMimeType=application/pdf;\n");
+    testing::writeFile(folder / "report.pdf", "%PDF-1.4\n%%EOF\n");
+
     QQmlEngine engine;
-    engine.addImageProvider(QLatin1String(SwipeThumbnailProvider::name),
-                            new SwipeThumbnailProvider);
+    engine.addImageProvider(
+        QLatin1String(SwipeThumbnailProvider::name),
+        new SwipeThumbnailProvider({folder / "cache/thumbnails", {folder / "data"}, {}}));
     struct Case {
         std::string name;
         QSize expected;
@@ -88,6 +99,7 @@ TEST(SwipeThumbnailProvider, HostileFilesKeepTheIconAndBlockNothing) {
         {"truncated.jpg", icon},      {"zero.jpg", icon},
         {"setup-\xfe\xff.dmg", icon}, {"missing.jpg", icon},
         {"photo.jpg", {900, 600}},    {"photo-\xff.jpg", {900, 600}},
+        {"report.pdf", {900, 600}},
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(pictureSize(engine, folder / name), expected) << name;
