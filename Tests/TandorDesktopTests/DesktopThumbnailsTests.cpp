@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
 #include <cerrno>
@@ -15,67 +14,14 @@
 #include "Support/InstalledThumbnailers.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ThumbnailDesk.hpp"
 
 namespace tandor {
 namespace {
 
-// A desk of its own: the files, the desktop's cache and one data folder whose
-// thumbnailers are small scripts.
-class ThumbnailDesk {
-  public:
-    ThumbnailDesk() {
-        QImage page(300, 200, QImage::Format_RGB32);
-        page.fill(QColor(200, 30, 30));
-        std::filesystem::create_directories(folder_ / "stubs");
-        page.save(QString::fromStdString(picture()), "PNG");
-    }
-
-    DesktopThumbnails::Places places(
-        std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
-        return {cacheFolder(), {folder_ / "data"}, {"/usr/bin", "/bin"}, timeout};
-    }
-    std::string cacheFolder() const { return folder_ / "cache/thumbnails"; }
-    std::string picture() const { return folder_ / "stubs/page.png"; }
-    std::string file(const std::string& name) const { return folder_ / ("files/" + name); }
-    std::string stub(const std::string& name) const { return folder_ / ("stubs/" + name); }
-
-    // A PDF whose last read lies before its last change, so that any read of
-    // it would move its access time.
-    std::string pdf(const std::string& name) const {
-        const auto path = file(name);
-        testing::writeFile(path, "%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n");
-        const timespec times[] = {{1'577'836'800, 0}, {1'609'459'200, 0}};
-        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-        return path;
-    }
-
-    // A thumbnailer of PDFs running a shell script with body.
-    void installThumbnailer(const std::string& body,
-                            const std::string& exec = "-s %s %u %i %o") const {
-        const auto script = stub("thumbnail.sh");
-        testing::writeFile(script, "#!/bin/sh\n" + body + "\n");
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        testing::writeFile(folder_ / "data/thumbnailers/stub.thumbnailer",
-                           "[Thumbnailer Entry]\nTryExec=" + script + "\nExec=" + script + " " +
-                               exec + "\nMimeType=application/pdf;\n");
-    }
-
-  private:
-    testing::TemporaryFolder folder_;
-};
-
-std::int64_t modifiedSeconds(const std::string& path) {
-    struct stat facts {};
-    ::stat(path.c_str(), &facts);
-    return facts.st_mtim.tv_sec;
-}
-
-std::string cacheName(const std::string& uri) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(uri), QCryptographicHash::Md5)
-               .toHex()
-               .toStdString() +
-           ".png";
-}
+using testing::cacheName;
+using testing::modifiedSeconds;
+using testing::ThumbnailDesk;
 
 unsigned modeOf(const std::string& path) {
     struct stat facts {};
@@ -107,16 +53,7 @@ TEST(DesktopThumbnails, ACachedThumbnailIsShownOnlyWhileItNamesTheFileAsItIs) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(desk.cacheFolder());
-        std::filesystem::create_directories(desk.cacheFolder() + "/" + c.size);
-        QImage thumbnail(120, 80, QImage::Format_ARGB32);
-        thumbnail.fill(Qt::blue);
-        thumbnail.setText("Thumb::URI", QString::fromStdString(c.uri));
-        if (c.modified) {
-            thumbnail.setText("Thumb::MTime", QString::fromStdString(*c.modified));
-        }
-        thumbnail.save(
-            QString::fromStdString(desk.cacheFolder() + "/" + c.size + "/" + cacheName(uri)),
-            "PNG");
+        desk.cache(c.size, uri, QSize(120, 80), c.uri, c.modified);
 
         const auto found = DesktopThumbnails(desk.places()).find(path, 960);
         EXPECT_EQ(found.has_value(), c.shown) << c.name;

@@ -64,15 +64,24 @@ QImage fitted(const QImage& image, const QSize& size) {
                : image;
 }
 
-// The desktop's thumbnail when its cache holds one; else an image decoded
-// here; else a new thumbnail from the desktop's thumbnailers.
+bool reaches(const QImage& image, const QSize& size) {
+    return image.width() >= size.width() || image.height() >= size.height();
+}
+
+// The desktop's thumbnail when its cache holds one as large as the picture;
+// else an image decoded here; else a smaller cached thumbnail; else a new one
+// from the desktop's thumbnailers.
 QImage pictureOf(const std::string& path, const QSize& size, const DesktopThumbnails& desktop) {
     const int side = std::max(size.width(), size.height());
-    if (auto cached = desktop.find(path, side)) {
+    const auto cached = desktop.find(path, side);
+    if (cached && reaches(*cached, size)) {
         return fitted(*cached, size);
     }
     if (const auto decoded = ImageThumbnail::decode(path, size.width(), size.height())) {
         return imageOf(*decoded);
+    }
+    if (cached) {
+        return *cached;
     }
     if (auto made = desktop.make(path, side)) {
         return fitted(*made, size);

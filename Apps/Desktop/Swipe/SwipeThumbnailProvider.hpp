@@ -19,11 +19,12 @@ class ThumbnailCache;
 // names a file by its text.
 //
 // Each request makes the picture on the provider's own thread pool, at most
-// 960 × 600 pixels: the desktop's cached thumbnail when there is a valid one;
-// else an image decoded through the duplicates engine's libvips set-up (links
-// not followed, pipes and devices refused without blocking, pixels capped);
-// else a thumbnail from the thumbnailer the desktop installed for the file's
-// type, which the desktop's cache then keeps too. A file without a picture
+// 960 × 600 pixels: the desktop's cached thumbnail when a valid one is that
+// large; else an image decoded through the duplicates engine's libvips set-up
+// (links not followed, pipes and devices refused without blocking, pixels
+// capped); else a smaller cached thumbnail; else a thumbnail from the
+// thumbnailer the desktop installed for the file's type, which the desktop's
+// cache then keeps too. A file without a picture
 // answers with a single transparent pixel, so that the card keeps its icon. A
 // small cache keyed by path, size and modification time lets a card that
 // comes forward keep its picture; a request the view no longer needs (the
