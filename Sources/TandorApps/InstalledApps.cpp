@@ -1,9 +1,7 @@
 #include "TandorApps/InstalledApps.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 
 #include "TandorApps/AppImageFile.hpp"
@@ -43,34 +41,6 @@ void appendBundlesInside(const std::string& subfolder, std::vector<AppBundle>& a
     }
 }
 
-// The path with every link and "." or ".." resolved; absent when it does not
-// lead to an existing file.
-std::optional<std::string> realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
-}
-
-// The real file of an Exec= program: as named when it is absolute, else the
-// first of the program folders that holds it. A relative path names nothing.
-std::optional<std::string> programFile(const std::string& program,
-                                       const std::vector<std::string>& programFolders) {
-    if (program.starts_with('/')) {
-        return realPath(program);
-    }
-    if (program.find('/') != std::string::npos) {
-        return std::nullopt;
-    }
-    for (const auto& folder : programFolders) {
-        if (folder.starts_with('/')) {
-            if (auto file = realPath(paths::join(folder, program))) {
-                return file;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 EntriesByProgram entriesByProgram(const Places& places) {
     EntriesByProgram entries;
     if (places.desktopEntryFolder.empty()) {
@@ -84,7 +54,7 @@ EntriesByProgram entriesByProgram(const Places& places) {
         }
         auto entry = DesktopEntry::read(paths::join(places.desktopEntryFolder, name));
         const auto file = entry && entry->program
-                              ? programFile(*entry->program, places.programFolders)
+                              ? DesktopEntry::programFile(*entry->program, places.programFolders)
                               : std::nullopt;
         if (file) {
             entries.try_emplace(*file, std::move(*entry));
@@ -94,7 +64,7 @@ EntriesByProgram entriesByProgram(const Places& places) {
 }
 
 AppBundle appImage(const std::string& path, const EntriesByProgram& entries) {
-    const auto file = realPath(path);
+    const auto file = DesktopEntry::programFile(path, {});
     const auto found = file ? entries.find(*file) : entries.end();
     auto fileName = AppImageFile::nameFromFileName(paths::lastComponent(path));
     AppBundle app{path,
@@ -127,14 +97,7 @@ Places defaultPlaces(const HomePlaces& home) {
     Places places{{"/Applications", paths::join(home.home(), "Applications"),
                    paths::join(home.home(), ".local/bin")},
                   paths::join(home.dataHome(), "applications"),
-                  {}};
-    const char* searchPath = HomePlaces::processEnvironment("PATH");
-    std::string_view rest = searchPath != nullptr ? searchPath : "";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        places.programFolders.emplace_back(rest.substr(0, colon));
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
+                  HomePlaces::folderList("PATH")};
     return places;
 }
 
