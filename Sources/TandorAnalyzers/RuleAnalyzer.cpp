@@ -1,6 +1,7 @@
 #include "TandorAnalyzers/RuleAnalyzer.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -299,13 +300,14 @@ class CandidateFinder {
     }
 
   private:
-    // The nodes of the target's places that the tree holds, in their order.
+    // The nodes of the target's places that the tree holds, in their order; a
+    // place with a wildcard stands for every node it matches.
     std::vector<FileNodePtr> folders() const {
         std::vector<FileNodePtr> nodes;
         for (const auto& path : places_) {
-            if (auto node = root_->nodeAt(path)) {
-                nodes.push_back(std::move(node));
-            }
+            auto matching = RuleMatchers::nodesMatching(path, root_);
+            nodes.insert(nodes.end(), std::make_move_iterator(matching.begin()),
+                         std::make_move_iterator(matching.end()));
         }
         return nodes;
     }
