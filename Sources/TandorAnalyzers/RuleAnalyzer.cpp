@@ -365,6 +365,11 @@ std::vector<Suggestion> RuleAnalyzer::analyze(const FileNodePtr& root,
                                               const AnalysisContext& context) const {
     ClaimedPaths claimed;
     claimed.insert(context.trashFolder);
+    for (const auto& place : context.keptPlaces) {
+        for (const auto& node : RuleMatchers::nodesMatching(place, root)) {
+            claimed.insert(node->path());
+        }
+    }
     const auto places = resolvedPlaces(rules_, context.places);
     std::vector<Suggestion> suggestions;
     for (std::size_t index = 0; index < rules_.size(); ++index) {

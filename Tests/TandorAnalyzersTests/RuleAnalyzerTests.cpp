@@ -97,13 +97,23 @@ void place(std::vector<Entry>& entries, std::string_view path, std::int64_t byte
     place(found->children, path.substr(slash + 1), bytes, modified);
 }
 
-// The home holding the files, each last changed 40 days ago.
-FileNodePtr homeHolding(const std::vector<PlacedFile>& files) {
+// The home holding the files, each last changed days ago.
+FileNodePtr homeHolding(const std::vector<PlacedFile>& files, double days = 40) {
     std::vector<Entry> entries;
     for (const auto& placed : files) {
-        place(entries, placed.path, placed.bytes, daysBefore(fixedNow(), 40));
+        place(entries, placed.path, placed.bytes, daysBefore(fixedNow(), days));
     }
     return tree(home, std::move(entries));
+}
+
+// The item paths of every suggestion, by rule.
+std::map<std::string, std::vector<std::string>> itemsByRule(
+    const std::vector<Suggestion>& suggestions) {
+    std::map<std::string, std::vector<std::string>> found;
+    for (const auto& suggestion : suggestions) {
+        found[suggestion.id] = itemPaths(&suggestion);
+    }
+    return found;
 }
 
 std::vector<Suggestion> analyzeBuiltIn(const FileNodePtr& root, const AnalysisContext& context) {
@@ -581,6 +591,57 @@ TEST(BuiltInRulesPlacesTest, AppCachesLeaveTheFoldersOtherRulesName) {
             found[suggestion.id] = paths;
         }
         EXPECT_EQ(found, c.expected) << c.cacheHome.value_or("default");
+    }
+}
+
+// Tandor's own cache and the packages of installed Node tools are never
+// proposed, by any rule, beside a cache and a project that are.
+TEST(BuiltInRulesPlacesTest, TandorsCacheAndInstalledToolsPackagesAreNeverProposed) {
+    const auto toolPackages = [](const std::string& packages) {
+        return std::vector<PlacedFile>{{packages + "/npm/package.json", 1},
+                                       {packages + "/npm/node_modules/semver/index.js", 60 * MB},
+                                       {"code/web/package.json", 1},
+                                       {"code/web/node_modules/lib/index.js", 60 * MB}};
+    };
+    const std::map<std::string, std::vector<std::string>> projectOnly{
+        {"dev.dormantProjects", {"code/web/node_modules"}}};
+    struct Case {
+        std::optional<std::string> cacheHome;
+        std::vector<PlacedFile> files;
+        std::map<std::string, std::vector<std::string>> expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt,
+         {{".cache/Tandor/Tandor/qmlcache/Main.qmlc", 60 * MB}, {".cache/mozilla/blob", 60 * MB}},
+         {{"cache.user", {".cache/mozilla"}}}},
+        {home + "/Cache",
+         {{"Cache/Tandor/Tandor/qmlcache/Main.qmlc", 60 * MB}, {"Cache/mozilla/blob", 60 * MB}},
+         {{"cache.user", {"Cache/mozilla"}}}},
+        {std::nullopt, toolPackages(".nvm/versions/node/v20.11.0/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".local/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".npm-global/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".volta/tools/image/node/20.11.0/lib/node_modules"),
+         projectOnly},
+        {std::nullopt,
+         toolPackages(".local/share/fnm/node-versions/v20.11.0/installation/lib/"
+                      "node_modules"),
+         projectOnly},
+        // pnpm's global folder is itself laid out as a project.
+        {std::nullopt,
+         {{".local/share/pnpm/global/5/package.json", 1},
+          {".local/share/pnpm/global/5/node_modules/typescript/lib/tsc.js", 60 * MB},
+          {"code/web/package.json", 1},
+          {"code/web/node_modules/lib/index.js", 60 * MB}},
+         projectOnly},
+    };
+    for (const auto& c : cases) {
+        const auto places = HomePlaces::read(home, [&c](const char* name) -> const char* {
+            return std::string_view(name) == "XDG_CACHE_HOME" && c.cacheHome ? c.cacheHome->c_str()
+                                                                             : nullptr;
+        });
+        const auto suggestions =
+            analyzeBuiltIn(homeHolding(c.files, 400), AnalysisContext(places, fixedNow(), {}));
+        EXPECT_EQ(itemsByRule(suggestions), c.expected) << c.files.front().path;
     }
 }
 
