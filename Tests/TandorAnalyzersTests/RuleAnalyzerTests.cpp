@@ -645,6 +645,42 @@ TEST(BuiltInRulesPlacesTest, TandorsCacheAndInstalledToolsPackagesAreNeverPropos
     }
 }
 
+// A CMake build folder (it holds CMakeCache.txt, whatever its name) and a
+// Gradle project's build folder are build output like Rust's target folder.
+TEST(BuiltInRulesPlacesTest, CMakeAndGradleBuildFoldersOfADormantProjectAreProposed) {
+    struct Case {
+        std::vector<PlacedFile> files;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {{{"code/engine/CMakeLists.txt", 1},
+          {"code/engine/src/main.cpp", 1},
+          {"code/engine/build/CMakeCache.txt", 1},
+          {"code/engine/build/bin/engine", 60 * MB}},
+         {"code/engine/build"}},
+        {{{"code/engine/.git/HEAD", 1},
+          {"code/engine/README.md", 1},
+          {"code/engine/cmake-build-debug/CMakeCache.txt", 1},
+          {"code/engine/cmake-build-debug/engine", 60 * MB}},
+         {"code/engine/cmake-build-debug"}},
+        {{{"code/app/build.gradle.kts", 1}, {"code/app/build/libs/app.jar", 60 * MB}},
+         {"code/app/build"}},
+        {{{"code/app/build.gradle", 1}, {"code/app/build/libs/app.jar", 60 * MB}},
+         {"code/app/build"}},
+        // A folder named build without either is the project's own.
+        {{{"code/site/CMakeLists.txt", 1}, {"code/site/build/video.bin", 60 * MB}}, {}},
+        {{{"code/site/settings.gradle", 1},
+          {"code/site/package.json", 1},
+          {"code/site/build/video.bin", 60 * MB}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto suggestions = analyzeBuiltIn(homeHolding(c.files, 100));
+        EXPECT_EQ(itemPaths(find(suggestions, "dev.dormantProjects")), c.expected)
+            << c.files.back().path;
+    }
+}
+
 // A .deb named after a package dpkg lists as installed is an installer of an
 // app you have; found once even where the Downloads folder is the Desktop.
 TEST(BuiltInRulesPlacesTest, DebOfAnInstalledPackageIsAnInstallerOfAnAppYouHave) {
