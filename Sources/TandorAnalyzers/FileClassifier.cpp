@@ -329,8 +329,10 @@ std::optional<FileClassifier::FolderMatch> FileClassifier::folderMatch(
     }
     const auto* markers = buildFolderMarkers(name);
     const bool markedBeside = markers != nullptr && hasMarkerAmong(*markers, siblings);
-    const bool markedInside =
-        std::find(contents.begin(), contents.end(), buildFolderInsideMarker) != contents.end();
+    const auto holds = [contents](std::string_view marker) {
+        return std::find(contents.begin(), contents.end(), marker) != contents.end();
+    };
+    const bool markedInside = holds(buildFolderInsideMarker) && !holds(sourceFolderMarker);
     if (markedBeside || markedInside) {
         return FolderMatch{FileKind::buildFolders,
                            paths::lastComponent(paths::deletingLastComponent(path))};

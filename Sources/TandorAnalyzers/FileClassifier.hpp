@@ -39,7 +39,8 @@ class FileClassifier {
     // places, the per-application folders of Library, of the XDG cache, config
     // and data folders and of ~/.var/app, application and virtual machine
     // bundles, photo libraries, build folders with their marker beside them
-    // and folders holding buildFolderInsideMarker. siblings are the names of
+    // and folders holding buildFolderInsideMarker without sourceFolderMarker.
+    // siblings are the names of
     // the entries of the folder's parent, contents those of its own entries.
     std::optional<FolderMatch> folderMatch(std::string_view path, std::string_view name,
                                            std::span<const std::string_view> siblings,
@@ -66,6 +67,9 @@ class FileClassifier {
     // A file that makes the folder holding it a build folder, whatever the
     // folder's name: the cache of a configured CMake build.
     static constexpr std::string_view buildFolderInsideMarker = "CMakeCache.txt";
+    // Beside that marker, a file that makes the folder the project itself:
+    // a build made inside the sources.
+    static constexpr std::string_view sourceFolderMarker = "CMakeLists.txt";
 
   private:
     // Hashes std::string and std::string_view alike, so that a lookup needs no copy.

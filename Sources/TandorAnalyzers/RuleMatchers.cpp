@@ -20,7 +20,7 @@ bool namesHold(const std::vector<FileNodePtr>& children, std::string_view name) 
 
 // The child folders whose name is in the build-folder table with one of its
 // markers among the children, and those holding the marker of a build folder
-// of any name.
+// of any name but not the sources it was built from.
 std::vector<FileNodePtr> buildFoldersOf(const FileNode& node) {
     const auto& children = node.children();
     std::vector<FileNodePtr> found;
@@ -34,7 +34,10 @@ std::vector<FileNodePtr> buildFoldersOf(const FileNode& node) {
             std::any_of(markers->begin(), markers->end(), [&children](std::string_view marker) {
                 return namesHold(children, marker);
             });
-        if (markedBeside || namesHold(child->children(), FileClassifier::buildFolderInsideMarker)) {
+        const auto& contents = child->children();
+        const bool markedInside = namesHold(contents, FileClassifier::buildFolderInsideMarker) &&
+                                  !namesHold(contents, FileClassifier::sourceFolderMarker);
+        if (markedBeside || markedInside) {
             found.push_back(child);
         }
     }

@@ -123,6 +123,7 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
          FileClassifier::FolderMatch{FileKind::buildFolders, "engine"},
          {"CMakeFiles", "CMakeCache.txt"}},
         {"/home/ana/code/engine/build", {"CMakeLists.txt"}, std::nullopt, {"notes.txt"}},
+        {"/home/ana/code/engine", {".git"}, std::nullopt, {"CMakeLists.txt", "CMakeCache.txt"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(classifier.folderMatch(c.path, c.path.substr(c.path.rfind('/') + 1), c.siblings,

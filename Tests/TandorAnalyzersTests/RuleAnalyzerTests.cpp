@@ -667,6 +667,13 @@ TEST(BuiltInRulesPlacesTest, CMakeAndGradleBuildFoldersOfADormantProjectArePropo
          {"code/app/build"}},
         {{{"code/app/build.gradle", 1}, {"code/app/build/libs/app.jar", 60 * MB}},
          {"code/app/build"}},
+        // A build made inside the sources is the project itself.
+        {{{"code/.git/HEAD", 1},
+          {"code/README.md", 1},
+          {"code/engine/CMakeLists.txt", 1},
+          {"code/engine/CMakeCache.txt", 1},
+          {"code/engine/engine.cpp", 60 * MB}},
+         {}},
         // A folder named build without either is the project's own.
         {{{"code/site/CMakeLists.txt", 1}, {"code/site/build/video.bin", 60 * MB}}, {}},
         {{{"code/site/settings.gradle", 1},
