@@ -144,14 +144,14 @@ void walk(const FileNode& node, std::span<const std::string_view> siblings,
         }
         return;
     }
-    if (const auto match = classifier.folderMatch(node.path(), node.name(), siblings)) {
-        accumulator.add(match->kind, match->owner, node.path(), node.allocatedSize());
-        return;
-    }
     std::vector<std::string_view> names;
     names.reserve(node.children().size());
     for (const auto& child : node.children()) {
         names.push_back(child->name());
+    }
+    if (const auto match = classifier.folderMatch(node.path(), node.name(), siblings, names)) {
+        accumulator.add(match->kind, match->owner, node.path(), node.allocatedSize());
+        return;
     }
     if (namesProjectMarker(names)) {
         project = node.name();

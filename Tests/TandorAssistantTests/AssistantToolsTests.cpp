@@ -379,8 +379,9 @@ TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHolds
     const std::string user = home / "users/me";
     const std::string share = user + "/.local/share";
     testing::EnvironmentOverride environment;
-    environment.set("HOME", user).set("XDG_DATA_HOME", share);
+    environment.set("HOME", user).set("XDG_DATA_HOME", share).set("XDG_CACHE_HOME", std::nullopt);
     makeFile(share + "/Tandor/history.json", 10);
+    makeFile(user + "/.cache/Tandor/Tandor/qmlcache/Main.qmlc", 10);
     makeFile(share + "/Trash/files/old.txt", 10);
     makeFile(share + "/Tandor2/kept.txt", 10);
     fs::create_symlink(share + "/Tandor", user + "/data-link");
@@ -400,6 +401,8 @@ TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHolds
         {user + "/data-link/history.json", data},
         {share, data},
         {user + "/.local", data},
+        {user + "/.cache/Tandor", data},
+        {user + "/.cache/Tandor/Tandor/qmlcache/Main.qmlc", data},
         {share + "/Trash", trash},
         {share + "/Trash/files/old.txt", trash},
         {share + "/Tandor2", ""},
