@@ -242,7 +242,12 @@ TEST_F(AssistantToolsTests, CategoriesGroupBytesByKind) {
         EXPECT_LE(kind["largest"]->arrayValue()->size(), 1U);
         EXPECT_NE(kind["title"], nullptr);
     }
-    EXPECT_EQ(count(assistant.categories(JSONValue::object({{"path", "~/Empty"}})), "kinds"), 0U);
+    // An empty folder holds no file, only its own blocks, which count as other.
+    const auto empty = assistant.categories(JSONValue::object({{"path", "~/Empty"}}));
+    for (const auto& kind : *empty["kinds"]->arrayValue()) {
+        EXPECT_EQ(*kind["kind"], JSONValue("other"));
+        EXPECT_EQ(*kind["bytes"], JSONValue(testing::allocatedBytes(home / "Empty")));
+    }
 }
 
 TEST_F(AssistantToolsTests, SuggestionsFilterBySafetyAndCutTheirItems) {

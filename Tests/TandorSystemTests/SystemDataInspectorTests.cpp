@@ -328,13 +328,17 @@ class LinuxSystemRoot : public ::testing::Test {
         }
     }
 
-    // The allocated bytes of the fixture files whose paths begin with one of prefixes.
-    std::int64_t bytesUnder(std::initializer_list<std::string_view> prefixes) const {
+    // The allocated bytes of the given fixture paths and of everything below
+    // them, folders' own blocks included, as du counts them.
+    std::int64_t bytesUnder(std::initializer_list<std::string> paths) const {
         std::int64_t bytes = 0;
-        for (const auto& [path, size] : files) {
-            if (std::any_of(prefixes.begin(), prefixes.end(),
-                            [&](std::string_view prefix) { return path.starts_with(prefix); })) {
-                bytes += testing::allocatedBytes(root / path);
+        for (const auto& path : paths) {
+            const std::filesystem::path top = root / path;
+            bytes += testing::allocatedBytes(top);
+            if (std::filesystem::is_directory(top)) {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+                    bytes += testing::allocatedBytes(entry.path());
+                }
             }
         }
         return bytes;
@@ -370,23 +374,26 @@ TEST_F(LinuxSystemRoot, EachPartIsMeasuredUnderItsKind) {
         std::int64_t bytes;
     };
     const Row rows[] = {
-        {Kind::swap, {root / "var/tmp/swap file"}, bytesUnder({"var/tmp/swap"})},
-        {Kind::logs, {root / "var/log"}, bytesUnder({"var/log/"})},
+        {Kind::swap, {root / "var/tmp/swap file"}, bytesUnder({"var/tmp/swap file"})},
+        {Kind::logs, {root / "var/log"}, bytesUnder({"var/log"})},
         {Kind::temporary,
          {root / "home/ann/.cache", root / "var/cache", root / "var/tmp", root / "tmp"},
-         bytesUnder({"home/ann/.cache/", "var/cache/", "var/tmp/build", "tmp/"})},
+         bytesUnder({"home/ann/.cache", "var/cache", "var/tmp", "tmp"}) -
+             bytesUnder({"var/tmp/swap file"})},
         {Kind::virtualMachines,
          {root / "var/lib/libvirt/images", root / "var/lib/docker"},
-         bytesUnder({"var/lib/"})},
+         bytesUnder({"var/lib/libvirt/images", "var/lib/docker"})},
     };
     ASSERT_EQ(report.items.size(), std::size(rows));
+    std::int64_t total = 0;
     for (const auto& row : rows) {
         const auto* item = itemOf(report, row.kind);
         ASSERT_NE(item, nullptr) << rawValue(row.kind);
         EXPECT_EQ(item->paths, row.paths);
         EXPECT_EQ(item->measurement, Measurement::measured(row.bytes));
+        total += row.bytes;
     }
-    EXPECT_EQ(report.measuredTotal(), bytesUnder({""}));
+    EXPECT_EQ(report.measuredTotal(), total);
 }
 
 TEST_F(LinuxSystemRoot, AFolderTheUserCannotReadMakesItsPartPartial) {
@@ -400,11 +407,12 @@ TEST_F(LinuxSystemRoot, AFolderTheUserCannotReadMakesItsPartPartial) {
     ASSERT_NE(machines, nullptr);
     EXPECT_THAT(machines->paths,
                 ElementsAre(root / "var/lib/libvirt/images", root / "var/lib/docker"));
-    EXPECT_EQ(machines->measurement, Measurement::partial(bytesUnder({"var/lib/libvirt/"}), 1));
+    EXPECT_EQ(machines->measurement,
+              Measurement::partial(bytesUnder({"var/lib/libvirt/images"}), 1));
     EXPECT_TRUE(report.hasUnreadableFolders());
     const auto* logs = itemOf(report, Kind::logs);
     ASSERT_NE(logs, nullptr);
-    EXPECT_EQ(logs->measurement, Measurement::measured(bytesUnder({"var/log/"})));
+    EXPECT_EQ(logs->measurement, Measurement::measured(bytesUnder({"var/log"})));
 }
 
 }  // namespace
