@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
                  return std::make_shared<tandor::StaticLastUsedReader>(
                      std::unordered_map<std::string, tandor::Date>{});
              },
-             [] { return std::chrono::system_clock::now(); }, folder,
-             std::string(tandor::InstalledPackages::defaultStatusPath)});
+             [] { return std::chrono::system_clock::now(); }, folder});
         std::printf("refresh, 20,000 records: %.1f ms (median of 15)\n",
                     median(15, [&] { model.refresh({}); }));
 
