@@ -203,14 +203,14 @@ int main(int argc, char** argv) {
         }
         const auto listOnce = [&] {
             tandor::InstalledAppList list([&] {
-                return tandor::InstalledApps::Places{{applications}, {}, {}};
+                return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
             });
             waitForListing(list);
         };
         std::printf("listing 500 bundles: %.1f ms (median of 5)\n", median(5, listOnce));
 
         tandor::InstalledAppList list([&] {
-            return tandor::InstalledApps::Places{{applications}, {}, {}};
+            return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
         });
         waitForListing(list);
         const QString typed = QStringLiteral("application 12");
