@@ -2481,6 +2481,10 @@
         <translation>gli elementi in %@ più vecchi di %lld giorni</translation>
     </message>
     <message>
+        <source>On another volume than your home folder: not counted above.</source>
+        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
+    </message>
+    <message>
         <source>macOS handles it</source>
         <translation>Ci pensa macOS</translation>
     </message>

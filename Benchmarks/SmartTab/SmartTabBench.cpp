@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
                  return std::make_shared<tandor::StaticLastUsedReader>(
                      std::unordered_map<std::string, tandor::Date>{});
              },
-             [] { return std::chrono::system_clock::now(); }, folder,
-             std::string(tandor::InstalledPackages::defaultStatusPath)});
+             [] { return std::chrono::system_clock::now(); }, folder});
         std::printf("refresh, 20,000 records: %.1f ms (median of 15)\n",
                     median(15, [&] { model.refresh({}); }));
 
@@ -204,14 +203,14 @@ int main(int argc, char** argv) {
         }
         const auto listOnce = [&] {
             tandor::InstalledAppList list([&] {
-                return tandor::InstalledApps::Places{{applications}, {}, {}};
+                return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
             });
             waitForListing(list);
         };
         std::printf("listing 500 bundles: %.1f ms (median of 5)\n", median(5, listOnce));
 
         tandor::InstalledAppList list([&] {
-            return tandor::InstalledApps::Places{{applications}, {}, {}};
+            return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
         });
         waitForListing(list);
         const QString typed = QStringLiteral("application 12");

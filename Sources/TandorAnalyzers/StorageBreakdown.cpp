@@ -161,7 +161,7 @@ void walk(const FileNode& node, std::span<const std::string_view> siblings,
         walk(*child, names, project, classifier, accumulator);
         childBytes = saturatingAdd(childBytes, child->allocatedSize());
     }
-    // Bytes of files the scan folded into their folder.
+    // Bytes of files the scan folded into their folder, and the folder's own blocks.
     if (node.allocatedSize() > childBytes) {
         const std::int64_t remainder = node.allocatedSize() - childBytes;
         if (project) {

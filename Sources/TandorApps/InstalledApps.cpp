@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "TandorApps/AppImageFile.hpp"
 #include "TandorApps/DesktopEntry.hpp"
@@ -87,24 +88,61 @@ AppBundle appImage(const std::string& path, const EntriesByProgram& entries) {
     return app;
 }
 
+// The files of the tree named like AppImages, outside trashFolder. The walk
+// keeps its own stack: a tree may be thousands of folders deep.
+std::vector<std::string> appImagePathsIn(const FileNodePtr& tree, const std::string& trashFolder) {
+    std::vector<std::string> found;
+    std::vector<const FileNode*> folders;
+    if (tree) {
+        folders.push_back(tree.get());
+    }
+    while (!folders.empty()) {
+        const FileNode* folder = folders.back();
+        folders.pop_back();
+        for (const auto& child : folder->children()) {
+            if (child->isDirectory()) {
+                if (child->path() != trashFolder) {
+                    folders.push_back(child.get());
+                }
+            } else if (AppImageFile::hasAppImageExtension(child->name())) {
+                found.push_back(child->path());
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool defaultNameOrder(const std::string& a, const std::string& b) {
     return unicode::lowercased(unicode::composed(a)) < unicode::lowercased(unicode::composed(b));
 }
 
-Places defaultPlaces(const HomePlaces& home) {
+Places defaultPlaces(const HomePlaces& home, FileNodePtr tree) {
     Places places{{"/Applications", paths::join(home.home(), "Applications"),
-                   paths::join(home.home(), ".local/bin")},
+                   paths::join(home.home(), ".local/bin"), paths::join(home.home(), "bin"),
+                   paths::join(home.home(), "AppImages")},
                   paths::join(home.dataHome(), "applications"),
-                  HomePlaces::folderList("PATH")};
+                  HomePlaces::folderList("PATH"),
+                  std::move(tree),
+                  home.trashFolder()};
     return places;
 }
 
 std::vector<AppBundle> list(const Places& places, const NameOrder& order) {
     std::vector<AppBundle> apps;
-    // Read at the first AppImage only: most folders hold none.
+    // Read at the first AppImage only: most homes hold none.
     std::optional<EntriesByProgram> entries;
+    std::set<std::string> appImagesFound;
+    const auto appendAppImage = [&](const std::string& path) {
+        if (!appImagesFound.insert(path).second) {
+            return;
+        }
+        if (!entries) {
+            entries = entriesByProgram(places);
+        }
+        apps.push_back(appImage(path, *entries));
+    };
     for (const auto& folder : places.folders) {
         const auto names = folderEntries(folder);
         if (!names) {
@@ -117,11 +155,13 @@ std::vector<AppBundle> list(const Places& places, const NameOrder& order) {
             } else if (isFolder(path)) {
                 appendBundlesInside(path, apps);
             } else if (AppImageFile::isAppImage(path)) {
-                if (!entries) {
-                    entries = entriesByProgram(places);
-                }
-                apps.push_back(appImage(path, *entries));
+                appendAppImage(path);
             }
+        }
+    }
+    for (const auto& path : appImagePathsIn(places.tree, places.trashFolder)) {
+        if (AppImageFile::isAppImage(path)) {
+            appendAppImage(path);
         }
     }
     std::stable_sort(apps.begin(), apps.end(), [&order](const AppBundle& a, const AppBundle& b) {

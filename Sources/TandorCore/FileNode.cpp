@@ -74,6 +74,10 @@ void FileNode::absorbFile(std::int64_t allocatedSize, std::int64_t logicalSize,
     fileCount_ = saturatingAdd(fileCount_, std::int64_t{1});
 }
 
+void FileNode::addOwnBlocks(std::int64_t allocatedSize) {
+    allocatedSize_ = saturatingAdd(allocatedSize_, allocatedSize);
+}
+
 void FileNode::addTotals(const FileNode& other) {
     allocatedSize_ = saturatingAdd(allocatedSize_, other.allocatedSize_);
     logicalSize_ = saturatingAdd(logicalSize_, other.logicalSize_);

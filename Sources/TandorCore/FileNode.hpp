@@ -22,7 +22,8 @@ using FileNodePtr = std::shared_ptr<FileNode>;
 // nodes are the same only if they are the same object.
 //
 // A folder's sizes and file count are always the sums over what was appended or
-// absorbed into it; its own directory entry is never counted. The scanner builds
+// absorbed into it, plus the blocks the folder itself holds where they were
+// added (a folder of many names holds many). The scanner builds
 // a tree from one thread per folder; once the scan returns the tree is only read
 // and may be shared between threads.
 class FileNode : public std::enable_shared_from_this<FileNode> {
@@ -58,6 +59,8 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
 
     // On a folder: totals become the sums over the current children.
     void recomputeTotals();
+    // Adds the blocks the folder itself holds to its allocated size; counts no file.
+    void addOwnBlocks(std::int64_t allocatedSize);
     // Keeps child at the end of children and adds its totals to this node's.
     void append(FileNodePtr child);
     // Adds other's totals to this node's without keeping other.

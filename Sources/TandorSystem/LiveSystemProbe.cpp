@@ -49,6 +49,14 @@ std::optional<VolumeUsage> LiveSystemProbe::volumeUsage(const std::string& path)
     return volumeUsageOf(figures);
 }
 
+std::optional<std::uint64_t> LiveSystemProbe::volumeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_dev);
+}
+
 std::optional<VolumeUsage> LiveSystemProbe::volumeUsageOf(const struct statvfs& figures) {
     const std::uint64_t usedBlocks =
         figures.f_blocks > figures.f_bfree ? figures.f_blocks - figures.f_bfree : 0;

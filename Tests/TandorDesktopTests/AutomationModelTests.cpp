@@ -56,7 +56,7 @@ class AutomationModelTest : public ::testing::Test {
 
     AutomationModel make() {
         return AutomationModel({storeURL(), [this] { return history; }, noDates,
-                                [this] { return now; }, testing::home, packageStatus});
+                                [this] { return now; }, testing::home});
     }
 
     // Later writes into the support folder fail: a regular file takes its place.
@@ -68,7 +68,6 @@ class AutomationModelTest : public ::testing::Test {
     testing::TemporaryFolder folder_;
     std::vector<HistoryRecord> history;
     Date now = fixedNow();
-    std::string packageStatus;
 };
 
 struct CanEnableCase {
@@ -118,18 +117,15 @@ TEST_F(AutomationModelTest, TurningOnAFreshPreviewListsItAndSaysSo) {
     EXPECT_THAT(make().enabled(), SizeIs(1));
 }
 
-TEST_F(AutomationModelTest, PreviewsCountTheInstallersOfThePackagesDpkgLists) {
-    testing::writeFile(folder_ / "status", "Package: bash\nStatus: install ok installed\n");
+// Automations are evaluated without the installed applications or packages:
+// an installer of a package dpkg lists (bash is on every Debian system) is
+// none of the installers of installed apps.
+TEST_F(AutomationModelTest, PreviewsLeaveTheInstalledPackagesOut) {
     const AutomationRule installers = testing::ruleWith(
         AutomationRule::Condition::builtInRule("installers.installedApps"), "rule.installers");
-    const auto tree = downloads({file("bash_9.9.9-1_amd64.deb", 20 * megabytes)});
-    for (const auto& [status, expected] :
-         {std::pair<std::string, std::size_t>{"", 0}, {folder_ / "status", 1}}) {
-        packageStatus = status;
-        auto model = make();
-        model.preview(installers, tree);
-        EXPECT_THAT(model.previews().at("rule.installers").items, SizeIs(expected)) << status;
-    }
+    auto model = make();
+    model.preview(installers, downloads({file("bash_9.9.9-1_amd64.deb", 20 * megabytes)}));
+    EXPECT_THAT(model.previews().at("rule.installers").items, IsEmpty());
 }
 
 TEST_F(AutomationModelTest, TurningOnAStalePreviewSaysToPreviewAgain) {
@@ -218,7 +214,7 @@ TEST_F(AutomationModelTest, RefreshNeverProposesARuleThatIsOn) {
 TEST_F(AutomationModelTest, AnUnreadableHistoryProposesFromTheScanAlone) {
     auto model = AutomationModel(
         {storeURL(), []() -> std::vector<HistoryRecord> { throw std::runtime_error("unreadable"); },
-         noDates, [this] { return now; }, testing::home, ""});
+         noDates, [this] { return now; }, testing::home});
     model.refresh({});
     EXPECT_THAT(model.proposals(), IsEmpty());
 }

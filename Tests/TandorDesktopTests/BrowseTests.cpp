@@ -443,6 +443,7 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
     const std::int64_t homeBytes = scan.root()->allocatedSize();
     const std::int64_t oldBytes = scan.root()->nodeAt(old)->allocatedSize();
     const std::int64_t keptBytes = scan.root()->nodeAt(downloads + "/keep.bin")->allocatedSize();
+    const std::int64_t downloadsBytes = scan.root()->nodeAt(downloads)->allocatedSize();
 
     BrowseState shown;
     shown.setScanModel(&scan);
@@ -464,7 +465,7 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
         for (const auto& cell : browse->cells()) {
             EXPECT_FALSE(cell.path.starts_with(old)) << cell.path;
         }
-        EXPECT_EQ(browse->cells().front().bytes, keptBytes);
+        EXPECT_EQ(browse->cells().front().bytes, downloadsBytes - oldBytes);
         EXPECT_EQ(browse->root()->allocatedSize(), homeBytes - oldBytes);
     }
     EXPECT_EQ(shown.hovered(), std::nullopt);

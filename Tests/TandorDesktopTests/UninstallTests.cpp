@@ -264,7 +264,9 @@ TEST(InstalledAppList, FiltersNamesOnlyIgnoringLetterCase) {
     makeApp(folder / "Zed.app", "org.example.zed", "Zed Editor");
     makeApp(folder / "Atlas.app", "org.example.atlas", "Atlas");
     makeApp(folder / "Tools/Émile.app", "org.example.emile", "Émile");
-    InstalledAppList list([&] { return InstalledApps::Places{{folder.path()}, {}, {}}; });
+    InstalledAppList list([&] {
+        return InstalledApps::Places{{folder.path()}, {}, {}, nullptr, {}};
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
 
     EXPECT_THAT(namesShown(list, ""), ElementsAre("Atlas", "Émile", "Zed Editor"));
@@ -324,18 +326,22 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
     EXPECT_TRUE(first("uninstallAddButton")->isEnabled());
 }
 
-// The scan hands the installers rule the AppImages' names with the bundles'.
+// The scan hands the installers rule the AppImages' names with the bundles',
+// those of the Applications folder and those the scan found elsewhere.
 TEST(HomeScanInstalledApps, TheInstallerOfAnInstalledAppImageIsSuggested) {
-    const testing::FixtureHome home;
-    testing::writeAppImage(home / "Applications/Editor-1.2.3-x86_64.AppImage");
-    testing::writeFile(home / "Downloads/Editor-1.2.4.dmg", std::string(11'000'000, 'x'));
-    const auto outcome = HomeScan::run(home.path(), {}, {});
-    const auto installers = std::find_if(
-        outcome.suggestions.begin(), outcome.suggestions.end(),
-        [](const Suggestion& found) { return found.id == "installers.installedApps"; });
-    ASSERT_NE(installers, outcome.suggestions.end());
-    ASSERT_EQ(installers->items.size(), 1u);
-    EXPECT_EQ(installers->items.front().path, home / "Downloads/Editor-1.2.4.dmg");
+    for (const char* kept : {"Applications", "Documents/Tools"}) {
+        const testing::FixtureHome home;
+        testing::writeAppImage(home / (std::string(kept) + "/Editor-1.2.3-x86_64.AppImage"), true,
+                               2'000'000);
+        testing::writeFile(home / "Downloads/Editor-1.2.4.dmg", std::string(11'000'000, 'x'));
+        const auto outcome = HomeScan::run(home.path(), {}, {});
+        const auto installers = std::find_if(
+            outcome.suggestions.begin(), outcome.suggestions.end(),
+            [](const Suggestion& found) { return found.id == "installers.installedApps"; });
+        ASSERT_NE(installers, outcome.suggestions.end()) << kept;
+        ASSERT_EQ(installers->items.size(), 1u) << kept;
+        EXPECT_EQ(installers->items.front().path, home / "Downloads/Editor-1.2.4.dmg");
+    }
 }
 
 // The main window on a fixture home that holds every base folder, scanned
@@ -369,6 +375,13 @@ TEST_F(AppImagePaneTest, AnEmptyListSaysSo) {
     ASSERT_NO_FATAL_FAILURE(openPane());
     EXPECT_EQ(first("appRow"), nullptr);
     EXPECT_NE(first("noAppsText"), nullptr);
+}
+
+TEST_F(AppImagePaneTest, AnAppImageKeptInDownloadsIsListedFromTheScan) {
+    testing::writeAppImage(home / "Downloads/Editor-1.2.3-x86_64.AppImage", true, 2'000'000);
+    ASSERT_NO_FATAL_FAILURE(openPane());
+    ASSERT_NE(first("appRow"), nullptr);
+    EXPECT_NE(itemWithText(first("appRow"), QStringLiteral("Editor")), nullptr);
 }
 
 TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFromTheHistory) {

@@ -6,7 +6,6 @@
 #include "TandorAnalyzers/BuiltInRules.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/FileNode.hpp"
-#include "TandorCore/InstalledPackages.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
@@ -54,9 +53,7 @@ AutomationModel::Services AutomationModel::Services::standard() {
                 return std::make_shared<const RecentListOrAccessTimeReader>(recentList, mounts,
                                                                             tree);
             },
-            [] { return std::chrono::system_clock::now(); },
-            homeFolderPath(),
-            std::string(InstalledPackages::defaultStatusPath)};
+            [] { return std::chrono::system_clock::now(); }, homeFolderPath()};
 }
 
 AutomationModel::AutomationModel(Services services) : services_(std::move(services)) {
@@ -65,10 +62,8 @@ AutomationModel::AutomationModel(Services services) : services_(std::move(servic
 }
 
 AnalysisContext AutomationModel::context() const {
-    return AnalysisContext(FileNode::normalize(services_.home), services_.now(), {},
-                           services_.packageStatus.empty()
-                               ? InstalledPackages()
-                               : InstalledPackages::read(services_.packageStatus));
+    // Automations are evaluated without the installed applications or packages.
+    return AnalysisContext(FileNode::normalize(services_.home), services_.now(), {});
 }
 
 AutomationEvaluator AutomationModel::evaluator(const FileNodePtr& tree) const {

@@ -46,11 +46,9 @@ class AutomationModel {
         std::function<Date()> now;
         // The home folder as the scan read it.
         std::string home;
-        // dpkg's status file, read for the installed packages; none when empty.
-        std::string packageStatus;
 
         // The support folder's files, the recently used list (read once) with
-        // the access times of the tree, the clock and dpkg's status file.
+        // the access times of the tree, and the clock.
         static Services standard();
     };
 

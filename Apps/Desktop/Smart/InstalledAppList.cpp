@@ -29,18 +29,29 @@ std::vector<AppBundle> listed(const InstalledApps::Places& places, const QLocale
 }  // namespace
 
 InstalledAppList::InstalledAppList(QObject* parent)
-    : InstalledAppList(
-          [] {
-              return InstalledApps::defaultPlaces(
-                  HomePlaces::read(FileNode::normalize(homeFolderPath())));
-          },
-          parent) {
+    : QAbstractListModel(parent), places_([] {
+          return InstalledApps::defaultPlaces(
+              HomePlaces::read(FileNode::normalize(homeFolderPath())));
+      }) {
 }
 
-InstalledAppList::InstalledAppList(Places places, QObject* parent) : QAbstractListModel(parent) {
-    QtConcurrent::run(BackgroundPool::shared(), [places = std::move(places),
+InstalledAppList::InstalledAppList(Places places, QObject* parent)
+    : QAbstractListModel(parent), places_(std::move(places)) {
+    startListing(nullptr);
+}
+
+void InstalledAppList::componentComplete() {
+    startListing(scanModel_ ? scanModel_->root() : nullptr);
+}
+
+void InstalledAppList::startListing(FileNodePtr tree) {
+    QtConcurrent::run(BackgroundPool::shared(), [places = places_, tree = std::move(tree),
                                                  locale = ui::Texts::locale()] {
-        return listed(places(), locale);
+        InstalledApps::Places where = places();
+        if (tree) {
+            where.tree = tree;
+        }
+        return listed(where, locale);
     }).then(this, [this](std::vector<AppBundle> apps) { publish(std::move(apps)); });
 }
 

@@ -169,6 +169,7 @@ QVariantList SystemDataModel::rows() const {
             {QStringLiteral("details"), details},
             {QStringLiteral("paths"), paths},
             {QStringLiteral("handledBySystem"), item.handledByMacOS},
+            {QStringLiteral("otherVolume"), item.onOtherVolume},
         });
     }
     return rows;
