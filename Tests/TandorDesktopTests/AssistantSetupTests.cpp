@@ -194,8 +194,8 @@ std::int64_t allocatedBytes(const std::string& path) {
 }
 
 // The file's word on sizes is not taken: a file shows what it takes on the
-// disk, a folder what everything in it takes, whatever either claims. A path
-// stored twice shows once, as first stored.
+// disk, a folder what everything in it takes (its folders included),
+// whatever either claims. A path stored twice shows once, as first stored.
 TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) {
     const testing::FixtureHome home;
     testing::writeFile(home / "small.bin", "x");
@@ -206,6 +206,8 @@ TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) 
         testing::writeFile(document, std::string(1 << 20, 'd'));
         documentBytes += allocatedBytes(document);
     }
+    // The folders' own blocks count too, as du counts them.
+    documentBytes += allocatedBytes(home / "docs") + allocatedBytes(home / "docs/old");
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     AssistantProposal first = proposal(home / "small.bin", most);
     first.reason = "First.";
