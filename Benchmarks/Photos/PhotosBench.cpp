@@ -1,14 +1,15 @@
 // Measures the similar-photo search: photos analysed per second (12-megapixel
-// JPEGs, all cores), the time to group 10,000 analysed photos, the precision
-// and recall of the feature-print distance at the threshold of 0.35 on a
-// generated labelled set, and the pair precision and recall of the finder's
-// groups over a burst of real photographs (all, colour scenes, colourless
-// scenes) with the distances within and between their scenes. All photos live
-// in a temporary folder.
+// JPEGs, all cores) beside the decode floor, the time to group 10,000 analysed
+// photos, the precision and recall of the feature-print distance at the
+// threshold of 0.35 on a generated labelled set, and the pair precision and
+// recall of the finder's groups over a burst of real photographs (all, colour
+// scenes, colourless scenes) with the distances within and between their
+// scenes. All photos live in a temporary folder.
 //
 // Usage: photos-bench [analysed photos, default 512]
 // The last line is:
-// photos: per_second=<n> group_10k=<s> precision=<p> recall=<r>
+// photos: per_second=<n> floor_per_second=<n> vs_floor=<analysis over floor>
+//   group_10k=<s> precision=<p> recall=<r>
 //   real_precision=<p> real_recall=<r> colour=<p>/<r> colourless=<p>/<r>
 //   real_margin=<nearest different scenes minus farthest shots of one scene>
 
@@ -45,8 +46,32 @@ SimilarPhotoFinder::Options searchOptions() {
 }
 
 // Photos per second of the finder over count paths that cycle through 16
-// distinct 12-megapixel JPEGs.
-double analysisRate(const std::string& folder, int count) {
+// distinct 12-megapixel JPEGs, and of the decode floor over the same paths on
+// every core: libvips decoding each file into memory at the size the
+// analysis's thumbnail has (an eighth of 4000 × 3000, 500 × 375, which a JPEG
+// decoder gives without any resampling), the least any analysis of these files
+// has to do. The two alternate for three rounds and the best round of each
+// counts, so that a passing load on the machine weighs on both alike.
+struct AnalysisRates {
+    double analysis = 0;
+    double floor = 0;
+};
+
+double decodeFloorRate(const std::vector<std::string>& paths) {
+    const auto start = Clock::now();
+    tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {
+        VipsImage* thumbnail = nullptr;
+        if (vips_jpegload(paths[i].c_str(), &thumbnail, "shrink", 8, "access",
+                          VIPS_ACCESS_SEQUENTIAL, nullptr) != 0) {
+            return;
+        }
+        const vips::Image lazy(thumbnail);
+        const vips::Image decoded(vips_image_copy_memory(lazy.get()));
+    });
+    return static_cast<double>(paths.size()) / secondsSince(start);
+}
+
+AnalysisRates analysisRates(const std::string& folder, int count) {
     constexpr int distinct = 16;
     std::vector<std::string> files(distinct);
     tbb::parallel_for(0, distinct, [&](int i) {
@@ -65,13 +90,22 @@ double analysisRate(const std::string& folder, int count) {
     }
     const SimilarPhotoFinder finder(searchOptions());
     finder.find(std::vector<std::string>(files.begin(), files.end()));
-    const auto start = Clock::now();
-    const auto report = finder.find(paths);
-    const double elapsed = secondsSince(start);
-    std::printf("analysis: %d photos of 4000x3000 in %.2f s, %lld analysed, %zu unreadable\n",
-                count, elapsed, static_cast<long long>(report.photosCompared),
-                report.unreadablePaths.size());
-    return count / elapsed;
+    decodeFloorRate(files);
+    AnalysisRates best;
+    for (int round = 0; round < 3; ++round) {
+        const double floor = decodeFloorRate(paths);
+        const auto start = Clock::now();
+        const auto report = finder.find(paths);
+        const double analysis = count / secondsSince(start);
+        std::printf(
+            "analysis: %d photos of 4000x3000, %.1f per second (%lld analysed, %zu unreadable); "
+            "decode floor %.1f per second; %.3f of the floor\n",
+            count, analysis, static_cast<long long>(report.photosCompared),
+            report.unreadablePaths.size(), floor, analysis / floor);
+        best.analysis = std::max(best.analysis, analysis);
+        best.floor = std::max(best.floor, floor);
+    }
+    return best;
 }
 
 // Seconds for the finder to group 10,000 photos taken over two days (about a
@@ -271,16 +305,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const tandor::testing::TemporaryFolder folder;
-    const double rate = analysisRate(folder.path(), count);
+    const auto rates = analysisRates(folder.path(), count);
     const double grouping = groupingTime();
     const auto score = calibration(folder.path());
     const auto burst = realBurst(folder.path());
     std::printf(
-        "photos: per_second=%.0f group_10k=%.3f precision=%.4f recall=%.4f "
-        "real_precision=%.4f real_recall=%.4f colour=%.4f/%.4f colourless=%.4f/%.4f "
+        "photos: per_second=%.0f floor_per_second=%.0f vs_floor=%.3f group_10k=%.3f "
+        "precision=%.4f recall=%.4f real_precision=%.4f real_recall=%.4f colour=%.4f/%.4f "
+        "colourless=%.4f/%.4f "
         "real_margin=%.3f\n",
-        rate, grouping, score.precision, score.recall, burst.all.precision, burst.all.recall,
-        burst.colour.precision, burst.colour.recall, burst.colourless.precision,
-        burst.colourless.recall, burst.margin);
+        rates.analysis, rates.floor, rates.analysis / rates.floor, grouping, score.precision,
+        score.recall, burst.all.precision, burst.all.recall, burst.colour.precision,
+        burst.colour.recall, burst.colourless.precision, burst.colourless.recall, burst.margin);
     return 0;
 }
