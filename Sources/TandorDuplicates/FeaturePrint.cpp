@@ -332,6 +332,24 @@ void appendColour(const Channels& channels, std::vector<float>& print) {
         static_cast<float>(colourfulness / static_cast<double>(gridPixels) / reference));
 }
 
+// Puts the values of the given ranks (ascending, each once, all within
+// [from, to)) where a full sort of values[from, to) would put them, in about
+// as many steps as there are values times the logarithm of the ranks' count.
+void placeRanks(Plane& values, std::size_t from, std::size_t to,
+                std::span<const std::size_t> ranks) {
+    if (ranks.empty()) {
+        return;
+    }
+    const auto middle = ranks.size() / 2;
+    const auto rank = ranks[middle];
+    const auto begin = values.begin();
+    std::nth_element(begin + static_cast<std::ptrdiff_t>(from),
+                     begin + static_cast<std::ptrdiff_t>(rank),
+                     begin + static_cast<std::ptrdiff_t>(to));
+    placeRanks(values, from, rank, ranks.first(middle));
+    placeRanks(values, rank + 1, to, ranks.subspan(middle + 1));
+}
+
 // Quantiles of the brightness after its mean is taken out and its spread
 // scaled to one, so that a change of exposure or contrast cancels out; a flat
 // image gives zeros.
@@ -346,11 +364,19 @@ void appendBrightnessShape(const Plane& luma, std::vector<float>& print) {
         spread += (value - mean) * (value - mean);
     }
     spread = std::max(std::sqrt(spread / static_cast<double>(luma.size())), 1e-6);
-    auto sorted = luma;
-    std::sort(sorted.begin(), sorted.end());
-    const auto last = static_cast<double>(sorted.size() - 1);
+    const auto last = static_cast<double>(luma.size() - 1);
+    const auto positionOf = [&](int q) { return (0.05 + 0.1 * q) * last; };
+    std::vector<std::size_t> ranks;
     for (int q = 0; q < brightnessQuantiles; ++q) {
-        const double position = (0.05 + 0.1 * q) * last;
+        const auto lower = static_cast<std::size_t>(positionOf(q));
+        ranks.push_back(lower);
+        ranks.push_back(std::min(lower + 1, luma.size() - 1));
+    }
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    auto sorted = luma;
+    placeRanks(sorted, 0, sorted.size(), ranks);
+    for (int q = 0; q < brightnessQuantiles; ++q) {
+        const double position = positionOf(q);
         const auto lower = static_cast<std::size_t>(position);
         const auto upper = std::min(lower + 1, sorted.size() - 1);
         const double share = position - static_cast<double>(lower);
