@@ -9,6 +9,7 @@
 // Usage: photos-bench [analysed photos, default 512]
 // The last line is:
 // photos: per_second=<n> floor_per_second=<n> vs_floor=<analysis over floor>
+//   cpu_vs_floor=<floor's processor time over the analysis's>
 //   group_10k=<s> precision=<p> recall=<r>
 //   real_precision=<p> real_recall=<r> colour=<p>/<r> colourless=<p>/<r>
 //   real_margin=<nearest different scenes minus farthest shots of one scene>
@@ -19,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -50,15 +52,24 @@ SimilarPhotoFinder::Options searchOptions() {
 // every core: libvips decoding each file into memory at the size the
 // analysis's thumbnail has (an eighth of 4000 × 3000, 500 × 375, which a JPEG
 // decoder gives without any resampling), the least any analysis of these files
-// has to do. The two alternate for three rounds and the best round of each
-// counts, so that a passing load on the machine weighs on both alike.
+// has to do. The two take turns over runs of 64 paths (one batch of the
+// finder), so that a changing load on a shared machine weighs on both alike;
+// the processor time of each, summed over every thread, is measured too, as
+// it depends least on what else the machine runs.
 struct AnalysisRates {
     double analysis = 0;
     double floor = 0;
+    double analysisCPU = 0;  // seconds of processor time per photo
+    double floorCPU = 0;
 };
 
-double decodeFloorRate(const std::vector<std::string>& paths) {
-    const auto start = Clock::now();
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void decodeFloor(const std::vector<std::string>& paths) {
     tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {
         VipsImage* thumbnail = nullptr;
         if (vips_jpegload(paths[i].c_str(), &thumbnail, "shrink", 8, "access",
@@ -68,7 +79,6 @@ double decodeFloorRate(const std::vector<std::string>& paths) {
         const vips::Image lazy(thumbnail);
         const vips::Image decoded(vips_image_copy_memory(lazy.get()));
     });
-    return static_cast<double>(paths.size()) / secondsSince(start);
 }
 
 AnalysisRates analysisRates(const std::string& folder, int count) {
@@ -84,28 +94,49 @@ AnalysisRates analysisRates(const std::string& folder, int count) {
         files[static_cast<std::size_t>(i)] = folder + "/large" + std::to_string(i) + ".jpg";
         testing::writePhoto(files[static_cast<std::size_t>(i)], spec);
     });
-    std::vector<std::string> paths;
-    for (int i = 0; i < count; ++i) {
-        paths.push_back(files[static_cast<std::size_t>(i % distinct)]);
-    }
     const SimilarPhotoFinder finder(searchOptions());
-    finder.find(std::vector<std::string>(files.begin(), files.end()));
-    decodeFloorRate(files);
-    AnalysisRates best;
-    for (int round = 0; round < 3; ++round) {
-        const double floor = decodeFloorRate(paths);
-        const auto start = Clock::now();
-        const auto report = finder.find(paths);
-        const double analysis = count / secondsSince(start);
-        std::printf(
-            "analysis: %d photos of 4000x3000, %.1f per second (%lld analysed, %zu unreadable); "
-            "decode floor %.1f per second; %.3f of the floor\n",
-            count, analysis, static_cast<long long>(report.photosCompared),
-            report.unreadablePaths.size(), floor, analysis / floor);
-        best.analysis = std::max(best.analysis, analysis);
-        best.floor = std::max(best.floor, floor);
+    finder.find(files);
+    decodeFloor(files);
+    constexpr int run = 64;
+    double analysisWall = 0, floorWall = 0, analysisCPU = 0, floorCPU = 0;
+    std::int64_t analysed = 0;
+    std::size_t unreadable = 0;
+    for (int first = 0; first < count; first += run) {
+        std::vector<std::string> paths;
+        for (int i = first; i < std::min(first + run, count); ++i) {
+            paths.push_back(files[static_cast<std::size_t>(i % distinct)]);
+        }
+        const auto measure = [](double& wall, double& cpu, const auto& work) {
+            const auto start = Clock::now();
+            const double startCPU = processorSeconds();
+            work();
+            cpu += processorSeconds() - startCPU;
+            wall += secondsSince(start);
+        };
+        const auto analyse = [&] {
+            const auto report = finder.find(paths);
+            analysed += report.photosCompared;
+            unreadable += report.unreadablePaths.size();
+        };
+        const auto floor = [&] { decodeFloor(paths); };
+        if ((first / run) % 2 == 0) {
+            measure(analysisWall, analysisCPU, analyse);
+            measure(floorWall, floorCPU, floor);
+        } else {
+            measure(floorWall, floorCPU, floor);
+            measure(analysisWall, analysisCPU, analyse);
+        }
     }
-    return best;
+    const AnalysisRates rates{count / analysisWall, count / floorWall, analysisCPU / count,
+                              floorCPU / count};
+    std::printf(
+        "analysis: %d photos of 4000x3000, %.1f per second (%lld analysed, %zu unreadable), "
+        "%.1f ms of processor time each; decode floor %.1f per second, %.1f ms each; %.3f of "
+        "the floor's rate, %.3f of its processor time\n",
+        count, rates.analysis, static_cast<long long>(analysed), unreadable,
+        rates.analysisCPU * 1000, rates.floor, rates.floorCPU * 1000, rates.analysis / rates.floor,
+        rates.floorCPU / rates.analysisCPU);
+    return rates;
 }
 
 // Seconds for the finder to group 10,000 photos taken over two days (about a
@@ -310,12 +341,14 @@ int main(int argc, char** argv) {
     const auto score = calibration(folder.path());
     const auto burst = realBurst(folder.path());
     std::printf(
-        "photos: per_second=%.0f floor_per_second=%.0f vs_floor=%.3f group_10k=%.3f "
+        "photos: per_second=%.0f floor_per_second=%.0f vs_floor=%.3f cpu_vs_floor=%.3f "
+        "group_10k=%.3f "
         "precision=%.4f recall=%.4f real_precision=%.4f real_recall=%.4f colour=%.4f/%.4f "
         "colourless=%.4f/%.4f "
         "real_margin=%.3f\n",
-        rates.analysis, rates.floor, rates.analysis / rates.floor, grouping, score.precision,
-        score.recall, burst.all.precision, burst.all.recall, burst.colour.precision,
-        burst.colour.recall, burst.colourless.precision, burst.colourless.recall, burst.margin);
+        rates.analysis, rates.floor, rates.analysis / rates.floor,
+        rates.floorCPU / rates.analysisCPU, grouping, score.precision, score.recall,
+        burst.all.precision, burst.all.recall, burst.colour.precision, burst.colour.recall,
+        burst.colourless.precision, burst.colourless.recall, burst.margin);
     return 0;
 }
