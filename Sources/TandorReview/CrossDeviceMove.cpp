@@ -174,11 +174,12 @@ std::string CrossDeviceMove::temporaryName(std::string_view key) {
 }
 
 CrossDeviceMove::CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy,
-                                 Witness witness)
+                                 Witness witness, Observer whileRemoving)
     : from_(std::move(from)),
       to_(std::move(to)),
       afterEachCopy_(std::move(afterEachCopy)),
-      witness_(std::move(witness)) {
+      witness_(std::move(witness)),
+      whileRemoving_(std::move(whileRemoving)) {
 }
 
 CrossDeviceMove::Place CrossDeviceMove::Place::below(int sourceFolder, int targetFolder,
@@ -242,12 +243,13 @@ void CrossDeviceMove::takeName(const std::string& temporary, const std::string& 
 MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
     std::vector<std::string> leftBehind;
     if (S_ISDIR(top.source.st_mode)) {
-        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind);
+        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_);
         std::sort(leftBehind.begin(), leftBehind.end());
         leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
         return {to_, std::move(leftBehind)};
     }
-    const StepRemoval removal = removeIfAsCopied(sourceParent_.get(), top.name, top.source);
+    const StepRemoval removal =
+        removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_);
     // Nothing of a single item was removed, so undoing the copy leaves no move.
     if (removal.result == StepRemoval::Result::kept && removal.error != 0) {
         undoCopy(targetParent_.get(), paths::lastComponent(to_), top);

@@ -49,8 +49,10 @@ class CrossDeviceMove {
     // The private name of a copy on its way, after key.
     static std::string temporaryName(std::string_view key);
 
+    // whileRemoving is called with each source file or link found as copied,
+    // right before it is set aside to be removed.
     CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy = {},
-                    Witness witness = {});
+                    Witness witness = {}, Observer whileRemoving = {});
 
     // Does the move as FileMover::moveItem describes it. Runs once. When the
     // copy fails, or a copied folder is no longer where it was copied from once
@@ -107,6 +109,7 @@ class CrossDeviceMove {
     std::string to_;
     Observer afterEachCopy_;
     Witness witness_;
+    Observer whileRemoving_;
     FolderDescriptor sourceParent_;
     FolderDescriptor targetParent_;
     // By the device and inode of the source file.

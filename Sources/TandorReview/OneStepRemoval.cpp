@@ -29,13 +29,17 @@ StepRemoval putBack(int folder, const std::string& privateName, const std::strin
 }  // namespace
 
 StepRemoval removeInOneStep(int folder, const std::string& name,
-                            const std::function<bool(const struct stat&)>& isTheOne) {
+                            const std::function<bool(const struct stat&)>& isTheOne,
+                            const std::function<void()>& afterJudging) {
     struct stat judged {};
     if (::fstatat(folder, name.c_str(), &judged, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
     }
     if (!isTheOne(judged)) {
         return {StepRemoval::Result::kept, 0, {}};
+    }
+    if (afterJudging) {
+        afterJudging();
     }
     const std::string privateName = ".tandor-removing-" + UUID::random().string();
     if (::renameat2(folder, name.c_str(), folder, privateName.c_str(), RENAME_NOREPLACE) != 0) {

@@ -33,8 +33,10 @@ struct StepRemoval {
 // isTheOne saw at name, same size and modification time) and removed, or put
 // back. A folder is removed only when it is empty. A save that renames a new
 // version over name either lands before the rename, and is put back, or
-// after, and stays where it landed.
+// after, and stays where it landed. afterJudging, when given, is called once
+// isTheOne has accepted the entry, right before it is set aside.
 StepRemoval removeInOneStep(int folder, const std::string& name,
-                            const std::function<bool(const struct stat&)>& isTheOne);
+                            const std::function<bool(const struct stat&)>& isTheOne,
+                            const std::function<void()>& afterJudging = {});
 
 }  // namespace tandor

@@ -49,9 +49,15 @@ bool isAsCopied(const struct stat& copied, const struct stat& now) {
            (copied.st_nlink > 1 || isSameTime(copied.st_ctim, now.st_ctim));
 }
 
-StepRemoval removeIfAsCopied(int folder, const std::string& name, const struct stat& copied) {
-    return removeInOneStep(folder, name,
-                           [&](const struct stat& now) { return isAsCopied(copied, now); });
+StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
+                             const struct stat& copied, const RemovalObserver& observer) {
+    return removeInOneStep(
+        folder, name, [&](const struct stat& now) { return isAsCopied(copied, now); },
+        [&] {
+            if (observer) {
+                observer(path);
+            }
+        });
 }
 
 void noteWhatStayed(int folder, const std::string& name, const std::string& path,
@@ -74,9 +80,10 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 }
 
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
-                        std::vector<std::string>& leftBehind) {
+                        std::vector<std::string>& leftBehind, const RemovalObserver& observer) {
     if (!S_ISDIR(entry.source.st_mode)) {
-        noteWhatStayed(folder, entry.name, path, removeIfAsCopied(folder, entry.name, entry.source),
+        noteWhatStayed(folder, entry.name, path,
+                       removeIfAsCopied(folder, entry.name, path, entry.source, observer),
                        leftBehind);
         return;
     }
@@ -89,7 +96,8 @@ void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string&
         return;
     }
     for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
-        removeCopiedSource(opened.get(), *child, paths::join(path, child->name), leftBehind);
+        removeCopiedSource(opened.get(), *child, paths::join(path, child->name), leftBehind,
+                           observer);
     }
     const StepRemoval removal = removeInOneStep(
         folder, entry.name, [&](const struct stat& there) { return isSameEntry(there, now); });

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ namespace tandor {
 // change time, which removing its other names changes.
 bool isAsCopied(const struct stat& copied, const struct stat& now);
 
+// Called with the path of each source entry found as copied, right before it
+// is set aside to be removed: the moment a save could land on it.
+using RemovalObserver = std::function<void(const std::string& path)>;
+
 // Removes name in folder in one step while it is the source entry as copied.
-StepRemoval removeIfAsCopied(int folder, const std::string& name, const struct stat& copied);
+StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
+                             const struct stat& copied, const RemovalObserver& observer);
 
 // Adds to leftBehind what stayed at path (name in folder) after removal: the
 // entry itself when it was kept, the private name it was stranded under, and
@@ -34,6 +40,6 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 // meanwhile, and a folder that is no longer the one copied, whose contents
 // are not looked at. leftBehind may list a path twice.
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
-                        std::vector<std::string>& leftBehind);
+                        std::vector<std::string>& leftBehind, const RemovalObserver& observer);
 
 }  // namespace tandor
