@@ -96,12 +96,10 @@ pid_t startSorting(const std::string& from, const std::string& into, int count) 
     return child;
 }
 
-// Kills moves at random moments, within one disk or onto another, where a
-// move copies the file before it removes it.
+// Kills moves of files at random moments, within one disk or onto another,
+// where a move copies the file before it removes it.
 void killMovesAtRandom(const std::string& home, const std::string& into, std::mt19937& random,
-                       std::size_t fileSize) {
-    constexpr int files = 60;
-    constexpr int kills = 40;
+                       std::size_t fileSize, int files = 60, int kills = 40) {
     const std::string from = home + "/files";
     const auto freshStart = [&] {
         std::filesystem::remove_all(into);
@@ -146,6 +144,17 @@ TEST(SortingMoveSafety, MovesToAnotherDiskKilledAtAnyMomentLeaveNoFileInBothPlac
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 256 * 1024);
+}
+
+// Most kills land while the file is being copied.
+TEST(SortingMoveSafety, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCopy) {
+    const FixtureHome home;
+    testing::KillTestSetting setting;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    killMovesAtRandom(home.path(), other / "Sorting", setting.random, 32 << 20, 1, 8);
 }
 
 // The disk fills up while files are moved: moves happen while their records
@@ -293,6 +302,10 @@ struct CopyPlanCase {
     // home's Sorting folder.
     std::function<Kept(const FixtureHome& home, const std::string& original)> leave;
 };
+
+void PrintTo(const CopyPlanCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SortingCopyPlanSettling : public ::testing::TestWithParam<CopyPlanCase> {};
 
