@@ -59,6 +59,18 @@ void undoCopy(int folder, const std::string& name, const CopiedEntry& entry) {
     removeInOneStep(folder, name, isMade);
 }
 
+void removeUnannouncedCopy(const std::string& folder, const std::string& name) {
+    const FileDescriptor parent(::open(folder.c_str(), walkedFolderFlags));
+    if (parent.get() < 0) {
+        return;
+    }
+    removeInOneStep(parent.get(), name, [](const struct stat& there) {
+        // A folder is removed only when it is empty.
+        return there.st_uid == ::geteuid() &&
+               (S_ISDIR(there.st_mode) || (S_ISREG(there.st_mode) && there.st_size == 0));
+    });
+}
+
 void removeUnfinishedCopy(const std::string& folder, const std::string& name,
                           const FileIdentity& top) {
     const FileDescriptor parent(::open(folder.c_str(), walkedFolderFlags));

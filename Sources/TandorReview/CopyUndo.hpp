@@ -24,4 +24,10 @@ void undoCopy(int folder, const std::string& name, const CopiedEntry& entry);
 void removeUnfinishedCopy(const std::string& folder, const std::string& name,
                           const FileIdentity& top);
 
+// Removes what a process stopped before its copy could announce itself left
+// at name in folder: the top entry it had just made, into which nothing is
+// copied before the announcement. Only an empty file or an empty folder of
+// ours goes, so that nothing of value can be lost to a name alone.
+void removeUnannouncedCopy(const std::string& folder, const std::string& name);
+
 }  // namespace tandor

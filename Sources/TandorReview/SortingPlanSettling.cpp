@@ -13,9 +13,11 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan) {
         return std::nullopt;
     }
     const auto there = FileIdentity::of(record.movedPath);
+    const std::string temporary = CrossDeviceMove::temporaryName(record.id.string());
     if (!plan.copy) {
         // One rename: the item itself is there, or it never moved.
         if (there != record.identity) {
+            removeUnannouncedCopy(plan.destination, temporary);
             return std::nullopt;
         }
         return record;
@@ -29,8 +31,7 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan) {
         record.identity = there;
         return record;
     }
-    removeUnfinishedCopy(plan.destination, CrossDeviceMove::temporaryName(record.id.string()),
-                         *plan.copy);
+    removeUnfinishedCopy(plan.destination, temporary, *plan.copy);
     return std::nullopt;
 }
 

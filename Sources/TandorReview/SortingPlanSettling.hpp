@@ -14,7 +14,8 @@ namespace tandor {
 // the item renamed there (its identity), across disks the copy that announced
 // itself complete, recorded with its original as left behind while that is
 // still in place. An unfinished copy to another disk is removed, through the
-// identity it announced (see removeUnfinishedCopy), and never recorded.
+// identity it announced (see removeUnfinishedCopy), or while it is still
+// empty when it could not announce itself, and never recorded.
 // Whatever else took the moved path is no item of the move.
 std::optional<MoveRecord> settledRecord(const SortingPlan& plan);
 

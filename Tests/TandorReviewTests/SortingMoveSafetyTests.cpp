@@ -362,6 +362,22 @@ INSTANTIATE_TEST_SUITE_P(
                          announceCopy(id, copy, false);
                          return Kept{};
                      }},
+        CopyPlanCase{"AnEmptyCopyNotYetAnnounced",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         writeFile(
+                             home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "");
+                         return Kept{};
+                     }},
+        CopyPlanCase{"AFileWithContentsAtAnUnannouncedCopysName",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         const std::string name = CrossDeviceMove::temporaryName(id.string());
+                         writeFile(home / ("Sorting/" + name), "mine");
+                         return Kept{{home / ("Sorting/" + name)}, {name}};
+                     }},
         CopyPlanCase{"AnotherFolderAtTheCopysPrivateName",
                      [](const FixtureHome& home, const std::string& original) {
                          const UUID id = leavePlan(original, home / "Sorting/a.txt",
