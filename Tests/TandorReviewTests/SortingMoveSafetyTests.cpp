@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -214,10 +213,12 @@ UUID leavePlan(const std::string& original, const std::string& moved,
 void announceCopy(const UUID& id, const std::string& copy, bool complete) {
     const auto identity = FileIdentity::of(copy);
     ASSERT_TRUE(identity) << copy;
-    std::ofstream(StoreJournal::pathFor(SortingStore::defaultURL()), std::ios::app)
-        << StoreJournal::line(
-               {{complete ? "copied" : "copying", id.string()},
-                {"copy", {{"device", identity->device}, {"inode", identity->inode}}}});
+    const std::string journal = StoreJournal::pathFor(SortingStore::defaultURL());
+    writeFile(journal,
+              testing::contentsOf(journal) +
+                  StoreJournal::line(
+                      {{complete ? "copied" : "copying", id.string()},
+                       {"copy", {{"device", identity->device}, {"inode", identity->inode}}}}));
 }
 
 struct PlanCase {
@@ -424,13 +425,7 @@ TEST(SortingPlanSettling, ASecondStoreLeavesAMoveInProgressAlone) {
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
     constexpr std::size_t size = 256 << 20;
-    {
-        std::ofstream file(home / "big.bin", std::ios::binary);
-        const std::string block(1 << 20, 'b');
-        for (std::size_t written = 0; written < size; written += block.size()) {
-            file << block;
-        }
-    }
+    writeFile(home / "big.bin", std::string(size, 'b'));
     const std::string into = other / "Sorting";
     std::filesystem::create_directories(into);
     SortingStore(SortingStore::defaultURL()).addFolder(into, someDay);
