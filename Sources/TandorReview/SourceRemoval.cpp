@@ -99,8 +99,14 @@ void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string&
         removeCopiedSource(opened.get(), *child, paths::join(path, child->name), leftBehind,
                            observer);
     }
-    const StepRemoval removal = removeInOneStep(
-        folder, entry.name, [&](const struct stat& there) { return isSameEntry(there, now); });
+    // A folder that still holds something keeps its name: it is not set aside
+    // for a removal bound to fail.
+    const auto names = entryNamesIn(opened.get());
+    const StepRemoval removal =
+        names && !names->empty()
+            ? StepRemoval{StepRemoval::Result::kept, ENOTEMPTY, {}}
+            : removeInOneStep(folder, entry.name,
+                              [&](const struct stat& there) { return isSameEntry(there, now); });
     if (removal.result == StepRemoval::Result::kept &&
         (removal.error == ENOTEMPTY || removal.error == EEXIST)) {
         listWhatStayed(opened.get(), path, entry, leftBehind);
