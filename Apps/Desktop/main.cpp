@@ -10,6 +10,7 @@
 #include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
+#include "TandorCore/DescriptorLimit.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -47,6 +48,8 @@ std::string_view informationAsked(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Moves across disks keep a folder open per level of the tree moved.
+    tandor::raiseDescriptorLimit();
     // The assistant mode is chosen before any Qt object exists: it needs no
     // display and must run on a headless machine. Only the exact argument
     // counts, at any position (the program path included).
