@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <exception>
+#include <set>
 
 #include "History/RuleTitle.hpp"
 #include "Support/FileManagerReveal.hpp"
@@ -211,13 +212,28 @@ void HistoryModel::setLoadError(const QString& error) {
     }
 }
 
+void HistoryModel::setChanges(DiskChanges* changes) {
+    if (changes_ != changes) {
+        changes_ = changes;
+        emit changesChanged();
+    }
+}
+
 void HistoryModel::restore(const std::vector<UUID>& ids) {
     if (!history_ || ids.empty()) {
         return;
     }
-    message_ = restoreMessage(history_->restoreAll(ids));
+    const RestoreResult result = history_->restoreAll(ids);
+    message_ = restoreMessage(result);
     emit messageChanged();
     reload();
+    if (changes_) {
+        std::set<std::string> back;
+        for (const auto& record : result.restored) {
+            back.insert(record.originalPath);
+        }
+        changes_->putBack(back);
+    }
 }
 
 void HistoryModel::restoreRow(int row) {
