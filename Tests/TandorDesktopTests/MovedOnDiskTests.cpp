@@ -92,6 +92,27 @@ TEST_F(MovedOnDiskTest, ASortedFileIsFoundWhereItLiesUntilItsMoveIsTakenBack) {
     EXPECT_TRUE(scan.changes()->isEmpty());
 }
 
+// The Trash and History know a sorted file by its sorted path; the screens
+// follow it there and back.
+TEST_F(MovedOnDiskTest, ASortedFileMovedToTheTrashAndPutBackIsShownInItsFolder) {
+    const std::string sorted = sort(download);
+    ASSERT_FALSE(sorted.empty());
+    ASSERT_TRUE(scan.pile()->add({sorted, 2'000'000, std::nullopt}));
+    scan.pile()->commit();
+    ASSERT_FALSE(testing::isThere(sorted)) << scan.pile()->lastCommitMessage().toStdString();
+    EXPECT_FALSE(browsed(sorted));
+    EXPECT_FALSE(browsed(download));
+
+    HistoryModel history{HistoryModel::Services::standard()};
+    history.setChanges(scan.changes());
+    history.reload();
+    ASSERT_EQ(history.sessions().size(), 1u);
+    history.restore(history.restorableIDs(history.sessions()[0]));
+    ASSERT_TRUE(testing::isThere(sorted)) << history.message().toStdString();
+    EXPECT_TRUE(browsed(sorted));
+    EXPECT_FALSE(browsed(download));
+}
+
 TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBack) {
     SwipeReview review;
     review.setSwipe(scan.swipe());

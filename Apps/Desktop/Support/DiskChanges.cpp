@@ -42,12 +42,7 @@ void DiskChanges::trashed(const std::set<std::string>& paths) {
     }
     const std::uint64_t stamp = nextStamp_++;
     for (const auto& path : paths) {
-        // A sorted item is known to the tree by the path it came from.
-        const auto sorted = std::find_if(moved_.begin(), moved_.end(), [&](const auto& move) {
-            return path == move.second.to || paths::isInside(path, move.second.to);
-        });
-        gone_[sorted == moved_.end() ? path : rebased(path, sorted->second.to, sorted->first)] =
-            stamp;
+        gone_[treePath(path)] = stamp;
     }
     announce();
 }
@@ -55,26 +50,26 @@ void DiskChanges::trashed(const std::set<std::string>& paths) {
 void DiskChanges::putBack(const std::set<std::string>& paths) {
     bool changedAny = false;
     for (const auto& path : paths) {
-        changedAny = gone_.erase(path) > 0 || changedAny;
+        changedAny = gone_.erase(treePath(path)) > 0 || changedAny;
     }
     if (changedAny) {
         announce();
     }
 }
 
-void DiskChanges::moved(const std::string& from, const std::string& to) {
-    const std::uint64_t stamp = nextStamp_++;
-    const auto earlier = std::find_if(moved_.begin(), moved_.end(), [&](const auto& move) {
-        return from == move.second.to || paths::isInside(from, move.second.to);
+std::string DiskChanges::treePath(const std::string& path) const {
+    const auto sorted = std::find_if(moved_.begin(), moved_.end(), [&](const auto& move) {
+        return path == move.second.to || paths::isInside(path, move.second.to);
     });
-    if (earlier == moved_.end()) {
-        moved_[from] = {to, stamp};
-    } else if (from != earlier->second.to) {
-        moved_[rebased(from, earlier->second.to, earlier->first)] = {to, stamp};
-    } else if (to == earlier->first) {
-        moved_.erase(earlier);
+    return sorted == moved_.end() ? path : rebased(path, sorted->second.to, sorted->first);
+}
+
+void DiskChanges::moved(const std::string& from, const std::string& to) {
+    const std::string origin = treePath(from);
+    if (to == origin) {
+        moved_.erase(origin);
     } else {
-        earlier->second = {to, stamp};
+        moved_[origin] = {to, nextStamp_++};
     }
     announce();
 }

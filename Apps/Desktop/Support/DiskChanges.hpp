@@ -74,6 +74,9 @@ class DiskChanges : public QObject {
         std::string to;
         std::uint64_t stamp = 0;
     };
+    // Where the tree has the item now at path: a sorted item is known to it
+    // by the path it came from.
+    std::string treePath(const std::string& path) const;
     void announce();
 
     // Trashed items by their paths in the tree.
