@@ -133,6 +133,8 @@ TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBa
     ASSERT_EQ(history.sessions().size(), 1u);
     history.restore(history.restorableIDs(history.sessions()[0]));
     ASSERT_TRUE(testing::isThere(download)) << history.message().toStdString();
+    EXPECT_EQ(history.message().toStdString(), "Put back 2023-return.pdf (2 MB).")
+        << "Browse shows it without a new scan";
 
     EXPECT_TRUE(browsed(download));
     review.undo();

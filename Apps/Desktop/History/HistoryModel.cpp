@@ -60,9 +60,10 @@ QString helpText(RestoreStatus status, const std::string& originalPath) {
 }
 
 // What a restore did: what came back, then what did not and why, then that
-// the history could not be saved after it, then the hint to scan again. A restore that brought
-// nothing back starts with its failures.
-QString restoreMessage(const RestoreResult& result) {
+// the history could not be saved after it, then the hint to scan again when
+// Browse cannot show all of it yet. A restore that brought nothing back
+// starts with its failures.
+QString restoreMessage(const RestoreResult& result, bool allShown) {
     QStringList pieces;
     if (result.restored.size() == 1) {
         const HistoryRecord& record = result.restored.front();
@@ -84,7 +85,7 @@ QString restoreMessage(const RestoreResult& result) {
         pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
                                 {ui::fromEngine(*result.saveError)});
     }
-    if (!result.restored.empty()) {
+    if (!result.restored.empty() && !allShown) {
         pieces << ui::Texts::tr(QStringLiteral("Scan again to see them in Browse."));
     }
     return pieces.join(QLatin1Char(' '));
@@ -224,16 +225,16 @@ void HistoryModel::restore(const std::vector<UUID>& ids) {
         return;
     }
     const RestoreResult result = history_->restoreAll(ids);
-    message_ = restoreMessage(result);
+    std::set<std::string> back;
+    for (const auto& record : result.restored) {
+        back.insert(record.originalPath);
+    }
+    // An item the tree holds shows again at once; one moved before the tree
+    // was made needs a new scan.
+    const bool allShown = changes_ && changes_->putBack(back) == back.size();
+    message_ = restoreMessage(result, allShown);
     emit messageChanged();
     reload();
-    if (changes_) {
-        std::set<std::string> back;
-        for (const auto& record : result.restored) {
-            back.insert(record.originalPath);
-        }
-        changes_->putBack(back);
-    }
 }
 
 void HistoryModel::restoreRow(int row) {

@@ -47,14 +47,15 @@ void DiskChanges::trashed(const std::set<std::string>& paths) {
     announce();
 }
 
-void DiskChanges::putBack(const std::set<std::string>& paths) {
-    bool changedAny = false;
+std::size_t DiskChanges::putBack(const std::set<std::string>& paths) {
+    std::size_t known = 0;
     for (const auto& path : paths) {
-        changedAny = gone_.erase(treePath(path)) > 0 || changedAny;
+        known += gone_.erase(treePath(path));
     }
-    if (changedAny) {
+    if (known > 0) {
         announce();
     }
+    return known;
 }
 
 std::string DiskChanges::treePath(const std::string& path) const {

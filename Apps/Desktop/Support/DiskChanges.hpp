@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,8 +37,9 @@ class DiskChanges : public QObject {
 
     // These items (their paths before the move) went to the Trash.
     void trashed(const std::set<std::string>& paths);
-    // These items are back at these paths.
-    void putBack(const std::set<std::string>& paths);
+    // These items are back at these paths. Answers how many of them were
+    // known as gone, and so show again in the tree.
+    std::size_t putBack(const std::set<std::string>& paths);
     // The item at from now lies at to; a sorted item moved back to where it
     // came from is no change any more.
     void moved(const std::string& from, const std::string& to);
