@@ -93,14 +93,6 @@ bool DiskChanges::isTrashed(const std::string& path) const {
     return covering(gone_, path) != gone_.end();
 }
 
-std::optional<std::string> DiskChanges::whereNow(const std::string& path) const {
-    const auto move = covering(moved_, path);
-    if (move == moved_.end()) {
-        return std::nullopt;
-    }
-    return rebased(path, move->first, move->second.to);
-}
-
 std::set<std::string> DiskChanges::goneFromTree() const {
     std::set<std::string> paths;
     for (const auto& item : gone_) {

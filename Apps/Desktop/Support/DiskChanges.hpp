@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "TandorCore/FileNode.hpp"
 
@@ -19,8 +18,8 @@ namespace tandor {
 // items a commit moved to the Trash, those a sorting move took into a sorting
 // folder or on from it, and what History or an undone move put back. Every
 // screen built on the tree asks it whether a path, or a folder holding it, is
-// gone from where the tree has it, and where a sorted item is now; the tree
-// itself stays as scanned. One changed() follows every change.
+// gone from where the tree has it, and reads the tree with each sorted item
+// where it lies now; the tree itself stays as scanned. One changed() follows every change.
 //
 // A scan reads the disk while changes land, so a change made after a scan
 // started is kept with the tree that scan makes; earlier ones go with the
@@ -57,9 +56,6 @@ class DiskChanges : public QObject {
     bool isGone(const std::string& path) const;
     // The item at path, by itself or with a folder holding it, is in the Trash.
     bool isTrashed(const std::string& path) const;
-    // Where the item at path lies now that it, or a folder holding it, was
-    // sorted elsewhere; nothing when it was not.
-    std::optional<std::string> whereNow(const std::string& path) const;
     // The paths of the tree that are no longer there.
     std::set<std::string> goneFromTree() const;
     // tree as the disk is now: without what is gone, with what was sorted at

@@ -94,10 +94,9 @@ class SwipeModel : public QObject {
     SortingModel* sorting() { return sorting_; }
     PileModel* pile() const { return pile_; }
     DiskChanges* changes() const { return changes_; }
-    // The last tree published with its places, as scanned; null before one.
+    // The tree the scan model published, as scanned, with its places; the
+    // screen ends its session and deals again from it.
     void setTree(FileNodePtr root, HomePlaces places);
-    const FileNodePtr& tree() const { return tree_; }
-    const std::optional<HomePlaces>& places() const { return places_; }
     // One summary per deck, in deck order, after the first refresh.
     const std::vector<DeckSummary>& decks() const { return decks_; }
     const std::optional<SwipeSession>& session() const { return session_; }
