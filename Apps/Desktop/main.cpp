@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ApplicationEngine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     // that it outlives every view; its destructor stops a scan still running
     // (quitting never waits for a scan to finish).
     tandor::ScanModel model;
-    model.recoverInterruptedCommit();
+    model.pile()->recoverInterruptedCommit();
     // The one duplicates model beside it, stopping its search when it goes.
     tandor::DuplicatesModel duplicates(model);
     QQmlApplicationEngine engine;

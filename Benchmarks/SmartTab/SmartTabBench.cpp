@@ -142,8 +142,12 @@ AutomationModelRunTimes timeRuns(tandor::AutomationModel& model, const tandor::F
     times.worker = median(10, [&] { results = model.evaluation(root, false)(); });
     times.mainThread = median(10, [&] {
         tandor::ReviewPile pile;
-        model.applyRun(results, [&pile](tandor::ReviewPile::Entry entry) {
-            return pile.add(std::move(entry));
+        model.applyRun(results, [&pile](std::vector<tandor::ReviewPile::Entry> entries) {
+            std::vector<bool> taken;
+            for (auto& entry : entries) {
+                taken.push_back(pile.add(std::move(entry)));
+            }
+            return taken;
         });
         times.items = pile.count();
     });

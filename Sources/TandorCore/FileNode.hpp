@@ -84,6 +84,14 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     // other threads may go on reading it. This node itself when no path lies
     // in it, null when its own path is one of them.
     FileNodePtr without(const std::set<std::string>& paths);
+    // A copy of this subtree that lies at path instead: the same sizes, dates
+    // and shape, every path below it moved along.
+    FileNodePtr relocated(const std::string& path) const;
+    // This subtree with node at its path, in place of what was there: the
+    // folders above it are new nodes counting it, a folder missing on the way
+    // is made empty, every other node is shared. This node itself when
+    // node's path does not lie inside it.
+    FileNodePtr adding(const FileNodePtr& node);
 
     // The one path normaliser: expands a leading "~", collapses empty and "."
     // components, resolves ".." lexically in absolute paths and drops a trailing
@@ -97,6 +105,8 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     static FileNodePtr fromJSON(const nlohmann::json& value);
 
   private:
+    // A node with this one's fields and totals and the children given.
+    FileNodePtr copyWith(std::string path, std::vector<FileNodePtr> children) const;
     void addTotals(const FileNode& other);
     void subtractTotals(const FileNode& other);
     // For each folder holding one of the paths, the names of its children on

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/InstalledAppList.hpp"
@@ -315,13 +315,13 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
     EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
               QStringLiteral("2 items "));
     clickAndSettle(first("uninstallAddButton"));
-    EXPECT_EQ(model.pileCount(), 2);
+    EXPECT_EQ(model.pile()->count(), 2);
     EXPECT_EQ(addButtonText(), QStringLiteral("In pile"));
     EXPECT_FALSE(first("uninstallAddButton")->isEnabled());
 
     // The pile panel's first row is the application.
     clickAndSettle(itemWithText(first("pilePanel"), QStringLiteral("⊗")));
-    ASSERT_EQ(model.pileCount(), 1);
+    ASSERT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(addButtonText(), QStringLiteral("Add to pile"));
     EXPECT_TRUE(first("uninstallAddButton")->isEnabled());
 }
@@ -409,8 +409,8 @@ TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFro
     EXPECT_TRUE(first("uninstallCount")->property("text").toString().startsWith("4 items · "));
 
     clickAndSettle(first("uninstallAddButton"));
-    ASSERT_EQ(model.pileCount(), 4);
-    model.commitPile();
+    ASSERT_EQ(model.pile()->count(), 4);
+    model.pile()->commit();
     for (const auto& path : {appImage, entry, settings, cache}) {
         EXPECT_FALSE(testing::isThere(path)) << path;
     }

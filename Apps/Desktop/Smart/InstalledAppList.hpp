@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QString>
 #include <QtQml/QQmlParserStatus>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Shell/FollowedScan.hpp"
 #include "TandorApps/AppBundle.hpp"
 #include "TandorApps/InstalledApps.hpp"
 #include "TandorCore/FileNode.hpp"
@@ -103,8 +103,9 @@ class InstalledAppList : public QAbstractListModel, public QQmlParserStatus {
     std::vector<QString> iconSources_;
     // Indices into apps_ of the rows shown.
     std::vector<int> shown_;
-    QPointer<ScanModel> scanModel_;
-    // What the commits moved since the list was made.
+    FollowedScan scanModel_{this};
+    // What Tandor moved away since the list was made; kept past a new scan,
+    // which does not make the list again.
     std::set<std::string> moved_;
 };
 

@@ -16,26 +16,27 @@ SortingFolderList::SortingFolderList(QObject* parent)
     : QObject(parent), reveal_(&FileManagerReveal::reveal) {
 }
 
-void SortingFolderList::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+void SortingFolderList::setSorting(SortingModel* model) {
+    if (sorting_ == model) {
         return;
     }
-    if (sorting() != nullptr) {
-        disconnect(sorting(), nullptr, this, nullptr);
+    if (sorting_) {
+        disconnect(sorting_, nullptr, this, nullptr);
     }
-    scanModel_ = model;
-    if (SortingModel* folders = sorting()) {
-        connect(folders, &SortingModel::foldersChanged, this, &SortingFolderList::changed);
-        connect(folders, &SortingModel::destinationChanged, this, &SortingFolderList::changed);
+    sorting_ = model;
+    if (sorting_) {
+        connect(sorting_, &SortingModel::foldersChanged, this, &SortingFolderList::changed);
+        connect(sorting_, &SortingModel::destinationChanged, this, &SortingFolderList::changed);
     }
-    emit scanModelChanged();
+    emit sortingChanged();
     emit changed();
 }
 
-SortingModel* SortingFolderList::sorting() const {
-    // The guarded pointer is read once: each read of it may be null.
-    const ScanModel* model = scanModel_;
-    return model ? model->swipe()->sorting() : nullptr;
+void SortingFolderList::setPile(PileModel* pile) {
+    if (pile_ != pile) {
+        pile_ = pile;
+        emit pileChanged();
+    }
 }
 
 std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
@@ -145,8 +146,8 @@ bool SortingFolderList::create(const QString& name, const QString& choice, int d
 }
 
 void SortingFolderList::finish(int row) {
-    if (const auto folder = folderAt(row)) {
-        scanModel_->changePile([&](ReviewPile& pile) { sorting()->finish(*folder, pile); });
+    if (const auto folder = folderAt(row); folder && pile_) {
+        pile_->change([&](ReviewPile& pile) { sorting()->finish(*folder, pile); });
     }
 }
 
