@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 #include "Shell/ScanModel.hpp"
@@ -10,7 +9,7 @@ namespace tandor {
 
 // The scan model a view model follows, with the connections it makes to it,
 // its pile and its change record: following another one drops them all
-// first. Main thread only.
+// first. Forgets a model that is destroyed. Main thread only.
 class FollowedScan {
   public:
     explicit FollowedScan(QObject* follower) : follower_(follower) {}
@@ -26,7 +25,10 @@ class FollowedScan {
 
   private:
     QObject* follower_;
-    QPointer<ScanModel> model_;
+    // A plain pointer, cleared when the model is destroyed: each read of a
+    // guarded pointer may come back null, which a caller that checked it
+    // once would then dereference.
+    ScanModel* model_ = nullptr;
 };
 
 }  // namespace tandor

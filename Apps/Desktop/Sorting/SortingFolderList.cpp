@@ -40,22 +40,24 @@ void SortingFolderList::setPile(PileModel* pile) {
 }
 
 std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
-    if (sorting() == nullptr || row < 0 || row >= int(sorting()->folders().size())) {
+    const SortingModel* model = sorting();
+    if (model == nullptr || row < 0 || row >= int(model->folders().size())) {
         return std::nullopt;
     }
-    return sorting()->folders()[std::size_t(row)];
+    return model->folders()[std::size_t(row)];
 }
 
 QVariantList SortingFolderList::folders() const {
     QVariantList rows;
-    if (sorting() == nullptr) {
+    const SortingModel* model = sorting();
+    if (model == nullptr) {
         return rows;
     }
     const Date now = std::chrono::system_clock::now();
-    const auto destination = sorting()->destinationID();
-    for (const auto& folder : sorting()->folders()) {
-        const auto counted = sorting()->counts().find(folder.id);
-        const int count = counted == sorting()->counts().end() ? 0 : counted->second;
+    const auto destination = model->destinationID();
+    for (const auto& folder : model->folders()) {
+        const auto counted = model->counts().find(folder.id);
+        const int count = counted == model->counts().end() ? 0 : counted->second;
         const auto finish = SortingFolderText::finishButton(folder, count);
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},
@@ -165,13 +167,16 @@ void SortingFolderList::setFate(int row, const QString& choice, int days) {
 
 void SortingFolderList::chooseMoveOnTarget(int row) {
     const auto folder = folderAt(row);
-    if (!folder) {
+    SortingModel* model = sorting();
+    if (!folder || model == nullptr) {
         return;
     }
-    sorting()->chooseTarget(*folder, [guard = QPointer<SortingFolderList>(this),
-                                      folder = *folder](std::optional<std::string> path) {
-        if (guard && path && guard->sorting() != nullptr) {
-            guard->sorting()->setFate(SortingFate::moveTo(*path), folder);
+    model->chooseTarget(*folder, [guard = QPointer<SortingFolderList>(this),
+                                  folder = *folder](std::optional<std::string> path) {
+        const SortingFolderList* list = guard;
+        SortingModel* chosenIn = list != nullptr ? list->sorting() : nullptr;
+        if (path && chosenIn != nullptr) {
+            chosenIn->setFate(SortingFate::moveTo(*path), folder);
         }
     });
 }

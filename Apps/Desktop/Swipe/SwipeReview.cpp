@@ -59,10 +59,11 @@ void SwipeReview::setSwipe(SwipeModel* model) {
     if (swipe_ == model) {
         return;
     }
-    if (swipe_) {
+    if (SwipeModel* previous = swipe_) {
         for (const QObject* source :
-             {static_cast<QObject*>(swipe_), static_cast<QObject*>(swipe_->sorting()),
-              static_cast<QObject*>(swipe_->pile()), static_cast<QObject*>(swipe_->changes())}) {
+             {static_cast<QObject*>(previous), static_cast<QObject*>(previous->sorting()),
+              static_cast<QObject*>(previous->pile()),
+              static_cast<QObject*>(previous->changes())}) {
             disconnect(source, nullptr, this, nullptr);
         }
     }
@@ -98,6 +99,11 @@ void SwipeReview::setSwipe(SwipeModel* model) {
     publish();
 }
 
+const SwipeSession* SwipeReview::currentSession() const {
+    const SwipeModel* model = swipe();
+    return model != nullptr && model->session() ? &*model->session() : nullptr;
+}
+
 QString SwipeReview::screen() const {
     const SwipeModel* model = swipe();
     if (model == nullptr || !model->session()) {
@@ -109,10 +115,11 @@ QString SwipeReview::screen() const {
 
 QVariantList SwipeReview::decks() const {
     QVariantList tiles;
-    if (swipe() == nullptr) {
+    const SwipeModel* model = swipe();
+    if (model == nullptr) {
         return tiles;
     }
-    for (const auto& deck : swipe()->decks()) {
+    for (const auto& deck : model->decks()) {
         tiles.append(QVariantMap{
             {QStringLiteral("title"), SwipeText::deckTitle(deck.kind)},
             {QStringLiteral("subtitle"), ui::Texts::localized(ui::fromEngine(subtitle(deck.kind)))},
@@ -136,16 +143,18 @@ QStringList SwipeReview::orders() const {
 }
 
 int SwipeReview::orderIndex() const {
-    if (swipe() == nullptr) {
+    const SwipeModel* model = swipe();
+    if (model == nullptr) {
         return 0;
     }
-    const auto found = std::find(allSwipeOrders.begin(), allSwipeOrders.end(), swipe()->order());
+    const auto found = std::find(allSwipeOrders.begin(), allSwipeOrders.end(), model->order());
     return int(found - allSwipeOrders.begin());
 }
 
 void SwipeReview::setOrderIndex(int index) {
-    if (swipe() != nullptr && index >= 0 && index < int(allSwipeOrders.size())) {
-        swipe()->setOrder(allSwipeOrders[std::size_t(index)]);
+    SwipeModel* model = swipe();
+    if (model != nullptr && index >= 0 && index < int(allSwipeOrders.size())) {
+        model->setOrder(allSwipeOrders[std::size_t(index)]);
         publish();
     }
 }
@@ -177,22 +186,23 @@ QVariantMap SwipeReview::cardMap(const SwipeCard& card, std::size_t position) co
 
 QVariantList SwipeReview::cards() const {
     QVariantList shown;
-    if (swipe() == nullptr || !swipe()->session()) {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr) {
         return shown;
     }
-    const SwipeSession& session = *swipe()->session();
-    const auto upcoming = session.upcoming(3);
+    const auto upcoming = session->upcoming(3);
     for (std::size_t i = 0; i < upcoming.size(); ++i) {
-        shown.append(cardMap(upcoming[i], session.position() + i));
+        shown.append(cardMap(upcoming[i], session->position() + i));
     }
     return shown;
 }
 
 std::optional<std::string> SwipeReview::pathAt(int position) const {
-    if (swipe() == nullptr || !swipe()->session() || position < 0) {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr || position < 0) {
         return std::nullopt;
     }
-    const auto& cards = swipe()->session()->cards();
+    const auto& cards = session->cards();
     if (std::size_t(position) >= cards.size()) {
         return std::nullopt;
     }
@@ -200,35 +210,41 @@ std::optional<std::string> SwipeReview::pathAt(int position) const {
 }
 
 QString SwipeReview::deckTitle() const {
-    return swipe() && swipe()->session() ? SwipeText::deckTitle(swipe()->session()->kind())
-                                         : QString();
+    const SwipeSession* session = currentSession();
+    return session != nullptr ? SwipeText::deckTitle(session->kind()) : QString();
 }
 
 QString SwipeReview::progressText() const {
-    return swipe() && swipe()->session() ? SwipeText::progress(*swipe()->session()) : QString();
+    const SwipeSession* session = currentSession();
+    return session != nullptr ? SwipeText::progress(*session) : QString();
 }
 
 int SwipeReview::doneInBatch() const {
-    return swipe() && swipe()->session() ? int(swipe()->session()->doneInBatch()) : 0;
+    const SwipeSession* session = currentSession();
+    return session != nullptr ? int(session->doneInBatch()) : 0;
 }
 
 int SwipeReview::batchLength() const {
-    return swipe() && swipe()->session() ? int(swipe()->session()->batchLength()) : 0;
+    const SwipeSession* session = currentSession();
+    return session != nullptr ? int(session->batchLength()) : 0;
 }
 
 QString SwipeReview::tossedText() const {
-    return swipe() && swipe()->session() ? SwipeText::tossedLine(*swipe()->session()) : QString();
+    const SwipeSession* session = currentSession();
+    return session != nullptr ? SwipeText::tossedLine(*session) : QString();
 }
 
 bool SwipeReview::canUndo() const {
-    return swipe() && swipe()->session() && swipe()->session()->canUndo();
+    const SwipeSession* session = currentSession();
+    return session != nullptr && session->canUndo();
 }
 
 QVariantMap SwipeReview::summary() const {
-    if (swipe() == nullptr || !swipe()->session()) {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr) {
         return {};
     }
-    const auto figures = SwipeText::batchFigures(*swipe()->session());
+    const auto figures = SwipeText::batchFigures(*session);
     return {
         {QStringLiteral("headline"), figures.headline},
         {QStringLiteral("figures"), figures.figures},
@@ -239,37 +255,41 @@ QVariantMap SwipeReview::summary() const {
 }
 
 bool SwipeReview::hasDestination() const {
-    return swipe() != nullptr && swipe()->sorting()->destination().has_value();
+    SwipeModel* model = swipe();
+    return model != nullptr && model->sorting()->destination().has_value();
 }
 
 void SwipeReview::refresh() {
-    if (swipe_ && !swipe_->session()) {
-        swipe_->refresh();
+    SwipeModel* model = swipe();
+    if (model != nullptr && !model->session()) {
+        model->refresh();
     }
 }
 
 void SwipeReview::start(int deck) {
-    if (swipe() == nullptr || deck < 0 || deck >= int(swipe()->decks().size())) {
+    SwipeModel* model = swipe();
+    if (model == nullptr || deck < 0 || deck >= int(model->decks().size())) {
         return;
     }
-    const auto& summary = swipe()->decks()[std::size_t(deck)];
+    const auto& summary = model->decks()[std::size_t(deck)];
     if (summary.count > 0) {
-        swipe()->start(summary.kind);
+        model->start(summary.kind);
     }
 }
 
 void SwipeReview::close() {
-    if (swipe_) {
+    if (SwipeModel* model = swipe()) {
         setPending(false);
-        swipe_->endSession();
-        swipe_->refresh();
+        model->endSession();
+        model->refresh();
     }
 }
 
 bool SwipeReview::decide(const QString& name) {
     const auto decision = swipeDecisionFromRawValue(name.toStdString());
-    if (!decision || pending_ || swipe() == nullptr || !swipe()->session() ||
-        !swipe()->session()->currentCard()) {
+    SwipeModel* model = swipe();
+    if (!decision || pending_ || model == nullptr || !model->session() ||
+        !model->session()->currentCard()) {
         return false;
     }
     // Pending from here: the session may finish the batch, and so end the
@@ -277,12 +297,12 @@ bool SwipeReview::decide(const QString& name) {
     advanced_ = false;
     setPending(true);
     if (*decision == SwipeDecision::move) {
-        if (!swipe()->moveTop()) {
+        if (!model->moveTop()) {
             setPending(false);
             return false;
         }
     } else {
-        swipe_->pile()->change([&](ReviewPile& pile) { swipe_->decide(*decision, pile); });
+        model->pile()->change([&](ReviewPile& pile) { model->decide(*decision, pile); });
         if (!advanced_) {
             setPending(false);
             return false;
@@ -292,7 +312,8 @@ bool SwipeReview::decide(const QString& name) {
 }
 
 void SwipeReview::undo() {
-    if (pending_ || swipe() == nullptr) {
+    SwipeModel* model = swipe();
+    if (pending_ || model == nullptr) {
         return;
     }
     if (const auto trashed = lastDecisionTrashed()) {
@@ -303,40 +324,42 @@ void SwipeReview::undo() {
         publish();
         return;
     }
-    swipe_->pile()->change([&](ReviewPile& pile) { swipe_->undo(pile); });
+    model->pile()->change([&](ReviewPile& pile) { model->undo(pile); });
 }
 
 std::optional<SwipeCard> SwipeReview::lastDecisionTrashed() const {
-    const auto& session = swipe()->session();
-    if (!session || !session->canUndo()) {
+    const SwipeModel* model = swipe();
+    if (model == nullptr || !model->session() || !model->session()->canUndo()) {
         return std::nullopt;
     }
-    const SwipeMove& last = session->moves().back();
+    const SwipeMove& last = model->session()->moves().back();
+    const DiskChanges* changes = model->changes();
     // A Move's file went into a sorting folder, where no commit took it from.
-    if (last.decision == SwipeDecision::move || swipe_->changes() == nullptr ||
-        !swipe_->changes()->isTrashed(last.card.path)) {
+    if (last.decision == SwipeDecision::move || changes == nullptr ||
+        !changes->isTrashed(last.card.path)) {
         return std::nullopt;
     }
     return last.card;
 }
 
 void SwipeReview::startNextBatch() {
-    if (swipe() != nullptr) {
-        swipe()->startNextBatch();
+    if (SwipeModel* model = swipe()) {
+        model->startNextBatch();
     }
 }
 
 void SwipeReview::showKeptAgain() {
-    if (swipe_) {
-        swipe_->showKeptAgain();
+    if (SwipeModel* model = swipe()) {
+        model->showKeptAgain();
     }
 }
 
 void SwipeReview::reveal() {
-    if (swipe() == nullptr || !swipe()->session() || !reveal_) {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr || !reveal_) {
         return;
     }
-    if (const auto card = swipe()->session()->currentCard()) {
+    if (const auto card = session->currentCard()) {
         reveal_(card->path);
     }
 }

@@ -121,6 +121,8 @@ class SwipeReview : public QObject {
     void tutorialSeenChanged();
 
   private:
+    // The running session, or null; the guarded model is read once.
+    const SwipeSession* currentSession() const;
     QVariantMap cardMap(const SwipeCard& card, std::size_t position) const;
     // The card of the last decision when a commit has since moved its file to
     // the Trash: taking the decision back would not bring the file back.
