@@ -159,7 +159,7 @@ void appendMessagingRules(std::vector<Rule>& rules) {
                        50 * megabytes);
     rules.emplace_back(
         "messaging.telegramMedia", "Telegram downloaded media", messaging, kind, existsElsewhere,
-        "Photos and videos Telegram saved on this Mac. They stay in Telegram's cloud and download "
+        "Photos and videos Telegram saved on this computer. They stay in Telegram's cloud and download "
         "again when you open the chat.",
         std::nullopt,
         Rule::HomePaths{{
