@@ -9,6 +9,7 @@
 #include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
+#include "TandorShared/Texts.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName("Tandor");
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
+    tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
         // A desktop style that follows the system palette, light or dark.
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
