@@ -42,9 +42,14 @@ Popup {
         id: frame
     }
 
-    FrameAnimation {
+    // Stepped less than twice a second rather than every frame: the popup
+    // waits on the user, and a desktop drawing without a graphics card would
+    // spend a whole core on a loop drawn every frame.
+    Timer {
+        interval: 700
+        repeat: true
         running: tutorial.opened && !tutorial.reduceMotion
-        onTriggered: frame.time += frameTime
+        onTriggered: frame.time += interval / 1000
     }
     onReduceMotionChanged: if (reduceMotion) frame.holdStill()
 
