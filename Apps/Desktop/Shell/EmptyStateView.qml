@@ -33,18 +33,18 @@ Item {
                     id: balloon
                     // A slow bob in whole pixels, stepped by a timer rather than
                     // animated every frame: the window is drawn again only when
-                    // the balloon has moved, about twice a second, which a
+                    // the balloon has moved, about once a second, which a
                     // desktop drawing without a graphics card can afford.
                     property real phase: 0
                     width: 120
                     height: 120
-                    y: Math.round(4 - 3 * Math.cos(phase))
+                    y: Math.round(4 - 2 * Math.cos(phase))
 
                     Timer {
                         interval: 250
                         repeat: true
                         running: emptyState.visible && !ShellSettings.reduceMotion
-                        onTriggered: balloon.phase = (balloon.phase + 2 * Math.PI * interval / 6000) % (2 * Math.PI)
+                        onTriggered: balloon.phase = (balloon.phase + 2 * Math.PI * interval / 8000) % (2 * Math.PI)
                     }
                 }
             }

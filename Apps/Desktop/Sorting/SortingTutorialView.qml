@@ -42,11 +42,11 @@ Popup {
         id: frame
     }
 
-    // Stepped less than twice a second rather than every frame: the popup
-    // waits on the user, and a desktop drawing without a graphics card would
-    // spend a whole core on a loop drawn every frame.
+    // Stepped once a second rather than every frame: the popup waits on the
+    // user, and a desktop drawing without a graphics card would spend a whole
+    // core on a loop drawn every frame.
     Timer {
-        interval: 700
+        interval: 1000
         repeat: true
         running: tutorial.opened && !tutorial.reduceMotion
         onTriggered: frame.time += interval / 1000
