@@ -62,12 +62,12 @@ FocusScope {
                         id: climb
                         anchors.fill: parent
                         progress: 0.55
-                        // Stepped twice a second rather than drawn every frame:
-                        // an endless animation must stay cheap on a desktop
-                        // that draws without a graphics card.
+                        // Stepped less than twice a second rather than drawn
+                        // every frame: an endless animation must stay cheap on
+                        // a desktop that draws without a graphics card.
                         Timer {
                             objectName: "balloonAnimation"
-                            interval: 500
+                            interval: 600
                             repeat: true
                             running: tour.animate && tourPage.onScreen
                             onTriggered: climb.time += interval / 1000

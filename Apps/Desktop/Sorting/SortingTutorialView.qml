@@ -217,10 +217,24 @@ Popup {
                                                      Theme.secondaryText.b, 0.25)
                                 }
                             }
-                            SymbolIcon {
+                            // Both colours drawn once and shown in turn: a new
+                            // colour would draw the icon's layer again, one
+                            // more frame of the whole window each time.
+                            Item {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: modelData.symbol
-                                color: parent.tint
+                                width: litIcon.width
+                                height: litIcon.height
+                                SymbolIcon {
+                                    id: litIcon
+                                    name: modelData.symbol
+                                    color: Theme.bordeaux
+                                    opacity: parent.parent.active ? 1 : 0
+                                }
+                                SymbolIcon {
+                                    name: modelData.symbol
+                                    color: Theme.secondaryText
+                                    opacity: parent.parent.active ? 0 : 1
+                                }
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
