@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "Shell/ApplicationEngine.hpp"
+#include "ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 
@@ -83,7 +83,7 @@ int runApplication(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     prepareApplication();
     tandor::ScanModel model;
-    model.recoverInterruptedCommit();
+    model.pile()->recoverInterruptedCommit();
     QQmlApplicationEngine engine;
     tandor::ApplicationEngine::prepare(engine, model);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, [](QObject* root) {

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "Assistant/AssistantProposalFilter.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Review/BenchSupport.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "SystemData/SystemDataModel.hpp"
 #include "TandorAssistant/AssistantProposalStore.hpp"

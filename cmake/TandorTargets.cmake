@@ -10,6 +10,17 @@ function(tandor_set_warnings target)
   endif()
 endfunction()
 
+# The loader that qmlcachegen writes for a QML module is compiled with the
+# module's options, our warnings among them. GCC 12 inlines Qt's QHash lookup
+# into it and reports a null dereference that the lookup's own check rules out
+# (a false positive of that compiler), so that one warning is off for that one
+# generated file. Without ahead-of-time compilation there is no loader.
+function(tandor_quiet_qmlcache_loader module)
+  if(TARGET ${module}_qmlcache)
+    target_compile_options(${module}_qmlcache PRIVATE -Wno-null-dereference)
+  endif()
+endfunction()
+
 # An engine module: a static library named after the module, whose headers are
 # included as "Module/Header.hpp", with an alias Tandor::<Name without prefix>.
 function(tandor_add_module name)

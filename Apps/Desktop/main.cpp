@@ -3,18 +3,54 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <cstdio>
 #include <string_view>
 
+#include "ApplicationEngine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
+#include "TandorCore/DescriptorLimit.hpp"
 #include "TandorShared/Texts.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
 
+namespace {
+
+constexpr std::string_view help = R"(Usage: tandor [--mcp | --help | --version]
+
+Tandor helps you free disk space in your home folder. Without an option it
+opens its window.
+
+  --mcp      serve AI assistants over the Model Context Protocol on standard
+             input and output, without a window
+  --help     print this help and exit
+  --version  print the version and exit
+)";
+
+constexpr std::string_view version = "Tandor " TANDOR_VERSION "\n";
+
+// What --help or --version prints, for the first of them among the arguments
+// after the program path; empty when neither is there.
+std::string_view informationAsked(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (argument == "--help") {
+            return help;
+        }
+        if (argument == "--version") {
+            return version;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Moves across disks keep a folder open per level of the tree moved.
+    tandor::raiseDescriptorLimit();
     // The assistant mode is chosen before any Qt object exists: it needs no
     // display and must run on a headless machine. Only the exact argument
     // counts, at any position (the program path included).
@@ -23,11 +59,17 @@ int main(int argc, char** argv) {
             tandor::AssistantLaunch::run();
         }
     }
+    // Answered before any Qt object exists too, so that they need no display.
+    if (const std::string_view information = informationAsked(argc, argv); !information.empty()) {
+        std::fwrite(information.data(), 1, information.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Tandor");
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
+    QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
     tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
         // A desktop style that follows the system palette, light or dark.
@@ -38,7 +80,7 @@ int main(int argc, char** argv) {
     // that it outlives every view; its destructor stops a scan still running
     // (quitting never waits for a scan to finish).
     tandor::ScanModel model;
-    model.recoverInterruptedCommit();
+    model.pile()->recoverInterruptedCommit();
     // The one duplicates model beside it, stopping its search when it goes.
     tandor::DuplicatesModel duplicates(model);
     QQmlApplicationEngine engine;

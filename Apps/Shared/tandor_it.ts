@@ -1511,6 +1511,10 @@
         <translation>Attive</translation>
     </message>
     <message>
+        <source>On another volume than your home folder: not counted above.</source>
+        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
+    </message>
+    <message>
         <source>On the pile from this deck: %@</source>
         <translation>Nella pila da questo mazzo: %@</translation>
     </message>

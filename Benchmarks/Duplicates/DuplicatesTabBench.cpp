@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
 #include "PhotoFixture.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 
@@ -150,7 +150,7 @@ tandor::DuplicateReport manyGroups(int count) {
     for (int g = 0; g < count; ++g) {
         const std::string folder = "/bench/group-" + std::to_string(g);
         groups.emplace_back(
-            "g" + std::to_string(g), 2'000'000,
+            std::string("g").append(std::to_string(g)), 2'000'000,
             std::vector<tandor::DuplicateFile>{
                 {folder + "/a/report.pdf", 2'000'000, std::nullopt, std::nullopt},
                 {folder + "/b/report.pdf", 2'000'000, std::nullopt, std::nullopt},
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     std::printf("flick: identical_p95_ms=%.1f identical_max_ms=%.1f\n", identical95, identicalMax);
 
     // 5,000 pile entries, then one tile click.
-    scan.changePile([](tandor::ReviewPile& pile) {
+    scan.pile()->change([](tandor::ReviewPile& pile) {
         for (int g = 0; g < 2'500; ++g) {
             pile.add({"/bench/group-" + std::to_string(g) + "/b/report.pdf", 1, std::nullopt});
             pile.add({"/bench/elsewhere/" + std::to_string(g), 1, std::nullopt});
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
     if (!waitForFrame(*window, 5'000)) {
         fail("no frame followed the click");
     }
-    std::printf("click: pile_entries=%zu to_next_frame_ms=%.1f\n", scan.pile().count(),
+    std::printf("click: pile_entries=%zu to_next_frame_ms=%.1f\n", scan.pile()->entries().count(),
                 milliseconds(clickClock));
 
     std::set<std::string> moved;

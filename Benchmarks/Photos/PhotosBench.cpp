@@ -1,14 +1,16 @@
 // Measures the similar-photo search: photos analysed per second (12-megapixel
-// JPEGs, all cores), the time to group 10,000 analysed photos, the precision
-// and recall of the feature-print distance at the threshold of 0.35 on a
-// generated labelled set, and the pair precision and recall of the finder's
-// groups over a burst of real photographs (all, colour scenes, colourless
-// scenes) with the distances within and between their scenes. All photos live
-// in a temporary folder.
+// JPEGs, all cores) beside the decode floor, the time to group 10,000 analysed
+// photos, the precision and recall of the feature-print distance at the
+// threshold of 0.35 on a generated labelled set, and the pair precision and
+// recall of the finder's groups over a burst of real photographs (all, colour
+// scenes, colourless scenes) with the distances within and between their
+// scenes. All photos live in a temporary folder.
 //
 // Usage: photos-bench [analysed photos, default 512]
 // The last line is:
-// photos: per_second=<n> group_10k=<s> precision=<p> recall=<r>
+// photos: per_second=<n> floor_per_second=<n> vs_floor=<analysis over floor>
+//   cpu_vs_floor=<floor's processor time over the analysis's>
+//   group_10k=<s> precision=<p> recall=<r>
 //   real_precision=<p> real_recall=<r> colour=<p>/<r> colourless=<p>/<r>
 //   real_margin=<nearest different scenes minus farthest shots of one scene>
 
@@ -18,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -45,8 +48,40 @@ SimilarPhotoFinder::Options searchOptions() {
 }
 
 // Photos per second of the finder over count paths that cycle through 16
-// distinct 12-megapixel JPEGs.
-double analysisRate(const std::string& folder, int count) {
+// distinct 12-megapixel JPEGs, and of the decode floor over the same paths on
+// every core: libvips decoding each file into memory at the size the
+// analysis's thumbnail has (an eighth of 4000 × 3000, 500 × 375, which a JPEG
+// decoder gives without any resampling), the least any analysis of these files
+// has to do. The two take turns over runs of 64 paths (one batch of the
+// finder), so that a changing load on a shared machine weighs on both alike;
+// the processor time of each, summed over every thread, is measured too, as
+// it depends least on what else the machine runs.
+struct AnalysisRates {
+    double analysis = 0;
+    double floor = 0;
+    double analysisCPU = 0;  // seconds of processor time per photo
+    double floorCPU = 0;
+};
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void decodeFloor(const std::vector<std::string>& paths) {
+    tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {
+        VipsImage* thumbnail = nullptr;
+        if (vips_jpegload(paths[i].c_str(), &thumbnail, "shrink", 8, "access",
+                          VIPS_ACCESS_SEQUENTIAL, nullptr) != 0) {
+            return;
+        }
+        const vips::Image lazy(thumbnail);
+        const vips::Image decoded(vips_image_copy_memory(lazy.get()));
+    });
+}
+
+AnalysisRates analysisRates(const std::string& folder, int count) {
     constexpr int distinct = 16;
     std::vector<std::string> files(distinct);
     tbb::parallel_for(0, distinct, [&](int i) {
@@ -59,19 +94,49 @@ double analysisRate(const std::string& folder, int count) {
         files[static_cast<std::size_t>(i)] = folder + "/large" + std::to_string(i) + ".jpg";
         testing::writePhoto(files[static_cast<std::size_t>(i)], spec);
     });
-    std::vector<std::string> paths;
-    for (int i = 0; i < count; ++i) {
-        paths.push_back(files[static_cast<std::size_t>(i % distinct)]);
-    }
     const SimilarPhotoFinder finder(searchOptions());
-    finder.find(std::vector<std::string>(files.begin(), files.end()));
-    const auto start = Clock::now();
-    const auto report = finder.find(paths);
-    const double elapsed = secondsSince(start);
-    std::printf("analysis: %d photos of 4000x3000 in %.2f s, %lld analysed, %zu unreadable\n",
-                count, elapsed, static_cast<long long>(report.photosCompared),
-                report.unreadablePaths.size());
-    return count / elapsed;
+    finder.find(files);
+    decodeFloor(files);
+    constexpr int run = 64;
+    double analysisWall = 0, floorWall = 0, analysisCPU = 0, floorCPU = 0;
+    std::int64_t analysed = 0;
+    std::size_t unreadable = 0;
+    for (int first = 0; first < count; first += run) {
+        std::vector<std::string> paths;
+        for (int i = first; i < std::min(first + run, count); ++i) {
+            paths.push_back(files[static_cast<std::size_t>(i % distinct)]);
+        }
+        const auto measure = [](double& wall, double& cpu, const auto& work) {
+            const auto start = Clock::now();
+            const double startCPU = processorSeconds();
+            work();
+            cpu += processorSeconds() - startCPU;
+            wall += secondsSince(start);
+        };
+        const auto analyse = [&] {
+            const auto report = finder.find(paths);
+            analysed += report.photosCompared;
+            unreadable += report.unreadablePaths.size();
+        };
+        const auto floor = [&] { decodeFloor(paths); };
+        if ((first / run) % 2 == 0) {
+            measure(analysisWall, analysisCPU, analyse);
+            measure(floorWall, floorCPU, floor);
+        } else {
+            measure(floorWall, floorCPU, floor);
+            measure(analysisWall, analysisCPU, analyse);
+        }
+    }
+    const AnalysisRates rates{count / analysisWall, count / floorWall, analysisCPU / count,
+                              floorCPU / count};
+    std::printf(
+        "analysis: %d photos of 4000x3000, %.1f per second (%lld analysed, %zu unreadable), "
+        "%.1f ms of processor time each; decode floor %.1f per second, %.1f ms each; %.3f of "
+        "the floor's rate, %.3f of its processor time\n",
+        count, rates.analysis, static_cast<long long>(analysed), unreadable,
+        rates.analysisCPU * 1000, rates.floor, rates.floorCPU * 1000, rates.analysis / rates.floor,
+        rates.floorCPU / rates.analysisCPU);
+    return rates;
 }
 
 // Seconds for the finder to group 10,000 photos taken over two days (about a
@@ -271,16 +336,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const tandor::testing::TemporaryFolder folder;
-    const double rate = analysisRate(folder.path(), count);
+    const auto rates = analysisRates(folder.path(), count);
     const double grouping = groupingTime();
     const auto score = calibration(folder.path());
     const auto burst = realBurst(folder.path());
     std::printf(
-        "photos: per_second=%.0f group_10k=%.3f precision=%.4f recall=%.4f "
-        "real_precision=%.4f real_recall=%.4f colour=%.4f/%.4f colourless=%.4f/%.4f "
+        "photos: per_second=%.0f floor_per_second=%.0f vs_floor=%.3f cpu_vs_floor=%.3f "
+        "group_10k=%.3f "
+        "precision=%.4f recall=%.4f real_precision=%.4f real_recall=%.4f colour=%.4f/%.4f "
+        "colourless=%.4f/%.4f "
         "real_margin=%.3f\n",
-        rate, grouping, score.precision, score.recall, burst.all.precision, burst.all.recall,
-        burst.colour.precision, burst.colour.recall, burst.colourless.precision,
-        burst.colourless.recall, burst.margin);
+        rates.analysis, rates.floor, rates.analysis / rates.floor,
+        rates.floorCPU / rates.analysisCPU, grouping, score.precision, score.recall,
+        burst.all.precision, burst.all.recall, burst.colour.precision, burst.colour.recall,
+        burst.colourless.precision, burst.colourless.recall, burst.margin);
     return 0;
 }

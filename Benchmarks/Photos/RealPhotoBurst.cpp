@@ -114,9 +114,9 @@ void writeShots(const std::string& source, const std::string& stem) {
     saveJPEG(area(whole, 0.03, 0, 0.97, 1), stem + "-6.jpg", 90);
 }
 
-// Different scenes of one kind, which a looser print or a chaining grouper
-// takes for one: mountains, forests and woods, coasts and still water, in
-// colour and in grey.
+// Different scenes of one kind, which a looser print takes for one and the
+// grouping's chains then join: mountains, forests and woods, coasts and still
+// water, in colour and in grey.
 void appendLookAlikeScenes(std::vector<RealScene>& scenes) {
     const std::string backgrounds = "/usr/share/backgrounds/";
     const std::string wallpapers = "/usr/share/wallpapers/";

@@ -179,10 +179,11 @@ int main(int argc, char** argv) {
     }
 
     const auto now = [] { return std::chrono::system_clock::now(); };
-    tandor::SwipeModel model(tandor::SwipeModel::Services{
-        tandor::SwipeMemory::defaultURL(),
-        now,
-        {tandor::SortingStore::defaultURL(), home.path(), now, nullptr}});
+    tandor::SwipeModel model(tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(),
+                                                          now,
+                                                          {tandor::SortingStore::defaultURL(),
+                                                           home.path(), now, nullptr}},
+                             nullptr, nullptr);
     model.sorting()->setDestinationID(folders.front().id);
     model.refresh(downloadsTree(home.path(), names), tandor::HomePlaces(home.path()), {});
     waitUntil(

@@ -74,10 +74,11 @@ int main(int argc, char** argv) {
         root->forEach([&nodes](const tandor::FileNodePtr&) { ++nodes; });
 
         const auto now = [] { return std::chrono::system_clock::now(); };
-        tandor::SwipeModel model(tandor::SwipeModel::Services{
-            tandor::SwipeMemory::defaultURL(),
-            now,
-            {tandor::SortingStore::defaultURL(), home.path(), now, nullptr}});
+        tandor::SwipeModel model(tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(),
+                                                              now,
+                                                              {tandor::SortingStore::defaultURL(),
+                                                               home.path(), now, nullptr}},
+                                 nullptr, nullptr);
 
         const tandor::HomePlaces places(home.path());
         const tandor::SwipeDeckBuilder builder(

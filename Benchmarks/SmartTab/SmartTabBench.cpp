@@ -142,8 +142,12 @@ AutomationModelRunTimes timeRuns(tandor::AutomationModel& model, const tandor::F
     times.worker = median(10, [&] { results = model.evaluation(root, false)(); });
     times.mainThread = median(10, [&] {
         tandor::ReviewPile pile;
-        model.applyRun(results, [&pile](tandor::ReviewPile::Entry entry) {
-            return pile.add(std::move(entry));
+        model.applyRun(results, [&pile](std::vector<tandor::ReviewPile::Entry> entries) {
+            std::vector<bool> taken;
+            for (auto& entry : entries) {
+                taken.push_back(pile.add(std::move(entry)));
+            }
+            return taken;
         });
         times.items = pile.count();
     });
@@ -176,8 +180,7 @@ int main(int argc, char** argv) {
                  return std::make_shared<tandor::StaticLastUsedReader>(
                      std::unordered_map<std::string, tandor::Date>{});
              },
-             [] { return std::chrono::system_clock::now(); }, folder,
-             std::string(tandor::InstalledPackages::defaultStatusPath)});
+             [] { return std::chrono::system_clock::now(); }, folder});
         std::printf("refresh, 20,000 records: %.1f ms (median of 15)\n",
                     median(15, [&] { model.refresh({}); }));
 
@@ -204,14 +207,14 @@ int main(int argc, char** argv) {
         }
         const auto listOnce = [&] {
             tandor::InstalledAppList list([&] {
-                return tandor::InstalledApps::Places{{applications}, {}, {}};
+                return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
             });
             waitForListing(list);
         };
         std::printf("listing 500 bundles: %.1f ms (median of 5)\n", median(5, listOnce));
 
         tandor::InstalledAppList list([&] {
-            return tandor::InstalledApps::Places{{applications}, {}, {}};
+            return tandor::InstalledApps::Places{{applications}, {}, {}, nullptr, {}};
         });
         waitForListing(list);
         const QString typed = QStringLiteral("application 12");

@@ -26,6 +26,10 @@ struct AnalysisContext {
     // Never proposed, nor anything inside it or holding it: what lies there is
     // already on its way out.
     std::string trashFolder;
+    // Never proposed either, nor anything inside or holding them: Tandor's own
+    // cache folder and the folders where installed tools keep their Node
+    // packages. Absolute; "*" stands for any run of characters in one name.
+    std::vector<std::string> keptPlaces;
     // The moment of the analysis; every age and cut-off is measured from it.
     Date now;
     // Names of the installed applications, read by the installer rule only.

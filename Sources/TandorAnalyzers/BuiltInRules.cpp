@@ -83,7 +83,8 @@ void appendCacheAndModelRules(std::vector<Rule>& rules) {
                        "Apps store temporary data here and recreate it when missing. Quit the app "
                        "before cleaning its cache.",
                        std::nullopt,
-                       Rule::ChildrenOfHomeFolder{{"Library/Caches", "$XDG_CACHE_HOME"}},
+                       Rule::ChildrenOfHomeFolder{{"Library/Caches", "$XDG_CACHE_HOME",
+                                                   ".var/app/*/cache", "snap/*/common/.cache"}},
                        50 * megabytes);
 
     const auto models = StorageCategory::aiModels;
@@ -155,6 +156,11 @@ void appendMessagingRules(std::vector<Rule>& rules) {
                            ".var/app/com.discordapp.Discord/config/discord/Cache",
                            ".var/app/com.discordapp.Discord/config/discord/Code Cache",
                            ".var/app/com.microsoft.Teams/config/Microsoft/Microsoft Teams/Cache",
+                           "snap/slack/*/.config/Slack/Cache",
+                           "snap/slack/*/.config/Slack/Code Cache",
+                           "snap/slack/*/.config/Slack/Service Worker/CacheStorage",
+                           "snap/discord/*/.config/discord/Cache",
+                           "snap/discord/*/.config/discord/Code Cache",
                        }},
                        50 * megabytes);
     rules.emplace_back(
@@ -167,6 +173,7 @@ void appendMessagingRules(std::vector<Rule>& rules) {
             "Library/Group Containers/*.ru.keepcoder.Telegram/appstore/account-*/postbox/media",
             "$XDG_DATA_HOME/TelegramDesktop/tdata/user_data",
             ".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data",
+            "snap/telegram-desktop/*/.local/share/TelegramDesktop/tdata/user_data",
         }},
         50 * megabytes);
     rules.emplace_back(
@@ -208,17 +215,7 @@ void appendRemainingRules(std::vector<Rule>& rules) {
     rules.emplace_back("vm.machines", "Virtual machines", machines, machineKind, needsReview,
                        "Each virtual machine is a whole computer, with its own files inside. Keep "
                        "the ones you still start.",
-                       std::nullopt,
-                       Rule::HomePaths{{
-                           "Parallels/*.pvm",
-                           "Library/Containers/com.utmapp.UTM/Data/Documents/*.utm",
-                           "Virtual Machines.localized/*.vmwarevm",
-                           "VirtualBox VMs/*",
-                           "vmware/*",
-                           "$XDG_DATA_HOME/gnome-boxes/images/*",
-                           "$XDG_DATA_HOME/libvirt/images/*",
-                       }},
-                       1000 * megabytes);
+                       std::nullopt, Rule::HomePaths{virtualMachinePlaces()}, 1000 * megabytes);
     rules.emplace_back("games.steam", "Steam games", StorageCategory::games, FileKind::games,
                        existsElsewhere,
                        "Installed Steam games, one item per game. Steam can download them again; "
@@ -227,7 +224,9 @@ void appendRemainingRules(std::vector<Rule>& rules) {
                        Rule::HomePaths{{
                            "Library/Application Support/Steam/steamapps/common/*",
                            "$XDG_DATA_HOME/Steam/steamapps/common/*",
+                           ".steam/debian-installation/steamapps/common/*",
                            ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/*",
+                           "snap/steam/common/.local/share/Steam/steamapps/common/*",
                        }},
                        500 * megabytes);
     rules.emplace_back(
@@ -256,6 +255,20 @@ std::vector<Rule> makeTable() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& virtualMachinePlaces() {
+    static const std::vector<std::string> places{
+        "Parallels/*.pvm",
+        "Library/Containers/com.utmapp.UTM/Data/Documents/*.utm",
+        "Virtual Machines.localized/*.vmwarevm",
+        "VirtualBox VMs/*",
+        "vmware/*",
+        "$XDG_DATA_HOME/gnome-boxes/images/*",
+        ".var/app/org.gnome.Boxes/data/gnome-boxes/images/*",
+        "$XDG_DATA_HOME/libvirt/images/*",
+    };
+    return places;
+}
 
 const std::vector<CleanupRule>& all() {
     static const std::vector<CleanupRule> table = makeTable();

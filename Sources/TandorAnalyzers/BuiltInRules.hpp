@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "TandorAnalyzers/CleanupRule.hpp"
@@ -10,5 +11,9 @@ namespace tandor::BuiltInRules {
 // and the first rule to find a path keeps it. Built once on first use (safe
 // from any thread) and never changed.
 const std::vector<CleanupRule>& all();
+
+// The place paths of "vm.machines". Each path they match is one virtual
+// machine, whose files only work together.
+const std::vector<std::string>& virtualMachinePlaces();
 
 }  // namespace tandor::BuiltInRules

@@ -23,6 +23,8 @@ class CleanupRule {
     // $DOWNLOAD or $XDG_CACHE_HOME. One may stand for several folders (the
     // platform's and the one a Mac names), and a target may list the places
     // of several platforms; the analyzer looks in every one the tree holds.
+    // A "*" in a place stands for any run of characters inside one name, so
+    // that one place may name a folder of every application or package.
 
     // The one folder at each place.
     struct HomeFolder {

@@ -78,6 +78,7 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>>& build
         {"venv", {"pyproject.toml", "requirements.txt", "setup.py"}},
         {".next", {"package.json"}},
         {".gradle", {"build.gradle", "build.gradle.kts", "settings.gradle", "settings.gradle.kts"}},
+        {"build", {"build.gradle", "build.gradle.kts"}},
     };
     return table;
 }
@@ -318,8 +319,8 @@ std::optional<FileClassifier::FolderMatch> FileClassifier::placeMatch(std::strin
 }
 
 std::optional<FileClassifier::FolderMatch> FileClassifier::folderMatch(
-    std::string_view path, std::string_view name,
-    std::span<const std::string_view> siblings) const {
+    std::string_view path, std::string_view name, std::span<const std::string_view> siblings,
+    std::span<const std::string_view> contents) const {
     if (auto match = placeMatch(path)) {
         return match;
     }
@@ -327,7 +328,12 @@ std::optional<FileClassifier::FolderMatch> FileClassifier::folderMatch(
         return match;
     }
     const auto* markers = buildFolderMarkers(name);
-    if (markers != nullptr && hasMarkerAmong(*markers, siblings)) {
+    const bool markedBeside = markers != nullptr && hasMarkerAmong(*markers, siblings);
+    const auto holds = [contents](std::string_view marker) {
+        return std::find(contents.begin(), contents.end(), marker) != contents.end();
+    };
+    const bool markedInside = holds(buildFolderInsideMarker) && !holds(sourceFolderMarker);
+    if (markedBeside || markedInside) {
         return FolderMatch{FileKind::buildFolders,
                            paths::lastComponent(paths::deletingLastComponent(path))};
     }

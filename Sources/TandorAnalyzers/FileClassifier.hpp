@@ -38,10 +38,13 @@ class FileClassifier {
     // The kind and owner of a folder the system recognises: the Trash, known
     // places, the per-application folders of Library, of the XDG cache, config
     // and data folders and of ~/.var/app, application and virtual machine
-    // bundles, photo libraries and build folders with their marker beside
-    // them. siblings are the names of the entries of the folder's parent.
+    // bundles, photo libraries, build folders with their marker beside them
+    // and folders holding buildFolderInsideMarker without sourceFolderMarker.
+    // siblings are the names of
+    // the entries of the folder's parent, contents those of its own entries.
     std::optional<FolderMatch> folderMatch(std::string_view path, std::string_view name,
-                                           std::span<const std::string_view> siblings) const;
+                                           std::span<const std::string_view> siblings,
+                                           std::span<const std::string_view> contents) const;
 
     // The kind of a file from its name alone; other when nothing matches.
     static FileKind fileKind(std::string_view name);
@@ -60,6 +63,13 @@ class FileClassifier {
     // The names of which at least one must stand beside a build folder of that
     // name ("package.json" for "node_modules"); null for any other name.
     static const std::vector<std::string_view>* buildFolderMarkers(std::string_view name);
+
+    // A file that makes the folder holding it a build folder, whatever the
+    // folder's name: the cache of a configured CMake build.
+    static constexpr std::string_view buildFolderInsideMarker = "CMakeCache.txt";
+    // Beside that marker, a file that makes the folder the project itself:
+    // a build made inside the sources.
+    static constexpr std::string_view sourceFolderMarker = "CMakeLists.txt";
 
   private:
     // Hashes std::string and std::string_view alike, so that a lookup needs no copy.

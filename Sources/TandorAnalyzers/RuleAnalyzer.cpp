@@ -1,6 +1,7 @@
 #include "TandorAnalyzers/RuleAnalyzer.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -299,13 +300,14 @@ class CandidateFinder {
     }
 
   private:
-    // The nodes of the target's places that the tree holds, in their order.
+    // The nodes of the target's places that the tree holds, in their order; a
+    // place with a wildcard stands for every node it matches.
     std::vector<FileNodePtr> folders() const {
         std::vector<FileNodePtr> nodes;
         for (const auto& path : places_) {
-            if (auto node = root_->nodeAt(path)) {
-                nodes.push_back(std::move(node));
-            }
+            auto matching = RuleMatchers::nodesMatching(path, root_);
+            nodes.insert(nodes.end(), std::make_move_iterator(matching.begin()),
+                         std::make_move_iterator(matching.end()));
         }
         return nodes;
     }
@@ -363,6 +365,11 @@ std::vector<Suggestion> RuleAnalyzer::analyze(const FileNodePtr& root,
                                               const AnalysisContext& context) const {
     ClaimedPaths claimed;
     claimed.insert(context.trashFolder);
+    for (const auto& place : context.keptPlaces) {
+        for (const auto& node : RuleMatchers::nodesMatching(place, root)) {
+            claimed.insert(node->path());
+        }
+    }
     const auto places = resolvedPlaces(rules_, context.places);
     std::vector<Suggestion> suggestions;
     for (std::size_t index = 0; index < rules_.size(); ++index) {

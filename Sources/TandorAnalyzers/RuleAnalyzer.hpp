@@ -23,11 +23,12 @@ class RuleAnalyzer {
     // total first (equal totals in rule order), items largest first (equal
     // sizes in the order found). A path inside, equal to or enclosing a path
     // claimed by an earlier rule is not proposed again; a rule below its
-    // minimum still claims its items. The context's Trash counts as claimed
-    // before the first rule runs. Each rule looks in its places as the
-    // context's places resolve them; a node reached through two of them is
-    // one item, and a child that a folder-children target finds is left alone
-    // when it is itself a place a later rule names. root is the scanned tree
+    // minimum still claims its items. The context's Trash and kept places
+    // count as claimed before the first rule runs. Each rule looks in its
+    // places as the context's places resolve them, a place with a wildcard in
+    // every node it matches; a node reached through two of them is one item,
+    // and a child that a folder-children target finds is left alone when it
+    // is itself a place a later rule names. root is the scanned tree
     // holding the home folder. Throws std::invalid_argument when a rule names
     // a place HomePlaces does not know.
     std::vector<Suggestion> analyze(const FileNodePtr& root, const AnalysisContext& context) const;

@@ -19,7 +19,8 @@ bool namesHold(const std::vector<FileNodePtr>& children, std::string_view name) 
 }
 
 // The child folders whose name is in the build-folder table with one of its
-// markers among the children.
+// markers among the children, and those holding the marker of a build folder
+// of any name but not the sources it was built from.
 std::vector<FileNodePtr> buildFoldersOf(const FileNode& node) {
     const auto& children = node.children();
     std::vector<FileNodePtr> found;
@@ -28,10 +29,15 @@ std::vector<FileNodePtr> buildFoldersOf(const FileNode& node) {
             continue;
         }
         const auto* markers = FileClassifier::buildFolderMarkers(child->name());
-        if (markers != nullptr &&
+        const bool markedBeside =
+            markers != nullptr &&
             std::any_of(markers->begin(), markers->end(), [&children](std::string_view marker) {
                 return namesHold(children, marker);
-            })) {
+            });
+        const auto& contents = child->children();
+        const bool markedInside = namesHold(contents, FileClassifier::buildFolderInsideMarker) &&
+                                  !namesHold(contents, FileClassifier::sourceFolderMarker);
+        if (markedBeside || markedInside) {
             found.push_back(child);
         }
     }
@@ -104,10 +110,10 @@ std::optional<std::string_view> archiveBaseName(std::string_view name) {
 
 const std::unordered_set<std::string_view>& projectMarkers() {
     static const std::unordered_set<std::string_view> markers{
-        "package.json",     "Package.swift",    "Cargo.toml", "Podfile",
-        "pyproject.toml",   "requirements.txt", "setup.py",   "build.gradle",
-        "build.gradle.kts", "pom.xml",          ".git",       "go.mod",
-        "Gemfile",          "composer.json",
+        "package.json",     "Package.swift",    "Cargo.toml",     "Podfile",
+        "pyproject.toml",   "requirements.txt", "setup.py",       "build.gradle",
+        "build.gradle.kts", "pom.xml",          ".git",           "go.mod",
+        "Gemfile",          "composer.json",    "CMakeLists.txt",
     };
     return markers;
 }

@@ -144,14 +144,14 @@ void walk(const FileNode& node, std::span<const std::string_view> siblings,
         }
         return;
     }
-    if (const auto match = classifier.folderMatch(node.path(), node.name(), siblings)) {
-        accumulator.add(match->kind, match->owner, node.path(), node.allocatedSize());
-        return;
-    }
     std::vector<std::string_view> names;
     names.reserve(node.children().size());
     for (const auto& child : node.children()) {
         names.push_back(child->name());
+    }
+    if (const auto match = classifier.folderMatch(node.path(), node.name(), siblings, names)) {
+        accumulator.add(match->kind, match->owner, node.path(), node.allocatedSize());
+        return;
     }
     if (namesProjectMarker(names)) {
         project = node.name();
@@ -161,7 +161,7 @@ void walk(const FileNode& node, std::span<const std::string_view> siblings,
         walk(*child, names, project, classifier, accumulator);
         childBytes = saturatingAdd(childBytes, child->allocatedSize());
     }
-    // Bytes of files the scan folded into their folder.
+    // Bytes of files the scan folded into their folder, and the folder's own blocks.
     if (node.allocatedSize() > childBytes) {
         const std::int64_t remainder = node.allocatedSize() - childBytes;
         if (project) {

@@ -24,6 +24,8 @@ constexpr std::string_view appImageMagic("AI\x02", 3);
 constexpr std::size_t appImageMagicOffset = 8;
 
 constexpr std::string_view separators = "-_ ";
+// Lower-cased.
+constexpr std::string_view extension = ".appimage";
 
 // Lower-case tokens that name a platform, not the application.
 constexpr std::array<std::string_view, 10> platformTokens{
@@ -78,12 +80,15 @@ bool isAppImage(const std::string& path) {
            header.starts_with(elfMagic) && header.ends_with(appImageMagic);
 }
 
+bool hasAppImageExtension(std::string_view fileName) {
+    return fileName.size() > extension.size() &&
+           unicode::lowercased(fileName.substr(fileName.size() - extension.size())) == extension;
+}
+
 std::string nameFromFileName(std::string_view fileName) {
-    constexpr std::string_view suffix = ".appimage";
     std::string_view name = fileName;
-    if (name.size() > suffix.size() &&
-        unicode::lowercased(name.substr(name.size() - suffix.size())) == suffix) {
-        name.remove_suffix(suffix.size());
+    if (hasAppImageExtension(name)) {
+        name.remove_suffix(extension.size());
     }
     for (auto cut = name.find_first_of(separators, 1); cut != std::string_view::npos;
          cut = name.find_first_of(separators, cut + 1)) {

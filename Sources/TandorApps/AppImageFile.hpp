@@ -11,6 +11,10 @@ namespace tandor::AppImageFile {
 // Reads those first 11 bytes only; a file that cannot be read is not one.
 bool isAppImage(const std::string& path);
 
+// Whether the file name ends in ".AppImage" (any letter case), as the format
+// asks of an AppImage, with something before it.
+bool hasAppImageExtension(std::string_view fileName);
+
 // The application's name in an AppImage's file name: without a final
 // ".AppImage" (any letter case), and cut at the first "-", "_" or blank
 // (never the first character) followed by a version (a digit, or "v" and a

@@ -1,6 +1,7 @@
 #include "TandorApps/DesktopEntry.hpp"
 
-#include <map>
+#include <cstdlib>
+#include <memory>
 
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SmallFile.hpp"
@@ -54,35 +55,6 @@ std::string unescaped(std::string_view value) {
     return text;
 }
 
-// The keys of the "[Desktop Entry]" group, the first of each; absent when the
-// text has no such group.
-std::optional<std::map<std::string, std::string, std::less<>>> entryKeys(std::string_view text) {
-    std::optional<std::map<std::string, std::string, std::less<>>> keys;
-    bool inEntryGroup = false;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        if (line.starts_with('[')) {
-            inEntryGroup = line == "[Desktop Entry]" && !keys;
-            if (inEntryGroup) {
-                keys.emplace();
-            }
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inEntryGroup || line.starts_with('#') || equals == std::string_view::npos) {
-            continue;
-        }
-        keys->try_emplace(std::string(trimmed(line.substr(0, equals))),
-                          unescaped(trimmed(line.substr(equals + 1))));
-    }
-    return keys;
-}
-
 bool isFieldCode(std::string_view argument) {
     return argument.size() == 2 && argument[0] == '%' && argument[1] != '%';
 }
@@ -99,11 +71,19 @@ std::optional<std::string> programIn(std::string_view argument) {
     return text.empty() ? std::nullopt : std::optional(std::move(text));
 }
 
+// The path with every link and "." or ".." resolved; absent when it does not
+// lead to an existing file.
+std::optional<std::string> realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::string& path) {
     const auto contents = smallFile(path, maximumEntrySize);
-    const auto keys = contents ? entryKeys(*contents) : std::nullopt;
+    const auto keys = contents ? groupKeys(*contents, "Desktop Entry") : std::nullopt;
     if (!keys) {
         return std::nullopt;
     }
@@ -125,26 +105,83 @@ std::optional<DesktopEntry> DesktopEntry::read(const std::string& path) {
 }
 
 std::optional<std::string> DesktopEntry::programOf(std::string_view exec) {
-    exec = trimmed(exec);
-    if (exec.empty()) {
+    const auto arguments = argumentsOf(exec);
+    if (!arguments || arguments->empty() || isFieldCode(arguments->front())) {
         return std::nullopt;
     }
-    if (exec.front() != '"') {
-        const auto argument = exec.substr(0, exec.find_first_of(blanks));
-        if (isFieldCode(argument)) {
+    return programIn(arguments->front());
+}
+
+std::optional<DesktopEntry::Keys> DesktopEntry::groupKeys(std::string_view text,
+                                                          std::string_view group) {
+    std::optional<Keys> keys;
+    bool inGroup = false;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with('[')) {
+            inGroup = line.size() == group.size() + 2 && line.substr(1, group.size()) == group &&
+                      line.back() == ']' && !keys;
+            if (inGroup) {
+                keys.emplace();
+            }
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inGroup || line.starts_with('#') || equals == std::string_view::npos) {
+            continue;
+        }
+        keys->try_emplace(std::string(trimmed(line.substr(0, equals))),
+                          unescaped(trimmed(line.substr(equals + 1))));
+    }
+    return keys;
+}
+
+std::optional<std::vector<std::string>> DesktopEntry::argumentsOf(std::string_view exec) {
+    std::vector<std::string> arguments;
+    for (auto start = exec.find_first_not_of(blanks); start != std::string_view::npos;
+         start = exec.find_first_not_of(blanks, start)) {
+        if (exec[start] != '"') {
+            const auto end = exec.find_first_of(blanks, start);
+            arguments.emplace_back(exec.substr(start, end - start));
+            start = end;
+            continue;
+        }
+        std::string argument;
+        auto index = start + 1;
+        for (; index < exec.size() && exec[index] != '"'; ++index) {
+            if (exec[index] == '\\' && index + 1 < exec.size()) {
+                ++index;
+            }
+            argument += exec[index];
+        }
+        if (index >= exec.size()) {
             return std::nullopt;
         }
-        return programIn(argument);
+        arguments.push_back(std::move(argument));
+        start = index + 1;
     }
-    std::string argument;
-    for (std::size_t index = 1; index < exec.size(); ++index) {
-        if (exec[index] == '"') {
-            return programIn(argument);
+    return arguments;
+}
+
+std::optional<std::string> DesktopEntry::programFile(
+    const std::string& program, const std::vector<std::string>& programFolders) {
+    if (program.starts_with('/')) {
+        return realPath(program);
+    }
+    if (program.find('/') != std::string::npos) {
+        return std::nullopt;
+    }
+    for (const auto& folder : programFolders) {
+        if (folder.starts_with('/')) {
+            if (auto file = realPath(paths::join(folder, program))) {
+                return file;
+            }
         }
-        if (exec[index] == '\\' && index + 1 < exec.size()) {
-            ++index;
-        }
-        argument += exec[index];
     }
     return std::nullopt;
 }

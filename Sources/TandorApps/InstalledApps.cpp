@@ -1,10 +1,9 @@
 #include "TandorApps/InstalledApps.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
+#include <set>
 
 #include "TandorApps/AppImageFile.hpp"
 #include "TandorApps/DesktopEntry.hpp"
@@ -43,34 +42,6 @@ void appendBundlesInside(const std::string& subfolder, std::vector<AppBundle>& a
     }
 }
 
-// The path with every link and "." or ".." resolved; absent when it does not
-// lead to an existing file.
-std::optional<std::string> realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
-}
-
-// The real file of an Exec= program: as named when it is absolute, else the
-// first of the program folders that holds it. A relative path names nothing.
-std::optional<std::string> programFile(const std::string& program,
-                                       const std::vector<std::string>& programFolders) {
-    if (program.starts_with('/')) {
-        return realPath(program);
-    }
-    if (program.find('/') != std::string::npos) {
-        return std::nullopt;
-    }
-    for (const auto& folder : programFolders) {
-        if (folder.starts_with('/')) {
-            if (auto file = realPath(paths::join(folder, program))) {
-                return file;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 EntriesByProgram entriesByProgram(const Places& places) {
     EntriesByProgram entries;
     if (places.desktopEntryFolder.empty()) {
@@ -84,7 +55,7 @@ EntriesByProgram entriesByProgram(const Places& places) {
         }
         auto entry = DesktopEntry::read(paths::join(places.desktopEntryFolder, name));
         const auto file = entry && entry->program
-                              ? programFile(*entry->program, places.programFolders)
+                              ? DesktopEntry::programFile(*entry->program, places.programFolders)
                               : std::nullopt;
         if (file) {
             entries.try_emplace(*file, std::move(*entry));
@@ -94,7 +65,7 @@ EntriesByProgram entriesByProgram(const Places& places) {
 }
 
 AppBundle appImage(const std::string& path, const EntriesByProgram& entries) {
-    const auto file = realPath(path);
+    const auto file = DesktopEntry::programFile(path, {});
     const auto found = file ? entries.find(*file) : entries.end();
     auto fileName = AppImageFile::nameFromFileName(paths::lastComponent(path));
     AppBundle app{path,
@@ -117,31 +88,61 @@ AppBundle appImage(const std::string& path, const EntriesByProgram& entries) {
     return app;
 }
 
+// The files of the tree named like AppImages, outside trashFolder. The walk
+// keeps its own stack: a tree may be thousands of folders deep.
+std::vector<std::string> appImagePathsIn(const FileNodePtr& tree, const std::string& trashFolder) {
+    std::vector<std::string> found;
+    std::vector<const FileNode*> folders;
+    if (tree) {
+        folders.push_back(tree.get());
+    }
+    while (!folders.empty()) {
+        const FileNode* folder = folders.back();
+        folders.pop_back();
+        for (const auto& child : folder->children()) {
+            if (child->isDirectory()) {
+                if (child->path() != trashFolder) {
+                    folders.push_back(child.get());
+                }
+            } else if (AppImageFile::hasAppImageExtension(child->name())) {
+                found.push_back(child->path());
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool defaultNameOrder(const std::string& a, const std::string& b) {
     return unicode::lowercased(unicode::composed(a)) < unicode::lowercased(unicode::composed(b));
 }
 
-Places defaultPlaces(const HomePlaces& home) {
+Places defaultPlaces(const HomePlaces& home, FileNodePtr tree) {
     Places places{{"/Applications", paths::join(home.home(), "Applications"),
-                   paths::join(home.home(), ".local/bin")},
+                   paths::join(home.home(), ".local/bin"), paths::join(home.home(), "bin"),
+                   paths::join(home.home(), "AppImages")},
                   paths::join(home.dataHome(), "applications"),
-                  {}};
-    const char* searchPath = HomePlaces::processEnvironment("PATH");
-    std::string_view rest = searchPath != nullptr ? searchPath : "";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        places.programFolders.emplace_back(rest.substr(0, colon));
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
+                  HomePlaces::folderList("PATH"),
+                  std::move(tree),
+                  home.trashFolder()};
     return places;
 }
 
 std::vector<AppBundle> list(const Places& places, const NameOrder& order) {
     std::vector<AppBundle> apps;
-    // Read at the first AppImage only: most folders hold none.
+    // Read at the first AppImage only: most homes hold none.
     std::optional<EntriesByProgram> entries;
+    std::set<std::string> appImagesFound;
+    const auto appendAppImage = [&](const std::string& path) {
+        if (!appImagesFound.insert(path).second) {
+            return;
+        }
+        if (!entries) {
+            entries = entriesByProgram(places);
+        }
+        apps.push_back(appImage(path, *entries));
+    };
     for (const auto& folder : places.folders) {
         const auto names = folderEntries(folder);
         if (!names) {
@@ -154,11 +155,13 @@ std::vector<AppBundle> list(const Places& places, const NameOrder& order) {
             } else if (isFolder(path)) {
                 appendBundlesInside(path, apps);
             } else if (AppImageFile::isAppImage(path)) {
-                if (!entries) {
-                    entries = entriesByProgram(places);
-                }
-                apps.push_back(appImage(path, *entries));
+                appendAppImage(path);
             }
+        }
+    }
+    for (const auto& path : appImagePathsIn(places.tree, places.trashFolder)) {
+        if (AppImageFile::isAppImage(path)) {
+            appendAppImage(path);
         }
     }
     std::stable_sort(apps.begin(), apps.end(), [&order](const AppBundle& a, const AppBundle& b) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TandorApps/AppBundle.hpp"
+#include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
 
 // Finds the applications installed for the user. Keeps no state, only reads
@@ -25,19 +26,28 @@ struct Places {
     // Where a program that Exec= names without a "/" is looked for, in order
     // (the folders of $PATH).
     std::vector<std::string> programFolders;
+    // The last scan of the home, or null. Every file it holds whose name ends
+    // in ".AppImage" is listed too when it is one, wherever it lies, except
+    // in trashFolder; reading the tree spares a walk of the home.
+    FileNodePtr tree;
+    // What lies in it is on its way out, not installed.
+    std::string trashFolder;
 };
 
 // Compares the composed (NFC), lower-cased names by their Unicode scalars. The
 // application passes a collator of the user's language instead.
 bool defaultNameOrder(const std::string& a, const std::string& b);
 
-// "/Applications", home/Applications and home/.local/bin; desktop entries in
-// the data folder's "applications"; the absolute folders of $PATH.
-Places defaultPlaces(const HomePlaces& home);
+// "/Applications", home/Applications, home/.local/bin, home/bin and
+// home/AppImages; desktop entries in the data folder's "applications"; the
+// absolute folders of $PATH; tree of the given scan (null when none) and the
+// home's Trash.
+Places defaultPlaces(const HomePlaces& home, FileNodePtr tree = nullptr);
 
 // Every readable ".app" bundle directly in the folders or one folder level
 // below them (an entry whose name ends in ".app" is never searched inside),
-// and every AppImage directly in them, sorted stably by name with order;
+// every AppImage directly in them and those the tree holds (each path once),
+// sorted stably by name with order;
 // equal names keep the order found. An AppImage takes its name, identifier
 // and icon from the first desktop entry (by file name) whose Exec= program
 // is the same file once links are resolved; else it is named after its file

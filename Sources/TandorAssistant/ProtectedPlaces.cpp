@@ -30,8 +30,12 @@ bool holds(const std::string& item, const std::string& folder) {
     return paths::isInside(folder, item);
 }
 
+bool isOrLiesIn(const std::string& item, const std::string& folder) {
+    return item == folder || paths::isInside(item, folder);
+}
+
 bool touches(const std::string& item, const std::string& folder) {
-    return item == folder || paths::isInside(item, folder) || holds(item, folder);
+    return isOrLiesIn(item, folder) || holds(item, folder);
 }
 
 // True when test holds for the item and the place both as written or both
@@ -46,6 +50,7 @@ bool either(const std::string& item, const std::string& place, Test test) {
 std::optional<std::string> refusal(const std::string& path) {
     const std::string home = FileNode::normalize(homeFolderPath());
     const std::string support = FileNode::normalize(supportFolderPath());
+    const std::string cache = FileNode::normalize(cacheFolderPath());
     const std::string trash = FileNode::normalize(paths::join(dataHomePath(), "Trash"));
     if (either(path, home, std::equal_to<>())) {
         return "The home folder itself cannot be proposed.";
@@ -53,7 +58,8 @@ std::optional<std::string> refusal(const std::string& path) {
     if (either(path, home, holds)) {
         return "A folder holding the home folder cannot be proposed.";
     }
-    if (either(path, support, touches)) {
+    // The cache folder may go with the folder holding it: Tandor fills it again.
+    if (either(path, support, touches) || either(path, cache, isOrLiesIn)) {
         return "Tandor's own data cannot be proposed.";
     }
     if (either(path, trash, touches)) {

@@ -9,7 +9,8 @@ namespace tandor::protectedPlaces {
 
 // Why path (absolute and normalised) may not be proposed, or nothing: the home
 // folder and every folder holding it; Tandor's support folder, anything in it
-// and every folder holding it; the same for the home Trash. Each place is
+// and every folder holding it; Tandor's cache folder and anything in it; the
+// home Trash, anything in it and every folder holding it. Each place is
 // compared as written and with its symbolic links resolved, so that no link
 // leads into it. A link is judged by where it lies, not where it points: the
 // link itself is what would move.

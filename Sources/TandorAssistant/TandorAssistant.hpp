@@ -14,7 +14,6 @@
 #include "TandorAssistant/MCPServer.hpp"
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileNode.hpp"
-#include "TandorCore/InstalledPackages.hpp"
 
 namespace tandor {
 
@@ -46,12 +45,10 @@ class TandorAssistant {
 
     // allowedRoot is stored normalised; it is the home folder whose places
     // the suggestions look in. Without a scanner the tools scan the disk with
-    // diskScan. packageStatus is dpkg's status file, read for the installed
-    // packages at each request for suggestions.
+    // diskScan.
     TandorAssistant(
         std::string_view allowedRoot, AssistantProposalStore proposals,
-        Clock now = [] { return std::chrono::system_clock::now(); }, Scanner scanner = {},
-        std::string packageStatus = std::string(InstalledPackages::defaultStatusPath));
+        Clock now = [] { return std::chrono::system_clock::now(); }, Scanner scanner = {});
     TandorAssistant(const TandorAssistant&) = delete;
     TandorAssistant& operator=(const TandorAssistant&) = delete;
 
@@ -129,7 +126,6 @@ class TandorAssistant {
     AssistantProposalStore proposals_;
     Clock now_;
     Scanner scanner_;
-    std::string packageStatus_;
     mutable std::mutex lock_;
     std::optional<CacheEntry> cache_;
 };

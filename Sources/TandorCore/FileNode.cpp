@@ -74,6 +74,10 @@ void FileNode::absorbFile(std::int64_t allocatedSize, std::int64_t logicalSize,
     fileCount_ = saturatingAdd(fileCount_, std::int64_t{1});
 }
 
+void FileNode::addOwnBlocks(std::int64_t allocatedSize) {
+    allocatedSize_ = saturatingAdd(allocatedSize_, allocatedSize);
+}
+
 void FileNode::addTotals(const FileNode& other) {
     allocatedSize_ = saturatingAdd(allocatedSize_, other.allocatedSize_);
     logicalSize_ = saturatingAdd(logicalSize_, other.logicalSize_);
@@ -152,17 +156,62 @@ FileNodePtr FileNode::without(const std::set<std::string>& paths) {
     return withoutOnTheWay(paths, way);
 }
 
+FileNodePtr FileNode::copyWith(std::string path, std::vector<FileNodePtr> children) const {
+    auto copy = make(std::move(path), std::nullopt, isDirectory_, 0, 0, 0, modificationDate_,
+                     accessDate_, {});
+    copy->allocatedSize_ = allocatedSize_;
+    copy->logicalSize_ = logicalSize_;
+    copy->sharedCloneSize_ = sharedCloneSize_;
+    copy->fileCount_ = fileCount_;
+    copy->children_ = std::move(children);
+    return copy;
+}
+
+FileNodePtr FileNode::relocated(const std::string& path) const {
+    std::vector<FileNodePtr> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) {
+        children.push_back(child->relocated(path + "/" + child->name_));
+    }
+    return copyWith(path, std::move(children));
+}
+
+FileNodePtr FileNode::adding(const FileNodePtr& node) {
+    if (!paths::isInside(node->path_, path_)) {
+        return shared_from_this();
+    }
+    const std::string prefix = path_.ends_with('/') ? path_ : path_ + "/";
+    const std::string_view rest = std::string_view(node->path_).substr(prefix.size());
+    const std::string_view name = rest.substr(0, rest.find('/'));
+    const std::string childPath = prefix + std::string(name);
+    auto copy = copyWith(path_, children_);
+    const auto found = std::find_if(copy->children_.begin(), copy->children_.end(),
+                                    [&](const FileNodePtr& child) { return child->name_ == name; });
+    FileNodePtr placed = node;
+    if (childPath != node->path_) {
+        const FileNodePtr holder =
+            found != copy->children_.end()
+                ? *found
+                : make(childPath, std::nullopt, true, 0, 0, 0, std::nullopt, std::nullopt, {});
+        placed = holder->adding(node);
+    }
+    if (found != copy->children_.end()) {
+        copy->subtractTotals(**found);
+        *found = placed;
+    } else {
+        copy->children_.push_back(placed);
+    }
+    copy->addTotals(*placed);
+    return copy;
+}
+
 FileNodePtr FileNode::withoutOnTheWay(const std::set<std::string>& paths, const WayDown& way) {
     const auto names = way.find(path_);
     if (names == way.end()) {
         return shared_from_this();
     }
     // The copy keeps the bytes folded into this folder without a node.
-    auto copy = make(path_, name_, isDirectory_, 0, 0, 0, modificationDate_, accessDate_, {});
-    copy->allocatedSize_ = allocatedSize_;
-    copy->logicalSize_ = logicalSize_;
-    copy->sharedCloneSize_ = sharedCloneSize_;
-    copy->fileCount_ = fileCount_;
+    auto copy = copyWith(path_, {});
     copy->children_.reserve(children_.size());
     for (const auto& child : children_) {
         const std::string_view childPath = child->path_;

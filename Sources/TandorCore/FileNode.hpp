@@ -22,7 +22,8 @@ using FileNodePtr = std::shared_ptr<FileNode>;
 // nodes are the same only if they are the same object.
 //
 // A folder's sizes and file count are always the sums over what was appended or
-// absorbed into it; its own directory entry is never counted. The scanner builds
+// absorbed into it, plus the blocks the folder itself holds where they were
+// added (a folder of many names holds many). The scanner builds
 // a tree from one thread per folder; once the scan returns the tree is only read
 // and may be shared between threads.
 class FileNode : public std::enable_shared_from_this<FileNode> {
@@ -58,6 +59,8 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
 
     // On a folder: totals become the sums over the current children.
     void recomputeTotals();
+    // Adds the blocks the folder itself holds to its allocated size; counts no file.
+    void addOwnBlocks(std::int64_t allocatedSize);
     // Keeps child at the end of children and adds its totals to this node's.
     void append(FileNodePtr child);
     // Adds other's totals to this node's without keeping other.
@@ -81,6 +84,14 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     // other threads may go on reading it. This node itself when no path lies
     // in it, null when its own path is one of them.
     FileNodePtr without(const std::set<std::string>& paths);
+    // A copy of this subtree that lies at path instead: the same sizes, dates
+    // and shape, every path below it moved along.
+    FileNodePtr relocated(const std::string& path) const;
+    // This subtree with node at its path, in place of what was there: the
+    // folders above it are new nodes counting it, a folder missing on the way
+    // is made empty, every other node is shared. This node itself when
+    // node's path does not lie inside it.
+    FileNodePtr adding(const FileNodePtr& node);
 
     // The one path normaliser: expands a leading "~", collapses empty and "."
     // components, resolves ".." lexically in absolute paths and drops a trailing
@@ -94,6 +105,8 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     static FileNodePtr fromJSON(const nlohmann::json& value);
 
   private:
+    // A node with this one's fields and totals and the children given.
+    FileNodePtr copyWith(std::string path, std::vector<FileNodePtr> children) const;
     void addTotals(const FileNode& other);
     void subtractTotals(const FileNode& other);
     // For each folder holding one of the paths, the names of its children on

@@ -246,4 +246,18 @@ const char* HomePlaces::processEnvironment(const char* name) {
     return std::getenv(name);
 }
 
+std::vector<std::string> HomePlaces::folderList(const char* name) {
+    std::vector<std::string> folders;
+    const char* value = processEnvironment(name);
+    std::string_view rest = value != nullptr ? value : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        if (colon != 0) {
+            folders.emplace_back(rest.substr(0, colon));
+        }
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return folders;
+}
+
 }  // namespace tandor

@@ -71,6 +71,9 @@ class HomePlaces {
     std::vector<std::string> resolve(std::string_view placePath) const;
 
     static const char* processEnvironment(const char* name);
+    // The entries of a colon-separated list of folders in the process's
+    // environment ($PATH, $XDG_DATA_DIRS), in order, empty ones left out.
+    static std::vector<std::string> folderList(const char* name);
 
     friend bool operator==(const HomePlaces&, const HomePlaces&) = default;
 

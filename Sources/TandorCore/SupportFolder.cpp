@@ -52,4 +52,11 @@ std::string supportFolderPath() {
     return paths::join(dataHomePath(), "Tandor");
 }
 
+std::string cacheFolderPath() {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::string base =
+        isAbsolute(cacheHome) ? std::string(cacheHome) : paths::join(homeFolderPath(), ".cache");
+    return paths::join(base, "Tandor");
+}
+
 }  // namespace tandor

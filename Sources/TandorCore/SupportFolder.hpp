@@ -22,4 +22,8 @@ std::string trashFolderPath(std::string_view home);
 // by the application and by the assistant server alike.
 std::string supportFolderPath();
 
+// ${XDG_CACHE_HOME:-$HOME/.cache}/Tandor, the cache folder Qt fills as soon as
+// Tandor runs.
+std::string cacheFolderPath();
+
 }  // namespace tandor

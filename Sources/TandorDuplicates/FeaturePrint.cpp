@@ -44,46 +44,91 @@ constexpr std::size_t colourfulnessIndex = colourStart + colourCount;
 // agree (a mountain at sunset and one at noon, a grey pier and a lake).
 constexpr int brightnessQuantiles = 10;
 constexpr int chromaSide = 6;
-constexpr double chromaReach = 0.6;
 constexpr std::size_t chromaCount = chromaSide * chromaSide;
 constexpr std::size_t shapeStart = colourfulnessIndex + 1;
 constexpr std::size_t chromaStart = shapeStart + brightnessQuantiles;
 constexpr std::size_t printSize = chromaStart + chromaCount;
 
-// Colour is measured against the mean brightness, but never against less than
-// this, so that the noise of a nearly black image does not pass for colour.
-constexpr double darkestReference = 32;
-
-// The colourfulness (mean opponent-colour strength against the brightness) from
-// which the colour term counts in full; below it, it counts in proportion, so
-// that grey and sepia photos are told apart by their structure alone.
-constexpr double fullColour = 0.3;
-// Below this colourfulness two photos are equally grey: their difference in
-// colourfulness is measured against it.
-constexpr double leastColourfulness = 0.05;
-// Gains bring each term's typical differences onto the layout's range.
-constexpr double detailGain = 10;
-constexpr double colourGain = 4;
-
-// The weights of the terms in one weighted mean, and the scale that maps the
-// mean onto the distance scale.
+// The weights of the terms in one weighted mean of the differences of two
+// prints, and the scale that maps the mean onto the distance scale.
 struct Weights {
-    double layout, structure, detail, shape, colour, colourfulness, chroma, scale;
+    // The brightness layout at the two scales: the surest sign of one scene.
+    double layout;
+    // The gradient orientations per cell: scenes of like layout.
+    double structure;
+    // The scale of detail: textures that share their orientations.
+    double detail;
+    // The shape of the brightness histogram: the light of the scene.
+    double shape;
+    // The colour layout: scenes of like structure, when either has colour.
+    double colour;
+    // How colourful each photo is, when either has colour.
+    double colourfulness;
+    // The histogram of colours, when either has colour.
+    double chroma;
+    // Maps the weighted mean onto the distance, whose threshold is 0.35.
+    double scale;
 };
 
-// How the scene is arranged: the layout is the surest sign of one scene; the
-// structure and the scale of detail tell apart scenes of like layout, the
-// colour layout those of like structure. Calibrated on real photographs and on
-// generated shots: shots of one scene (re-encoded, halved, cropped, brighter,
-// turned, panned, its subject moved) end at most about 0.27 apart, different
-// scenes, grey ones and textures included, at least about 0.45, except
-// landscapes of one kind.
-constexpr Weights arrangement{4, 1.5, 0.5, 0, 0.3, 0, 0, 1.84};
-// The arrangement and the histograms together, which also part landscapes of
-// one kind (a mountain at sunset and one at noon, a grey pier and a lake):
-// there shots of one scene end at most about 0.24 apart, different scenes at
-// least about 0.5.
-constexpr Weights whole{4, 2, 0.5, 2, 0.3, 2, 2, 2.19};
+// Every number that moves the distance, set together on real photographs and
+// on generated shots against the threshold of 0.35: changing any one moves the
+// distance of every pair, so retune them only with the print's tests and the
+// photos benchmark at hand. The sizes of grids and histograms above fix the
+// print's layout instead.
+struct Tuning {
+    // How the scene is arranged: shots of one scene (re-encoded, halved,
+    // cropped, brighter, turned, panned, its subject moved) end at most about
+    // 0.27 apart, different scenes, grey ones and textures included, at least
+    // about 0.45, except landscapes of one kind.
+    Weights arrangement;
+    // The arrangement and the histograms together, which also part landscapes
+    // of one kind (a mountain at sunset and one at noon, a grey pier and a
+    // lake): there shots of one scene end at most about 0.24 apart, different
+    // scenes at least about 0.5.
+    Weights whole;
+    // Brings differences in the scale of detail onto the layout's range.
+    double detailGain;
+    // Brings differences in the colour layout onto the layout's range.
+    double colourGain;
+    // The strongest opponent colour, against the brightness, that the colour
+    // histogram tells apart; stronger ones share its outer bins.
+    double chromaReach;
+    // The colourfulness from which the colour terms count in full; below it
+    // they count in proportion, so that grey and sepia photos are told apart
+    // by their structure alone.
+    double fullColour;
+    // Below this colourfulness two photos are equally grey: their difference
+    // in colourfulness is measured against it.
+    double leastColourfulness;
+    // The least mean brightness that colour is measured against, so that the
+    // noise of a nearly black image does not pass for colour.
+    double darkestReference;
+};
+
+constexpr Tuning tuning{
+    .arrangement = {.layout = 4,
+                    .structure = 1.5,
+                    .detail = 0.5,
+                    .shape = 0,
+                    .colour = 0.3,
+                    .colourfulness = 0,
+                    .chroma = 0,
+                    .scale = 1.84},
+    .whole = {.layout = 4,
+              .structure = 2,
+              .detail = 0.5,
+              .shape = 2,
+              .colour = 0.3,
+              .colourfulness = 2,
+              .chroma = 2,
+              .scale = 2.19},
+    .detailGain = 10,
+    .colourGain = 4,
+    .chromaReach = 0.6,
+    .fullColour = 0.3,
+    .leastColourfulness = 0.05,
+    .darkestReference = 32,
+};
 
 // One channel of the grid, row by row. Single precision keeps a plane small
 // enough to come from the heap's free lists rather than from fresh pages for
@@ -278,13 +323,31 @@ void appendColour(const Channels& channels, std::vector<float>& print) {
         colourfulness += std::fabs(redGreen) + std::fabs(yellowBlue);
     }
     const double reference =
-        std::max(brightness / static_cast<double>(gridPixels), darkestReference);
+        std::max(brightness / static_cast<double>(gridPixels), tuning.darkestReference);
     const double pixelsPerCell = static_cast<double>(perCell * perCell);
     for (const double cell : cells) {
         print.push_back(static_cast<float>(cell / pixelsPerCell / reference));
     }
     print.push_back(
         static_cast<float>(colourfulness / static_cast<double>(gridPixels) / reference));
+}
+
+// Puts the values of the given ranks (ascending, each once, all within
+// [from, to)) where a full sort of values[from, to) would put them, in about
+// as many steps as there are values times the logarithm of the ranks' count.
+void placeRanks(Plane& values, std::size_t from, std::size_t to,
+                std::span<const std::size_t> ranks) {
+    if (ranks.empty()) {
+        return;
+    }
+    const auto middle = ranks.size() / 2;
+    const auto rank = ranks[middle];
+    const auto begin = values.begin();
+    std::nth_element(begin + static_cast<std::ptrdiff_t>(from),
+                     begin + static_cast<std::ptrdiff_t>(rank),
+                     begin + static_cast<std::ptrdiff_t>(to));
+    placeRanks(values, from, rank, ranks.first(middle));
+    placeRanks(values, rank + 1, to, ranks.subspan(middle + 1));
 }
 
 // Quantiles of the brightness after its mean is taken out and its spread
@@ -301,11 +364,19 @@ void appendBrightnessShape(const Plane& luma, std::vector<float>& print) {
         spread += (value - mean) * (value - mean);
     }
     spread = std::max(std::sqrt(spread / static_cast<double>(luma.size())), 1e-6);
-    auto sorted = luma;
-    std::sort(sorted.begin(), sorted.end());
-    const auto last = static_cast<double>(sorted.size() - 1);
+    const auto last = static_cast<double>(luma.size() - 1);
+    const auto positionOf = [&](int q) { return (0.05 + 0.1 * q) * last; };
+    std::vector<std::size_t> ranks;
     for (int q = 0; q < brightnessQuantiles; ++q) {
-        const double position = (0.05 + 0.1 * q) * last;
+        const auto lower = static_cast<std::size_t>(positionOf(q));
+        ranks.push_back(lower);
+        ranks.push_back(std::min(lower + 1, luma.size() - 1));
+    }
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    auto sorted = luma;
+    placeRanks(sorted, 0, sorted.size(), ranks);
+    for (int q = 0; q < brightnessQuantiles; ++q) {
+        const double position = positionOf(q);
         const auto lower = static_cast<std::size_t>(position);
         const auto upper = std::min(lower + 1, sorted.size() - 1);
         const double share = position - static_cast<double>(lower);
@@ -315,18 +386,18 @@ void appendBrightnessShape(const Plane& luma, std::vector<float>& print) {
 }
 
 // The share of pixels in each bin of the two opponent colour channels against
-// the mean brightness (as in appendColour), each channel from -chromaReach to
-// chromaReach, stronger colours counted in the outer bins.
+// the mean brightness (as in appendColour), each channel across the chroma
+// reach either side of grey, stronger colours counted in the outer bins.
 void appendChroma(const Channels& channels, std::vector<float>& print) {
     double brightness = 0;
     for (const float value : channels.luma) {
         brightness += value;
     }
     const double reference =
-        std::max(brightness / static_cast<double>(gridPixels), darkestReference);
+        std::max(brightness / static_cast<double>(gridPixels), tuning.darkestReference);
     const auto bin = [](double value) {
-        const auto index =
-            static_cast<int>(std::floor((value + chromaReach) / (2 * chromaReach) * chromaSide));
+        const auto index = static_cast<int>(
+            std::floor((value + tuning.chromaReach) / (2 * tuning.chromaReach) * chromaSide));
         return static_cast<std::size_t>(std::clamp(index, 0, chromaSide - 1));
     };
     std::vector<double> bins(chromaCount, 0);
@@ -399,19 +470,19 @@ Differences differencesOf(std::span<const float> first, std::span<const float> s
         2;
     d.structure = structureDistance(part(first, structureStart, structureCount),
                                     part(second, structureStart, structureCount));
-    d.detail = detailGain * meanDifference(part(first, detailStart, detailCount),
-                                           part(second, detailStart, detailCount));
+    d.detail = tuning.detailGain * meanDifference(part(first, detailStart, detailCount),
+                                                  part(second, detailStart, detailCount));
     d.shape = meanDifference(part(first, shapeStart, brightnessQuantiles),
                              part(second, shapeStart, brightnessQuantiles));
-    d.colour = colourGain * meanDifference(part(first, colourStart, colourCount),
-                                           part(second, colourStart, colourCount));
+    d.colour = tuning.colourGain * meanDifference(part(first, colourStart, colourCount),
+                                                  part(second, colourStart, colourCount));
     const double colourfulness = std::max(first[colourfulnessIndex], second[colourfulnessIndex]);
     d.colourfulness = std::fabs(first[colourfulnessIndex] - second[colourfulnessIndex]) /
-                      std::max(colourfulness, leastColourfulness);
+                      std::max(colourfulness, tuning.leastColourfulness);
     d.chroma = meanDifference(part(first, chromaStart, chromaCount),
                               part(second, chromaStart, chromaCount)) *
                static_cast<double>(chromaCount) / 2;
-    d.colourShare = std::clamp(colourfulness / fullColour, 0.0, 1.0);
+    d.colourShare = std::clamp(colourfulness / tuning.fullColour, 0.0, 1.0);
     return d;
 }
 
@@ -451,8 +522,8 @@ std::optional<float> FeaturePrint::distance(const FeaturePrint& a, const Feature
         return std::nullopt;
     }
     const auto differences = differencesOf(a.values_, b.values_);
-    const double scaled =
-        std::max(weightedMean(differences, arrangement), weightedMean(differences, whole));
+    const double scaled = std::max(weightedMean(differences, tuning.arrangement),
+                                   weightedMean(differences, tuning.whole));
     if (std::isnan(scaled)) {
         return std::nullopt;
     }

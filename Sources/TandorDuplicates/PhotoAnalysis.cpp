@@ -15,6 +15,7 @@
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/UnicodeText.hpp"
 #include "TandorDuplicates/ExifDate.hpp"
+#include "TandorDuplicates/GridScaler.hpp"
 #include "TandorDuplicates/RawPhoto.hpp"
 #include "TandorDuplicates/SimilarPhotoFinder.hpp"
 #include "TandorDuplicates/VipsSupport.hpp"
@@ -111,8 +112,13 @@ Image apply(Image image, int (*operation)(VipsImage*, VipsImage**, ...)) {
     return Image(out);
 }
 
-// The thumbnail as three 8-bit sRGB bands, without transparency.
+// The thumbnail as three 8-bit sRGB bands, without transparency; as it is
+// when it has just those.
 Image plainRGB(Image thumbnail) {
+    if (thumbnail->Type == VIPS_INTERPRETATION_sRGB && vips_image_get_bands(thumbnail.get()) == 3 &&
+        vips_image_get_format(thumbnail.get()) == VIPS_FORMAT_UCHAR) {
+        return thumbnail;
+    }
     VipsImage* converted = nullptr;
     if (vips_colourspace(thumbnail.get(), &converted, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
         fail(Code::noFeaturePrint);
@@ -129,23 +135,18 @@ Image plainRGB(Image thumbnail) {
 }
 
 FeaturePrint featurePrintOf(Image thumbnail) {
-    const auto rgb = plainRGB(std::move(thumbnail));
-    VipsImage* scaled = nullptr;
-    if (vips_thumbnail_image(rgb.get(), &scaled, FeaturePrint::gridSide, "height",
-                             FeaturePrint::gridSide, "size", VIPS_SIZE_FORCE, "no_rotate", TRUE,
-                             nullptr) != 0) {
+    // In memory, where its pixels are read in place.
+    const Image rgb(vips_image_copy_memory(plainRGB(std::move(thumbnail)).get()));
+    if (!rgb || vips_image_get_bands(rgb.get()) != 3 ||
+        vips_image_get_format(rgb.get()) != VIPS_FORMAT_UCHAR) {
         fail(Code::noFeaturePrint);
     }
-    const Image grid(scaled);
-    std::size_t size = 0;
-    std::unique_ptr<void, decltype(&g_free)> pixels(vips_image_write_to_memory(grid.get(), &size),
-                                                    g_free);
-    constexpr auto expected =
-        static_cast<std::size_t>(FeaturePrint::gridSide * FeaturePrint::gridSide * 3);
-    if (!pixels || size != expected || vips_image_get_bands(grid.get()) != 3) {
-        fail(Code::noFeaturePrint);
-    }
-    return FeaturePrint::fromGrid({static_cast<const std::uint8_t*>(pixels.get()), size});
+    const int width = vips_image_get_width(rgb.get());
+    const int height = vips_image_get_height(rgb.get());
+    const std::uint8_t* pixels = rgb->data;
+    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    return FeaturePrint::fromGrid(
+        GridScaler::scaled({pixels, size}, width, height, FeaturePrint::gridSide));
 }
 
 std::optional<Date> exifDateOf(VipsImage* header) {

@@ -1,6 +1,5 @@
 #include "TandorReview/CrossDeviceMove.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,21 +8,22 @@
 #include <cerrno>
 #include <limits>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorReview/CopyUndo.hpp"
+#include "TandorReview/FolderEntries.hpp"
+#include "TandorReview/SourceRemoval.hpp"
+#include "TandorReview/UUID.hpp"
 
 namespace tandor {
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 FileDescriptor openFolderAt(int folder, const std::string& name) {
-    return FileDescriptor(::openat(folder, name.c_str(), folderFlags));
+    return FileDescriptor(::openat(folder, name.c_str(), walkedFolderFlags));
 }
 
 // The parent of path as the path names it: links above the moved item are the
@@ -46,10 +46,6 @@ struct stat statAt(int folder, const std::string& name, const std::string& path)
         throw FileError("Cannot read", path, errno);
     }
     return info;
-}
-
-bool isSameEntry(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // What the copy meets when an entry of the tree was swapped for another or for
@@ -144,29 +140,11 @@ void copyContents(int in, int out, const struct stat& info, const std::string& f
 }
 
 std::vector<std::string> entryNames(int folder, const std::string& path) {
-    const int fd = ::openat(folder, ".", folderFlags);
-    DIR* stream = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (stream == nullptr) {
-        const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        throw FileError("Cannot read", path, error);
+    auto names = entryNamesIn(folder);
+    if (!names) {
+        throw FileError("Cannot read", path, errno);
     }
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.emplace_back(name);
-        }
-    }
-    const int error = errno;
-    ::closedir(stream);
-    if (error != 0) {
-        throw FileError("Cannot read", path, error);
-    }
-    return names;
+    return std::move(*names);
 }
 
 std::string linkTarget(int folder, const std::string& name, const std::string& path,
@@ -185,61 +163,23 @@ std::string linkTarget(int folder, const std::string& name, const std::string& p
     }
 }
 
-// Removes what is at name in folder, a folder with everything in it, as far as
-// it can.
-void removeTreeQuietly(int folder, const std::string& name) {
-    struct stat info {};
-    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        ::unlinkat(folder, name.c_str(), 0);
-        return;
-    }
-    const FileDescriptor opened = openFolderAt(folder, name);
-    if (opened.get() >= 0) {
-        try {
-            for (const auto& entry : entryNames(opened.get(), name)) {
-                removeTreeQuietly(opened.get(), entry);
-            }
-        } catch (const FileError&) {
-            // What cannot be listed stays, and so does the folder.
-        }
-    }
-    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
-}
-
-// Same entry, same size, same modification time: nothing has been written to it
-// since it was read for its copy.
-bool isAsCopied(const struct stat& copied, const struct stat& now) {
-    return isSameEntry(copied, now) && copied.st_size == now.st_size &&
-           copied.st_mtim.tv_sec == now.st_mtim.tv_sec &&
-           copied.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
-}
-
-constexpr int changedSinceCopy = -1;
-
-// Unlinks name in folder only while it is the entry copied, as it was copied.
-// Returns 0 when it is gone, changedSinceCopy when it stays because it changed,
-// else the errno of the failure that kept it.
-int removeIfUnchanged(int folder, const std::string& name, const struct stat& copied) {
-    struct stat now {};
-    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : errno;
-    }
-    if (!isAsCopied(copied, now)) {
-        return changedSinceCopy;
-    }
-    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
-        return errno;
-    }
-    return 0;
+FileIdentity identityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
 
-CrossDeviceMove::CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy)
-    : from_(std::move(from)), to_(std::move(to)), afterEachCopy_(std::move(afterEachCopy)) {
+std::string CrossDeviceMove::temporaryName(std::string_view key) {
+    return ".tandor-moving-" + std::string(key);
+}
+
+CrossDeviceMove::CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy,
+                                 Witness witness, Observer whileRemoving)
+    : from_(std::move(from)),
+      to_(std::move(to)),
+      afterEachCopy_(std::move(afterEachCopy)),
+      witness_(std::move(witness)),
+      whileRemoving_(std::move(whileRemoving)) {
 }
 
 CrossDeviceMove::Place CrossDeviceMove::Place::below(int sourceFolder, int targetFolder,
@@ -250,119 +190,108 @@ CrossDeviceMove::Place CrossDeviceMove::Place::below(int sourceFolder, int targe
             name,
             paths::join(source, name),
             paths::join(target, name),
-            paths::join(targetBelow, name)};
+            paths::join(targetBelow, name),
+            false};
 }
 
 MoveOutcome CrossDeviceMove::run() {
     sourceParent_ = openParent(from_);
     targetParent_ = openParent(to_);
-    const std::string sourceName = paths::lastComponent(from_);
     const std::string targetName = paths::lastComponent(to_);
-    const Place top{sourceParent_.get(), targetParent_.get(), sourceName, targetName, from_, to_,
-                    targetName};
-    bool made = false;
-    Copied copied;
+    if (isEntryThere(targetParent_.get(), targetName)) {
+        throw FileError("Cannot create", to_, EEXIST);
+    }
+    const std::string temporary = witness_.temporaryName.empty()
+                                      ? temporaryName(UUID::random().string())
+                                      : witness_.temporaryName;
+    const Place top{sourceParent_.get(),
+                    targetParent_.get(),
+                    paths::lastComponent(from_),
+                    temporary,
+                    from_,
+                    to_,
+                    temporary,
+                    true};
+    CopiedEntry copied;
     try {
-        copied = copyItem(top, made);
-    } catch (...) {
-        if (made) {
-            removeTreeQuietly(targetParent_.get(), targetName);
+        copyItem(top, copied);
+        finishFolders(targetParent_.get(), temporary, to_, copied);
+        if (witness_.completed) {
+            witness_.completed(identityOf(copied.made));
         }
+        takeName(temporary, targetName, copied);
+    } catch (...) {
+        undoCopy(targetParent_.get(), temporary, copied);
         throw;
     }
-    if (S_ISDIR(copied.info.st_mode)) {
-        std::vector<std::string> leftBehind;
-        removeCopied(sourceParent_.get(), copied, from_, leftBehind);
+    return removeSource(copied);
+}
+
+void CrossDeviceMove::takeName(const std::string& temporary, const std::string& name,
+                               const CopiedEntry& top) const {
+    if (::renameat2(targetParent_.get(), temporary.c_str(), targetParent_.get(), name.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+        throw FileError("Cannot create", to_, errno);
+    }
+    struct stat there {};
+    if (::fstatat(targetParent_.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !isSameEntry(there, top.made)) {
+        throw changedWhileCopied(to_);
+    }
+}
+
+MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
+    std::vector<std::string> leftBehind;
+    if (S_ISDIR(top.source.st_mode)) {
+        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_);
         std::sort(leftBehind.begin(), leftBehind.end());
+        leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
         return {to_, std::move(leftBehind)};
     }
-    const int error = removeIfUnchanged(sourceParent_.get(), sourceName, copied.info);
-    if (error == changedSinceCopy) {
-        return {to_, {from_}};
-    }
+    const StepRemoval removal =
+        removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_);
     // Nothing of a single item was removed, so undoing the copy leaves no move.
-    if (error != 0) {
-        removeTreeQuietly(targetParent_.get(), targetName);
-        throw FileError("Cannot move", from_, error);
+    if (removal.result == StepRemoval::Result::kept && removal.error != 0) {
+        undoCopy(targetParent_.get(), paths::lastComponent(to_), top);
+        throw FileError("Cannot move", from_, removal.error);
     }
-    return {to_, {}};
+    noteWhatStayed(sourceParent_.get(), top.name, from_, removal, leftBehind);
+    return {to_, std::move(leftBehind)};
 }
 
-void CrossDeviceMove::removeCopied(int folder, const Copied& entry, const std::string& path,
-                                   std::vector<std::string>& leftBehind) {
-    if (!S_ISDIR(entry.info.st_mode)) {
-        if (removeIfUnchanged(folder, entry.name, entry.info) != 0) {
-            leftBehind.push_back(path);
-        }
-        return;
-    }
-    const FileDescriptor opened = openFolderAt(folder, entry.name);
-    if (opened.get() < 0) {
-        if (errno != ENOENT) {
-            leftBehind.push_back(path);
-        }
-        return;
-    }
-    struct stat now {};
-    if (::fstat(opened.get(), &now) != 0 || !isSameEntry(now, entry.info)) {
-        leftBehind.push_back(path);
-        return;
-    }
-    for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
-        removeCopied(opened.get(), *child, paths::join(path, child->name), leftBehind);
-    }
-    if (::unlinkat(folder, entry.name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
-        listWhatStayed(opened.get(), path, errno, entry, leftBehind);
+void CrossDeviceMove::noteMade(const Place& place, CopiedEntry& entry, const struct stat& made) {
+    entry.isMade = true;
+    entry.made = made;
+    if (place.isTop && witness_.started) {
+        witness_.started(identityOf(made));
     }
 }
 
-void CrossDeviceMove::listWhatStayed(int folder, const std::string& path, int removeError,
-                                     const Copied& entry, std::vector<std::string>& leftBehind) {
-    if (removeError != ENOTEMPTY && removeError != EEXIST) {
-        leftBehind.push_back(path);
-        return;
+void CrossDeviceMove::copyItem(const Place& place, CopiedEntry& entry) {
+    entry.name = place.sourceName;
+    entry.source = statAt(place.sourceFolder, place.sourceName, place.source);
+    if (S_ISREG(entry.source.st_mode)) {
+        copyFile(place, entry);
+    } else if (S_ISDIR(entry.source.st_mode)) {
+        copyFolder(place, entry);
+    } else if (S_ISLNK(entry.source.st_mode)) {
+        copyLink(place, entry);
+    } else {
+        // Pipes, sockets and devices cannot be carried over as what they are.
+        throw FileError("Cannot copy", place.source, ENOTSUP);
     }
-    std::vector<std::string> names;
-    try {
-        names = entryNames(folder, path);
-    } catch (const FileError&) {
-        leftBehind.push_back(path);
-        return;
-    }
-    std::unordered_set<std::string_view> copiedNames;
-    for (const auto& child : entry.entries) {
-        copiedNames.insert(child.name);
-    }
-    for (const auto& name : names) {
-        if (!copiedNames.contains(name)) {
-            leftBehind.push_back(paths::join(path, name));
-        }
-    }
+    reportCopied(place.source);
 }
 
-CrossDeviceMove::Copied CrossDeviceMove::copyItem(const Place& place, bool& made) {
-    const struct stat info = statAt(place.sourceFolder, place.sourceName, place.source);
-    if (S_ISREG(info.st_mode)) {
-        return copyFile(place, made);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return copyFolder(place, made);
-    }
-    if (S_ISLNK(info.st_mode)) {
-        return copyLink(place, info, made);
-    }
-    // Pipes, sockets and devices cannot be carried over as what they are.
-    throw FileError("Cannot copy", place.source, ENOTSUP);
-}
-
-CrossDeviceMove::Copied CrossDeviceMove::copyFile(const Place& place, bool& made) {
+void CrossDeviceMove::copyFile(const Place& place, CopiedEntry& entry) {
     // Non-blocking, so that a pipe put in the file's place cannot hold the move.
     const FileDescriptor in(::openat(place.sourceFolder, place.sourceName.c_str(),
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0) {
         throw openFailure(place.source, errno);
     }
-    struct stat info {};
+    // What the copy holds is the file as fstat saw it before the first read.
+    struct stat& info = entry.source;
     if (::fstat(in.get(), &info) != 0) {
         throw FileError("Cannot read", place.source, errno);
     }
@@ -372,7 +301,8 @@ CrossDeviceMove::Copied CrossDeviceMove::copyFile(const Place& place, bool& made
     const std::pair key{info.st_dev, info.st_ino};
     if (info.st_nlink > 1) {
         if (const auto first = firstCopies_.find(key); first != firstCopies_.end()) {
-            return linkToFirstCopy(place, first->second, made);
+            linkToFirstCopy(place, first->second, entry);
+            return;
         }
     }
     const FileDescriptor out(::openat(place.targetFolder, place.targetName.c_str(),
@@ -380,90 +310,94 @@ CrossDeviceMove::Copied CrossDeviceMove::copyFile(const Place& place, bool& made
     if (out.get() < 0) {
         throw FileError("Cannot create", place.target, errno);
     }
-    made = true;
+    struct stat made {};
+    if (::fstat(out.get(), &made) != 0) {
+        throw FileError("Cannot read", place.target, errno);
+    }
+    noteMade(place, entry, made);
     copyContents(in.get(), out.get(), info, place.source, place.target);
     keepModeAndTimes(out.get(), place.target, info);
     syncOrThrow(out.get(), place.target);
     if (info.st_nlink > 1) {
-        FirstCopy first{
-            paths::deletingLastComponent(place.targetBelow), place.targetName, info, {}};
-        if (::fstat(out.get(), &first.target) != 0) {
-            throw FileError("Cannot read", place.target, errno);
-        }
-        firstCopies_.emplace(key, std::move(first));
+        firstCopies_.emplace(key, FirstCopy{paths::deletingLastComponent(place.targetBelow),
+                                            place.targetName, info, made});
     }
-    reportCopied(place.source);
-    // What the copy holds is the file as fstat saw it before the first read.
-    return {place.sourceName, info, {}};
 }
 
-CrossDeviceMove::Copied CrossDeviceMove::linkToFirstCopy(const Place& place, const FirstCopy& first,
-                                                         bool& made) {
+void CrossDeviceMove::linkToFirstCopy(const Place& place, const FirstCopy& first,
+                                      CopiedEntry& entry) {
     const FolderDescriptor folder = FolderDescriptor::openBelow(targetParent_, first.folderBelow);
     if (!folder.isValid() || ::linkat(folder.get(), first.name.c_str(), place.targetFolder,
                                       place.targetName.c_str(), 0) != 0) {
         throw FileError("Cannot create the link", place.target, errno);
     }
-    made = true;
-    // The name reached the first copy through folders of the copy alone; it
-    // is still that copy unless someone replaced it there.
-    if (!isSameEntry(statAt(place.targetFolder, place.targetName, place.target), first.target)) {
-        throw changedWhileCopied(place.target);
-    }
-    reportCopied(place.source);
+    // The name reached the first copy through folders of the copy alone, which
+    // no one else can write in.
+    noteMade(place, entry, first.target);
     // Both names hold the file as it was copied the first time.
-    return {place.sourceName, first.copied, {}};
+    entry.source = first.copied;
 }
 
-CrossDeviceMove::Copied CrossDeviceMove::copyFolder(const Place& place, bool& made) {
+void CrossDeviceMove::copyFolder(const Place& place, CopiedEntry& entry) {
     const FileDescriptor source = openFolderAt(place.sourceFolder, place.sourceName);
     if (source.get() < 0) {
         throw openFailure(place.source, errno);
     }
-    Copied copied{place.sourceName, {}, {}};
-    if (::fstat(source.get(), &copied.info) != 0) {
+    if (::fstat(source.get(), &entry.source) != 0) {
         throw FileError("Cannot read", place.source, errno);
     }
+    // Private until the copy is complete (see finishFolders).
     if (::mkdirat(place.targetFolder, place.targetName.c_str(), 0700) != 0) {
         throw FileError("Cannot create folder", place.target, errno);
     }
-    made = true;
     const FileDescriptor target = openFolderAt(place.targetFolder, place.targetName);
-    if (target.get() < 0) {
+    struct stat made {};
+    if (target.get() < 0 || ::fstat(target.get(), &made) != 0) {
         throw FileError("Cannot open", place.target, errno);
     }
+    noteMade(place, entry, made);
     for (const auto& name : entryNames(source.get(), place.source)) {
-        bool childMade = false;
-        copied.entries.push_back(
-            copyItem(place.below(source.get(), target.get(), name), childMade));
+        entry.entries.emplace_back();
+        copyItem(place.below(source.get(), target.get(), name), entry.entries.back());
     }
-    // Last, because adding the entries changed the folder's own dates.
-    keepModeAndTimes(target.get(), place.target, copied.info);
-    syncOrThrow(target.get(), place.target);
     // Moved away meanwhile, the folder copied may have come from anywhere.
     struct stat now {};
     if (::fstatat(place.sourceFolder, place.sourceName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !isSameEntry(now, copied.info)) {
+        !isSameEntry(now, entry.source)) {
         throw changedWhileCopied(place.source);
     }
-    reportCopied(place.source);
-    return copied;
 }
 
-CrossDeviceMove::Copied CrossDeviceMove::copyLink(const Place& place, const struct stat& info,
-                                                  bool& made) {
+void CrossDeviceMove::copyLink(const Place& place, CopiedEntry& entry) {
+    const struct stat& info = entry.source;
     const std::string target = linkTarget(place.sourceFolder, place.sourceName, place.source, info);
     if (::symlinkat(target.c_str(), place.targetFolder, place.targetName.c_str()) != 0) {
         throw FileError("Cannot create the link", place.target, errno);
     }
-    made = true;
+    noteMade(place, entry, statAt(place.targetFolder, place.targetName, place.target));
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::utimensat(place.targetFolder, place.targetName.c_str(), times, AT_SYMLINK_NOFOLLOW) !=
         0) {
         throw FileError("Cannot set the dates of", place.target, errno);
     }
-    reportCopied(place.source);
-    return {place.sourceName, info, {}};
+}
+
+void CrossDeviceMove::finishFolders(int folder, const std::string& name, const std::string& path,
+                                    const CopiedEntry& entry) {
+    if (!S_ISDIR(entry.source.st_mode)) {
+        return;
+    }
+    const FileDescriptor opened = openFolderAt(folder, name);
+    struct stat now {};
+    if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !isSameEntry(now, entry.made)) {
+        throw changedWhileCopied(path);
+    }
+    for (const auto& child : entry.entries) {
+        finishFolders(opened.get(), child.name, paths::join(path, child.name), child);
+    }
+    // Last, because adding the entries changed the folder's own dates.
+    keepModeAndTimes(opened.get(), path, entry.source);
+    syncOrThrow(opened.get(), path);
 }
 
 void CrossDeviceMove::reportCopied(const std::string& source) {

@@ -5,30 +5,54 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/CopiedEntry.hpp"
 #include "TandorReview/MoveOutcome.hpp"
 #include "TandorScanner/FolderDescriptor.hpp"
 
 namespace tandor {
 
 // FileMover::moveItem's move between two file systems, which no rename can do:
-// a copy that never overwrites, then the removal of only what was copied and is
-// still as it was copied. Both sides are walked through open folders from the
-// moved item down, never following a symbolic link below it, so a folder of
-// the tree swapped for a link meanwhile leads neither the copy nor the removal
-// out of the tree. Holes in files stay holes, and a file linked more than once
-// within the tree stays one file. Callers go through FileMover::moveItem; this
-// type stands apart so that tests can change the source while it is being
-// copied.
+// a copy under a private name in the target's folder, renamed to its name
+// without replacing anything once it is complete, then the removal of only
+// what was copied and is still as it was copied (see SourceRemoval). Both
+// sides are walked through open folders from the moved item down, never
+// following a symbolic link below it, so a folder of the tree swapped for a
+// link meanwhile leads neither the copy nor the removal out of the tree. The
+// copy's folders stay private to their owner until the copy is complete, and
+// a copy that fails is undone only through what it made (see undoCopy).
+// Holes in files stay holes, and a file linked more than once within the tree
+// stays one file. Callers go through FileMover::moveItem; this type stands
+// apart so that tests can change the source while it is being copied.
 class CrossDeviceMove {
   public:
     // Called with each source entry once its copy is complete, a folder after
     // everything in it.
     using Observer = std::function<void(const std::string& source)>;
 
-    CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy = {});
+    // Told of the copy on its way to its name, for a record that must know of
+    // it. When a call throws, the move stops there: the copy is undone and
+    // the source left untouched.
+    struct Witness {
+        // The private name in the target's folder under which the copy is
+        // made (see temporaryName); empty for a fresh one.
+        std::string temporaryName;
+        // The copy's top entry exists under temporaryName and has this identity.
+        std::function<void(const FileIdentity&)> started;
+        // The copy is complete and is about to be renamed to its name.
+        std::function<void(const FileIdentity&)> completed;
+    };
+
+    // The private name of a copy on its way, after key.
+    static std::string temporaryName(std::string_view key);
+
+    // whileRemoving is called with each source file or link found as copied,
+    // right before it is set aside to be removed.
+    CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy = {},
+                    Witness witness = {}, Observer whileRemoving = {});
 
     // Does the move as FileMover::moveItem describes it. Runs once. When the
     // copy fails, or a copied folder is no longer where it was copied from once
@@ -37,13 +61,6 @@ class CrossDeviceMove {
     MoveOutcome run();
 
   private:
-    // A source entry as it was read for its copy; a folder with its entries in
-    // the order they were copied.
-    struct Copied {
-        std::string name;
-        struct stat info {};
-        std::vector<Copied> entries;
-    };
     // An entry to copy: the open folders that hold it and its copy, its name in
     // each, and its paths for messages. targetBelow is the copy's path below
     // the target's parent, through which later links reach it.
@@ -55,6 +72,7 @@ class CrossDeviceMove {
         std::string source;
         std::string target;
         std::string targetBelow;
+        bool isTop;
 
         Place below(int sourceFolder, int targetFolder, const std::string& name) const;
     };
@@ -68,30 +86,30 @@ class CrossDeviceMove {
         struct stat target {};
     };
 
-    // Each copy sets made to true as soon as it has created its own item, so
-    // that the caller knows whether there is anything of its own to remove.
-    Copied copyItem(const Place& place, bool& made);
-    Copied copyFile(const Place& place, bool& made);
-    Copied linkToFirstCopy(const Place& place, const FirstCopy& first, bool& made);
-    Copied copyFolder(const Place& place, bool& made);
-    Copied copyLink(const Place& place, const struct stat& info, bool& made);
+    // Each copy fills in entry as it goes, marking it made as soon as it has
+    // created its own item, so that a failure anywhere leaves the record of
+    // all that was made.
+    void copyItem(const Place& place, CopiedEntry& entry);
+    void copyFile(const Place& place, CopiedEntry& entry);
+    void linkToFirstCopy(const Place& place, const FirstCopy& first, CopiedEntry& entry);
+    void copyFolder(const Place& place, CopiedEntry& entry);
+    void copyLink(const Place& place, CopiedEntry& entry);
+    void noteMade(const Place& place, CopiedEntry& entry, const struct stat& made);
+    // Gives the copied folders at name in folder their modes and dates, now
+    // that nothing more goes into them, and syncs them.
+    static void finishFolders(int folder, const std::string& name, const std::string& path,
+                              const CopiedEntry& entry);
+    // Renames the complete copy to its name, never replacing anything.
+    void takeName(const std::string& temporary, const std::string& name,
+                  const CopiedEntry& top) const;
+    MoveOutcome removeSource(const CopiedEntry& top);
     void reportCopied(const std::string& source);
-
-    // Removes the copied entries below folder that are unchanged, each folder
-    // once it is empty, deepest first, and adds to leftBehind the paths that
-    // stayed: what changed, what is new, and a folder that is no longer the one
-    // copied, whose contents are not looked at.
-    static void removeCopied(int folder, const Copied& entry, const std::string& path,
-                             std::vector<std::string>& leftBehind);
-    // Lists what kept a copied folder from being removed: what is new in it
-    // (what of it was copied and stayed is listed where it is met), or the
-    // folder itself when it cannot be read or failed for another reason.
-    static void listWhatStayed(int folder, const std::string& path, int removeError,
-                               const Copied& entry, std::vector<std::string>& leftBehind);
 
     std::string from_;
     std::string to_;
     Observer afterEachCopy_;
+    Witness witness_;
+    Observer whileRemoving_;
     FolderDescriptor sourceParent_;
     FolderDescriptor targetParent_;
     // By the device and inode of the source file.

@@ -87,7 +87,8 @@ MoveOutcome FileMover::move(const std::string& source, const std::string& folder
     return moveItem(clean(source), target);
 }
 
-MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to) {
+MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
+                                const CrossDeviceMove::Witness& witness) {
     paths::refuseNul(from, "Cannot move");
     paths::refuseNul(to, "Cannot move");
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -96,7 +97,7 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to) 
     if (errno != EXDEV) {
         throw FileError("Cannot move " + from + " to", to, errno);
     }
-    return CrossDeviceMove(from, to).run();
+    return CrossDeviceMove(from, to, {}, witness).run();
 }
 
 }  // namespace tandor

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveOutcome.hpp"
 
 namespace tandor {
@@ -43,17 +44,21 @@ class FileMover {
     // Moves the item at from to exactly to, failing with FileError(EEXIST) when
     // anything is at to, and with FileError(EINVAL) before touching the disk
     // when a path holds a NUL. Within one file system this is one rename that
-    // never replaces. Across file systems the item is copied without
-    // overwriting (files created exclusively, folders with mkdir, links as
-    // links, modes and times kept); then each copied entry is removed only while
-    // it is the one copied with the same size and modification time, and each
-    // folder only once it is empty. A copy that fails removes what it made and
-    // throws. Once the copy is complete it is kept, so nothing is lost: what
-    // stayed at the source (an entry added, written or replaced meanwhile, or
-    // one that could not be removed) is listed in leftBehind. The exception is a
-    // single file or link that cannot be removed at all: its copy is removed
-    // again and FileError thrown, so it has not moved.
-    static MoveOutcome moveItem(const std::string& from, const std::string& to);
+    // never replaces. Across file systems the item is copied under a private
+    // name beside to without overwriting (files created exclusively, folders
+    // with mkdir, links as links, modes and times kept) and renamed to to once
+    // complete, so that to never names a partial copy; witness hears of that
+    // copy on its way. Then each copied entry is removed in one step, only
+    // while it is the one copied with the same size, modification and change
+    // time, and each folder only once it is empty. A copy that fails removes
+    // what it made, and only that, and throws. Once the copy is complete it is
+    // kept, so nothing is lost: whatever is still at the source afterwards (an
+    // entry added, written or replaced meanwhile, or one that could not be
+    // removed) is listed in leftBehind. The exception is a single file or link
+    // that cannot be removed at all: its copy is removed again and FileError
+    // thrown, so it has not moved.
+    static MoveOutcome moveItem(const std::string& from, const std::string& to,
+                                const CrossDeviceMove::Witness& witness = {});
 };
 
 }  // namespace tandor

@@ -13,7 +13,10 @@
 #include "TandorCore/PathJSON.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
+#include "TandorReview/PlanLock.hpp"
+#include "TandorReview/SortingPlanSettling.hpp"
 
 namespace tandor {
 namespace {
@@ -61,28 +64,6 @@ template <typename Record>
 bool hasID(const std::vector<Record>& records, const UUID& id) {
     return std::any_of(records.begin(), records.end(),
                        [&](const Record& record) { return record.id == id; });
-}
-
-// The record of a planned move whose end the store never heard of, as the
-// disk tells it; nothing when the item did not move, or when what is at the
-// moved path may be another item.
-std::optional<MoveRecord> settled(MoveRecord planned) {
-    const auto there = FileIdentity::of(planned.movedPath);
-    if (!there || !planned.identity) {
-        return std::nullopt;
-    }
-    if (there->device == planned.identity->device) {
-        // One rename: the item itself is there, or it never moved.
-        if (*there != *planned.identity) {
-            return std::nullopt;
-        }
-    } else if (FileIdentity::of(planned.originalPath) == planned.identity) {
-        // A copy to another disk cut short before the item was removed: it is
-        // in both places, and the record says so.
-        planned.leftBehind = {planned.originalPath};
-    }
-    planned.identity = there;
-    return planned;
 }
 
 }  // namespace
@@ -223,16 +204,26 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
                                             Date now) {
     Planned planned{
         MoveRecord(FileMover::clean(path), mover_.destination(path, toPath), bytes, folderID, now),
-        FileMover::clean(toPath)};
+        FileMover::clean(toPath), std::nullopt, false};
     MoveRecord& moved = planned.record;
     moved.identity = FileIdentity::of(moved.originalPath);
     if (!moved.identity) {
         throw MoveError::sourceMissing(path);
     }
+    std::optional<PlanLock> underWay;
+    try {
+        underWay.emplace(file_.path(), moved.id);
+    } catch (const FileError& error) {
+        throw MoveError::notRecorded(moved.originalPath, error.what());
+    }
     plan(planned);
+    const CrossDeviceMove::Witness witness{
+        CrossDeviceMove::temporaryName(moved.id.string()),
+        [&](const FileIdentity& copy) { announce(planned, copy, false); },
+        [&](const FileIdentity& copy) { announce(planned, copy, true); }};
     MoveOutcome outcome;
     try {
-        outcome = FileMover::moveItem(moved.originalPath, moved.movedPath);
+        outcome = FileMover::moveItem(moved.originalPath, moved.movedPath, witness);
     } catch (const std::exception&) {
         abandon(moved.id);
         throw;
@@ -351,6 +342,16 @@ void SortingStore::plan(const Planned& planned) {
     }
 }
 
+void SortingStore::announce(const Planned& planned, const FileIdentity& copy, bool complete) {
+    const std::lock_guard guard(lock_);
+    const UUID& id = planned.record.id;
+    try {
+        commitLine(announcing(id, copy, complete), encodeAnnouncement(id, copy, complete));
+    } catch (const std::exception& error) {
+        throw MoveError::notRecorded(planned.record.originalPath, error.what());
+    }
+}
+
 void SortingStore::abandon(const UUID& id) {
     const std::lock_guard guard(lock_);
     try {
@@ -378,7 +379,10 @@ void SortingStore::settle() {
         return;
     }
     for (const auto& planned : std::vector<Planned>(saved_.planned)) {
-        if (auto moved = settled(planned.record)) {
+        if (PlanLock::isHeld(file_.path(), planned.record.id)) {
+            continue;
+        }
+        if (auto moved = settledRecord(planned)) {
             changes_.apply(saved_, recording(*moved, planned.destination));
         } else {
             changes_.apply(saved_, abandoning(planned.record.id));
@@ -390,64 +394,6 @@ void SortingStore::settle() {
         // Written by the next save that succeeds; a load before it settles the
         // same way.
     }
-}
-
-StoreChanges<SortingStore::Saved>::Change SortingStore::recording(const MoveRecord& moved,
-                                                                  const std::string& destination) {
-    return [moved, destination](Saved& saved) {
-        if (!hasID(saved.moves, moved.id)) {
-            saved.moves.push_back(moved);
-        }
-        std::erase_if(saved.planned,
-                      [&](const Planned& planned) { return planned.record.id == moved.id; });
-        std::erase(saved.recent, destination);
-        saved.recent.insert(saved.recent.begin(), destination);
-        if (saved.recent.size() > recentLimit) {
-            saved.recent.resize(recentLimit);
-        }
-    };
-}
-
-StoreChanges<SortingStore::Saved>::Change SortingStore::planning(const Planned& planned) {
-    return [planned](Saved& saved) {
-        const bool known =
-            hasID(saved.moves, planned.record.id) ||
-            std::any_of(saved.planned.begin(), saved.planned.end(),
-                        [&](const Planned& other) { return other.record.id == planned.record.id; });
-        if (!known) {
-            saved.planned.push_back(planned);
-        }
-    };
-}
-
-StoreChanges<SortingStore::Saved>::Change SortingStore::abandoning(const UUID& id) {
-    return [id](Saved& saved) {
-        std::erase_if(saved.planned,
-                      [&](const Planned& planned) { return planned.record.id == id; });
-    };
-}
-
-StoreChanges<SortingStore::Saved>::Change SortingStore::decodeLine(const nlohmann::json& line) {
-    decode::requireObject(line, "sorting journal line");
-    if (line.contains("planned")) {
-        return planning(decodePlanned(line, "planned"));
-    }
-    if (line.contains("abandoned")) {
-        return abandoning(decode::requireUUID(line, "abandoned"));
-    }
-    const Planned moved = decodePlanned(line, "move");
-    return recording(moved.record, moved.destination);
-}
-
-SortingStore::Planned SortingStore::decodePlanned(const nlohmann::json& value,
-                                                  std::string_view key) {
-    decode::requireObject(value, "planned move");
-    return {decode::requireKey(value, key).get<MoveRecord>(),
-            decode::requireString(value, "recent")};
-}
-
-nlohmann::json SortingStore::encodePlanned(const Planned& planned, std::string_view key) {
-    return {{key, planned.record}, {"recent", pathToJSON(planned.destination)}};
 }
 
 void SortingStore::commitLine(StoreChanges<Saved>::Change change, const nlohmann::json& line) {
@@ -463,42 +409,6 @@ void SortingStore::commit(StoreChanges<Saved>::Change change) {
 void SortingStore::mutate(StoreChanges<Saved>::Change change) {
     const std::lock_guard guard(lock_);
     commit(std::move(change));
-}
-
-SortingStore::Saved SortingStore::decodeSaved(const nlohmann::json& value) {
-    decode::requireObject(value, "sorting store");
-    Saved saved;
-    for (const auto& folder : decode::requireArray(value, "folders")) {
-        saved.folders.push_back(folder.get<SortingFolder>());
-    }
-    for (const auto& move : decode::requireArray(value, "moves")) {
-        saved.moves.push_back(move.get<MoveRecord>());
-    }
-    for (const auto& path : decode::requireArray(value, "recent")) {
-        saved.recent.push_back(decode::toString(path, "recent"));
-    }
-    if (!decode::isAbsent(value, "planned")) {
-        for (const auto& planned : decode::requireArray(value, "planned")) {
-            saved.planned.push_back(decodePlanned(planned, "move"));
-        }
-    }
-    return saved;
-}
-
-nlohmann::json SortingStore::encodeSaved(const Saved& saved) {
-    auto recent = nlohmann::json::array();
-    for (const auto& path : saved.recent) {
-        recent.push_back(pathToJSON(path));
-    }
-    nlohmann::json encoded = {
-        {"folders", saved.folders}, {"moves", saved.moves}, {"recent", std::move(recent)}};
-    if (!saved.planned.empty()) {
-        auto& planned = encoded["planned"] = nlohmann::json::array();
-        for (const auto& each : saved.planned) {
-            planned.push_back(encodePlanned(each, "move"));
-        }
-    }
-    return encoded;
 }
 
 }  // namespace tandor

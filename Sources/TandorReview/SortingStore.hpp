@@ -14,6 +14,7 @@
 #include "TandorReview/MoveRecord.hpp"
 #include "TandorReview/ReviewPile.hpp"
 #include "TandorReview/SortingFolder.hpp"
+#include "TandorReview/SortingPlan.hpp"
 #include "TandorReview/StoreChanges.hpp"
 #include "TandorReview/UUID.hpp"
 
@@ -27,11 +28,15 @@ namespace tandor {
 //
 // Each move is written ahead: its record, with the identity of the item at its
 // original place, is planned and synced to the disk before the item moves,
-// and confirmed once it has moved. A move that cannot be planned (a full disk)
-// does not happen. A plan left unconfirmed (the process was killed, or the
-// confirmation could not be saved) is settled by the next load from what the
-// disk holds: the item found at its moved path gets its record, else the plan
-// is dropped.
+// and confirmed once it has moved. A move to another disk copies the item
+// under a private name in the destination and writes down the identity of
+// that copy as soon as it exists and again once it is complete, before the
+// copy takes the item's name. A move that cannot be planned (a full disk)
+// does not happen. While a move runs, its plan is locked (PlanLock); a plan
+// left unconfirmed and unlocked (the process was killed, or the confirmation
+// could not be saved) is settled by the next load from what the disk holds
+// (see settledRecord): the item the move put in its destination gets its
+// record, an unfinished copy is removed, and the plan is dropped.
 //
 // One lock guards the state and every save; reads copy under it. Every change is
 // saved at once; a failed save throws and the change stays in memory, to be
@@ -154,12 +159,7 @@ class SortingStore final {
     FinishResult finish(const UUID& id, Date now);
 
   private:
-    // A move written down before it happens: its record, whose identity is the
-    // item's at its original place, and the folder it goes into (cleaned).
-    struct Planned {
-        MoveRecord record;
-        std::string destination;
-    };
+    using Planned = SortingPlan;
 
     struct Saved {
         std::vector<SortingFolder> folders;
@@ -170,13 +170,20 @@ class SortingStore final {
 
     static Saved decodeSaved(const nlohmann::json& value);
     static nlohmann::json encodeSaved(const Saved& saved);
-    // Adds the move unless it is there, drops its plan and puts destination
+    // Adds the move, or replaces the record of its id unless that is undone,
+    // drops its plan and puts destination
     // first in the recent list: the change of a recorded move, also as read
     // back from the journal ({"move": record, "recent": destination}).
     static StoreChanges<Saved>::Change recording(const MoveRecord& moved,
                                                  const std::string& destination);
     // Adds the plan unless it is there ({"planned": record, "recent": destination}).
     static StoreChanges<Saved>::Change planning(const Planned& planned);
+    // Notes on the plan what its copy to another disk announced: its top
+    // entry made ({"copying": id, "copy": identity}), or complete ("copied").
+    static StoreChanges<Saved>::Change announcing(const UUID& id, const FileIdentity& copy,
+                                                  bool complete);
+    static nlohmann::json encodeAnnouncement(const UUID& id, const FileIdentity& copy,
+                                             bool complete);
     // Drops the plan of a move that did not happen ({"abandoned": id}).
     static StoreChanges<Saved>::Change abandoning(const UUID& id);
     static StoreChanges<Saved>::Change decodeLine(const nlohmann::json& line);
@@ -192,15 +199,18 @@ class SortingStore final {
     // Writes the plan to the disk before its item moves. Throws
     // MoveError::notRecorded, and nothing of the plan stays.
     void plan(const Planned& planned);
+    // Writes what the plan's copy announced to the disk before the copy goes
+    // on. Throws MoveError::notRecorded, which stops the move.
+    void announce(const Planned& planned, const FileIdentity& copy, bool complete);
     // Drops the plan of a move that failed; a plan that cannot be dropped now
     // is dropped by the next load, which finds the item still in its place.
     void abandon(const UUID& id);
     // Records a finished move into destination (cleaned); a failed save is the
     // result's saveError.
     MoveResult record(MoveRecord moved, const std::string& destination);
-    // Settles what the last process left: the plans it never confirmed, and
-    // a damaged journal, folded into the file and moved aside (see
-    // StoreChanges).
+    // Settles what ended processes left: the plans they never confirmed and
+    // no process holds, and a damaged journal, folded into the file and moved
+    // aside (see StoreChanges).
     void settle();
     void moveOn(const MoveRecord& item, const std::string& target, Date now, FinishResult& result);
 

@@ -4,7 +4,10 @@
 #include <array>
 #include <chrono>
 #include <string_view>
+#include <unordered_set>
 
+#include "TandorAnalyzers/BuiltInRules.hpp"
+#include "TandorAnalyzers/RuleMatchers.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
@@ -62,6 +65,17 @@ std::vector<std::string> programFoldersAndTrash(const HomePlaces& places) {
     return folders;
 }
 
+std::vector<std::string> resolvedPlaces(const HomePlaces& places,
+                                        const std::vector<std::string>& placePaths) {
+    std::vector<std::string> resolved;
+    for (const auto& placePath : placePaths) {
+        for (auto& path : places.resolve(placePath)) {
+            resolved.push_back(std::move(path));
+        }
+    }
+    return resolved;
+}
+
 void sortDeck(std::vector<SwipeCard>& deck) {
     std::stable_sort(deck.begin(), deck.end(), [](const SwipeCard& a, const SwipeCard& b) {
         if (a.bytes != b.bytes) {
@@ -80,6 +94,7 @@ SwipeDeckBuilder::SwipeDeckBuilder(const HomePlaces& places, Date now,
     : home(places.home()),
       downloadsFolders(places.foldersOf(HomePlaces::UserFolder::download)),
       shieldedPlaces(programFoldersAndTrash(places)),
+      virtualMachinePlaces(resolvedPlaces(places, BuiltInRules::virtualMachinePlaces())),
       now(now),
       downloadsMinimumBytes(downloadsMinimumBytes),
       installerMinimumBytes(installerMinimumBytes),
@@ -142,12 +157,18 @@ void SwipeDeckBuilder::dealTree(const FileNodePtr& root,
     for (const auto name : shieldedHomeFolders) {
         shielded.push_back(paths::join(home, name));
     }
+    std::unordered_set<const FileNode*> machines;
+    for (const auto& pattern : virtualMachinePlaces) {
+        for (const auto& node : RuleMatchers::nodesMatching(pattern, root)) {
+            machines.insert(node.get());
+        }
+    }
     std::vector<const FileNode*> folders{root.get()};
     while (!folders.empty()) {
         const FileNode* folder = folders.back();
         folders.pop_back();
         for (const auto& child : folder->children()) {
-            if (isHidden(*child)) {
+            if (isHidden(*child) || machines.contains(child.get())) {
                 continue;
             }
             if (!child->isDirectory()) {

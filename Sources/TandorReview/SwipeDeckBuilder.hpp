@@ -29,6 +29,9 @@ struct SwipeDeckBuilder {
     // Never dealt out, like home's Library: the programs' data folders and
     // the home Trash, which are hidden unless the XDG variables move them.
     std::vector<std::string> shieldedPlaces;
+    // Never dealt out, nor anything inside: what these absolute patterns
+    // match is a whole virtual machine, whose disk alone is of no use.
+    std::vector<std::string> virtualMachinePlaces;
     // Ages are measured against this moment.
     Date now;
     std::int64_t downloadsMinimumBytes;
@@ -39,8 +42,9 @@ struct SwipeDeckBuilder {
 
     // All four decks (each possibly empty), largest first, equal sizes by path.
     // The items directly in a Downloads folder form their own deck; every file of the
-    // tree outside hidden folders, packages, home's Library and Applications
-    // and the shielded places goes to at most one of the other three.
+    // tree outside hidden folders, packages, virtual machines, home's Library
+    // and Applications and the shielded places goes to at most one of the
+    // other three.
     std::map<SwipeDeckKind, std::vector<SwipeCard>> decks(const FileNodePtr& root) const;
     std::vector<SwipeCard> cards(SwipeDeckKind kind, const FileNodePtr& root) const;
 

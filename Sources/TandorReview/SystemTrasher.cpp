@@ -26,7 +26,9 @@
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/TrashFolders.hpp"
 #include "TandorReview/TrashIndex.hpp"
+#include "TandorReview/TrashInfoFile.hpp"
 
 namespace tandor {
 namespace {
@@ -130,41 +132,6 @@ void refuseProtected(const std::string& given, const std::string& item, const st
     if (isProtected) {
         throw ReviewError::protectedFromTrash(given);
     }
-}
-
-// The path as the Trash Info file stores it: bytes outside the URL-safe set
-// written as %XX, "/" kept.
-std::string percentEncoded(std::string_view path) {
-    static constexpr std::string_view safe = "-_.!~*'()/";
-    static constexpr std::string_view hex = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                  (byte >= '0' && byte <= '9');
-        if (alphanumeric || safe.find(c) != std::string_view::npos) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
-        }
-    }
-    return encoded;
-}
-
-std::string localDeletionDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
-
-std::string trashInfo(const std::string& originalPath) {
-    return "[Trash Info]\nPath=" + percentEncoded(originalPath) +
-           "\nDeletionDate=" + localDeletionDate() + "\n";
 }
 
 // A folder of the Trash that we may use: made with mode 0700 when missing,
@@ -278,97 +245,40 @@ std::string candidateName(const std::string& name, unsigned long long number) {
     return std::string(utf8Prefix(stem, roomForName - tail.size())) + tail;
 }
 
-// Writes contents to the open file and syncs it: 0, or the errno of the first
-// step that failed.
-int writeSynced(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0 && errno != EINTR) {
-            return errno;
-        }
-        if (written > 0) {
-            contents.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// The info file made whole before it has a name: written and synced as an
-// unnamed file, then linked under its name, which fails when the name is
-// taken. So no crash ever leaves an info file without its Path. True when
-// made, false when the name is taken, nothing when the file system (or a
-// system without /proc) cannot make unnamed files.
-std::optional<bool> reserveUnnamed(const std::string& infoPath, const std::string& contents) {
-    const FileDescriptor fd(::open(paths::deletingLastComponent(infoPath).c_str(),
-                                   O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
-    if (const int error = writeSynced(fd.get(), contents); error != 0) {
-        throw FileError("Cannot write", infoPath, error);
-    }
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, infoPath.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return true;
-    }
-    if (errno == EEXIST) {
-        return false;
-    }
-    if (errno == ENOENT) {
-        return std::nullopt;
-    }
-    throw FileError("Cannot create", infoPath, errno);
-}
-
-// Creates the info file exclusively. False when the name is taken already.
-bool reserve(const std::string& infoPath, const std::string& contents) {
-    if (const auto made = reserveUnnamed(infoPath, contents)) {
-        return *made;
-    }
-    const int fd =
-        ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return false;
-        }
-        throw FileError("Cannot create", infoPath, errno);
-    }
-    int error = writeSynced(fd, contents);
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(infoPath.c_str());
-        throw FileError("Cannot write", infoPath, error);
-    }
-    return true;
-}
-
 std::string moveIntoTrash(const std::string& given, const std::string& absolute,
                           const ItemFolder& folder, const std::string& trash,
                           const SystemTrasher::Observer& beforeMove) {
+    const auto folders = TrashFolders::open(trash);
+    if (!folders) {
+        throw ReviewError::noTrashOnVolume(given);
+    }
     const std::string name = paths::lastComponent(absolute);
     const std::string contents = trashInfo(absolute);
     for (unsigned long long number = 1;; ++number) {
         const std::string candidate = candidateName(name, number);
-        const std::string infoPath = trash + "/info/" + candidate + std::string(infoSuffix);
-        if (!reserve(infoPath, contents)) {
+        const std::string infoName = candidate + std::string(infoSuffix);
+        if (!reserveTrashInfo(folders->info.get(), infoName, contents,
+                              trash + "/info/" + infoName)) {
             continue;
         }
-        const std::string target = trash + "/files/" + candidate;
         if (beforeMove) {
             beforeMove(absolute);
         }
-        // The info file's Path= must still lead to the folder the item leaves.
+        // The info file's Path= must still lead to the folder the item leaves,
+        // and the Trash's paths to the folders the item and its info go into.
         int error = EAGAIN;
-        if (leadsTo(paths::deletingLastComponent(absolute), folder.fd.get())) {
-            if (::renameat2(folder.fd.get(), name.c_str(), AT_FDCWD, target.c_str(),
-                            RENAME_NOREPLACE) == 0) {
-                return target;
+        if (leadsTo(paths::deletingLastComponent(absolute), folder.fd.get()) &&
+            folders->isInPlace()) {
+            if (::renameat2(folder.fd.get(), name.c_str(), folders->files.get(), candidate.c_str(),
+                            RENAME_NOREPLACE) != 0) {
+                error = errno;
+            } else if (folders->isInPlace() ||
+                       ::renameat2(folders->files.get(), candidate.c_str(), folder.fd.get(),
+                                   name.c_str(), RENAME_NOREPLACE) != 0) {
+                return trash + "/files/" + candidate;
             }
-            error = errno;
         }
-        ::unlink(infoPath.c_str());
+        ::unlinkat(folders->info.get(), infoName.c_str(), 0);
         if (error != EEXIST) {
             throw FileError("Cannot move to the Trash", given, error);
         }

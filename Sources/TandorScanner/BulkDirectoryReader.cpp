@@ -163,8 +163,11 @@ std::optional<DirectoryListing> BulkDirectoryReader::listOpen(FolderDescriptor d
     if (!descriptor.isValid() || ::fstat(descriptor.get(), &status) != 0) {
         return std::nullopt;
     }
-    DirectoryListing listing{.device = static_cast<std::uint64_t>(status.st_dev),
-                             .entries = spare_entries::take()};
+    DirectoryListing listing{
+        .device = static_cast<std::uint64_t>(status.st_dev),
+        .entries = spare_entries::take(),
+        .allocatedSize = stat_values::allocatedBytes(static_cast<std::uint64_t>(status.st_blocks)),
+    };
     reserveForFolderOfSize(listing.entries, status.st_size);
     char* buffer = threadBuffer();
     while (true) {

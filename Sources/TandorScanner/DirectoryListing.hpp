@@ -21,6 +21,8 @@ struct DirectoryListing {
     // be opened relative to it. Absent otherwise and from readers that open
     // nothing themselves.
     std::shared_ptr<const FolderDescriptor> folder = nullptr;
+    // The blocks the listed folder itself holds (its names), as du counts them.
+    std::int64_t allocatedSize = 0;
 
     bool holdsSubfolders() const {
         return std::any_of(entries.begin(), entries.end(),

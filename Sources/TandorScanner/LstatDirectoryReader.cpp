@@ -10,6 +10,7 @@
 
 #include "TandorScanner/FileInfo.hpp"
 #include "TandorScanner/FolderDescriptor.hpp"
+#include "TandorScanner/StatValues.hpp"
 
 namespace tandor {
 namespace {
@@ -56,7 +57,11 @@ std::optional<DirectoryListing> LstatDirectoryReader::listOpen(FolderDescriptor 
     }
     descriptor.release();
 
-    DirectoryListing listing{.device = static_cast<std::uint64_t>(status.st_dev), .entries = {}};
+    DirectoryListing listing{
+        .device = static_cast<std::uint64_t>(status.st_dev),
+        .entries = {},
+        .allocatedSize = stat_values::allocatedBytes(static_cast<std::uint64_t>(status.st_blocks)),
+    };
     const int base = ::dirfd(directory.get());
     while (true) {
         errno = 0;

@@ -36,6 +36,8 @@ const std::unordered_set<std::string>& ScanOptions::projectMarkers() {
         "go.mod",
         "Gemfile",
         "composer.json",
+        "CMakeLists.txt",
+        "CMakeCache.txt",
     };
     return markers;
 }

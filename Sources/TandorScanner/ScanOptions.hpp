@@ -16,8 +16,8 @@ struct ScanOptions {
                 const std::unordered_set<std::string>& excludedPaths, int parallelDepth,
                 bool usesBulkAttributes, std::unordered_set<std::string> alwaysKeptNames);
 
-    // The file names that mark a code project; every caller keeps them as nodes
-    // whatever their size.
+    // The file names that mark a code project or its build folder; every
+    // caller keeps them as nodes whatever their size.
     static const std::unordered_set<std::string>& projectMarkers();
 
     // Never enter a folder on another device than the scan root.

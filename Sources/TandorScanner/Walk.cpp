@@ -110,7 +110,7 @@ Walk::Frame Walk::enter(std::string path, std::optional<Date> modificationDate,
     if (options_.staysOnSameVolume && listing->device != rootDevice_) {
         return frame;
     }
-    takeFiles(frame, listing->entries);
+    takeListing(frame, *listing);
     spare_entries::handBack(std::move(listing->entries));
     if (!frame.subfolders.empty() && listing->folder) {
         keepOpen(frame, std::move(listing->folder));
@@ -151,11 +151,13 @@ void Walk::close(Frame& frame) {
     }
 }
 
-void Walk::takeFiles(Frame& frame, const std::vector<ScanEntry>& entries) {
+void Walk::takeListing(Frame& frame, const DirectoryListing& listing) {
     const std::string& folder = frame.node->path();
+    // A folder's own blocks count in its size, as du counts them.
+    frame.node->addOwnBlocks(listing.allocatedSize);
     std::int64_t files = 0;
-    std::int64_t bytes = 0;
-    for (const auto& entry : entries) {
+    std::int64_t bytes = listing.allocatedSize;
+    for (const auto& entry : listing.entries) {
         // Most files are only folded into their folder: their path is built
         // only when something needs it.
         if (!options_.excludedPaths.empty() &&
@@ -178,7 +180,7 @@ void Walk::takeFiles(Frame& frame, const std::vector<ScanEntry>& entries) {
             frame.node->absorbFile(sizes.allocated, sizes.logical, sizes.shared);
         }
     }
-    if (files > 0) {
+    if (files > 0 || bytes > 0) {
         reportFiles(folder, files, bytes);
     }
 }

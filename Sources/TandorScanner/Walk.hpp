@@ -96,7 +96,8 @@ class Walk {
                 std::optional<Date> accessDate, int depth, int fanOuts, const Anchor& anchor);
     bool fansOut(const Frame& frame) const;
     std::optional<DirectoryListing> list(const std::string& path, const Anchor& anchor) const;
-    void takeFiles(Frame& frame, const std::vector<ScanEntry>& entries);
+    // Counts the folder's own blocks and its files, and notes its subfolders.
+    void takeListing(Frame& frame, const DirectoryListing& listing);
     void reportFiles(const std::string& folder, std::int64_t files, std::int64_t bytes);
     void fanOut(Frame& frame, const Anchor& anchor);
     // Records the file in the ledger: call it once per file met.

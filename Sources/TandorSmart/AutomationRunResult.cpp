@@ -40,9 +40,11 @@ StorageCategory AutomationRunResult::categoryOf(const AutomationRule& rule,
         return isDownloadsFolder(filter->folder, places) ? StorageCategory::downloads
                                                          : StorageCategory::other;
     }
-    for (const auto& builtIn : BuiltInRules::all()) {
-        if (builtIn.id() == *condition.builtInRuleID()) {
-            return builtIn.category();
+    if (const auto* ruleID = condition.builtInRuleID()) {
+        for (const auto& builtIn : BuiltInRules::all()) {
+            if (builtIn.id() == *ruleID) {
+                return builtIn.category();
+            }
         }
     }
     return StorageCategory::other;

@@ -43,6 +43,14 @@ struct DayKeyHash {
     }
 };
 
+// Removing the extra copies of a file or photo, or an application with its
+// leftovers, says nothing about the folder's other files of that extension:
+// the kept copies lie beside the removed ones.
+bool removedCopiesOrAnApplication(const std::optional<std::string>& ruleID) {
+    return ruleID && (*ruleID == "duplicates" || *ruleID == "similar-photos" ||
+                      ruleID->starts_with("uninstall."));
+}
+
 const CleanupRule* builtInRule(const std::string& id) {
     const auto& rules = BuiltInRules::all();
     const auto found = std::find_if(rules.begin(), rules.end(),
@@ -129,7 +137,8 @@ RuleSuggester::habits(const std::vector<HistoryRecord>& recent, const AnalysisCo
     const std::string prefix = context.home + "/";
     std::unordered_map<Habit, std::vector<HistoryRecord>, HabitHash> groups;
     for (const auto& record : recent) {
-        if (!record.originalPath.starts_with(prefix)) {
+        if (!record.originalPath.starts_with(prefix) ||
+            removedCopiesOrAnApplication(record.ruleID)) {
             continue;
         }
         const std::string_view relative =

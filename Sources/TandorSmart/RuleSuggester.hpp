@@ -14,7 +14,8 @@
 namespace tandor {
 
 // Proposes automations learnt from the cleanup history (files of one extension
-// the user keeps moving out of one folder, built-in cleanups the user keeps
+// the user keeps moving out of one folder, other than extra copies of files and
+// photos and what an uninstall removed; built-in cleanups the user keeps
 // repeating) and from the current scan (large built-in suggestions that grow
 // back). A pure computation: no files, no clock, no state between calls.
 class RuleSuggester {

@@ -5,10 +5,9 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "TandorCore/SmallFile.hpp"
 #include "TandorCore/UnicodeText.hpp"
 #include "TandorScanner/ScanError.hpp"
 #include "TandorSystem/LocalSnapshotParser.hpp"
@@ -50,6 +49,14 @@ std::optional<VolumeUsage> LiveSystemProbe::volumeUsage(const std::string& path)
     return volumeUsageOf(figures);
 }
 
+std::optional<std::uint64_t> LiveSystemProbe::volumeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_dev);
+}
+
 std::optional<VolumeUsage> LiveSystemProbe::volumeUsageOf(const struct statvfs& figures) {
     const std::uint64_t usedBlocks =
         figures.f_blocks > figures.f_bfree ? figures.f_blocks - figures.f_bfree : 0;
@@ -88,9 +95,9 @@ std::optional<FolderMeasurement> LiveSystemProbe::measure(
 }
 
 std::vector<std::string> LiveSystemProbe::swapFiles(const std::string& swapTable) {
-    std::ifstream file(swapTable, std::ios::binary);
-    const std::string table{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return SwapTableParser::swapFiles(table);
+    // A table of a thousand swap areas is far smaller than this.
+    constexpr std::size_t largestTable = 1 << 20;
+    return SwapTableParser::swapFiles(smallFile(swapTable, largestTable).value_or(""));
 }
 
 bool LiveSystemProbe::isInMemory(const std::string& path) {

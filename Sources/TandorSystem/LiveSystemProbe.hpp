@@ -20,6 +20,8 @@ class LiveSystemProbe final : public SystemProbe {
 
     // volumeUsageOf the statvfs of path.
     std::optional<VolumeUsage> volumeUsage(const std::string& path) override;
+    // The device of path's stat.
+    std::optional<std::uint64_t> volumeOf(const std::string& path) override;
     // Runs "/usr/bin/tmutil listlocalsnapshots /" and parses what it prints;
     // absent when it cannot run, fails or runs out of time.
     std::optional<std::vector<LocalSnapshot>> localSnapshots() override;

@@ -130,7 +130,7 @@ SystemDataInspector::SystemDataInspector(std::shared_ptr<SystemProbe> probe,
 }
 
 SystemDataReport SystemDataInspector::inspect(const FileNodePtr& tree) const {
-    const auto volume = probe_->volumeUsage(systemRoot_);
+    const auto volume = probe_->volumeUsage(home_);
     std::vector<SystemDataItem> items;
     if (auto snapshots = snapshotsItem()) {
         items.push_back(std::move(*snapshots));
@@ -144,10 +144,10 @@ SystemDataReport SystemDataInspector::inspect(const FileNodePtr& tree) const {
         tablePaths.insert(tablePaths.end(), definition.paths.begin(), definition.paths.end());
     }
     const bool skipsMemory = !probe_->isInMemory(systemRoot_);
+    const auto homeVolume = probe_->volumeOf(home_);
     for (const auto& definition : definitions) {
-        if (auto item = folderItem(definition, tree, tablePaths, skipsMemory)) {
-            items.push_back(std::move(*item));
-        }
+        auto rowItems = folderItems(definition, tree, tablePaths, skipsMemory, homeVolume);
+        std::move(rowItems.begin(), rowItems.end(), std::back_inserter(items));
     }
     std::stable_sort(items.begin(), items.end(), comesBefore);
     return SystemDataReport{volume, std::move(items), now_()};
@@ -172,42 +172,64 @@ std::optional<SystemDataItem> SystemDataInspector::snapshotsItem() const {
     return snapshotsItemWith(static_cast<std::int64_t>(snapshots->size()), std::move(details));
 }
 
-std::optional<SystemDataItem> SystemDataInspector::folderItem(
+bool SystemDataInspector::isOnOtherVolume(const std::string& path,
+                                          std::optional<std::uint64_t> homeVolume) const {
+    if (!homeVolume) {
+        return false;
+    }
+    const auto volume = probe_->volumeOf(path);
+    return volume && *volume != *homeVolume;
+}
+
+std::vector<SystemDataItem> SystemDataInspector::folderItems(
     const FolderDefinition& definition, const FileNodePtr& tree,
-    const std::vector<std::string>& tablePaths, bool skipsMemory) const {
-    std::int64_t bytes = 0;
-    std::int64_t unreadable = 0;
-    std::vector<std::string> found;
+    const std::vector<std::string>& tablePaths, bool skipsMemory,
+    std::optional<std::uint64_t> homeVolume) const {
+    // What the row found on the home's volume, then on any other.
+    struct Side {
+        std::int64_t bytes = 0;
+        std::int64_t unreadable = 0;
+        std::vector<std::string> found;
+    };
+    std::array<Side, 2> sides;
     for (const auto& path : definition.paths) {
         if (skipsMemory && probe_->isInMemory(path)) {
             continue;
         }
         const auto nested = pathsInside(path, tablePaths);
+        // The scan of the home never leaves its volume.
         if (const auto node = tree ? tree->nodeAt(path) : nullptr) {
-            bytes = saturatingAdd(bytes, sizeWithout(node, nested));
+            Side& side = sides[0];
+            side.bytes = saturatingAdd(side.bytes, sizeWithout(node, nested));
+            side.found.push_back(path);
         } else if (const auto measurement = probe_->measure(path, nested)) {
-            bytes = saturatingAdd(bytes, measurement->bytes);
-            unreadable = saturatingAdd(unreadable, measurement->unreadable);
-        } else {
+            Side& side = sides[isOnOtherVolume(path, homeVolume) ? 1 : 0];
+            side.bytes = saturatingAdd(side.bytes, measurement->bytes);
+            side.unreadable = saturatingAdd(side.unreadable, measurement->unreadable);
+            side.found.push_back(path);
+        }
+    }
+    std::vector<SystemDataItem> items;
+    for (std::size_t index = 0; index < sides.size(); ++index) {
+        Side& side = sides[index];
+        if (side.found.empty()) {
             continue;
         }
-        found.push_back(path);
+        items.push_back(SystemDataItem{
+            .kind = definition.kind,
+            .title = definition.title,
+            .explanation = definition.explanation,
+            .advice = definition.advice,
+            .handledByMacOS = definition.handledByMacOS,
+            .paths = std::move(side.found),
+            .measurement = side.unreadable > 0 ? Measurement::partial(side.bytes, side.unreadable)
+                                               : Measurement::measured(side.bytes),
+            .count = std::nullopt,
+            .details = {},
+            .onOtherVolume = index == 1,
+        });
     }
-    if (found.empty()) {
-        return std::nullopt;
-    }
-    return SystemDataItem{
-        .kind = definition.kind,
-        .title = definition.title,
-        .explanation = definition.explanation,
-        .advice = definition.advice,
-        .handledByMacOS = definition.handledByMacOS,
-        .paths = std::move(found),
-        .measurement =
-            unreadable > 0 ? Measurement::partial(bytes, unreadable) : Measurement::measured(bytes),
-        .count = std::nullopt,
-        .details = {},
-    };
+    return items;
 }
 
 std::vector<SystemDataInspector::FolderDefinition> SystemDataInspector::folderDefinitions() const {

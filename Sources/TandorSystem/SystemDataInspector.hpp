@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,11 +49,14 @@ class SystemDataInspector {
                         Clock now = std::chrono::system_clock::now,
                         DateText dateText = shortDateAndTime);
 
-    // Builds the report without throwing. The system root's volume figures and the
-    // snapshot list are read once each; then every listed folder missing from
-    // tree (the last home scan's root, or null; left unchanged) is sized. A
-    // folder kept in memory (a tmpfs /tmp) takes no disk space and is left
-    // out, unless the system root itself is kept in memory.
+    // Builds the report without throwing. The figures of the volume that
+    // holds the home and the snapshot list are read once each; then every
+    // listed folder missing from tree (the last home scan's root, or null;
+    // left unchanged) is sized. A folder kept in memory (a tmpfs /tmp) takes
+    // no disk space and is left out, unless the system root itself is kept in
+    // memory. The folders of a row that lie on another volume than the home
+    // (the system's, when /home is a file system of its own) make an item of
+    // their own, marked so and left out of this volume's figures.
     SystemDataReport inspect(const FileNodePtr& tree) const;
 
     // The folder groups, computed on each call from the places, the
@@ -73,10 +77,15 @@ class SystemDataInspector {
     // definition's paths are left out of its size.
     // skipsMemory: a folder kept in memory is left out (its files take no
     // room on the disk).
-    std::optional<SystemDataItem> folderItem(const FolderDefinition& definition,
-                                             const FileNodePtr& tree,
-                                             const std::vector<std::string>& tablePaths,
-                                             bool skipsMemory) const;
+    // The row's item on the home's volume, then its item on other volumes,
+    // each only when it found a folder.
+    std::vector<SystemDataItem> folderItems(const FolderDefinition& definition,
+                                            const FileNodePtr& tree,
+                                            const std::vector<std::string>& tablePaths,
+                                            bool skipsMemory,
+                                            std::optional<std::uint64_t> homeVolume) const;
+    // False when either volume is unknown.
+    bool isOnOtherVolume(const std::string& path, std::optional<std::uint64_t> homeVolume) const;
     // The path below the system root.
     std::string systemPath(std::string_view path) const;
 

@@ -68,7 +68,7 @@ SystemDataItem::Measurement SystemDataItem::Measurement::notMeasurable() {
 }
 
 std::string SystemDataItem::id() const {
-    return std::string(rawValue(kind));
+    return std::string(rawValue(kind)) + (onOtherVolume ? ".otherVolume" : "");
 }
 
 std::string_view rawValue(SystemDataItem::Kind kind) {
@@ -118,6 +118,9 @@ void to_json(nlohmann::json& value, const SystemDataItem& item) {
     if (item.count) {
         value["count"] = *item.count;
     }
+    if (item.onOtherVolume) {
+        value["onOtherVolume"] = true;
+    }
 }
 
 void from_json(const nlohmann::json& value, SystemDataItem& item) {
@@ -134,6 +137,8 @@ void from_json(const nlohmann::json& value, SystemDataItem& item) {
         item.count = decode::toInt64(value.at("count"), "count");
     }
     item.details = requireTexts(value, "details");
+    item.onOtherVolume =
+        !decode::isAbsent(value, "onOtherVolume") && decode::requireBool(value, "onOtherVolume");
 }
 
 }  // namespace tandor

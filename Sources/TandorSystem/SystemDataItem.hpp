@@ -66,8 +66,13 @@ struct SystemDataItem {
     std::optional<std::int64_t> count;
     // Further lines shown under the item.
     std::vector<std::string> details;
+    // The part lies on another volume than the home's: it is shown, but
+    // never counted in that volume's figures.
+    bool onOtherVolume = false;
 
-    // The identity used by lists: the raw value of kind (a report holds one item per kind).
+    // The identity used by lists: the raw value of kind, followed by
+    // ".otherVolume" for the part on another volume (a report holds one item
+    // per kind and volume side).
     std::string id() const;
 
     friend bool operator==(const SystemDataItem&, const SystemDataItem&) = default;
@@ -89,7 +94,8 @@ std::string_view rawValue(SystemDataItem::Kind kind);
 // Only an exact, case-sensitive raw value gives a kind.
 std::optional<SystemDataItem::Kind> systemDataItemKindFromRawValue(std::string_view raw);
 
-// JSON: keys are the field names, "count" left out when absent; the kind as its
+// JSON: keys are the field names, "count" left out when absent and
+// "onOtherVolume" when false; the kind as its
 // raw value; a measurement as an object with exactly one case-name key
 // ({"measured": {"_0": n}}, {"partial": {"_0": n, "unreadableFolders": k}},
 // {"notMeasurable": {}}). Decoding throws DecodingError.

@@ -11,7 +11,7 @@ namespace tandor {
 std::int64_t SystemDataReport::measuredTotal() const {
     std::int64_t total = 0;
     for (const auto& item : items) {
-        if (item.kind != SystemDataItem::Kind::purgeable) {
+        if (item.kind != SystemDataItem::Kind::purgeable && !item.onOtherVolume) {
             total = saturatingAdd(total, item.measurement.bytes().value_or(0));
         }
     }

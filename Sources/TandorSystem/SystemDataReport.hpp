@@ -11,7 +11,8 @@
 
 namespace tandor {
 
-// One measurement of System Data: the root volume's usage and the parts found.
+// One measurement of System Data: the usage of the volume that holds the home
+// and the parts found.
 struct SystemDataReport {
     // Absent when the platform did not report the volume.
     std::optional<VolumeUsage> volume;
@@ -19,8 +20,8 @@ struct SystemDataReport {
     std::vector<SystemDataItem> items;
     Date generatedAt;
 
-    // The bytes of every measured or partial item except the purgeable one,
-    // which overlaps the others.
+    // The bytes of every measured or partial item on the home's volume except
+    // the purgeable one, which overlaps the others.
     std::int64_t measuredTotal() const;
     // True when some item is only partly measured.
     bool hasUnreadableFolders() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class SystemProbe {
 
     // The capacity figures of the volume that holds path.
     virtual std::optional<VolumeUsage> volumeUsage(const std::string& path) = 0;
+    // The identity of the volume that holds path; absent when nothing is there.
+    virtual std::optional<std::uint64_t> volumeOf(const std::string& path) = 0;
     // The local snapshots of the root volume in the order listed; absent when
     // they cannot be listed, empty when there are none.
     virtual std::optional<std::vector<LocalSnapshot>> localSnapshots() = 0;

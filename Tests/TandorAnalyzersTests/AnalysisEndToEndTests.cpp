@@ -78,6 +78,12 @@ class AnalysisEndToEndTest : public ::testing::Test {
         layout.write("code/old-app/node_modules/lib/bundle.js", 50 * MB);
         layout.age("code/old-app/package.json", 120);
         layout.age("code/old-app", 120);
+        // A CMake build keeps only a small CMakeCache.txt as its mark.
+        layout.write("code/old-engine/CMakeLists.txt", 300);
+        layout.write("code/old-engine/build/CMakeCache.txt", 30'000);
+        layout.write("code/old-engine/build/bin/engine", 2 * MB);
+        layout.age("code/old-engine/CMakeLists.txt", 120);
+        layout.age("code/old-engine", 120);
         layout.write("code/new-app/package.json", 300);
         layout.write("code/new-app/node_modules/lib/bundle.js", 50 * MB);
         layout.write("Downloads/PixelForge-4.41.105-macOS.dmg", 12 * MB);
@@ -145,7 +151,7 @@ TEST_F(AnalysisEndToEndTest, ScannedHomeYieldsTheExpectedSuggestions) {
     EXPECT_THAT(itemPaths(*found.at("xcode.derivedData")),
                 ElementsAre(path("Library/Developer/Xcode/DerivedData/App-abc")));
     EXPECT_THAT(itemPaths(*found.at("dev.dormantProjects")),
-                ElementsAre(path("code/old-app/node_modules")));
+                ElementsAre(path("code/old-app/node_modules"), path("code/old-engine/build")));
     EXPECT_EQ(found.at("dev.dormantProjects")->items[0].note,
               "Project \u201Cold-app\u201D last changed 120 days ago");
     EXPECT_THAT(itemPaths(*found.at("dev.nodeModules")),
@@ -189,7 +195,8 @@ TEST_F(AnalysisEndToEndTest, ScannedHomeBreaksDownByKindAndOwner) {
     };
     EXPECT_THAT(ownerNames(FileKind::appCaches), ElementsAre("Safari", "Viewer"));
     EXPECT_THAT(ownerNames(FileKind::developerTools), ElementsAre("Xcode"));
-    EXPECT_THAT(ownerNames(FileKind::buildFolders), UnorderedElementsAre("new-app", "old-app"));
+    EXPECT_THAT(ownerNames(FileKind::buildFolders),
+                UnorderedElementsAre("new-app", "old-app", "old-engine"));
     EXPECT_THAT(ownerNames(FileKind::installers), ElementsAre("Downloads"));
     EXPECT_EQ(kinds.at(FileKind::installers)->largest.size(), 2U);
     EXPECT_THAT(ownerNames(FileKind::archives), ElementsAre("Downloads"));

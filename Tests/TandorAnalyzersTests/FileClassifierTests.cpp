@@ -13,6 +13,7 @@ struct FolderCase {
     std::string path;
     std::vector<std::string_view> siblings;
     Match expected;
+    std::vector<std::string_view> contents = {};
 };
 
 TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
@@ -112,9 +113,21 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
          FileClassifier::FolderMatch{FileKind::buildFolders, "site"}},
         {"/home/ana/code/tool/target", {"src", "target", "cargo.toml"}, std::nullopt},
         {"/home/ana/code/tool/target", {}, std::nullopt},
+        {"/home/ana/code/app/build",
+         {"build", "build.gradle.kts"},
+         FileClassifier::FolderMatch{FileKind::buildFolders, "app"}},
+        {"/home/ana/code/app/build", {"build", "settings.gradle"}, std::nullopt},
+        // A configured CMake build, whatever its name and what stands beside it.
+        {"/home/ana/code/engine/cmake-build-debug",
+         {},
+         FileClassifier::FolderMatch{FileKind::buildFolders, "engine"},
+         {"CMakeFiles", "CMakeCache.txt"}},
+        {"/home/ana/code/engine/build", {"CMakeLists.txt"}, std::nullopt, {"notes.txt"}},
+        {"/home/ana/code/engine", {".git"}, std::nullopt, {"CMakeLists.txt", "CMakeCache.txt"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(classifier.folderMatch(c.path, c.path.substr(c.path.rfind('/') + 1), c.siblings),
+        EXPECT_EQ(classifier.folderMatch(c.path, c.path.substr(c.path.rfind('/') + 1), c.siblings,
+                                         c.contents),
                   c.expected)
             << c.path;
     }
@@ -146,7 +159,7 @@ TEST(FileClassifierTest, XDGFoldersAreFollowedWhereverTheyLie) {
          FileClassifier::FolderMatch{FileKind::appCaches, "Safari"}},
     };
     for (const auto& [path, expected] : cases) {
-        EXPECT_EQ(classifier.folderMatch(path, path.substr(path.rfind('/') + 1), {}), expected)
+        EXPECT_EQ(classifier.folderMatch(path, path.substr(path.rfind('/') + 1), {}, {}), expected)
             << path;
     }
 }
@@ -157,9 +170,9 @@ TEST(FileClassifierTest, AnXDGFolderSetToHomeOrAboveLeavesTheUsersFoldersAlone) 
             HomePlaces::read("/home/ana", [configHome](const char* name) -> const char* {
                 return std::string_view(name) == "XDG_CONFIG_HOME" ? configHome : nullptr;
             }));
-        EXPECT_EQ(classifier.folderMatch("/home/ana/Documents", "Documents", {}), std::nullopt)
+        EXPECT_EQ(classifier.folderMatch("/home/ana/Documents", "Documents", {}, {}), std::nullopt)
             << configHome;
-        EXPECT_EQ(classifier.folderMatch("/home/ana/.cache/pip", "pip", {}),
+        EXPECT_EQ(classifier.folderMatch("/home/ana/.cache/pip", "pip", {}, {}),
                   (FileClassifier::FolderMatch{FileKind::appCaches, "pip"}))
             << configHome;
     }

@@ -97,13 +97,23 @@ void place(std::vector<Entry>& entries, std::string_view path, std::int64_t byte
     place(found->children, path.substr(slash + 1), bytes, modified);
 }
 
-// The home holding the files, each last changed 40 days ago.
-FileNodePtr homeHolding(const std::vector<PlacedFile>& files) {
+// The home holding the files, each last changed days ago.
+FileNodePtr homeHolding(const std::vector<PlacedFile>& files, double days = 40) {
     std::vector<Entry> entries;
     for (const auto& placed : files) {
-        place(entries, placed.path, placed.bytes, daysBefore(fixedNow(), 40));
+        place(entries, placed.path, placed.bytes, daysBefore(fixedNow(), days));
     }
     return tree(home, std::move(entries));
+}
+
+// The item paths of every suggestion, by rule.
+std::map<std::string, std::vector<std::string>> itemsByRule(
+    const std::vector<Suggestion>& suggestions) {
+    std::map<std::string, std::vector<std::string>> found;
+    for (const auto& suggestion : suggestions) {
+        found[suggestion.id] = itemPaths(&suggestion);
+    }
+    return found;
 }
 
 std::vector<Suggestion> analyzeBuiltIn(const FileNodePtr& root, const AnalysisContext& context) {
@@ -413,6 +423,12 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
         {"cache.user",
          "Library/Caches/com.apple.Safari",
          {{"Library/Caches/com.apple.Safari/Cache.db", 60 * MB}}},
+        {"cache.user",
+         ".var/app/org.mozilla.firefox/cache/mozilla",
+         {{".var/app/org.mozilla.firefox/cache/mozilla/cache2/entry", 60 * MB}}},
+        {"cache.user",
+         "snap/chromium/common/.cache/chromium",
+         {{"snap/chromium/common/.cache/chromium/Default/Cache/data", 60 * MB}}},
         {"ai.huggingface", ".cache/huggingface", {{".cache/huggingface/hub/model", 60 * MB}}},
         {"archives.extracted",
          "Scaricati/photos.zip",
@@ -448,12 +464,25 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
         {"messaging.appCaches",
          "Library/Application Support/discord/Cache",
          {{"Library/Application Support/discord/Cache/data", 60 * MB}}},
+        {"messaging.appCaches",
+         "snap/slack/187/.config/Slack/Cache",
+         {{"snap/slack/187/.config/Slack/Cache/data", 60 * MB}}},
+        {"messaging.appCaches",
+         "snap/discord/common/.config/discord/Code Cache",
+         {{"snap/discord/common/.config/discord/Code Cache/js", 60 * MB}}},
+        {"messaging.appCaches",
+         ".var/app/com.discordapp.Discord/config/discord/Cache",
+         {{".var/app/com.discordapp.Discord/config/discord/Cache/data", 60 * MB}}},
         {"messaging.telegramMedia",
          ".local/share/TelegramDesktop/tdata/user_data",
          {{".local/share/TelegramDesktop/tdata/user_data/media", 60 * MB}}},
         {"messaging.telegramMedia",
          ".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data",
          {{".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/media", 60 * MB}}},
+        {"messaging.telegramMedia",
+         "snap/telegram-desktop/6240/.local/share/TelegramDesktop/tdata/user_data",
+         {{"snap/telegram-desktop/6240/.local/share/TelegramDesktop/tdata/user_data/media",
+           60 * MB}}},
         {"messaging.telegramMedia",
          "Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram/stable/account-1/postbox/media",
          {{"Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram/stable/account-1/postbox/"
@@ -473,6 +502,9 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
         {"vm.machines",
          ".local/share/libvirt/images/debian.qcow2",
          {{".local/share/libvirt/images/debian.qcow2", 2 * GB}}},
+        {"vm.machines",
+         ".var/app/org.gnome.Boxes/data/gnome-boxes/images/fedora",
+         {{".var/app/org.gnome.Boxes/data/gnome-boxes/images/fedora", 2 * GB}}},
         {"vm.machines", "Parallels/Windows.pvm", {{"Parallels/Windows.pvm/disk.hdd", 2 * GB}}},
         {"games.steam",
          ".local/share/Steam/steamapps/common/Portal",
@@ -481,6 +513,12 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
          ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/Portal",
          {{".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/Portal/game.vpk",
            600 * MB}}},
+        {"games.steam",
+         ".steam/debian-installation/steamapps/common/Portal",
+         {{".steam/debian-installation/steamapps/common/Portal/game.vpk", 600 * MB}}},
+        {"games.steam",
+         "snap/steam/common/.local/share/Steam/steamapps/common/Portal",
+         {{"snap/steam/common/.local/share/Steam/steamapps/common/Portal/game.vpk", 600 * MB}}},
         {"games.steam",
          "Library/Application Support/Steam/steamapps/common/Portal",
          {{"Library/Application Support/Steam/steamapps/common/Portal/game.vpk", 600 * MB}}},
@@ -553,6 +591,100 @@ TEST(BuiltInRulesPlacesTest, AppCachesLeaveTheFoldersOtherRulesName) {
             found[suggestion.id] = paths;
         }
         EXPECT_EQ(found, c.expected) << c.cacheHome.value_or("default");
+    }
+}
+
+// Tandor's own cache and the packages of installed Node tools are never
+// proposed, by any rule, beside a cache and a project that are.
+TEST(BuiltInRulesPlacesTest, TandorsCacheAndInstalledToolsPackagesAreNeverProposed) {
+    const auto toolPackages = [](const std::string& packages) {
+        return std::vector<PlacedFile>{{packages + "/npm/package.json", 1},
+                                       {packages + "/npm/node_modules/semver/index.js", 60 * MB},
+                                       {"code/web/package.json", 1},
+                                       {"code/web/node_modules/lib/index.js", 60 * MB}};
+    };
+    const std::map<std::string, std::vector<std::string>> projectOnly{
+        {"dev.dormantProjects", {"code/web/node_modules"}}};
+    struct Case {
+        std::optional<std::string> cacheHome;
+        std::vector<PlacedFile> files;
+        std::map<std::string, std::vector<std::string>> expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt,
+         {{".cache/Tandor/Tandor/qmlcache/Main.qmlc", 60 * MB}, {".cache/mozilla/blob", 60 * MB}},
+         {{"cache.user", {".cache/mozilla"}}}},
+        {home + "/Cache",
+         {{"Cache/Tandor/Tandor/qmlcache/Main.qmlc", 60 * MB}, {"Cache/mozilla/blob", 60 * MB}},
+         {{"cache.user", {"Cache/mozilla"}}}},
+        {std::nullopt, toolPackages(".nvm/versions/node/v20.11.0/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".local/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".npm-global/lib/node_modules"), projectOnly},
+        {std::nullopt, toolPackages(".volta/tools/image/node/20.11.0/lib/node_modules"),
+         projectOnly},
+        {std::nullopt,
+         toolPackages(".local/share/fnm/node-versions/v20.11.0/installation/lib/"
+                      "node_modules"),
+         projectOnly},
+        // pnpm's global folder is itself laid out as a project.
+        {std::nullopt,
+         {{".local/share/pnpm/global/5/package.json", 1},
+          {".local/share/pnpm/global/5/node_modules/typescript/lib/tsc.js", 60 * MB},
+          {"code/web/package.json", 1},
+          {"code/web/node_modules/lib/index.js", 60 * MB}},
+         projectOnly},
+    };
+    for (const auto& c : cases) {
+        const auto places = HomePlaces::read(home, [&c](const char* name) -> const char* {
+            return std::string_view(name) == "XDG_CACHE_HOME" && c.cacheHome ? c.cacheHome->c_str()
+                                                                             : nullptr;
+        });
+        const auto suggestions =
+            analyzeBuiltIn(homeHolding(c.files, 400), AnalysisContext(places, fixedNow(), {}));
+        EXPECT_EQ(itemsByRule(suggestions), c.expected) << c.files.front().path;
+    }
+}
+
+// A CMake build folder (it holds CMakeCache.txt, whatever its name) and a
+// Gradle project's build folder are build output like Rust's target folder.
+TEST(BuiltInRulesPlacesTest, CMakeAndGradleBuildFoldersOfADormantProjectAreProposed) {
+    struct Case {
+        std::vector<PlacedFile> files;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {{{"code/engine/CMakeLists.txt", 1},
+          {"code/engine/src/main.cpp", 1},
+          {"code/engine/build/CMakeCache.txt", 1},
+          {"code/engine/build/bin/engine", 60 * MB}},
+         {"code/engine/build"}},
+        {{{"code/engine/.git/HEAD", 1},
+          {"code/engine/README.md", 1},
+          {"code/engine/cmake-build-debug/CMakeCache.txt", 1},
+          {"code/engine/cmake-build-debug/engine", 60 * MB}},
+         {"code/engine/cmake-build-debug"}},
+        {{{"code/app/build.gradle.kts", 1}, {"code/app/build/libs/app.jar", 60 * MB}},
+         {"code/app/build"}},
+        {{{"code/app/build.gradle", 1}, {"code/app/build/libs/app.jar", 60 * MB}},
+         {"code/app/build"}},
+        // A build made inside the sources is the project itself.
+        {{{"code/.git/HEAD", 1},
+          {"code/README.md", 1},
+          {"code/engine/CMakeLists.txt", 1},
+          {"code/engine/CMakeCache.txt", 1},
+          {"code/engine/engine.cpp", 60 * MB}},
+         {}},
+        // A folder named build without either is the project's own.
+        {{{"code/site/CMakeLists.txt", 1}, {"code/site/build/video.bin", 60 * MB}}, {}},
+        {{{"code/site/settings.gradle", 1},
+          {"code/site/package.json", 1},
+          {"code/site/build/video.bin", 60 * MB}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto suggestions = analyzeBuiltIn(homeHolding(c.files, 100));
+        EXPECT_EQ(itemPaths(find(suggestions, "dev.dormantProjects")), c.expected)
+            << c.files.back().path;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "TandorApps/AppImageFile.hpp"
 #include "TandorApps/DesktopEntry.hpp"
 #include "TandorApps/InstalledApps.hpp"
+#include "TandorScanner/DirectoryScanner.hpp"
 #include "TestSupport/AppImageFixture.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -114,7 +115,9 @@ class InstalledAppImages : public ::testing::Test {
     InstalledApps::Places places() const {
         return {{home / "Applications", home / ".local/bin"},
                 home / ".local/share/applications",
-                {"relative", home / ".local/bin"}};
+                {"relative", home / ".local/bin"},
+                nullptr,
+                home / ".local/share/Trash"};
     }
     std::string entry(const std::string& name) const {
         return home / (".local/share/applications/" + name);
@@ -159,6 +162,31 @@ TEST_F(InstalledAppImages, EachIsNamedByTheEntryThatStartsItElseByItsFileName) {
     EXPECT_TRUE(apps[0].hasOwnIdentifier());
     EXPECT_FALSE(apps[3].hasOwnIdentifier());
     EXPECT_THAT(apps[0].folderNames(), ElementsAre("Editor", "Editor Pro"));
+}
+
+// The scan's tree brings those kept anywhere in the home; a file without
+// the format's extension counts only in the application folders.
+TEST_F(InstalledAppImages, TheScanTreeGivesThoseAnywhereInTheHomeButTheTrash) {
+    writeAppImage(home / "Downloads/Editor-1.2.3-x86_64.AppImage");
+    writeAppImage(home / "AppImages/deep/Tool.appimage");
+    writeAppImage(home / "Applications/Viewer.AppImage");
+    writeAppImage(home / "Downloads/LookAlike.AppImage", false);
+    writeAppImage(home / "Downloads/renamed");
+    writeAppImage(home / ".local/share/Trash/files/Old.AppImage");
+    std::filesystem::create_symlink(home / "Downloads/Editor-1.2.3-x86_64.AppImage",
+                                    home / "Downloads/Link.AppImage");
+    auto where = places();
+    where.tree = DirectoryScanner(ScanOptions(true, std::nullopt, 0, {}, 0, true, {}))
+                     .scan(home.path())
+                     .root;
+
+    std::vector<std::string> found;
+    for (const auto& app : InstalledApps::list(where)) {
+        found.push_back(app.path);
+    }
+    EXPECT_THAT(found, ElementsAre(home / "Downloads/Editor-1.2.3-x86_64.AppImage",
+                                   home / "AppImages/deep/Tool.appimage",
+                                   home / "Applications/Viewer.AppImage"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using testing::makeApp;
 using testing::writeText;
 
 InstalledApps::Places in(std::vector<std::string> folders) {
-    return {std::move(folders), {}, {}};
+    return {std::move(folders), {}, {}, nullptr, {}};
 }
 
 std::vector<std::string> pathsOf(const std::vector<AppBundle>& apps) {
@@ -65,8 +65,10 @@ TEST(InstalledApps, NothingToListGivesAnEmptyList) {
     EXPECT_TRUE(InstalledApps::list(in({"/nonexistent/Applications"})).empty());
     const auto places = InstalledApps::defaultPlaces(HomePlaces("/home/ann"));
     EXPECT_THAT(places.folders,
-                ElementsAre("/Applications", "/home/ann/Applications", "/home/ann/.local/bin"));
+                ElementsAre("/Applications", "/home/ann/Applications", "/home/ann/.local/bin",
+                            "/home/ann/bin", "/home/ann/AppImages"));
     EXPECT_EQ(places.desktopEntryFolder, "/home/ann/.local/share/applications");
+    EXPECT_EQ(places.trashFolder, "/home/ann/.local/share/Trash");
 }
 
 }  // namespace

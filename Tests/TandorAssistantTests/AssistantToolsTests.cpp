@@ -242,7 +242,12 @@ TEST_F(AssistantToolsTests, CategoriesGroupBytesByKind) {
         EXPECT_LE(kind["largest"]->arrayValue()->size(), 1U);
         EXPECT_NE(kind["title"], nullptr);
     }
-    EXPECT_EQ(count(assistant.categories(JSONValue::object({{"path", "~/Empty"}})), "kinds"), 0U);
+    // An empty folder holds no file, only its own blocks, which count as other.
+    const auto empty = assistant.categories(JSONValue::object({{"path", "~/Empty"}}));
+    for (const auto& kind : *empty["kinds"]->arrayValue()) {
+        EXPECT_EQ(*kind["kind"], JSONValue("other"));
+        EXPECT_EQ(*kind["bytes"], JSONValue(testing::allocatedBytes(home / "Empty")));
+    }
 }
 
 TEST_F(AssistantToolsTests, SuggestionsFilterBySafetyAndCutTheirItems) {
@@ -267,21 +272,18 @@ TEST_F(AssistantToolsTests, SuggestionsFilterBySafetyAndCutTheirItems) {
 }
 
 // The suggestions look in the places of the assistant's home: its cache
-// folder, its localised Downloads, and the packages dpkg lists.
+// folder and its localised Downloads. Like the installed applications, the
+// packages dpkg lists (bash is on every Debian system) are left out.
 TEST_F(AssistantToolsTests, SuggestionsFindTheLinuxPlacesOfTheHome) {
     testing::EnvironmentOverride environment;
     environment.set("XDG_CACHE_HOME", home / "Cache");
     testing::writeFile(home / ".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Scaricati\"\n");
-    testing::writeFile(home / "status", "Package: bash\nStatus: install ok installed\n");
     makeFile(home / "Cache/mozilla/cache2/entry", 60'000'000);
     makeFile(home / "Cache/huggingface/hub/model", 60'000'000);
     makeFile(home / "Scaricati/tool_1.0_amd64.deb", 12'000'000, 40);
     makeFile(home / "Scaricati/bash_9.9.9-1_amd64.deb", 12'000'000);
-    TandorAssistant withPackages(
-        home.path(), AssistantProposalStore(proposalFile),
-        [] { return std::chrono::system_clock::now(); }, {}, home / "status");
 
-    const auto answer = withPackages.suggestions(JSONValue::object({}));
+    const auto answer = assistant.suggestions(JSONValue::object({}));
     std::map<std::string, std::vector<std::string>> found;
     for (const auto& suggestion : *answer["suggestions"]->arrayValue()) {
         auto& paths = found[*suggestion["rule"]->stringValue()];
@@ -298,7 +300,7 @@ TEST_F(AssistantToolsTests, SuggestionsFindTheLinuxPlacesOfTheHome) {
     EXPECT_EQ(found["downloads.installers"],
               (std::vector<std::string>{home / "Scaricati/tool_1.0_amd64.deb",
                                         home / "Downloads/old.dmg"}));
-    EXPECT_EQ(found["installers.installedApps"], under("Scaricati/bash_9.9.9-1_amd64.deb"));
+    EXPECT_FALSE(found.contains("installers.installedApps"));
 }
 
 TEST_F(AssistantToolsTests, RulesAreTheBuiltInTable) {
@@ -379,8 +381,9 @@ TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHolds
     const std::string user = home / "users/me";
     const std::string share = user + "/.local/share";
     testing::EnvironmentOverride environment;
-    environment.set("HOME", user).set("XDG_DATA_HOME", share);
+    environment.set("HOME", user).set("XDG_DATA_HOME", share).set("XDG_CACHE_HOME", std::nullopt);
     makeFile(share + "/Tandor/history.json", 10);
+    makeFile(user + "/.cache/Tandor/Tandor/qmlcache/Main.qmlc", 10);
     makeFile(share + "/Trash/files/old.txt", 10);
     makeFile(share + "/Tandor2/kept.txt", 10);
     fs::create_symlink(share + "/Tandor", user + "/data-link");
@@ -400,6 +403,8 @@ TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHolds
         {user + "/data-link/history.json", data},
         {share, data},
         {user + "/.local", data},
+        {user + "/.cache/Tandor", data},
+        {user + "/.cache/Tandor/Tandor/qmlcache/Main.qmlc", data},
         {share + "/Trash", trash},
         {share + "/Trash/files/old.txt", trash},
         {share + "/Tandor2", ""},

@@ -159,6 +159,38 @@ TEST(FileNode, WithoutCountsTheGoneNodesOutOfTheirFoldersAndLeavesTheTreeAsItIs)
     EXPECT_EQ(top->without({"/f"})->allocatedSize(), 4);
 }
 
+// An item moved within the tree: gone from its old place, counted at its new
+// one, into a folder that exists and one that does not yet.
+TEST(FileNode, AddingARelocatedNodeCountsItAtItsNewPlaceOnly) {
+    auto x = file("/r/a/x", 100, 90, 10);
+    auto a = folder("/r/a", {x, folder("/r/a/s", {file("/r/a/s/t", 3)})});
+    auto c = folder("/r/c", {file("/r/c/z", 7)});
+    auto root = folder("/r", {a, c});
+
+    const auto moved = a->relocated("/r/c/a");
+    EXPECT_EQ(moved->nodeAt("/r/c/a/s/t")->path(), "/r/c/a/s/t");
+    EXPECT_EQ(moved->allocatedSize(), a->allocatedSize());
+    EXPECT_EQ(a->nodeAt("/r/a/s/t")->path(), "/r/a/s/t") << "the original stays as it is";
+
+    const auto intoC = root->without({"/r/a"})->adding(moved);
+    EXPECT_EQ(intoC->allocatedSize(), root->allocatedSize());
+    EXPECT_EQ(intoC->fileCount(), 3);
+    EXPECT_EQ(intoC->nodeAt("/r/a"), nullptr);
+    EXPECT_EQ(intoC->nodeAt("/r/c")->allocatedSize(), 110);
+    EXPECT_EQ(intoC->nodeAt("/r/c/a/x")->allocatedSize(), 100);
+    EXPECT_EQ(c->children().size(), 1U);
+
+    const auto intoNew = root->without({"/r/a/x"})->adding(x->relocated("/r/new/deep/x"));
+    EXPECT_EQ(intoNew->allocatedSize(), root->allocatedSize());
+    EXPECT_EQ(intoNew->nodeAt("/r/new")->allocatedSize(), 100);
+    EXPECT_TRUE(intoNew->nodeAt("/r/new/deep")->isDirectory());
+    EXPECT_EQ(intoNew->nodeAt("/r/c"), c) << "a folder off the way is shared";
+
+    const auto replaced = root->adding(file("/r/c/z", 1));
+    EXPECT_EQ(replaced->nodeAt("/r/c")->allocatedSize(), 1);
+    EXPECT_EQ(root->adding(file("/elsewhere/x", 1)), root);
+}
+
 TEST(FileNode, JSONRoundTripKeepsEverythingAsWritten) {
     const Date modified{seconds{1700000000}};
     auto child =

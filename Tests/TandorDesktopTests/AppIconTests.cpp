@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuickItems.hpp"
@@ -100,6 +101,23 @@ TEST_F(BundleIcons, OnlyARegularIconFileInsideTheBundleIsRead) {
         }
     }
     EXPECT_EQ(AppIcon::read(bundle, "Editor", {20, 20}).size(), QSize(20, 20));
+}
+
+// Reading through ".." is checked against renames anywhere on the machine;
+// one happening meanwhile must not lose the icon.
+TEST_F(BundleIcons, AnIconReadThroughALinkUpAndBackSurvivesRenamesBesideIt) {
+    const std::string name = folder / "renamed";
+    testing::writeFile(name, "");
+    std::jthread renaming([&](std::stop_token stop) {
+        const std::string other = name + "-other";
+        while (!stop.stop_requested()) {
+            std::filesystem::rename(name, other);
+            std::filesystem::rename(other, name);
+        }
+    });
+    for (int read = 0; read < 1000; ++read) {
+        ASSERT_FALSE(AppIcon::read(bundle, "Inside", {}).isNull()) << "read " << read;
+    }
 }
 
 // The size of the picture an Image shows for app's icon, 40 pixels asked.

@@ -194,8 +194,8 @@ std::int64_t allocatedBytes(const std::string& path) {
 }
 
 // The file's word on sizes is not taken: a file shows what it takes on the
-// disk, a folder what everything in it takes, whatever either claims. A path
-// stored twice shows once, as first stored.
+// disk, a folder what everything in it takes (its folders included),
+// whatever either claims. A path stored twice shows once, as first stored.
 TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) {
     const testing::FixtureHome home;
     testing::writeFile(home / "small.bin", "x");
@@ -206,6 +206,8 @@ TEST(AssistantProposalFilter, SizesComeFromTheDiskAndAPathStoredTwiceShowsOnce) 
         testing::writeFile(document, std::string(1 << 20, 'd'));
         documentBytes += allocatedBytes(document);
     }
+    // The folders' own blocks count too, as du counts them.
+    documentBytes += allocatedBytes(home / "docs") + allocatedBytes(home / "docs/old");
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     AssistantProposal first = proposal(home / "small.bin", most);
     first.reason = "First.";
@@ -261,10 +263,35 @@ TEST(AssistantSheetModel, AddingEveryProposalAnnouncesThePileOnce) {
     model.reload();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.proposalCount() == 3; }, 5000));
 
-    const QSignalSpy announced(&scan, &ScanModel::pileChanged);
+    const QSignalSpy announced(scan.pile(), &PileModel::changed);
     model.addAllToPile();
-    EXPECT_EQ(scan.pileCount(), 3);
+    EXPECT_EQ(scan.pile()->count(), 3);
     EXPECT_EQ(announced.count(), 1);
+}
+
+// "Add all to pile" is one action: one Undo takes every proposal back and
+// returns the pick that a proposed folder had absorbed.
+TEST(AssistantSheetModel, AddingEveryProposalIsTakenBackByOneUndo) {
+    const testing::SettingsFolder settings;
+    const testing::TemporaryFolder home;
+    const auto now = std::chrono::system_clock::now();
+    testing::writeFile(home / "old/a.bin", "a");
+    testing::writeFile(home / "b.bin", "b");
+    AssistantProposalStore(home / "p.json")
+        .add({{home / "old", 1, "Old.", now}, {home / "b.bin", 1, "Old.", now}});
+    ScanModel scan;
+    AssistantSheetModel model({home / "assistant.json", home / "p.json", home.path(),
+                               "/usr/bin/tandor", [now] { return now; }, nullptr});
+    model.setScanModel(&scan);
+    model.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.proposalCount() == 2; }, 5000));
+    ASSERT_TRUE(scan.pile()->add({home / "old/a.bin", 1, std::nullopt}));
+
+    model.addAllToPile();
+    ASSERT_EQ(scan.pile()->count(), 2);
+    scan.pile()->undoLastAddition();
+    ASSERT_EQ(scan.pile()->count(), 1);
+    EXPECT_EQ(scan.pile()->entries().entries()[0].path, home / "old/a.bin");
 }
 
 // The proposals the sheet shows once its first read is done.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "Assistant/AssistantProposalList.hpp"
 #include "Assistant/AssistantSetup.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
@@ -25,7 +26,6 @@
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantProposalStore.hpp"
 #include "TandorAssistant/AssistantSettings.hpp"
@@ -198,9 +198,9 @@ TEST_F(AssistantSheetTest, AProposalFromARealServerGoesOnThePileAndTheSwitchStop
                       add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 1; }, 2000));
 
-    ASSERT_EQ(model.pile().entries().size(), 1u);
-    EXPECT_EQ(model.pile().entries().front().path, home / "Downloads/old-installer.dmg");
-    EXPECT_EQ(model.pile().entries().front().ruleID, "assistant");
+    ASSERT_EQ(model.pile()->entries().entries().size(), 1u);
+    EXPECT_EQ(model.pile()->entries().entries().front().path, home / "Downloads/old-installer.dmg");
+    EXPECT_EQ(model.pile()->entries().entries().front().ruleID, "assistant");
     const auto stored =
         AssistantProposalStore(paths::join(AssistantSettings::folder(), "assistant-proposals.json"))
             .load();

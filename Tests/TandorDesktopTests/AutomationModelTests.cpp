@@ -35,6 +35,17 @@ std::shared_ptr<const LastUsedReader> noDates(const FileNodePtr&) {
     return testing::readerOf();
 }
 
+// A sink that adds a run's items to pile one by one.
+AutomationModel::PileSink sinkInto(ReviewPile& pile) {
+    return [&pile](std::vector<ReviewPile::Entry> entries) {
+        std::vector<bool> taken;
+        for (auto& entry : entries) {
+            taken.push_back(pile.add(std::move(entry)));
+        }
+        return taken;
+    };
+}
+
 const AutomationRule dmgRule = filesRule(filterOn("Downloads", {"dmg"}), "rule.dmg");
 const AutomationRule zipRule = filesRule(filterOn("Downloads", {"zip"}), "rule.zip");
 
@@ -56,7 +67,7 @@ class AutomationModelTest : public ::testing::Test {
 
     AutomationModel make() {
         return AutomationModel({storeURL(), [this] { return history; }, noDates,
-                                [this] { return now; }, testing::home, packageStatus});
+                                [this] { return now; }, testing::home});
     }
 
     // Later writes into the support folder fail: a regular file takes its place.
@@ -68,7 +79,6 @@ class AutomationModelTest : public ::testing::Test {
     testing::TemporaryFolder folder_;
     std::vector<HistoryRecord> history;
     Date now = fixedNow();
-    std::string packageStatus;
 };
 
 struct CanEnableCase {
@@ -118,18 +128,15 @@ TEST_F(AutomationModelTest, TurningOnAFreshPreviewListsItAndSaysSo) {
     EXPECT_THAT(make().enabled(), SizeIs(1));
 }
 
-TEST_F(AutomationModelTest, PreviewsCountTheInstallersOfThePackagesDpkgLists) {
-    testing::writeFile(folder_ / "status", "Package: bash\nStatus: install ok installed\n");
+// Automations are evaluated without the installed applications or packages:
+// an installer of a package dpkg lists (bash is on every Debian system) is
+// none of the installers of installed apps.
+TEST_F(AutomationModelTest, PreviewsLeaveTheInstalledPackagesOut) {
     const AutomationRule installers = testing::ruleWith(
         AutomationRule::Condition::builtInRule("installers.installedApps"), "rule.installers");
-    const auto tree = downloads({file("bash_9.9.9-1_amd64.deb", 20 * megabytes)});
-    for (const auto& [status, expected] :
-         {std::pair<std::string, std::size_t>{"", 0}, {folder_ / "status", 1}}) {
-        packageStatus = status;
-        auto model = make();
-        model.preview(installers, tree);
-        EXPECT_THAT(model.previews().at("rule.installers").items, SizeIs(expected)) << status;
-    }
+    auto model = make();
+    model.preview(installers, downloads({file("bash_9.9.9-1_amd64.deb", 20 * megabytes)}));
+    EXPECT_THAT(model.previews().at("rule.installers").items, IsEmpty());
 }
 
 TEST_F(AutomationModelTest, TurningOnAStalePreviewSaysToPreviewAgain) {
@@ -164,9 +171,7 @@ TEST_F(AutomationModelTest, TurningOffForgetsThePausedReason) {
     model.preview(dmgRule, downloads({file("a.dmg", megabytes)}));
     model.enable(dmgRule);
     ReviewPile pile;
-    model.run(
-        downloads({file("a.dmg", 20 * gigabytes)}),
-        [&](ReviewPile::Entry entry) { return pile.add(std::move(entry)); }, false);
+    model.run(downloads({file("a.dmg", 20 * gigabytes)}), sinkInto(pile), false);
     ASSERT_TRUE(model.paused().contains("rule.dmg"));
     model.disable("rule.dmg");
     EXPECT_THAT(model.enabled(), IsEmpty());
@@ -218,7 +223,7 @@ TEST_F(AutomationModelTest, RefreshNeverProposesARuleThatIsOn) {
 TEST_F(AutomationModelTest, AnUnreadableHistoryProposesFromTheScanAlone) {
     auto model = AutomationModel(
         {storeURL(), []() -> std::vector<HistoryRecord> { throw std::runtime_error("unreadable"); },
-         noDates, [this] { return now; }, testing::home, ""});
+         noDates, [this] { return now; }, testing::home});
     model.refresh({});
     EXPECT_THAT(model.proposals(), IsEmpty());
 }
@@ -240,8 +245,7 @@ TEST_P(RunMessage, CountsOnlyWhatThePileTook) {
     for (const auto& path : GetParam().onPile) {
         pile.add({std::string(testing::home) + "/" + path, 1, std::nullopt});
     }
-    model.run(
-        smallTree, [&](ReviewPile::Entry entry) { return pile.add(std::move(entry)); }, false);
+    model.run(smallTree, sinkInto(pile), false);
     EXPECT_EQ(model.message().toStdString(), GetParam().message);
     ASSERT_THAT(model.enabled(), SizeIs(1));
     EXPECT_EQ(model.enabled()[0].lastRun, fixedNow());
@@ -269,7 +273,7 @@ TEST_F(AutomationModelTest, ARunPausesWhatGrewAndRecordsOnlyTheOthers) {
     model.preview(zipRule, approved);
     model.enable(zipRule);
     ReviewPile pile;
-    const auto sink = [&](ReviewPile::Entry entry) { return pile.add(std::move(entry)); };
+    const auto sink = sinkInto(pile);
 
     model.run(downloads({file("a.dmg", megabytes), file("d.zip", 20 * gigabytes)}), sink, false);
     EXPECT_EQ(pile.count(), 1U);
@@ -294,8 +298,7 @@ TEST_F(AutomationModelTest, AnAutomationTurnedOffBeforeItsRunIsAppliedAddsNothin
     const auto evaluation = model.evaluation(smallTree, false);
     model.disable("rule.dmg");
     ReviewPile pile;
-    model.applyRun(evaluation(),
-                   [&](ReviewPile::Entry entry) { return pile.add(std::move(entry)); });
+    model.applyRun(evaluation(), sinkInto(pile));
     ASSERT_EQ(pile.count(), 1U);
     EXPECT_EQ(pile.entries()[0].path, std::string(testing::home) + "/Downloads/d.zip");
     EXPECT_EQ(model.message().toStdString(),
@@ -308,8 +311,7 @@ TEST_F(AutomationModelTest, AnAutomationTurnedOffBeforeItsRunIsAppliedAddsNothin
 TEST_F(AutomationModelTest, ARunWithNothingOnFindsNothingNew) {
     auto model = make();
     ReviewPile pile;
-    model.run(
-        smallTree, [&](ReviewPile::Entry entry) { return pile.add(std::move(entry)); }, false);
+    model.run(smallTree, sinkInto(pile), false);
     EXPECT_EQ(model.message().toStdString(), "Automations found nothing new.");
     EXPECT_TRUE(pile.isEmpty());
 }

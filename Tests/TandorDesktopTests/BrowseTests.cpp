@@ -389,7 +389,8 @@ TEST_F(BrowseStateTest, AddingToThePileUsesTheExactPath) {
     browse.setRoot(tree);
     FolderListModel& list = *browse.folder();
     ASSERT_TRUE(list.addToPile(1));
-    EXPECT_EQ(model.pile().entries().front(), (ReviewPile::Entry{"/h/Docs", 700, std::nullopt}));
+    EXPECT_EQ(model.pile()->entries().entries().front(),
+              (ReviewPile::Entry{"/h/Docs", 700, std::nullopt}));
     EXPECT_TRUE(roleOf(list, 1, FolderListModel::InPileRole).toBool());
     EXPECT_FALSE(list.addToPile(1));
 
@@ -397,7 +398,7 @@ TEST_F(BrowseStateTest, AddingToThePileUsesTheExactPath) {
     // Inside a folder on the pile: refused, and the menu still offers it.
     EXPECT_FALSE(list.addToPile(0));
     EXPECT_FALSE(roleOf(list, 0, FolderListModel::InPileRole).toBool());
-    EXPECT_EQ(model.pileCount(), 1);
+    EXPECT_EQ(model.pile()->count(), 1);
 }
 
 TEST_F(BrowseStateTest, AFolderHoldingTheTrashIsNotOfferedForThePile) {
@@ -413,7 +414,7 @@ TEST_F(BrowseStateTest, AFolderHoldingTheTrashIsNotOfferedForThePile) {
     EXPECT_FALSE(roleOf(list, 1, FolderListModel::IsProtectedRole).toBool());
     EXPECT_FALSE(list.addToPile(0));
     EXPECT_TRUE(list.addToPile(1));
-    EXPECT_EQ(model.pileCount(), 1);
+    EXPECT_EQ(model.pile()->count(), 1);
 }
 
 // ---- After a commit -----------------------------------------------------------
@@ -443,15 +444,16 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
     const std::int64_t homeBytes = scan.root()->allocatedSize();
     const std::int64_t oldBytes = scan.root()->nodeAt(old)->allocatedSize();
     const std::int64_t keptBytes = scan.root()->nodeAt(downloads + "/keep.bin")->allocatedSize();
+    const std::int64_t downloadsBytes = scan.root()->nodeAt(downloads)->allocatedSize();
 
     BrowseState shown;
     shown.setScanModel(&scan);
     shown.openFolder(old + "/image.iso");
     shown.hoverFromList(old + "/image.iso");
     ASSERT_THAT(shown.stack(), ElementsAre(downloads, old));
-    ASSERT_TRUE(scan.addToPile({old, oldBytes, std::nullopt}));
-    scan.commitPile();
-    ASSERT_TRUE(scan.movedSinceScan().contains(old)) << scan.lastCommitMessage().toStdString();
+    ASSERT_TRUE(scan.pile()->add({old, oldBytes, std::nullopt}));
+    scan.pile()->commit();
+    ASSERT_TRUE(scan.changes()->isTrashed(old)) << scan.pile()->lastCommitMessage().toStdString();
 
     BrowseState later;
     later.setScanModel(&scan);
@@ -464,7 +466,7 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
         for (const auto& cell : browse->cells()) {
             EXPECT_FALSE(cell.path.starts_with(old)) << cell.path;
         }
-        EXPECT_EQ(browse->cells().front().bytes, keptBytes);
+        EXPECT_EQ(browse->cells().front().bytes, downloadsBytes - oldBytes);
         EXPECT_EQ(browse->root()->allocatedSize(), homeBytes - oldBytes);
     }
     EXPECT_EQ(shown.hovered(), std::nullopt);

@@ -111,7 +111,7 @@ TEST(BrowseViewMenus, ARightClickOnAFolderShowsItsMenu) {
     rightClick(row->mapToScene({row->width() / 2, row->height() / 2}));
     EXPECT_TRUE(browse->stack().empty());
     ASSERT_NO_FATAL_FAILURE(chooseAddToPile());
-    EXPECT_EQ(model.pile().entries().back().path, "/home/me/Projects");
+    EXPECT_EQ(model.pile()->entries().entries().back().path, "/home/me/Projects");
 
     auto* map = testing::firstVisibleItem(window.contentItem(), QStringLiteral("diskMap"));
     ASSERT_NE(map, nullptr);
@@ -124,7 +124,7 @@ TEST(BrowseViewMenus, ARightClickOnAFolderShowsItsMenu) {
     rightClick(map->mapToScene({bar.x + bar.width / 2, bar.y + bar.height / 2}));
     EXPECT_TRUE(browse->stack().empty());
     ASSERT_NO_FATAL_FAILURE(chooseAddToPile());
-    EXPECT_EQ(model.pile().entries().back().path, "/home/me/Music");
+    EXPECT_EQ(model.pile()->entries().entries().back().path, "/home/me/Music");
     EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << testing::allWarnings().toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class DuplicatePileTest : public ::testing::Test {
 
     std::vector<std::string> pilePaths() const {
         std::vector<std::string> paths;
-        for (const auto& entry : scan.pile().entries()) {
+        for (const auto& entry : scan.pile()->entries().entries()) {
             paths.push_back(entry.path);
         }
         return paths;
@@ -81,7 +82,7 @@ TEST_F(DuplicatePileTest, OneCopyAlwaysStays) {
         {"one other stays", {"/h/Documents"}, 2, std::nullopt},
     };
     for (const auto& c : cases) {
-        scan.changePile([&](ReviewPile& pile) {
+        scan.pile()->change([&](ReviewPile& pile) {
             pile.clear();
             for (const auto& path : c.onPile) {
                 pile.add({path, 1, std::nullopt});
@@ -97,24 +98,24 @@ TEST_F(DuplicatePileTest, ThePhotoGuardsCountFoldersToo) {
     const SimilarPhoto other = burst.others().front();
     EXPECT_EQ(DuplicatePile::add(best, burst, scan),
               "That is the shot Tandor keeps. Right-click another photo to keep it instead.");
-    scan.addToPile({"/h/Pictures", 1, std::nullopt});
+    scan.pile()->add({"/h/Pictures", 1, std::nullopt});
     EXPECT_EQ(DuplicatePile::add(other, burst, scan),
               "That would move every photo of the group. One always stays.");
-    scan.removeFromPile("/h/Pictures");
+    scan.pile()->remove("/h/Pictures");
     EXPECT_EQ(DuplicatePile::add(other, burst, scan), std::nullopt);
-    EXPECT_EQ(scan.pile().entries().back(),
+    EXPECT_EQ(scan.pile()->entries().entries().back(),
               (ReviewPile::Entry{other.path, 300'000, std::string("similar-photos")}));
 }
 
 TEST_F(DuplicatePileTest, BulkAdditionsStopBeforeTheLastCopyAndAddNothingTwice) {
-    scan.addToPile({"/h/Documents", 1, std::nullopt});
+    scan.pile()->add({"/h/Documents", 1, std::nullopt});
     EXPECT_EQ(DuplicatePile::addExtraCopies({three}, scan), std::nullopt);
     EXPECT_THAT(pilePaths(), ElementsAre("/h/Documents", "/h/Downloads/report.pdf"));
     EXPECT_EQ(
         DuplicatePile::addExtraCopies({three}, scan),
         QStringLiteral("That would move every copy of report copy.pdf. One copy always stays."));
 
-    scan.removeFromPile("/h/Documents");
+    scan.pile()->remove("/h/Documents");
     DuplicatePile::addExtraCopies({three, three}, scan);
     const auto once = pilePaths();
     EXPECT_THAT(once, ElementsAre("/h/Downloads/report.pdf", "/h/Downloads/report copy.pdf"));
@@ -124,7 +125,30 @@ TEST_F(DuplicatePileTest, BulkAdditionsStopBeforeTheLastCopyAndAddNothingTwice) 
     const SimilarPhotoGroup burst({photo("/h/P/1.jpg"), photo("/h/P/2.jpg"), photo("/h/P/3.jpg")});
     DuplicatePile::addOthers({burst}, scan);
     DuplicatePile::addOthers({burst}, scan);
-    EXPECT_EQ(scan.pile().count(), 4u);
+    EXPECT_EQ(scan.pile()->entries().count(), 4u);
+}
+
+// "Add others" over every group is one click: one Undo takes it all back and
+// leaves what was on the pile before.
+TEST_F(DuplicatePileTest, AddingEveryGroupsCopiesIsTakenBackByOneUndo) {
+    const SimilarPhotoGroup burst({photo("/h/P/1.jpg"), photo("/h/P/2.jpg"), photo("/h/P/3.jpg")});
+    const DuplicateGroup other = group({copy("/h/A/x.pdf"), copy("/h/B/x.pdf")});
+    const std::function<void()> addAll[] = {
+        [&] {
+            DuplicatePile::addOthers({burst, burst}, scan);
+        },
+        [&] {
+            DuplicatePile::addExtraCopies({three, other}, scan);
+        },
+    };
+    for (const auto& add : addAll) {
+        ASSERT_TRUE(scan.pile()->add({"/h/before", 1, std::nullopt}));
+        add();
+        ASSERT_GT(scan.pile()->count(), 2);
+        scan.pile()->undoLastAddition();
+        EXPECT_THAT(pilePaths(), ElementsAre("/h/before"));
+        scan.pile()->remove("/h/before");
+    }
 }
 
 TEST_F(DuplicatePileTest, ACloneGoesWithTheBytesItDoesNotShare) {
@@ -134,10 +158,10 @@ TEST_F(DuplicatePileTest, ACloneGoesWithTheBytesItDoesNotShare) {
     };
     for (const auto& c : std::vector<Case>{
              {std::nullopt, 4'000'000}, {1'000, 1'000}, {9'000'000, 4'000'000}, {-5, 0}}) {
-        scan.changePile([](ReviewPile& pile) { pile.clear(); });
+        scan.pile()->change([](ReviewPile& pile) { pile.clear(); });
         const auto clones = group({copy("/h/a"), copy("/h/b", c.privateSize)});
         ASSERT_EQ(DuplicatePile::add(clones.files()[1], clones, scan), std::nullopt);
-        EXPECT_EQ(scan.pile().entries().front(),
+        EXPECT_EQ(scan.pile()->entries().entries().front(),
                   (ReviewPile::Entry{"/h/b", c.bytes, std::string("duplicates")}));
     }
 }
@@ -145,7 +169,7 @@ TEST_F(DuplicatePileTest, ACloneGoesWithTheBytesItDoesNotShare) {
 // The pile itself refuses a copy inside one of its folders: no entry, no
 // message.
 TEST_F(DuplicatePileTest, ACopyInsideAFolderOnThePileAddsNothingSilently) {
-    scan.addToPile({"/h/Downloads", 1, std::nullopt});
+    scan.pile()->add({"/h/Downloads", 1, std::nullopt});
     EXPECT_EQ(DuplicatePile::add(three.files()[1], three, scan), std::nullopt);
     EXPECT_THAT(pilePaths(), ElementsAre("/h/Downloads"));
 }
@@ -160,9 +184,9 @@ TEST_F(DuplicatePileTest, ACopyACommitMovedCountsAsGone) {
     const auto copies =
         group({copy(home / "Documents/report.pdf"), copy(home / "Downloads/report.pdf"),
                copy(home / "Desktop/report.pdf")});
-    scan.addToPile({copies.files()[0].path, 4, std::nullopt});
-    scan.commitPile();
-    ASSERT_TRUE(scan.movedSinceScan(copies.files()[0].path));
+    scan.pile()->add({copies.files()[0].path, 4, std::nullopt});
+    scan.pile()->commit();
+    ASSERT_TRUE(scan.changes()->isTrashed(copies.files()[0].path));
 
     EXPECT_EQ(DuplicatePile::add(copies.files()[1], copies, scan), std::nullopt);
     EXPECT_EQ(DuplicatePile::add(copies.files()[2], copies, scan),
@@ -173,8 +197,8 @@ TEST_F(DuplicatePileTest, ACopyACommitMovedCountsAsGone) {
 // the group keeps, so it cannot be the kept one; its own entry can simply be
 // taken off.
 TEST_F(DuplicatePileTest, KeepingACopyInsideAFolderOnThePileIsRefused) {
-    scan.addToPile({"/h/Downloads", 1, std::nullopt});
-    scan.addToPile({"/h/Documents/report.pdf", 1, std::nullopt});
+    scan.pile()->add({"/h/Downloads", 1, std::nullopt});
+    scan.pile()->add({"/h/Documents/report.pdf", 1, std::nullopt});
     EXPECT_EQ(DuplicatePile::keepRefusal("/h/Downloads/report.pdf", scan),
               QStringLiteral("That copy is inside /h/Downloads, which is on the pile, so it would "
                              "leave with it. Take that folder off the pile first."));

@@ -173,9 +173,9 @@ TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsWithoutAnyView) {
     });
     ASSERT_NE(copy, files.end());
     EXPECT_EQ(model.identical()->toggle(0, static_cast<int>(copy - files.begin())), "");
-    scanModel.addToPile({home / "Desktop/old", 1, std::nullopt});
-    scanModel.commitPile();
-    ASSERT_FALSE(scanModel.lastMovedPaths().empty());
+    scanModel.pile()->add({home / "Desktop/old", 1, std::nullopt});
+    scanModel.pile()->commit();
+    ASSERT_TRUE(scanModel.changes()->isTrashed(home / "Desktop/old"));
 
     ASSERT_EQ(model.identical()->rowCount(), 1);
     const auto& left = model.search().groups().front();
@@ -194,9 +194,9 @@ TEST_F(DuplicatesModelTest, WhatCommitsMovedNeverReachesTheResults) {
         testing::writeFile(home / name, content);
     }
     scan();
-    scanModel.addToPile({home / "Desktop/old", 1, std::nullopt});
-    scanModel.commitPile();
-    ASSERT_TRUE(scanModel.movedSinceScan(home / "Desktop/old/report.pdf"));
+    scanModel.pile()->add({home / "Desktop/old", 1, std::nullopt});
+    scanModel.pile()->commit();
+    ASSERT_TRUE(scanModel.changes()->isTrashed(home / "Desktop/old/report.pdf"));
 
     std::atomic<bool> atPhotos = false;
     std::atomic<bool> release = false;
@@ -212,8 +212,8 @@ TEST_F(DuplicatesModelTest, WhatCommitsMovedNeverReachesTheResults) {
                            }});
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return atPhotos.load(); }, 20'000));
-    scanModel.addToPile({home / "Documents/report.pdf", 1, std::nullopt});
-    scanModel.commitPile();
+    scanModel.pile()->add({home / "Documents/report.pdf", 1, std::nullopt});
+    scanModel.pile()->commit();
     release = true;
     ASSERT_TRUE(waitForPhase(model, "ready")) << model.phaseText().toStdString();
 
@@ -318,16 +318,16 @@ TEST_F(DuplicatesModelTest, APileChangeRedrawsOnlyTheRowsItTouches) {
     const std::vector<Case> cases = {
         {"one copy added",
          [&] {
-             scanModel.addToPile({extra("g1"), 1, std::nullopt});
+             scanModel.pile()->add({extra("g1"), 1, std::nullopt});
          },
          {{1, 1}}},
         {"a path outside every group",
          [&] {
-             scanModel.addToPile({"/h/c", 1, std::nullopt});
+             scanModel.pile()->add({"/h/c", 1, std::nullopt});
          },
          {}},
         {"every group", [&] { list->addAll(); }, {{0, 0}, {2, 3}}},
-        {"one copy taken off", [&] { scanModel.removeFromPile(extra("g2")); }, {{2, 2}}},
+        {"one copy taken off", [&] { scanModel.pile()->remove(extra("g2")); }, {{2, 2}}},
     };
     for (const auto& c : cases) {
         QSignalSpy redrawn(list, &QAbstractItemModel::dataChanged);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "DuplicateFakes.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/FileActions.hpp"
@@ -24,7 +25,6 @@
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 #include "TandorShared/Texts.hpp"
@@ -46,7 +46,7 @@ void settle() {
 
 std::vector<std::string> pilePaths(const ScanModel& model) {
     std::vector<std::string> paths;
-    for (const auto& entry : model.pile().entries()) {
+    for (const auto& entry : model.pile()->entries().entries()) {
         paths.push_back(entry.path);
     }
     return paths;
@@ -173,11 +173,11 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     // the last copy left is refused; the refusal survives the mode switch
     // and a new search clears it.
     const std::string keptFolder = kept.substr(0, kept.rfind('/'));
-    ASSERT_TRUE(scanModel.addToPile({keptFolder, 1, std::nullopt}));
+    ASSERT_TRUE(scanModel.pile()->add({keptFolder, 1, std::nullopt}));
     click(shown("togglePile")[1]);
     settle();
     EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That would move every copy of"));
-    EXPECT_EQ(scanModel.pile().count(), 2u);
+    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
     click(withText("Similar photos"));
     settle();
     EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That would move every copy of"));
@@ -219,11 +219,11 @@ TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
     click(tile(1));
     settle();
     EXPECT_EQ(notice(), "");
-    EXPECT_EQ(scanModel.pile().count(), 1u);
+    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
     EXPECT_EQ(shown("pileBadge").size(), 1);
     click(tile(1));
     settle();
-    EXPECT_TRUE(scanModel.pile().isEmpty());
+    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
 
     click(tile(2), Qt::RightButton);
     click(menuEntry("keepAsBest"));
@@ -261,11 +261,11 @@ TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
     loadAndFind();
     click(withText("Add all extra copies to pile"));
     settle();
-    EXPECT_EQ(scanModel.pile().count(), 2u);
+    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
     EXPECT_NE(withText("In pile"), nullptr);
 
     showTab("Suggestions");
-    scanModel.commitPile();
+    scanModel.pile()->commit();
     settle();
     showTab("Duplicates");
     EXPECT_TRUE(shown("duplicateGroupRow").isEmpty());
@@ -312,7 +312,7 @@ TEST_F(DuplicatesTabTest, MenusHandTheChosenFileToTheFileActions) {
     settle();
     EXPECT_THAT(opened, ::testing::ElementsAre(photos[1].path));
     EXPECT_THAT(revealed, ::testing::ElementsAre(::testing::_, photos[2].path));
-    EXPECT_TRUE(scanModel.pile().isEmpty()) << "a menu click is no tile click";
+    EXPECT_TRUE(scanModel.pile()->entries().isEmpty()) << "a menu click is no tile click";
 }
 
 // "Add others" puts every photo but the best shot on the pile, and never the
@@ -333,20 +333,22 @@ TEST_F(DuplicatesTabTest, AddOthersLeavesOnePhotoAlways) {
     };
     for (const Case& c :
          {Case{"an empty pile", false, 2}, Case{"the best shot on the pile", true, 1}}) {
-        scanModel.changePile([](ReviewPile& pile) { pile.clear(); });
+        scanModel.pile()->change([](ReviewPile& pile) { pile.clear(); });
         if (c.bestShotOnPile) {
-            ASSERT_TRUE(scanModel.addToPile({group.bestPath(), 1, std::nullopt}));
+            ASSERT_TRUE(scanModel.pile()->add({group.bestPath(), 1, std::nullopt}));
         }
         settle();
         click(first("addOthers"));
         settle();
         const auto others = group.others();
-        const auto onPile = std::count_if(
-            others.begin(), others.end(),
-            [&](const SimilarPhoto& photo) { return scanModel.pile().contains(photo.path); });
+        const auto onPile =
+            std::count_if(others.begin(), others.end(), [&](const SimilarPhoto& photo) {
+                return scanModel.pile()->entries().contains(photo.path);
+            });
         EXPECT_EQ(static_cast<std::size_t>(onPile), c.othersOnPile) << c.name;
-        EXPECT_EQ(scanModel.pile().contains(group.bestPath()), c.bestShotOnPile) << c.name;
-        EXPECT_EQ(shown("pileBadge").size(), scanModel.pile().count()) << c.name;
+        EXPECT_EQ(scanModel.pile()->entries().contains(group.bestPath()), c.bestShotOnPile)
+            << c.name;
+        EXPECT_EQ(shown("pileBadge").size(), scanModel.pile()->entries().count()) << c.name;
     }
 }
 

@@ -280,13 +280,13 @@ TEST_F(HistoryModelTest, ARestoreKeepsRecordsWrittenSinceTheLastGoodReload) {
     const std::string second = home / "Documents/second.txt";
     writeFile(first, "first");
     writeFile(second, "second");
-    scanModel.addToPile({first, 5, std::nullopt});
-    scanModel.commitPile();
+    scanModel.pile()->add({first, 5, std::nullopt});
+    scanModel.pile()->commit();
     model.reload();
     ASSERT_EQ(model.sessions().size(), 1u);
 
-    scanModel.addToPile({second, 6, std::nullopt});
-    scanModel.commitPile();
+    scanModel.pile()->add({second, 6, std::nullopt});
+    scanModel.pile()->commit();
     const std::string file = CleanupHistory::defaultURL();
     std::filesystem::rename(file, file + ".aside");
     std::filesystem::create_directory(file);

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "TandorCore/JSONStoreFile.hpp"
@@ -148,9 +148,9 @@ class HistoryTabTest : public testing::MainWindowFixture {
     void commit(const std::vector<std::string>& names) {
         for (const auto& name : names) {
             writeFile(home / name, name);
-            ASSERT_TRUE(model.addToPile({home / name, 5, std::nullopt}));
+            ASSERT_TRUE(model.pile()->add({home / name, 5, std::nullopt}));
         }
-        model.commitPile();
+        model.pile()->commit();
         settle();
     }
 
@@ -174,11 +174,11 @@ TEST_F(HistoryTabTest, EveryCommitMadeBesideItShowsAtOnce) {
     EXPECT_EQ(shown("historyEmptyState").size(), 1);
     commit({"first.txt"});
     EXPECT_EQ(history->sessions().size(), 1u);
-    const QString message = model.lastCommitMessage();
+    const QString message = model.pile()->lastCommitMessage();
     ageHistory();
 
     commit({"second.txt"});
-    EXPECT_EQ(model.lastCommitMessage(), message);
+    EXPECT_EQ(model.pile()->lastCommitMessage(), message);
     EXPECT_EQ(history->sessions().size(), 2u);
     EXPECT_EQ(shown("sessionHeader").size(), 2);
     EXPECT_EQ(shown("historySummary").front()->property("text").toString(),

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "ApplicationEngine.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"

@@ -14,12 +14,12 @@
 #include <memory>
 #include <optional>
 
+#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
 #include "Onboarding/OnboardingModel.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"

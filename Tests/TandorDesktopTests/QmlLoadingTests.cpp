@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "ApplicationEngine.hpp"
 #include "QmlWarnings.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"

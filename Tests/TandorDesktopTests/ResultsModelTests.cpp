@@ -14,8 +14,8 @@
 #include "Results/ResultsText.hpp"
 #include "Results/SuggestionListModel.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/PileCommit.hpp"
 #include "TandorAnalyzers/FileClassifier.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorShared/Texts.hpp"
@@ -174,21 +174,21 @@ TEST(SuggestionList, AddsThroughTheScanModelItemByItemThenWhole) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setScanModel(&scanModel);
     model.setContent({makeSuggestion("rule", SafetyLevel::regenerable, itemsUnder("/h/r", 3))},
-                     scanModel.pile());
+                     scanModel.pile()->entries());
 
     model.addItemToPile(0, 1);
     model.addItemToPile(0, 1);  // the pile refuses the same path twice
     model.addItemToPile(0, 7);  // out of range: nothing
-    ASSERT_EQ(scanModel.pile().count(), 1u);
-    EXPECT_EQ(scanModel.pile().entries()[0].ruleID, "rule");
+    ASSERT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(scanModel.pile()->entries().entries()[0].ruleID, "rule");
     EXPECT_TRUE(cell(model, 0, Role::ItemsRole).toList()[1].toMap()["inPile"].toBool());
     EXPECT_EQ(cell(model, 0, Role::MainButtonTextRole).toString(), "Clean");
 
     model.addToPile(0);
-    EXPECT_EQ(scanModel.pile().count(), 3u);
+    EXPECT_EQ(scanModel.pile()->entries().count(), 3u);
     EXPECT_EQ(cell(model, 0, Role::MainButtonTextRole).toString(), "In pile");
 
-    scanModel.removeFromPile("/h/r/item0");
+    scanModel.pile()->remove("/h/r/item0");
     EXPECT_EQ(cell(model, 0, Role::MainButtonTextRole).toString(), "Clean");
 }
 
@@ -197,7 +197,7 @@ class PileListTest : public ::testing::Test {
     void addFile(const std::string& name, std::int64_t bytes) {
         const std::string path = home / name;
         std::ofstream(path) << std::string(std::size_t(bytes), 'x');
-        scanModel.addToPile({path, bytes, std::nullopt});
+        scanModel.pile()->add({path, bytes, std::nullopt});
     }
     QStringList names() const {
         QStringList shown;
@@ -237,7 +237,7 @@ TEST_F(PileListTest, TakesOutOneRowAndUndoesTheLastAddition) {
 
 TEST_F(PileListTest, SummaryAndConfirmationCountTheWholePile) {
     model.setScanModel(&scanModel);
-    scanModel.addToPile({home / "big", 1'500'000, std::nullopt});
+    scanModel.pile()->add({home / "big", 1'500'000, std::nullopt});
     const QString size = QString::fromStdString(ByteFormat::string(1'500'000));
     EXPECT_EQ(model.summary(), "1 item · " + size);
     EXPECT_EQ(model.confirmationTitle(), "Move 1 item (" + size + ") to the Trash?");
@@ -246,18 +246,18 @@ TEST_F(PileListTest, SummaryAndConfirmationCountTheWholePile) {
 TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
     model.setScanModel(&scanModel);
     addFile("gone", 10);
-    scanModel.addToPile({home / "missing", 5, std::nullopt});
+    scanModel.pile()->add({home / "missing", 5, std::nullopt});
     model.commit();
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
     EXPECT_EQ(names(), (QStringList{"missing"}));
     EXPECT_FALSE(model.lastCommitMessage().isEmpty());
-    EXPECT_EQ(model.lastCommitMessage(), scanModel.lastCommitMessage());
+    EXPECT_EQ(model.lastCommitMessage(), scanModel.pile()->lastCommitMessage());
 }
 
 TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     model.setScanModel(&scanModel);
     const std::string missing = home / "missing";
-    scanModel.addToPile({missing, 5, std::nullopt});
+    scanModel.pile()->add({missing, 5, std::nullopt});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     model.commit();
@@ -271,7 +271,7 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     ui::Texts::setLanguage(QStringLiteral("en"));
 
     model.remove(0);
-    scanModel.addToPile({missing, 5, std::nullopt});
+    scanModel.pile()->add({missing, 5, std::nullopt});
     EXPECT_EQ(cell(model, 0, PileListModel::ReasonRole).toString(), "");
 
     model.commit();
@@ -279,7 +279,7 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     addFile("other", 1);
     model.commit();
     EXPECT_TRUE(model.isEmpty());
-    EXPECT_EQ(scanModel.pileFailure(missing), nullptr);
+    EXPECT_EQ(scanModel.pile()->failure(missing), nullptr);
 }
 
 TEST(PileFailureReason, AnUnknownErrorShowsTheEnginesSentenceInEitherLanguage) {
@@ -299,11 +299,11 @@ TEST(PileFailureReason, AnUnknownErrorShowsTheEnginesSentenceInEitherLanguage) {
 TEST_F(PileListTest, ShowsANameThatIsNotUtf8AndRemovesThatVeryEntry) {
     model.setScanModel(&scanModel);
     const std::string odd = home / "caf\xE9";
-    scanModel.addToPile({odd, 1, std::nullopt});
-    scanModel.addToPile({home / "caf\xC3\xA9", 1, std::nullopt});
+    scanModel.pile()->add({odd, 1, std::nullopt});
+    scanModel.pile()->add({home / "caf\xC3\xA9", 1, std::nullopt});
     model.remove(0);
-    ASSERT_EQ(scanModel.pile().count(), 1u);
-    EXPECT_EQ(scanModel.pile().entries()[0].path, home / "caf\xC3\xA9");
+    ASSERT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(scanModel.pile()->entries().entries()[0].path, home / "caf\xC3\xA9");
 }
 
 // Each pile change reaches the view as the rows that left, joined or changed;
@@ -509,8 +509,8 @@ TEST(Categories, TheTrashAmongTheLargestItemsIsNotOfferedForThePile) {
     EXPECT_EQ(offered,
               (std::map<QString, bool>{{QString::fromStdString(home / ".local/share/Trash"), false},
                                        {QString::fromStdString(home / "notes.txt"), true}}));
-    ASSERT_EQ(scanModel.pile().count(), 1u);
-    EXPECT_EQ(scanModel.pile().entries()[0].path, home / "notes.txt");
+    ASSERT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(scanModel.pile()->entries().entries()[0].path, home / "notes.txt");
 }
 
 // Selects the row of kind; its row, or -1 when the sidebar has none.
@@ -565,9 +565,9 @@ TEST(Categories, WhatACommitMovedLeavesTheLargestItemsAndTheSizes) {
     shown.setScanModel(&scan);
     ASSERT_GE(selectKind(shown, images), 0);
     ASSERT_EQ(shown.detail()->largest().size(), 2);
-    ASSERT_TRUE(scan.addToPile({moved, movedBytes, std::nullopt}));
-    scan.commitPile();
-    ASSERT_TRUE(scan.movedSinceScan().contains(moved)) << scan.lastCommitMessage().toStdString();
+    ASSERT_TRUE(scan.pile()->add({moved, movedBytes, std::nullopt}));
+    scan.pile()->commit();
+    ASSERT_TRUE(scan.changes()->isTrashed(moved)) << scan.pile()->lastCommitMessage().toStdString();
     EXPECT_EQ(shown.detail()->largest().size(), 1) << "the item leaves at once";
 
     CategoryListModel later;

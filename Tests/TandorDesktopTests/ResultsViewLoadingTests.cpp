@@ -102,7 +102,7 @@ TEST(ResultsViewLoading, EachViewLoadsWithoutAWarningEmptyAndFilled) {
         shown.setScanModel(&scanModel);
         auto* model = shown.view()->findChild<SuggestionListModel*>();
         ASSERT_NE(model, nullptr);
-        model->setContent(sampleSuggestions(), scanModel.pile());
+        model->setContent(sampleSuggestions(), scanModel.pile()->entries());
         shown.settle();
         for (QQuickItem* item : shown.view()->findChildren<QQuickItem*>()) {
             if (item->property("expanded").isValid()) {
@@ -126,7 +126,7 @@ TEST(ResultsViewLoading, EachViewLoadsWithoutAWarningEmptyAndFilled) {
         auto root = folderNode("/home/u", files);
         model->setContent(
             StorageBreakdown::compute(root, FileClassifier(HomePlaces("/home/u")), 3, 5),
-            sampleSuggestions(), scanModel.pile());
+            sampleSuggestions(), scanModel.pile()->entries());
         shown.settle();
         model->select(model->rowCount() - 1);
         shown.saveImage("categories");
@@ -135,7 +135,7 @@ TEST(ResultsViewLoading, EachViewLoadsWithoutAWarningEmptyAndFilled) {
         ShownView shown("qrc:/Tandor/Results/PilePanel.qml");
         ASSERT_NE(shown.view(), nullptr) << shown.error().toStdString();
         shown.setScanModel(&scanModel);
-        scanModel.addToPile(
+        scanModel.pile()->add(
             {home / "a-rather-long-file-name-that-needs-cutting.iso", 4'000'000, std::nullopt});
         shown.saveImage("pile");
     }

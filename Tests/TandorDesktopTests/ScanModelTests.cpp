@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "ApplicationEngine.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/HomeScan.hpp"
-#include "Shell/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/PileCommit.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -126,9 +126,9 @@ TEST_F(ScanModelTest, StartsIdleWithNothingPublished) {
     EXPECT_THAT(model.suggestions(), IsEmpty());
     EXPECT_FALSE(model.breakdown());
     EXPECT_EQ(model.inaccessibleCount(), 0);
-    EXPECT_EQ(model.pileCount(), 0);
-    EXPECT_TRUE(model.lastCommitMessage().isEmpty());
-    EXPECT_THAT(model.lastMovedPaths(), IsEmpty());
+    EXPECT_EQ(model.pile()->count(), 0);
+    EXPECT_TRUE(model.pile()->lastCommitMessage().isEmpty());
+    EXPECT_THAT(model.changes()->goneFromTree(), IsEmpty());
     EXPECT_FALSE(model.diskUsedBytes());
     EXPECT_EQ(model.progressFraction(), -1);
 }
@@ -298,46 +298,47 @@ TEST(ScanModelLifetime, DestroyingTheModelDuringAScanStopsTheScan) {
 TEST_F(ScanModelTest, CommittingASuggestionMovesItsItemsIntoTheTrashAndPrunesIt) {
     scanToTheEnd(model);
     const Suggestion npm = *suggestion(model, "cache.npm");
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    model.addSuggestionToPile(npm);
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    model.pile()->addSuggestion(npm);
     EXPECT_EQ(pileChanges.count(), 1);
-    ASSERT_EQ(model.pileCount(), 1);
-    EXPECT_EQ(model.pileBytes(), npm.totalBytes());
+    ASSERT_EQ(model.pile()->count(), 1);
+    EXPECT_EQ(model.pile()->bytes(), npm.totalBytes());
 
-    model.commitPile();
+    model.pile()->commit();
 
     EXPECT_FALSE(isThere(home / ".npm/_cacache"));
     EXPECT_TRUE(isThere(trashed("_cacache")));
     EXPECT_TRUE(isThere(home / ".local/share/Trash/info/_cacache.trashinfo"));
-    EXPECT_EQ(model.pileCount(), 0);
-    EXPECT_THAT(model.lastMovedPaths(), ::testing::ElementsAre(home / ".npm/_cacache"));
+    EXPECT_EQ(model.pile()->count(), 0);
+    EXPECT_THAT(model.changes()->goneFromTree(), ::testing::ElementsAre(home / ".npm/_cacache"));
     EXPECT_EQ(suggestion(model, "cache.npm"), nullptr);
     EXPECT_NE(suggestion(model, "cache.user"), nullptr);
-    EXPECT_EQ(model.lastCommitMessage(),
+    EXPECT_EQ(model.pile()->lastCommitMessage(),
               QStringLiteral("Moved 1 item (60 MB) to the Trash. Empty the Trash to get the "
                              "space back."));
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(), 1U);
 }
 
 TEST_F(ScanModelTest, CommittingAnEmptyPileReportsZeroItems) {
-    QSignalSpy movedChanges(&model, &ScanModel::lastMovedPathsChanged);
-    model.commitPile();
-    EXPECT_EQ(movedChanges.count(), 1);
-    EXPECT_EQ(model.lastCommitMessage().toStdString(),
+    QSignalSpy commits(model.pile(), &PileModel::committed);
+    model.pile()->commit();
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
               "Moved 0 items (" + ByteFormat::string(0) +
                   ") to the Trash. Empty the Trash to get the space back.");
-    EXPECT_THAT(model.lastMovedPaths(), IsEmpty());
+    EXPECT_THAT(model.changes()->goneFromTree(), IsEmpty());
 }
 
 TEST_F(ScanModelTest, AnItemThatCannotMoveStaysOnThePileAndIsCounted) {
     scanToTheEnd(model);
-    ASSERT_TRUE(model.addToPile({home / "Documents/letter.txt", 20, std::nullopt}));
-    ASSERT_TRUE(model.addToPile({home / "Documents/gone.txt", 5, std::nullopt}));
-    model.commitPile();
-    EXPECT_EQ(model.pileCount(), 1);
-    EXPECT_TRUE(model.pile().contains(home / "Documents/gone.txt"));
-    EXPECT_THAT(model.lastMovedPaths(), ::testing::ElementsAre(home / "Documents/letter.txt"));
-    EXPECT_EQ(model.lastCommitMessage(),
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({home / "Documents/gone.txt", 5, std::nullopt}));
+    model.pile()->commit();
+    EXPECT_EQ(model.pile()->count(), 1);
+    EXPECT_TRUE(model.pile()->entries().contains(home / "Documents/gone.txt"));
+    EXPECT_THAT(model.changes()->goneFromTree(),
+                ::testing::ElementsAre(home / "Documents/letter.txt"));
+    EXPECT_EQ(model.pile()->lastCommitMessage(),
               QStringLiteral("Moved 1 item (20 bytes) to the Trash. Empty the Trash to get the "
                              "space back. 1 could not be moved and stays in the pile."));
 }
@@ -347,16 +348,16 @@ TEST_F(ScanModelTest, ACommitWhoseHistoryCannotBeSavedStillReportsWhatMoved) {
     scanToTheEnd(model);
     blockHistorySaves();
     const Suggestion caches = *suggestion(model, "cache.user");
-    model.addSuggestionToPile(caches);
+    model.pile()->addSuggestion(caches);
 
-    model.commitPile();
+    model.pile()->commit();
 
     EXPECT_TRUE(isThere(trashed("com.example.Editor")));
-    EXPECT_EQ(model.pileCount(), 0);
-    EXPECT_THAT(model.lastMovedPaths(),
+    EXPECT_EQ(model.pile()->count(), 0);
+    EXPECT_THAT(model.changes()->goneFromTree(),
                 ::testing::ElementsAre(home / "Library/Caches/com.example.Editor"));
     EXPECT_EQ(suggestion(model, "cache.user"), nullptr);
-    const std::string message = model.lastCommitMessage().toStdString();
+    const std::string message = model.pile()->lastCommitMessage().toStdString();
     EXPECT_THAT(message, StartsWith("Moved 1 item (70 MB) to the Trash."));
     EXPECT_THAT(message, HasSubstr(" Could not update the cleanup history: "));
 }
@@ -364,15 +365,16 @@ TEST_F(ScanModelTest, ACommitWhoseHistoryCannotBeSavedStillReportsWhatMoved) {
 TEST_F(ScanModelTest, RecordsAHistoryCouldNotSaveGoOutWithTheNextCommit) {
     scanToTheEnd(model);
     const std::string lock = blockHistorySaves();
-    model.addSuggestionToPile(*suggestion(model, "cache.user"));
-    model.commitPile();
-    ASSERT_THAT(model.lastCommitMessage().toStdString(), HasSubstr("Could not update"));
+    model.pile()->addSuggestion(*suggestion(model, "cache.user"));
+    model.pile()->commit();
+    ASSERT_THAT(model.pile()->lastCommitMessage().toStdString(), HasSubstr("Could not update"));
 
     std::filesystem::remove(lock);
-    model.addSuggestionToPile(*suggestion(model, "cache.npm"));
-    model.commitPile();
+    model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
+    model.pile()->commit();
 
-    EXPECT_THAT(model.lastCommitMessage().toStdString(), Not(HasSubstr("Could not update")));
+    EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
+                Not(HasSubstr("Could not update")));
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(), 2U);
 }
 
@@ -388,13 +390,13 @@ TEST_F(ScanModelTest, TheStartRecoversTheRecordsOfACommitCutShort) {
         record.trashedPath = trasher.trash(record.originalPath).path;
     }
 
-    model.recoverInterruptedCommit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRecoveringHistory(); }, 10'000));
+    model.pile()->recoverInterruptedCommit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
 
     const auto records = CleanupHistory(CleanupHistory::defaultURL()).records();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].trashedPath, trashed("letter.txt"));
-    EXPECT_TRUE(model.lastCommitMessage().isEmpty());
+    EXPECT_TRUE(model.pile()->lastCommitMessage().isEmpty());
 }
 
 TEST_F(ScanModelTest, AStartThatCannotRecoverSaysSoAndKeepsTheJournal) {
@@ -402,10 +404,10 @@ TEST_F(ScanModelTest, AStartThatCannotRecoverSaysSoAndKeepsTheJournal) {
     makeFile(journal, 1);
     makeFile(CleanupHistory::defaultURL(), 1);  // "x": not a history
 
-    model.recoverInterruptedCommit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRecoveringHistory(); }, 10'000));
+    model.pile()->recoverInterruptedCommit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
 
-    EXPECT_THAT(model.lastCommitMessage().toStdString(),
+    EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
                 StartsWith("Could not update the cleanup history: "));
     EXPECT_TRUE(isThere(journal));
 }
@@ -416,8 +418,8 @@ TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
     const auto before = model.suggestions();
     ASSERT_TRUE(model.scanHome());
     const auto generation = Access::generation(model);
-    model.addSuggestionToPile(*suggestion(model, "cache.npm"));
-    model.commitPile();
+    model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
+    model.pile()->commit();
 
     HomeScan::Outcome readBeforeTheCommit;
     readBeforeTheCommit.root = model.root();
@@ -433,70 +435,70 @@ TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
 // model what moved since that tree was made.
 TEST_F(ScanModelTest, WhatMovedSinceTheTreeWasMadeIsKeptUntilTheNextTree) {
     scanToTheEnd(model);
-    model.addSuggestionToPile(*suggestion(model, "cache.npm"));
-    model.commitPile();
-    ASSERT_TRUE(model.addToPile({home / "Documents/letter.txt", 20, std::nullopt}));
-    model.commitPile();
-    EXPECT_THAT(model.movedSinceScan(),
+    model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
+    model.pile()->commit();
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
+    model.pile()->commit();
+    EXPECT_THAT(model.changes()->goneFromTree(),
                 ElementsAre(home / ".npm/_cacache", home / "Documents/letter.txt"));
-    EXPECT_TRUE(model.movedSinceScan(home / ".npm/_cacache/index"));
-    EXPECT_FALSE(model.movedSinceScan(home / ".npm"));
+    EXPECT_TRUE(model.changes()->isGone(home / ".npm/_cacache/index"));
+    EXPECT_FALSE(model.changes()->isGone(home / ".npm"));
 
     // A commit during the next scan belongs to both trees; the new tree keeps
     // only it.
     ASSERT_TRUE(model.scanHome());
     const auto generation = Access::generation(model);
-    ASSERT_TRUE(model.addToPile({home / "Documents/notes.txt", 10, std::nullopt}));
-    model.commitPile();
-    EXPECT_EQ(model.movedSinceScan().size(), 3U);
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
+    model.pile()->commit();
+    EXPECT_EQ(model.changes()->goneFromTree().size(), 3U);
     HomeScan::Outcome next;
     next.root = model.root();
     Access::results(model, generation, std::move(next));
-    EXPECT_THAT(model.movedSinceScan(), ElementsAre(home / "Documents/notes.txt"));
+    EXPECT_THAT(model.changes()->goneFromTree(), ElementsAre(home / "Documents/notes.txt"));
 }
 
 TEST_F(ScanModelTest, AHistoryThatCannotBeOpenedMovesNothing) {
     scanToTheEnd(model);
     makeFile(supportFolderPath(), 3);  // a file where the folder belongs
     const auto before = model.suggestions();
-    model.addSuggestionToPile(*suggestion(model, "cache.npm"));
+    model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
 
-    model.commitPile();
+    model.pile()->commit();
 
     EXPECT_TRUE(isThere(home / ".npm/_cacache"));
-    EXPECT_EQ(model.pileCount(), 1);
+    EXPECT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(model.suggestions(), before);
-    EXPECT_THAT(model.lastCommitMessage().toStdString(),
+    EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
                 StartsWith("Could not update the cleanup history: "));
 }
 
 TEST_F(ScanModelTest, ANewScanClearsTheCommitMessageAndKeepsThePile) {
-    model.commitPile();
-    ASSERT_FALSE(model.lastCommitMessage().isEmpty());
-    ASSERT_TRUE(model.addToPile({home / "Documents/notes.txt", 10, std::nullopt}));
-    QSignalSpy messages(&model, &ScanModel::lastCommitMessageChanged);
+    model.pile()->commit();
+    ASSERT_FALSE(model.pile()->lastCommitMessage().isEmpty());
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
+    QSignalSpy messages(model.pile(), &PileModel::lastCommitMessageChanged);
     ASSERT_TRUE(model.scanHome());
-    EXPECT_TRUE(model.lastCommitMessage().isEmpty());
+    EXPECT_TRUE(model.pile()->lastCommitMessage().isEmpty());
     EXPECT_EQ(messages.count(), 1);
-    EXPECT_EQ(model.pileCount(), 1);
+    EXPECT_EQ(model.pile()->count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
 }
 
 TEST_F(ScanModelTest, ThePileChangesOnlyThroughTheModelAndAnnouncesEachChange) {
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    EXPECT_TRUE(model.addToPile({"/h/a", 5, std::nullopt}));
-    EXPECT_FALSE(model.addToPile({"/h/a/b", 1, std::nullopt}));  // inside /h/a
-    EXPECT_TRUE(model.addToPile({"/h/c", 7, std::string("rule")}));
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    EXPECT_TRUE(model.pile()->add({"/h/a", 5, std::nullopt}));
+    EXPECT_FALSE(model.pile()->add({"/h/a/b", 1, std::nullopt}));  // inside /h/a
+    EXPECT_TRUE(model.pile()->add({"/h/c", 7, std::string("rule")}));
     EXPECT_EQ(pileChanges.count(), 2);
-    EXPECT_EQ(model.pileBytes(), 12);
-    model.undoLastPileAddition();
-    EXPECT_EQ(model.pileCount(), 1);
-    model.removeFromPile("/h/zzz");
+    EXPECT_EQ(model.pile()->bytes(), 12);
+    model.pile()->undoLastAddition();
+    EXPECT_EQ(model.pile()->count(), 1);
+    model.pile()->remove("/h/zzz");
     EXPECT_EQ(pileChanges.count(), 3);
-    model.removeFromPile("/h/a");
-    EXPECT_EQ(model.pileCount(), 0);
+    model.pile()->remove("/h/a");
+    EXPECT_EQ(model.pile()->count(), 0);
     EXPECT_EQ(pileChanges.count(), 4);
-    model.undoLastPileAddition();
+    model.pile()->undoLastAddition();
     EXPECT_EQ(pileChanges.count(), 4);
 }
 
@@ -512,38 +514,38 @@ TEST_F(ScanModelTest, ThePileRefusesThePlacesThatAreNeverMovedToTheTrash) {
         supportFolderPath(),
     };
     for (const std::string& path : refused) {
-        EXPECT_FALSE(model.addToPile({path, 1, std::nullopt})) << path;
+        EXPECT_FALSE(model.pile()->add({path, 1, std::nullopt})) << path;
     }
     std::vector<SuggestionItem> items;
     for (const std::string& path : refused) {
         items.push_back({path, 1, std::nullopt, std::nullopt});
     }
     items.push_back({home / "Documents/notes.txt", 10, std::nullopt, std::nullopt});
-    model.addSuggestionToPile(Suggestion("rule", "title", StorageCategory::caches, std::nullopt,
-                                         SafetyLevel::needsReview, "reason", {}, std::move(items)));
-    ASSERT_EQ(model.pileCount(), 1);
-    EXPECT_EQ(model.pile().entries()[0].path, home / "Documents/notes.txt");
+    model.pile()->addSuggestion(Suggestion("rule", "title", StorageCategory::caches, std::nullopt,
+                                           SafetyLevel::needsReview, "reason", {},
+                                           std::move(items)));
+    ASSERT_EQ(model.pile()->count(), 1);
+    EXPECT_EQ(model.pile()->entries().entries()[0].path, home / "Documents/notes.txt");
 }
 
-TEST_F(ScanModelTest, ABatchIsAnnouncedOnceWhenTheOutermostEndsAndOnlyIfThePileChanged) {
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    {
-        const ScanModel::PileBatch outer(&model);
-        {
-            const ScanModel::PileBatch inner(&model);
-            EXPECT_TRUE(model.addToPile({"/h/a", 5, std::nullopt}));
-            EXPECT_TRUE(model.addToPile({"/h/b", 5, std::nullopt}));
-        }
-        EXPECT_TRUE(model.addToPile({"/h/c", 5, std::nullopt}));
-        EXPECT_EQ(pileChanges.count(), 0);
-    }
+// One action of many entries: announced once, answered entry by entry, and
+// taken back whole by one Undo, which returns what its folders absorbed.
+TEST_F(ScanModelTest, AnActionIsAnnouncedOnceAnsweredPerEntryAndTakenBackWhole) {
+    ASSERT_TRUE(model.pile()->add({"/h/a/picked", 1, std::nullopt}));
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    const std::vector<ReviewPile::Entry> action{{"/h/a", 5, std::nullopt},
+                                                {"/h/b", 5, std::nullopt},
+                                                {"/h/a/inside", 1, std::nullopt},
+                                                {"/h/c", 5, std::nullopt}};
+    EXPECT_THAT(model.pile()->add(action), ElementsAre(true, true, false, true));
     EXPECT_EQ(pileChanges.count(), 1);
-    {
-        const ScanModel::PileBatch refused(&model);
-        EXPECT_FALSE(model.addToPile({"/h/a/inside", 1, std::nullopt}));
-    }
+    EXPECT_THAT(model.pile()->add(std::vector<ReviewPile::Entry>{{"/h/b/x", 1, std::nullopt}}),
+                ElementsAre(false));
     EXPECT_EQ(pileChanges.count(), 1);
-    EXPECT_TRUE(model.addToPile({"/h/d", 5, std::nullopt}));
+
+    model.pile()->undoLastAddition();
+    ASSERT_EQ(model.pile()->count(), 1);
+    EXPECT_EQ(model.pile()->entries().entries()[0].path, "/h/a/picked");
     EXPECT_EQ(pileChanges.count(), 2);
 }
 
@@ -551,21 +553,21 @@ TEST_F(ScanModelTest, UndoingAFolderBringsBackThePicksItAbsorbed) {
     const ReviewPile::Entry photo{"/h/trip/a.jpg", 1, std::nullopt};
     const ReviewPile::Entry clip{"/h/trip/day/b.mov", 2, std::string("swipe.videos")};
     const ReviewPile::Entry other{"/h/other", 4, std::nullopt};
-    ASSERT_TRUE(model.addToPile(other));
-    ASSERT_TRUE(model.addToPile(photo));
-    ASSERT_TRUE(model.addToPile(clip));
-    ASSERT_TRUE(model.addToPile({"/h/trip/day", 3, std::nullopt}));
-    ASSERT_TRUE(model.addToPile({"/h/trip", 10, std::nullopt}));
-    ASSERT_EQ(model.pileCount(), 2);
+    ASSERT_TRUE(model.pile()->add(other));
+    ASSERT_TRUE(model.pile()->add(photo));
+    ASSERT_TRUE(model.pile()->add(clip));
+    ASSERT_TRUE(model.pile()->add({"/h/trip/day", 3, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({"/h/trip", 10, std::nullopt}));
+    ASSERT_EQ(model.pile()->count(), 2);
 
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    model.undoLastPileAddition();
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    model.pile()->undoLastAddition();
     EXPECT_THAT(
-        model.pile().entries(),
+        model.pile()->entries().entries(),
         UnorderedElementsAre(other, photo, ReviewPile::Entry{"/h/trip/day", 3, std::nullopt}));
     EXPECT_EQ(pileChanges.count(), 1);
-    model.undoLastPileAddition();
-    EXPECT_THAT(model.pile().entries(), UnorderedElementsAre(other, photo, clip));
+    model.pile()->undoLastAddition();
+    EXPECT_THAT(model.pile()->entries().entries(), UnorderedElementsAre(other, photo, clip));
 }
 
 // One suggestion is one action: one Undo takes all its items back, and brings
@@ -573,41 +575,41 @@ TEST_F(ScanModelTest, UndoingAFolderBringsBackThePicksItAbsorbed) {
 TEST_F(ScanModelTest, OneUndoTakesBackAWholeSuggestion) {
     const ReviewPile::Entry earlier{"/h/cache/old", 1, std::nullopt};
     const ReviewPile::Entry other{"/h/other", 4, std::nullopt};
-    ASSERT_TRUE(model.addToPile(other));
-    ASSERT_TRUE(model.addToPile(earlier));
-    model.addSuggestionToPile(Suggestion("rule", "title", StorageCategory::caches, std::nullopt,
-                                         SafetyLevel::needsReview, "reason", {},
-                                         {{"/h/logs/a.log", 2, std::nullopt, std::nullopt},
-                                          {"/h/logs", 3, std::nullopt, std::nullopt},
-                                          {"/h/cache", 5, std::nullopt, std::nullopt}}));
-    ASSERT_EQ(model.pileCount(), 3);
+    ASSERT_TRUE(model.pile()->add(other));
+    ASSERT_TRUE(model.pile()->add(earlier));
+    model.pile()->addSuggestion(Suggestion("rule", "title", StorageCategory::caches, std::nullopt,
+                                           SafetyLevel::needsReview, "reason", {},
+                                           {{"/h/logs/a.log", 2, std::nullopt, std::nullopt},
+                                            {"/h/logs", 3, std::nullopt, std::nullopt},
+                                            {"/h/cache", 5, std::nullopt, std::nullopt}}));
+    ASSERT_EQ(model.pile()->count(), 3);
 
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    model.undoLastPileAddition();
-    EXPECT_THAT(model.pile().entries(), ElementsAre(other, earlier));
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    model.pile()->undoLastAddition();
+    EXPECT_THAT(model.pile()->entries().entries(), ElementsAre(other, earlier));
     EXPECT_EQ(pileChanges.count(), 1);
-    model.undoLastPileAddition();
-    EXPECT_THAT(model.pile().entries(), ElementsAre(other));
+    model.pile()->undoLastAddition();
+    EXPECT_THAT(model.pile()->entries().entries(), ElementsAre(other));
 }
 
 // A change made in place (a swipe toss, a finished sorting folder) is
-// announced once, and Undo still brings back what its addition absorbed.
+// announced once, and one Undo takes it back whole and brings back what its
+// additions absorbed.
 TEST_F(ScanModelTest, AChangeInPlaceIsAnnouncedOnceAndCanBeUndone) {
     const ReviewPile::Entry photo{"/h/trip/a.jpg", 1, std::nullopt};
-    ASSERT_TRUE(model.addToPile(photo));
-    QSignalSpy pileChanges(&model, &ScanModel::pileChanged);
-    model.changePile([](ReviewPile& pile) { pile.add({"/h/trip/a.jpg/x", 1, std::nullopt}); });
+    ASSERT_TRUE(model.pile()->add(photo));
+    QSignalSpy pileChanges(model.pile(), &PileModel::changed);
+    model.pile()->change([](ReviewPile& pile) { pile.add({"/h/trip/a.jpg/x", 1, std::nullopt}); });
     EXPECT_EQ(pileChanges.count(), 0);
 
-    model.changePile([](ReviewPile& pile) {
+    model.pile()->change([](ReviewPile& pile) {
         pile.add({"/h/trip", 5, std::string("swipe.downloads")});
         pile.add({"/h/other", 2, std::nullopt});
     });
     EXPECT_EQ(pileChanges.count(), 1);
-    EXPECT_EQ(model.pileCount(), 2);
-    model.undoLastPileAddition();
-    model.undoLastPileAddition();
-    EXPECT_THAT(model.pile().entries(), ElementsAre(photo));
+    EXPECT_EQ(model.pile()->count(), 2);
+    model.pile()->undoLastAddition();
+    EXPECT_THAT(model.pile()->entries().entries(), ElementsAre(photo));
 }
 
 // Obvious fault 2: pruning drops every item equal to or inside a moved path.

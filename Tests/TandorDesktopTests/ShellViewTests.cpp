@@ -18,11 +18,11 @@
 #include <string>
 #include <thread>
 
+#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
@@ -156,11 +156,11 @@ TEST_F(MainWindowTest, ASuggestionGoesOnThePileComesOffWithUndoAndThenToTheTrash
     ASSERT_FALSE(model.suggestions().empty());
 
     click(itemWithText(window->contentItem(), QStringLiteral("Clean")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pileCount() == 1; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 1; }, 5'000));
     QTest::keySequence(window, QKeySequence::Undo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pileCount() == 0; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     click(itemWithText(window->contentItem(), QStringLiteral("Clean")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pileCount() == 1; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 1; }, 5'000));
 
     auto* trashButton = itemWithText(window->contentItem(), QStringLiteral("Move to Trash"));
     click(trashButton);
@@ -179,10 +179,11 @@ TEST_F(MainWindowTest, ASuggestionGoesOnThePileComesOffWithUndoAndThenToTheTrash
         5'000));
     QTest::qWait(300);  // the dialog's opening transition
     click(confirm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pileCount() == 0; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     EXPECT_FALSE(std::filesystem::exists(cache));
     EXPECT_TRUE(std::filesystem::exists(home / ".local/share/Trash/files/com.example.app/blob"));
-    EXPECT_THAT(model.lastCommitMessage().toStdString(), ::testing::StartsWith("Moved 1 item ("));
+    EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
+                ::testing::StartsWith("Moved 1 item ("));
 }
 
 // The text colour a button is drawn with.
@@ -204,10 +205,10 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     QTest::qWait(300);
     EXPECT_FALSE(pile->property("confirming").toBool());
 
-    model.addToPile({home / "Documents/notes.txt", 5, std::nullopt});
+    model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt});
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_NE(textColour(trash), disabled);
-    model.removeFromPile(home / "Documents/notes.txt");
+    model.pile()->remove(home / "Documents/notes.txt");
     EXPECT_FALSE(trash->isEnabled());
     EXPECT_EQ(textColour(trash), disabled);
 }
@@ -380,9 +381,9 @@ TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems
     EXPECT_THAT(shown(), HasSubstr("the new language after a restart"));
     EXPECT_THAT(shown(), Not(HasSubstr("pile")));
     const std::string notes = home / "Documents/notes.txt";
-    ASSERT_TRUE(model.addToPile({notes, 5, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({notes, 5, std::nullopt}));
     EXPECT_THAT(shown(), HasSubstr("Restarting empties the pile"));
-    model.removeFromPile(notes);
+    model.pile()->remove(notes);
     EXPECT_THAT(shown(), Not(HasSubstr("pile")));
 }
 
@@ -420,24 +421,24 @@ TEST_F(PendingRecoveryTest, TheWindowShowsFirstAndTheHistoryWaitsForTheRecovery)
         historyLock.reset();
     });
 
-    model.recoverInterruptedCommit();
+    model.pile()->recoverInterruptedCommit();
     ASSERT_NO_FATAL_FAILURE(loadWindow());
-    ASSERT_TRUE(model.addToPile({home / "Documents/notes.txt", 5, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
     auto* trash = itemWithText(item("pilePanel"), QStringLiteral("Move to Trash"));
     ASSERT_NE(trash, nullptr);
 
-    EXPECT_TRUE(model.isRecoveringHistory());
+    EXPECT_TRUE(model.pile()->isRecoveringHistory());
     EXPECT_TRUE(item("finishingCleanupLine")->isVisible());
     EXPECT_FALSE(trash->isEnabled());
-    model.commitPile();
-    EXPECT_EQ(model.pileCount(), 1);
+    model.pile()->commit();
+    EXPECT_EQ(model.pile()->count(), 1);
     testing::showTab(window, QStringLiteral("History"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("historyRecovering") != nullptr; }, 5'000));
     EXPECT_TRUE(item("historyRecovering")->isVisible());
     EXPECT_FALSE(item("historyList")->isVisible());
 
     letGo.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRecoveringHistory(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
     EXPECT_FALSE(item("finishingCleanupLine")->isVisible());
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_FALSE(item("historyRecovering")->isVisible());

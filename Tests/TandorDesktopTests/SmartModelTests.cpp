@@ -32,10 +32,10 @@ class SmartModelTest : public ::testing::Test {
         ASSERT_TRUE(scan.scanHome());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 60'000));
         for (const std::string name : {"old1.dmg", "old2.dmg", "old3.dmg"}) {
-            ASSERT_TRUE(scan.addToPile({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
+            ASSERT_TRUE(scan.pile()->add({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
         }
-        scan.commitPile();
-        ASSERT_EQ(scan.movedSinceScan().size(), 3U);
+        scan.pile()->commit();
+        ASSERT_EQ(scan.changes()->goneFromTree().size(), 3U);
 
         smart.refresh(&scan);
         ASSERT_EQ(smart.automations().proposals().size(), 1U);
@@ -55,7 +55,7 @@ class SmartModelTest : public ::testing::Test {
 
     std::vector<std::string> pilePaths() const {
         std::vector<std::string> paths;
-        for (const auto& entry : scan.pile().entries()) {
+        for (const auto& entry : scan.pile()->entries().entries()) {
             paths.push_back(entry.path);
         }
         return paths;
@@ -83,15 +83,31 @@ TEST_F(SmartModelTest, PreviewAndRunLeaveOutWhatAlreadyWentToTheTrash) {
                           "Review it, then move it to the Trash."));
 }
 
+// Run now is one click: the items of every automation go with one Undo, and
+// what was on the pile before stays.
+TEST_F(SmartModelTest, ARunIsTakenBackByOneUndo) {
+    testing::writeAgedFile(home / "Downloads/other.dmg", 2'000'000, 60);
+    ASSERT_TRUE(scan.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 60'000));
+    ASSERT_NO_FATAL_FAILURE(turnOn());
+    ASSERT_TRUE(scan.pile()->add({home / "Documents", 1, std::nullopt}));
+
+    smart.runNow(&scan);
+    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+    ASSERT_EQ(scan.pile()->count(), 3);
+    scan.pile()->undoLastAddition();
+    EXPECT_THAT(pilePaths(), ElementsAre(home / "Documents"));
+}
+
 // The run's results reach the pile only once the main thread gets back to
 // its events, after the commit below.
 TEST_F(SmartModelTest, ARunLeavesOutWhatACommitMovedWhileItRan) {
     ASSERT_NO_FATAL_FAILURE(turnOn());
-    ASSERT_TRUE(scan.addToPile({keep, 3'000'000, std::nullopt}));
+    ASSERT_TRUE(scan.pile()->add({keep, 3'000'000, std::nullopt}));
     smart.runNow(&scan);
-    scan.commitPile();
+    scan.pile()->commit();
     ASSERT_NO_FATAL_FAILURE(waitForTheRun());
-    EXPECT_TRUE(scan.pile().isEmpty());
+    EXPECT_TRUE(scan.pile()->entries().isEmpty());
     EXPECT_EQ(smart.message().toStdString(), std::string("Automations found nothing new."));
 }
 
@@ -102,7 +118,7 @@ TEST_F(SmartModelTest, AnAutomationTurnedOffDuringItsRunAddsNothing) {
     smart.runNow(&scan);
     smart.disable(0);
     ASSERT_NO_FATAL_FAILURE(waitForTheRun());
-    EXPECT_TRUE(scan.pile().isEmpty());
+    EXPECT_TRUE(scan.pile()->entries().isEmpty());
     EXPECT_EQ(smart.message().toStdString(), std::string("Automations found nothing new."));
     EXPECT_TRUE(smart.automations().enabled().empty());
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
@@ -33,10 +33,10 @@ class SmartTabTest : public testing::MainWindowFixture {
         MainWindowFixture::SetUp();
         for (const std::string name : {"old1.dmg", "old2.dmg", "old3.dmg"}) {
             testing::writeAgedFile(home / ("Downloads/" + name), 2'000'000, 60);
-            ASSERT_TRUE(model.addToPile({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
+            ASSERT_TRUE(model.pile()->add({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
         }
-        model.commitPile();
-        ASSERT_EQ(model.pileCount(), 0);
+        model.pile()->commit();
+        ASSERT_EQ(model.pile()->count(), 0);
         testing::writeAgedFile(home / "Downloads/new1.dmg", 3'000'000, 60);
         testing::writeAgedFile(home / "Downloads/new2.dmg", 3'000'000, 60);
         ASSERT_TRUE(model.scanHome());
@@ -72,10 +72,10 @@ TEST_F(SmartTabTest, APreviewedProposalIsTurnedOnRunIntoThePileAndTurnedOff) {
                 ::testing::EndsWith(" is on. It fills the pile; nothing moves until you confirm."));
 
     // A run is announced to the pile's views once, however many items it adds.
-    QSignalSpy announced(&model, &ScanModel::pileChanged);
+    QSignalSpy announced(model.pile(), &PileModel::changed);
     clickAndSettle(first("runNowButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("runNowButton")->isEnabled(); }, 10'000));
-    EXPECT_EQ(model.pileCount(), 2);
+    EXPECT_EQ(model.pile()->count(), 2);
     EXPECT_EQ(announced.count(), 1);
     EXPECT_EQ(message(), QStringLiteral("Automations added 2 items (6 MB) to the pile. Review "
                                         "them, then move them to the Trash."));

@@ -22,7 +22,8 @@ class SortingFolderListTest : public ::testing::Test {
   protected:
     SortingFolderListTest() {
         ui::Texts::setLanguage(QStringLiteral("en"));
-        list.setScanModel(&model);
+        list.setSorting(model.swipe()->sorting());
+        list.setPile(model.pile());
         auto* chooser = qobject_cast<DialogFolderChooser*>(sorting().folderChooserObject());
         QObject::connect(chooser, &DialogFolderChooser::requested, chooser, [this, chooser] {
             chooser->accept(QUrl::fromLocalFile(QString::fromStdString(answer)));

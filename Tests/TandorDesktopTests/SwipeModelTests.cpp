@@ -67,9 +67,11 @@ class SwipeModelTest : public ::testing::Test {
 
     std::unique_ptr<SwipeModel> makeModel() {
         const auto now = [] { return std::chrono::system_clock::now(); };
-        return std::make_unique<SwipeModel>(SwipeModel::Services{
-            SwipeMemory::defaultURL(), now,
-            SortingModel::Services{SortingStore::defaultURL(), home.path(), now, nullptr}});
+        return std::make_unique<SwipeModel>(
+            SwipeModel::Services{
+                SwipeMemory::defaultURL(), now,
+                SortingModel::Services{SortingStore::defaultURL(), home.path(), now, nullptr}},
+            nullptr, nullptr);
     }
 
     std::string download(const std::string& name) {

@@ -39,7 +39,7 @@ class SwipeReviewTest : public ::testing::Test {
     // Loads the screen as the tab does and waits for its decks.
     void showScreen() {
         review = std::make_unique<SwipeReview>();
-        review->setScanModel(model.get());
+        review->setSwipe(model->swipe());
         review->refresh();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -106,8 +106,8 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
     const SwipeCard tossed = *model->swipe()->session()->currentCard();
     ASSERT_TRUE(review->decide(QStringLiteral("toss")));
     review->cardShown();
-    model->commitPile();
-    ASSERT_TRUE(model->movedSinceScan(tossed.path));
+    model->pile()->commit();
+    ASSERT_TRUE(model->changes()->isTrashed(tossed.path));
 
     review->undo();
     EXPECT_EQ(review->undoNotice().toStdString(),
@@ -116,7 +116,7 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
                   "put it back.");
     EXPECT_EQ(model->swipe()->session()->moves().size(), 1u);
     EXPECT_NE(model->swipe()->session()->currentCard()->path, tossed.path);
-    EXPECT_TRUE(model->pile().isEmpty());
+    EXPECT_TRUE(model->pile()->entries().isEmpty());
 
     ASSERT_TRUE(review->decide(QStringLiteral("keep")));
     EXPECT_TRUE(review->undoNotice().isEmpty());

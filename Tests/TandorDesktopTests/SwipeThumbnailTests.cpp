@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "QuickItems.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeThumbnailProvider.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ThumbnailDesk.hpp"
 
 namespace tandor {
 namespace {
@@ -61,7 +63,7 @@ QSize pictureSize(QQmlEngine& engine, const std::string& path) {
         QStringLiteral("image://swipethumbnail/") + SwipeThumbnailProvider::idFor(path));
 }
 
-TEST(SwipeThumbnailProvider, HostileFilesKeepTheIconAndBlockNothing) {
+TEST(SwipeThumbnailProvider, HostileFilesKeepTheIconAndOthersGetTheBestPicture) {
     const testing::TemporaryFolder folder;
     QImage photo(1200, 800, QImage::Format_RGB32);
     photo.fill(QColor(40, 120, 200));
@@ -75,22 +77,43 @@ TEST(SwipeThumbnailProvider, HostileFilesKeepTheIconAndBlockNothing) {
     ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder / "zero.jpg");
 
+    // The desktop's cache, and its only thumbnailer, of PDFs.
+    const testing::ThumbnailDesk desk;
+    desk.installThumbnailer("cp '" + desk.picture() + "' \"$5\"");
+    const auto cached = [&](const std::string& path, const std::string& size, QSize picture) {
+        const auto uri = FileManagerReveal::fileUri(path).toStdString();
+        desk.cache(size, uri, picture, uri, std::to_string(testing::modifiedSeconds(path)));
+        return path;
+    };
+    testing::writeFile(desk.file("small.jpg"), jpeg);
+    testing::writeFile(desk.file("large.jpg"), jpeg);
+
     QQmlEngine engine;
     engine.addImageProvider(QLatin1String(SwipeThumbnailProvider::name),
-                            new SwipeThumbnailProvider);
+                            new SwipeThumbnailProvider(desk.places()));
     struct Case {
-        std::string name;
+        std::string path;
         QSize expected;
     };
     const QSize icon(1, 1);
     const std::vector<Case> cases{
-        {"pipe.jpg", icon},           {"huge.png", icon},
-        {"truncated.jpg", icon},      {"zero.jpg", icon},
-        {"setup-\xfe\xff.dmg", icon}, {"missing.jpg", icon},
-        {"photo.jpg", {900, 600}},    {"photo-\xff.jpg", {900, 600}},
+        {folder / "pipe.jpg", icon},
+        {folder / "huge.png", icon},
+        {folder / "truncated.jpg", icon},
+        {folder / "zero.jpg", icon},
+        {folder / "setup-\xfe\xff.dmg", icon},
+        {folder / "missing.jpg", icon},
+        {folder / "photo.jpg", {900, 600}},
+        {folder / "photo-\xff.jpg", {900, 600}},
+        // A thumbnail as large as the card wins, a smaller one only where
+        // nothing else makes a picture.
+        {cached(desk.file("large.jpg"), "xx-large", {1024, 512}), {960, 480}},
+        {cached(desk.file("small.jpg"), "large", {256, 128}), {900, 600}},
+        {cached(desk.pdf("cached.pdf"), "large", {181, 256}), {181, 256}},
+        {desk.pdf("report.pdf"), {300, 200}},
     };
-    for (const auto& [name, expected] : cases) {
-        EXPECT_EQ(pictureSize(engine, folder / name), expected) << name;
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(pictureSize(engine, path), expected) << path;
     }
 }
 

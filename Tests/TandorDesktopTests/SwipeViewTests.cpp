@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
@@ -162,9 +162,9 @@ TEST_F(SwipeTabTest, ADragDecidesOnlyBeyondTheThresholdAndLeftGoesOntoThePile) {
 
     drag(-200, 20);
     ASSERT_EQ(position(), 1u);
-    EXPECT_EQ(model->pileCount(), 1);
+    EXPECT_EQ(model->pile()->count(), 1);
     const SwipeCard& tossed = model->swipe()->session()->cards()[0];
-    EXPECT_TRUE(model->pile().contains(tossed.path));
+    EXPECT_TRUE(model->pile()->entries().contains(tossed.path));
     EXPECT_NE(itemWithText(only("pilePanel"), QString::fromStdString(tossed.name)), nullptr);
 
     drag(200, 0);
@@ -195,10 +195,10 @@ TEST_F(SwipeTabTest, AKeyBurstDecidesOneCard) {
 TEST_F(SwipeTabTest, BackspaceUndoesAndReturnStartsTheNextBatch) {
     startDownloads();
     decideWith(Qt::Key_Left);
-    EXPECT_EQ(model->pileCount(), 1);
+    EXPECT_EQ(model->pile()->count(), 1);
     decideWith(Qt::Key_Backspace);
     EXPECT_EQ(position(), 0u);
-    EXPECT_EQ(model->pileCount(), 0);
+    EXPECT_EQ(model->pile()->count(), 0);
 
     decideWith(Qt::Key_Right);
     decideWith(Qt::Key_Right);

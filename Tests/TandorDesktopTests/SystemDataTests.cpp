@@ -188,9 +188,9 @@ TEST(SystemDataModel, MeasuresTheHomeWithoutWhatACommitMovedToTheTrash) {
     ScanModel scan;
     ASSERT_TRUE(scan.scanHome());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 60'000));
-    ASSERT_TRUE(scan.addToPile({moved, 1'000'000, std::nullopt}));
-    scan.commitPile();
-    ASSERT_TRUE(scan.movedSinceScan().contains(moved)) << scan.lastCommitMessage().toStdString();
+    ASSERT_TRUE(scan.pile()->add({moved, 1'000'000, std::nullopt}));
+    scan.pile()->commit();
+    ASSERT_TRUE(scan.changes()->isTrashed(moved)) << scan.pile()->lastCommitMessage().toStdString();
 
     HeldInspection held;
     SystemDataModel model({held.inspect(), nullptr});

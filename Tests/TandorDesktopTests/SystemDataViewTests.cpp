@@ -13,11 +13,11 @@
 #include <memory>
 #include <mutex>
 
+#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "SystemData/SystemDataModel.hpp"
 #include "TandorShared/Texts.hpp"

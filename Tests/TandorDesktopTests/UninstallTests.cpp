@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/InstalledAppList.hpp"
@@ -264,7 +264,9 @@ TEST(InstalledAppList, FiltersNamesOnlyIgnoringLetterCase) {
     makeApp(folder / "Zed.app", "org.example.zed", "Zed Editor");
     makeApp(folder / "Atlas.app", "org.example.atlas", "Atlas");
     makeApp(folder / "Tools/Émile.app", "org.example.emile", "Émile");
-    InstalledAppList list([&] { return InstalledApps::Places{{folder.path()}, {}, {}}; });
+    InstalledAppList list([&] {
+        return InstalledApps::Places{{folder.path()}, {}, {}, nullptr, {}};
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
 
     EXPECT_THAT(namesShown(list, ""), ElementsAre("Atlas", "Émile", "Zed Editor"));
@@ -313,29 +315,33 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
     EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
               QStringLiteral("2 items "));
     clickAndSettle(first("uninstallAddButton"));
-    EXPECT_EQ(model.pileCount(), 2);
+    EXPECT_EQ(model.pile()->count(), 2);
     EXPECT_EQ(addButtonText(), QStringLiteral("In pile"));
     EXPECT_FALSE(first("uninstallAddButton")->isEnabled());
 
     // The pile panel's first row is the application.
     clickAndSettle(itemWithText(first("pilePanel"), QStringLiteral("⊗")));
-    ASSERT_EQ(model.pileCount(), 1);
+    ASSERT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(addButtonText(), QStringLiteral("Add to pile"));
     EXPECT_TRUE(first("uninstallAddButton")->isEnabled());
 }
 
-// The scan hands the installers rule the AppImages' names with the bundles'.
+// The scan hands the installers rule the AppImages' names with the bundles',
+// those of the Applications folder and those the scan found elsewhere.
 TEST(HomeScanInstalledApps, TheInstallerOfAnInstalledAppImageIsSuggested) {
-    const testing::FixtureHome home;
-    testing::writeAppImage(home / "Applications/Editor-1.2.3-x86_64.AppImage");
-    testing::writeFile(home / "Downloads/Editor-1.2.4.dmg", std::string(11'000'000, 'x'));
-    const auto outcome = HomeScan::run(home.path(), {}, {});
-    const auto installers = std::find_if(
-        outcome.suggestions.begin(), outcome.suggestions.end(),
-        [](const Suggestion& found) { return found.id == "installers.installedApps"; });
-    ASSERT_NE(installers, outcome.suggestions.end());
-    ASSERT_EQ(installers->items.size(), 1u);
-    EXPECT_EQ(installers->items.front().path, home / "Downloads/Editor-1.2.4.dmg");
+    for (const char* kept : {"Applications", "Documents/Tools"}) {
+        const testing::FixtureHome home;
+        testing::writeAppImage(home / (std::string(kept) + "/Editor-1.2.3-x86_64.AppImage"), true,
+                               2'000'000);
+        testing::writeFile(home / "Downloads/Editor-1.2.4.dmg", std::string(11'000'000, 'x'));
+        const auto outcome = HomeScan::run(home.path(), {}, {});
+        const auto installers = std::find_if(
+            outcome.suggestions.begin(), outcome.suggestions.end(),
+            [](const Suggestion& found) { return found.id == "installers.installedApps"; });
+        ASSERT_NE(installers, outcome.suggestions.end()) << kept;
+        ASSERT_EQ(installers->items.size(), 1u) << kept;
+        EXPECT_EQ(installers->items.front().path, home / "Downloads/Editor-1.2.4.dmg");
+    }
 }
 
 // The main window on a fixture home that holds every base folder, scanned
@@ -371,6 +377,13 @@ TEST_F(AppImagePaneTest, AnEmptyListSaysSo) {
     EXPECT_NE(first("noAppsText"), nullptr);
 }
 
+TEST_F(AppImagePaneTest, AnAppImageKeptInDownloadsIsListedFromTheScan) {
+    testing::writeAppImage(home / "Downloads/Editor-1.2.3-x86_64.AppImage", true, 2'000'000);
+    ASSERT_NO_FATAL_FAILURE(openPane());
+    ASSERT_NE(first("appRow"), nullptr);
+    EXPECT_NE(itemWithText(first("appRow"), QStringLiteral("Editor")), nullptr);
+}
+
 TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFromTheHistory) {
     const std::string appImage = home / "Applications/Editor-1.2.3-x86_64.AppImage";
     testing::writeAppImage(appImage);
@@ -396,8 +409,8 @@ TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFro
     EXPECT_TRUE(first("uninstallCount")->property("text").toString().startsWith("4 items · "));
 
     clickAndSettle(first("uninstallAddButton"));
-    ASSERT_EQ(model.pileCount(), 4);
-    model.commitPile();
+    ASSERT_EQ(model.pile()->count(), 4);
+    model.pile()->commit();
     for (const auto& path : {appImage, entry, settings, cache}) {
         EXPECT_FALSE(testing::isThere(path)) << path;
     }

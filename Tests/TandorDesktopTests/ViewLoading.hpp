@@ -9,9 +9,9 @@
 #include <QUrl>
 #include <memory>
 
+#include "ApplicationEngine.hpp"
 #include "QmlWarnings.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationEngine.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
@@ -26,7 +27,6 @@
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Swipe/SwipeReview.hpp"

@@ -236,11 +236,27 @@ void writePhoto(const std::string& path, const PhotoSpec& spec) {
     save(stored.get(), path, spec);
 }
 
-void writeGreyPhoto(const std::string& path, int width, int height,
-                    const std::function<double(double x, double y)>& level) {
+namespace {
+
+// Writes width × height pixels of `bands` bytes each, row by row, as a JPEG.
+void writeJPEG(const std::string& path, int width, int height, int bands, int quality,
+               const std::vector<std::uint8_t>& pixels) {
     if (!vips::started()) {
         throw std::runtime_error("libvips did not start");
     }
+    ImagePtr image(vips_image_new_from_memory_copy(pixels.data(), pixels.size(), width, height,
+                                                   bands, VIPS_FORMAT_UCHAR));
+    if (!image) {
+        check(-1, "new_from_memory");
+    }
+    image->Type = bands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
+    check(vips_jpegsave(image.get(), path.c_str(), "Q", quality, nullptr), "jpegsave");
+}
+
+}  // namespace
+
+void writeGreyPhoto(const std::string& path, int width, int height,
+                    const std::function<double(double x, double y)>& level) {
     std::vector<std::uint8_t> pixels;
     pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
@@ -248,13 +264,21 @@ void writeGreyPhoto(const std::string& path, int width, int height,
             pixels.push_back(toByte(level((column + 0.5) / width, (row + 0.5) / height)));
         }
     }
-    ImagePtr image(vips_image_new_from_memory_copy(pixels.data(), pixels.size(), width, height, 1,
-                                                   VIPS_FORMAT_UCHAR));
-    if (!image) {
-        check(-1, "new_from_memory");
+    writeJPEG(path, width, height, 1, 90, pixels);
+}
+
+void writeColourPhoto(const std::string& path, int width, int height, int quality,
+                      const std::function<RGB(double x, double y)>& colour) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            for (const double level : colour((column + 0.5) / width, (row + 0.5) / height)) {
+                pixels.push_back(toByte(level));
+            }
+        }
     }
-    image->Type = VIPS_INTERPRETATION_B_W;
-    check(vips_jpegsave(image.get(), path.c_str(), "Q", 90, nullptr), "jpegsave");
+    writeJPEG(path, width, height, 3, quality, pixels);
 }
 
 namespace {

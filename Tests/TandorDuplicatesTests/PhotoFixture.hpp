@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,15 @@ void writePhoto(const std::string& path, const PhotoSpec& spec);
 // Throws on failure.
 void writeGreyPhoto(const std::string& path, int width, int height,
                     const std::function<double(double x, double y)>& level);
+
+// Red, green and blue levels on 0–255.
+using RGB = std::array<double, 3>;
+
+// Writes an sRGB JPEG at the given quality whose colour at (x, y), both
+// fractions of the frame from its top left corner, is colour(x, y). Throws on
+// failure.
+void writeColourPhoto(const std::string& path, int width, int height, int quality,
+                      const std::function<RGB(double x, double y)>& colour);
 
 // A camera raw file as a DNG: the photo at path `image` (any format libvips
 // reads) stored as 16-bit linear RGB, its capture time as the DNG's DateTime

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "TandorDuplicates/SimilarityGrouper.hpp"
 
@@ -45,7 +46,13 @@ TEST(SimilarityGrouper, ComparesNeighboursInTimeWithinWindowAndCap) {
         {"one item", {t}, 15, 5, 0.1f, {}, {}},
         {"cap 0", three, {}, 0, 0.1f, {}, {}},
         {"negative cap", three, {}, -3, 0.1f, {}, {}},
-        {"window 15 s", three, 15, 5, 0.1f, {{0, 1, 2}}, {{0, 1}, {1, 2}}},
+        {"window 15 s: 0 and 2 never compared, one group",
+         three,
+         15,
+         5,
+         0.1f,
+         {{0, 1, 2}},
+         {{0, 1}, {1, 2}}},
         {"no window", three, {}, 5, 0.1f, {{0, 1, 2}}, {{0, 1}, {0, 2}, {1, 2}}},
         {"window edge is inside", three, 20, 5, 0.1f, {{0, 1, 2}}, {{0, 1}, {0, 2}, {1, 2}}},
         {"cap 1", three, {}, 1, 0.1f, {{0, 1, 2}}, {{0, 1}, {1, 2}}},
@@ -76,10 +83,10 @@ TEST(SimilarityGrouper, GroupsAreConnectedSetsOrderedByFirstMember) {
               (Groups{{2, 5}, {3, 4}}));
 }
 
-// Two different scenes, each alike within itself, whose closest shots come
-// just under the threshold: a third photo or a single close pair must not
-// chain them into one group when other compared pairs across them are apart.
-TEST(SimilarityGrouper, LooksAlikeThroughAThirdDoNotJoinThoseFoundApart) {
+// Groups are the connected parts of the links: a chain of look-alikes joins
+// its ends even when they were compared and found apart, as in a panning
+// burst whose first and last shots no longer share much.
+TEST(SimilarityGrouper, ChainsOfLinksJoinWhateverTheirEndsMeasure) {
     struct ChainCase {
         const char* name;
         std::size_t count;
@@ -87,17 +94,23 @@ TEST(SimilarityGrouper, LooksAlikeThroughAThirdDoNotJoinThoseFoundApart) {
         Groups expected;
     };
     const ChainCase cases[] = {
-        {"a third between two scenes", 3, {{{0, 1}, 0.30f}, {{1, 2}, 0.20f}}, {{1, 2}}},
-        {"the closer pair wins", 3, {{{0, 1}, 0.20f}, {{1, 2}, 0.30f}}, {{0, 1}}},
-        {"a pair that does not compare is apart",
+        {"a third between two", 3, {{{0, 1}, 0.30f}, {{1, 2}, 0.20f}}, {{0, 1, 2}}},
+        {"ends that do not compare",
          3,
          {{{0, 1}, 0.30f}, {{1, 2}, 0.20f}, {{0, 2}, std::nullopt}},
-         {{1, 2}}},
-        {"two scenes close at one pair",
+         {{0, 1, 2}}},
+        {"a pan of five shots, each alike to the next only",
+         5,
+         {{{0, 1}, 0.2f}, {{1, 2}, 0.2f}, {{2, 3}, 0.2f}, {{3, 4}, 0.2f}},
+         {{0, 1, 2, 3, 4}}},
+        {"two sets joined by one pair",
          4,
-         {{{0, 1}, 0.10f}, {{2, 3}, 0.10f}, {{1, 2}, 0.31f}},
+         {{{0, 1}, 0.10f}, {{2, 3}, 0.10f}, {{1, 2}, 0.35f}},
+         {{0, 1, 2, 3}}},
+        {"two sets that no pair joins",
+         4,
+         {{{0, 1}, 0.10f}, {{2, 3}, 0.10f}, {{1, 2}, 0.36f}},
          {{0, 1}, {2, 3}}},
-        {"every pair alike", 3, {{{0, 1}, 0.30f}, {{1, 2}, 0.20f}, {{0, 2}, 0.34f}}, {{0, 1, 2}}},
     };
     for (const auto& c : cases) {
         std::vector<Date> dates;
@@ -109,6 +122,31 @@ TEST(SimilarityGrouper, LooksAlikeThroughAThirdDoNotJoinThoseFoundApart) {
         EXPECT_EQ(SimilarityGrouper::group(dates, {}, 10, 0.35f, distances.function()), c.expected)
             << c.name;
     }
+}
+
+// A burst of 2,000 shots of one scene in which one compared pair in 100
+// measures just over the threshold: one group, made in a single pass of at
+// most cap comparisons per shot and a few set steps per comparison.
+TEST(SimilarityGrouper, GroupsALongBurstInOnePass) {
+    constexpr std::int64_t count = 2000;
+    constexpr std::int64_t cap = 200;
+    std::vector<Date> dates;
+    for (std::int64_t i = 0; i < count; ++i) {
+        dates.push_back(t + std::chrono::milliseconds{500 * i});
+    }
+    std::int64_t calls = 0;
+    const auto distance = [&](std::int64_t, std::int64_t) -> std::optional<float> {
+        return ++calls % 100 == 0 ? 0.36f : 0.1f;
+    };
+    SimilarityGrouper::SetWork work;
+    const auto groups = SimilarityGrouper::group(dates, 1800, cap, 0.35f, distance, &work);
+
+    std::vector<std::int64_t> everyShot(count);
+    std::iota(everyShot.begin(), everyShot.end(), std::int64_t{0});
+    EXPECT_EQ(groups, Groups{everyShot});
+    EXPECT_LE(calls, count * cap);
+    EXPECT_LE(work.rootSearches, 2 * calls + count);
+    EXPECT_LE(work.linksFollowed, 2 * (calls + count));
 }
 
 TEST(SimilarityGrouper, DatesFarApartNeitherOverflowNorJoin) {

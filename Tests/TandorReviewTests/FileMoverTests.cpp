@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileDescriptor.hpp"
@@ -346,6 +349,17 @@ void swapKeepingSizeAndDate(const std::string& file, const std::string& contents
     ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
 }
 
+// Writes the same number of other bytes into file in place and sets its
+// modification time back, as a careless tool or a "touch -r" would.
+void rewriteKeepingDate(const std::string& file, const std::string& contents) {
+    const struct stat original = lstatOf(file);
+    const FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(::pwrite(fd.get(), contents.data(), contents.size(), 0),
+              static_cast<ssize_t>(contents.size()));
+    const timespec times[2] = {original.st_atim, original.st_mtim};
+    ASSERT_EQ(::futimens(fd.get(), times), 0);
+}
+
 // The source changes right after the copy of one of its entries is complete.
 struct RaceCase {
     std::string what;
@@ -427,7 +441,141 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& work) { swapKeepingSizeAndDate(work + "/tree/a.txt", "A"); },
                  {"tree/a.txt"},
                  {{"tree/", ""}, {"tree/a.txt", "A"}},
+                 twoFilesCopied},
+        RaceCase{"a file rewritten in place with its modification time set back",
+                 twoFiles,
+                 "tree",
+                 "tree/sub/b.txt",
+                 [](const std::string& work) { rewriteKeepingDate(work + "/tree/sub/b.txt", "B"); },
+                 {"tree/sub/b.txt"},
+                 {{"tree/", ""}, {"tree/sub/", ""}, {"tree/sub/b.txt", "B"}},
                  twoFilesCopied}));
+
+// Saves a new version over file the way editors and sync tools do: written
+// beside it, then renamed over it.
+void saveByRenamingOver(const std::string& file, const std::string& contents) {
+    writeFile(file + ".saving", contents);
+    ASSERT_EQ(::rename((file + ".saving").c_str(), file.c_str()), 0);
+}
+
+// A save lands on the first file the removal finds as copied: while that file
+// is being removed, or once it is gone and the next one is being removed.
+struct SaveCase {
+    std::string what;
+    Tree files;
+    std::string source;
+    int savedWhileRemovingFile;
+};
+
+void PrintTo(const SaveCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class FileMoverSave : public FileMoverAcrossDevices,
+                      public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(FileMoverSave, ANewVersionSavedDuringTheRemovalStaysAndIsListed) {
+    const SaveCase& row = GetParam();
+    for (const auto& [path, contents] : row.files) {
+        writeFile(work / path, contents);
+    }
+    std::vector<std::string> removing;
+    const auto saveOverTheFirst = [&](const std::string& path) {
+        removing.push_back(path);
+        if (static_cast<int>(removing.size()) == row.savedWhileRemovingFile) {
+            saveByRenamingOver(removing.front(), "saved");
+        }
+    };
+
+    const MoveOutcome outcome =
+        CrossDeviceMove(work / row.source, other / row.source, {}, {}, saveOverTheFirst).run();
+
+    ASSERT_FALSE(removing.empty());
+    EXPECT_EQ(outcome.leftBehind, std::vector<std::string>{removing.front()});
+    EXPECT_EQ(contentsOf(removing.front()), "saved");
+    for (const auto& [path, contents] : row.files) {
+        EXPECT_EQ(contentsOf(other / path), contents) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, FileMoverSave,
+    ::testing::Values(SaveCase{"over a file as it is removed", twoFiles, "tree", 1},
+                      SaveCase{"over a file already removed", twoFiles, "tree", 2},
+                      SaveCase{
+                          "over a single moved file", {{"single.txt", "old"}}, "single.txt", 1}));
+
+// Another user who may write in the target's folder renames the fresh copy
+// away and a folder of the mover's to its name; then the copy fails (here: the
+// disk is full). Undoing the copy must not touch the mover's folder, which the
+// other user could not have emptied.
+TEST_F(FileMoverAcrossDevices, AFailedCopyUndoesOnlyWhatItMadeWhateverTookItsName) {
+    constexpr uid_t otherUser = testing::unprivilegedID + 1;
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "needs root to act as two users (" << testing::unprivilegedID << " and "
+                     << otherUser << ")";
+    }
+    writeFile(work / "tree/a.txt", "a");
+    writeFile(other / "shared/Projects/chapter 1.txt", "one");
+    writeFile(other / "shared/Projects/chapter 2.txt", "two");
+    handToUnprivileged(work.path());
+    handToUnprivileged(other.path());
+    ASSERT_EQ(::chmod(other.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod((other / "shared").c_str(), 0777), 0);
+
+    int go[2];
+    int done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t racer = ::fork();
+    if (racer == 0) {
+        char byte = 0;
+        if (::setgroups(0, nullptr) != 0 || ::setregid(otherUser, otherUser) != 0 ||
+            ::setreuid(otherUser, otherUser) != 0 || ::read(go[0], &byte, 1) != 1) {
+            std::_Exit(1);
+        }
+        try {
+            for (const auto& entry : std::filesystem::directory_iterator(other / "shared")) {
+                if (entry.path().filename() != "Projects") {
+                    std::filesystem::rename(entry.path(), other / "shared/taken away");
+                    std::filesystem::rename(other / "shared/Projects", entry.path());
+                    break;
+                }
+            }
+        } catch (const std::exception&) {
+            std::_Exit(1);
+        }
+        std::_Exit(::write(done[1], "!", 1) == 1 ? 0 : 1);
+    }
+    // Only the other user answers: the mover's read ends when it is gone.
+    ::close(go[0]);
+    ::close(done[1]);
+    const std::string said = runUnprivileged([&] {
+        const auto swapThenFail = [&](const std::string&) {
+            char byte = 0;
+            if (::write(go[1], "!", 1) != 1 || ::read(done[0], &byte, 1) != 1) {
+                throw std::runtime_error("the other user did not answer");
+            }
+            throw FileError("Cannot write", other / "shared/tree/a.txt", ENOSPC);
+        };
+        return CrossDeviceMove(work / "tree", other / "shared/tree", swapThenFail).run().path;
+    });
+    ::close(go[1]);
+    ::close(done[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(racer, &status, 0), racer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user failed";
+
+    EXPECT_THAT(said, ::testing::StartsWith("threw: Cannot write"));
+    EXPECT_EQ(contentsOf(work / "tree/a.txt"), "a");
+    Tree projects;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(other / "shared")) {
+        if (entry.path().filename().string().starts_with("chapter")) {
+            projects[entry.path().filename()] = contentsOf(entry.path());
+        }
+    }
+    EXPECT_EQ(projects, (Tree{{"chapter 1.txt", "one"}, {"chapter 2.txt", "two"}}));
+}
 
 // A folder of the tree is moved away and a link to another folder, holding
 // files of the same names, put in its place, as a process that can write in

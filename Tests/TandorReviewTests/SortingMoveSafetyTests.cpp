@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
@@ -42,8 +45,10 @@ void createFiles(const std::string& folder, int count, std::size_t size) {
 
 // Every file is at its place, or at its moved place with a record that says
 // it moved from there; one in both places is recorded with its original as
-// left behind. The store is loaded as the next start loads it.
-void expectEveryMoveRecorded(const std::string& from, const std::string& into, int count) {
+// left behind. A moved file is whole (size bytes), and no unfinished copy is
+// left in the destination. The store is loaded as the next start loads it.
+void expectEveryMoveRecorded(const std::string& from, const std::string& into, int count,
+                             std::size_t size = 1) {
     std::map<std::string, MoveRecord> recorded;
     for (auto& move : SortingStore(SortingStore::defaultURL()).moves()) {
         recorded.insert_or_assign(move.movedPath, std::move(move));
@@ -63,6 +68,15 @@ void expectEveryMoveRecorded(const std::string& from, const std::string& into, i
         } else if (isThere(original) && isThere(moved) &&
                    record->second.leftBehind != std::vector<std::string>{original}) {
             problems.push_back("in both places, not recorded as left behind: " + original);
+        } else if (isThere(moved) && std::filesystem::file_size(moved) != size) {
+            problems.push_back("recorded as moved, but cut short: " + moved);
+        }
+    }
+    if (isThere(into)) {
+        for (const auto& entry : std::filesystem::directory_iterator(into)) {
+            if (entry.path().filename().string().starts_with(".")) {
+                problems.push_back("an unfinished copy left: " + entry.path().string());
+            }
         }
     }
     EXPECT_THAT(problems, IsEmpty());
@@ -81,12 +95,10 @@ pid_t startSorting(const std::string& from, const std::string& into, int count) 
     return child;
 }
 
-// Kills moves at random moments, within one disk or onto another, where a
-// move copies the file before it removes it.
+// Kills moves of files at random moments, within one disk or onto another,
+// where a move copies the file before it removes it.
 void killMovesAtRandom(const std::string& home, const std::string& into, std::mt19937& random,
-                       std::size_t fileSize) {
-    constexpr int files = 60;
-    constexpr int kills = 40;
+                       std::size_t fileSize, int files = 60, int kills = 40) {
     const std::string from = home + "/files";
     const auto freshStart = [&] {
         std::filesystem::remove_all(into);
@@ -100,7 +112,7 @@ void killMovesAtRandom(const std::string& home, const std::string& into, std::mt
     const pid_t uncut = startSorting(from, into, files);
     ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
     const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
-    expectEveryMoveRecorded(from, into, files);
+    expectEveryMoveRecorded(from, into, files, fileSize);
 
     std::uniform_real_distribution<double> moment(0, span.count());
     for (int kill = 0; kill < kills; ++kill) {
@@ -112,7 +124,7 @@ void killMovesAtRandom(const std::string& home, const std::string& into, std::mt
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
                      std::to_string(span.count()) + " s");
-        expectEveryMoveRecorded(from, into, files);
+        expectEveryMoveRecorded(from, into, files, fileSize);
     }
 }
 
@@ -131,6 +143,17 @@ TEST(SortingMoveSafety, MovesToAnotherDiskKilledAtAnyMomentLeaveNoFileInBothPlac
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 256 * 1024);
+}
+
+// Most kills land while the file is being copied.
+TEST(SortingMoveSafety, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCopy) {
+    const FixtureHome home;
+    testing::KillTestSetting setting;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    killMovesAtRandom(home.path(), other / "Sorting", setting.random, 32 << 20, 1, 8);
 }
 
 // The disk fills up while files are moved: moves happen while their records
@@ -165,22 +188,37 @@ TEST(SortingMoveSafety, OnAFullDiskNoFileMovesWithoutItsRecord) {
 }
 
 // A plan the store never confirmed, as a kill leaves it: the journal line
-// written before the item moved.
-void leavePlan(const std::string& original, const std::string& moved,
-               const std::optional<FileIdentity>& identity) {
-    nlohmann::json record = {{"id", UUID::random().string()},
-                             {"originalPath", original},
-                             {"movedPath", moved},
-                             {"bytes", 1},
-                             {"date", "2025-01-02T03:04:05Z"},
-                             {"undone", false}};
+// written before the item moved, into destination (by default the moved
+// path's folder). Returns the plan's id.
+UUID leavePlan(const std::string& original, const std::string& moved,
+               const std::optional<FileIdentity>& identity, std::string destination = {}) {
+    const UUID id = UUID::random();
+    nlohmann::json record = {
+        {"id", id.string()}, {"originalPath", original},       {"movedPath", moved},
+        {"bytes", 1},        {"date", "2025-01-02T03:04:05Z"}, {"undone", false}};
     if (identity) {
         record["device"] = identity->device;
         record["inode"] = identity->inode;
     }
-    const std::string folder = std::filesystem::path(moved).parent_path();
+    if (destination.empty()) {
+        destination = std::filesystem::path(moved).parent_path();
+    }
     writeFile(StoreJournal::pathFor(SortingStore::defaultURL()),
-              StoreJournal::line({{"planned", record}, {"recent", folder}}));
+              StoreJournal::line({{"planned", record}, {"recent", destination}}));
+    return id;
+}
+
+// The line of a copy to another disk that announces its top entry, made or
+// complete.
+void announceCopy(const UUID& id, const std::string& copy, bool complete) {
+    const auto identity = FileIdentity::of(copy);
+    ASSERT_TRUE(identity) << copy;
+    const std::string journal = StoreJournal::pathFor(SortingStore::defaultURL());
+    writeFile(journal,
+              testing::contentsOf(journal) +
+                  StoreJournal::line(
+                      {{complete ? "copied" : "copying", id.string()},
+                       {"copy", {{"device", identity->device}, {"inode", identity->inode}}}}));
 }
 
 struct PlanCase {
@@ -238,14 +276,180 @@ TEST(SortingPlanSettling, ACopyToAnotherDiskIsRecordedWithTheItemLeftBehind) {
     const std::string original = home / "a.txt";
     const std::string copy = other / "Sorting/a.txt";
     writeFile(original, "a");
-    leavePlan(original, copy, FileIdentity::of(original));
+    const UUID id = leavePlan(original, copy, FileIdentity::of(original));
     writeFile(copy, "a");
+    announceCopy(id, copy, true);
 
     const auto moves = SortingStore(SortingStore::defaultURL()).moves();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].movedPath, copy);
     EXPECT_EQ(moves[0].leftBehind, std::vector<std::string>{original});
     EXPECT_EQ(moves[0].identity, FileIdentity::of(copy));
+}
+
+// Plans whose item is on another disk than their destination, settled by the
+// next load: only the copy the move announced counts, and what it left
+// unfinished goes, through the identity it announced.
+struct Kept {
+    // Files that stay as they are.
+    std::vector<std::string> files;
+    // The names the Sorting folder holds afterwards.
+    std::vector<std::string> inSorting;
+};
+
+struct CopyPlanCase {
+    const char* name;
+    // Prepares the disk for a plan from original (on the other disk) into the
+    // home's Sorting folder.
+    std::function<Kept(const FixtureHome& home, const std::string& original)> leave;
+};
+
+void PrintTo(const CopyPlanCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SortingCopyPlanSettling : public ::testing::TestWithParam<CopyPlanCase> {};
+
+TEST_P(SortingCopyPlanSettling, RecordsNothingTheMoveDidNotCopy) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const std::string original = other / "a.txt";
+    writeFile(original, "a");
+    std::filesystem::create_directories(home / "Sorting");
+    const Kept kept = GetParam().leave(home, original);
+    std::map<std::string, std::string> before;
+    for (const auto& path : kept.files) {
+        before[path] = testing::contentsOf(path);
+    }
+
+    EXPECT_THAT(SortingStore(SortingStore::defaultURL()).moves(), IsEmpty());
+    EXPECT_EQ(testing::contentsOf(original), "a");
+    for (const auto& path : kept.files) {
+        EXPECT_EQ(testing::contentsOf(path), before[path]) << path;
+    }
+    std::vector<std::string> inSorting;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Sorting")) {
+        inSorting.push_back(entry.path().filename());
+    }
+    EXPECT_THAT(inSorting, ::testing::UnorderedElementsAreArray(kept.inSorting));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SortingCopyPlanSettling,
+    ::testing::Values(
+        CopyPlanCase{"AMovedPathOutsideTheDestination",
+                     [](const FixtureHome& home, const std::string& original) {
+                         writeFile(home / "Documents/thesis.pdf", "thesis");
+                         leavePlan(original, home / "Documents/thesis.pdf",
+                                   FileIdentity::of(original), home / "Sorting");
+                         return Kept{{home / "Documents/thesis.pdf"}, {}};
+                     }},
+        CopyPlanCase{"AFileThatTookTheMovedPathLater",
+                     [](const FixtureHome& home, const std::string& original) {
+                         leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                         writeFile(home / "Sorting/a.txt", "saved later");
+                         return Kept{{home / "Sorting/a.txt"}, {"a.txt"}};
+                     }},
+        CopyPlanCase{"AnUnfinishedCopy",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         const std::string copy =
+                             home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string()));
+                         writeFile(copy + "/part.txt", "par");
+                         announceCopy(id, copy, false);
+                         return Kept{};
+                     }},
+        CopyPlanCase{"AnEmptyCopyNotYetAnnounced",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         writeFile(
+                             home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "");
+                         return Kept{};
+                     }},
+        CopyPlanCase{"AFileWithContentsAtAnUnannouncedCopysName",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         const std::string name = CrossDeviceMove::temporaryName(id.string());
+                         writeFile(home / ("Sorting/" + name), "mine");
+                         return Kept{{home / ("Sorting/" + name)}, {name}};
+                     }},
+        CopyPlanCase{"AnotherFolderAtTheCopysPrivateName",
+                     [](const FixtureHome& home, const std::string& original) {
+                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
+                                                   FileIdentity::of(original));
+                         const std::string copy =
+                             home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string()));
+                         writeFile(copy + "/part.txt", "par");
+                         announceCopy(id, copy, false);
+                         std::filesystem::rename(copy, home / "Sorting/moved away");
+                         writeFile(copy + "/mine.txt", "mine");
+                         return Kept{{home / "Sorting/moved away/part.txt", copy + "/mine.txt"},
+                                     {"moved away", paths::lastComponent(copy)}};
+                     }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The record the moving store writes is the last word on its move, over one
+// another store settled from the disk meanwhile; an undone record stays undone.
+TEST(SortingPlanSettling, TheMoversRecordReplacesOneSettledMeanwhile) {
+    const FixtureHome home;
+    MoveRecord moved(home / "a.txt", home / "Sorting/a.txt", 1, std::nullopt, someDay);
+    MoveRecord guess = moved;
+    guess.leftBehind = {moved.originalPath};
+    MoveRecord undone(home / "b.txt", home / "Sorting/b.txt", 1, std::nullopt, someDay);
+    undone.undone = true;
+    MoveRecord replayed = undone;
+    replayed.undone = false;
+    std::string lines;
+    for (const auto& record : {guess, moved, undone, replayed}) {
+        lines += StoreJournal::line({{"move", record}, {"recent", home / "Sorting"}});
+    }
+    writeFile(StoreJournal::pathFor(SortingStore::defaultURL()), lines);
+
+    EXPECT_EQ(SortingStore(SortingStore::defaultURL()).moves(),
+              (std::vector<MoveRecord>{moved, undone}));
+}
+
+// One store loads while another is copying an item to another disk: the
+// loading store leaves that running move alone, and its record says what
+// became of the item.
+TEST(SortingPlanSettling, ASecondStoreLeavesAMoveInProgressAlone) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    constexpr std::size_t size = 256 << 20;
+    writeFile(home / "big.bin", std::string(size, 'b'));
+    const std::string into = other / "Sorting";
+    std::filesystem::create_directories(into);
+    SortingStore(SortingStore::defaultURL()).addFolder(into, someDay);
+
+    const pid_t mover = ::fork();
+    if (mover == 0) {
+        SortingStore(SortingStore::defaultURL())
+            .move(home / "big.bin", 1, into, std::nullopt, someDay);
+        std::_Exit(0);
+    }
+    while (std::filesystem::is_empty(into)) {
+        std::this_thread::yield();
+    }
+    const SortingStore second(SortingStore::defaultURL());
+    int status = 0;
+    ASSERT_EQ(::waitpid(mover, &status, 0), mover);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].movedPath, into + "/big.bin");
+    EXPECT_THAT(moves[0].leftBehind, IsEmpty());
+    EXPECT_FALSE(isThere(home / "big.bin"));
+    EXPECT_EQ(std::filesystem::file_size(into + "/big.bin"), size);
 }
 
 }  // namespace

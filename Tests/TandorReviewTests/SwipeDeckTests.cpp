@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DealCase{{"Pictures/Photos.photoslibrary/a.mov", 300'000'000, now}, {}},
                       DealCase{{"Tools/Tool.APP/Setup.dmg", 3'000'000, now}, {}},
                       DealCase{{"VMs/Box.utm/disk.iso", 3'000'000, now}, {}},
+                      DealCase{{"VirtualBox VMs/Ubuntu/Ubuntu.vdi", 60'000'000, twoYearsAgo}, {}},
+                      DealCase{{"VirtualBox VMs/Ubuntu/Logs/a.log", 60'000'000, twoYearsAgo}, {}},
+                      DealCase{{"vmware/Windows/Windows.vmdk", 60'000'000, twoYearsAgo}, {}},
+                      DealCase{{"Disks/Ubuntu.vdi", 60'000'000, twoYearsAgo}, {oldFiles}},
                       DealCase{{".cache/Setup.dmg", 3'000'000, now}, {}},
                       DealCase{{"Projects/Library/old.bin", 60'000'000, twoYearsAgo}, {oldFiles}}));
 

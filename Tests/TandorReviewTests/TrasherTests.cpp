@@ -161,6 +161,26 @@ TEST(SystemTrasher, AFolderSwappedForALinkBeforeTheMoveCannotSendTheDataFolderAw
     EXPECT_TRUE(std::filesystem::is_empty(trash + "/info"));
 }
 
+// Another program swaps the Trash's files/ folder for a link after the info
+// file is written and before the move: the item must not go where the link
+// leads, and no info file may stay for a move that did not happen.
+TEST(SystemTrasher, AFilesFolderSwappedForALinkCannotSendTheItemElsewhere) {
+    const FixtureHome home;
+    const std::string trash = home / ".local/share/Trash";
+    writeFile(home / "x.txt", "x");
+    std::filesystem::create_directory(home / "elsewhere");
+    const SystemTrasher racer([&](const std::string&) {
+        std::filesystem::rename(trash + "/files", trash + "/files-away");
+        std::filesystem::create_directory_symlink(home / "elsewhere", trash + "/files");
+    });
+
+    EXPECT_THROW(racer.trash(home / "x.txt"), FileError);
+    EXPECT_EQ(contentsOf(home / "x.txt"), "x");
+    EXPECT_TRUE(std::filesystem::is_empty(home / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_empty(trash + "/files-away"));
+    EXPECT_TRUE(std::filesystem::is_empty(trash + "/info"));
+}
+
 TEST(SystemTrasher, AMissingItemIsAPlatformError) {
     const FixtureHome home;
     EXPECT_THROW(SystemTrasher().trash(home / "nothing"), FileError);

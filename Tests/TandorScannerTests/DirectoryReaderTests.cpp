@@ -65,6 +65,8 @@ TEST_P(BothReaders, ListsEntriesWithTheirOwnAttributesNeverFollowingLinks) {
                 UnorderedElementsAre("data.bin", "sub", "link", "caf\xE9\xFF.txt"));
     const std::uint64_t device = testing::deviceOf(folder.path());
     EXPECT_EQ(listing->device, device);
+    EXPECT_EQ(listing->allocatedSize, FileInfo::read(folder.path())->allocatedSize)
+        << "the folder's own blocks";
 
     const ScanEntry& data = entryNamed(*listing, "data.bin");
     const auto info = FileInfo::read(folder / "data.bin");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "ScannerTestSupport.hpp"
@@ -35,19 +37,74 @@ class DiskScan : public ::testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(Readers, DiskScan, ::testing::Values(true, false),
                          [](const auto& instance) { return instance.param ? "statx" : "lstat"; });
 
+std::int64_t blocksOf(const std::string& path) {
+    return FileInfo::read(path)->allocatedSize;
+}
+
+// What `du -sB1` reads for path: the blocks of everything under it, each
+// hard-linked file once, every folder's own blocks included.
+std::optional<std::int64_t> duBytes(const std::string& path) {
+    FILE* pipe = ::popen(("du -sB1 -- '" + path + "' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    long long bytes = -1;
+    const bool read = std::fscanf(pipe, "%lld", &bytes) == 1;
+    return ::pclose(pipe) == 0 && read ? std::optional<std::int64_t>(bytes) : std::nullopt;
+}
+
 TEST_P(DiskScan, CountsAHardLinkedFileOnce) {
     makeFolder(folder_ / "sub");
     writeFile(folder_ / "one", 300'000);
     ASSERT_EQ(::link((folder_ / "one").c_str(), (folder_ / "two").c_str()), 0);
     ASSERT_EQ(::link((folder_ / "one").c_str(), (folder_ / "sub/three").c_str()), 0);
-    const std::int64_t size = FileInfo::read(folder_ / "one")->allocatedSize;
+    const std::int64_t size = blocksOf(folder_ / "one");
 
     const auto result = scan(folder_.path());
     EXPECT_EQ(result.skippedHardLinks, 2);
-    EXPECT_EQ(result.root->allocatedSize(), size);
+    EXPECT_EQ(result.root->allocatedSize(),
+              size + blocksOf(folder_.path()) + blocksOf(folder_ / "sub"));
     EXPECT_EQ(result.root->logicalSize(), 300'000);
     EXPECT_EQ(result.root->fileCount(), 3);
     EXPECT_EQ(result.method, GetParam() ? "statx" : "lstat");
+}
+
+// Every folder's own blocks count, a crowded folder's many among them, in
+// the folders kept as nodes and in those folded into their parents alike.
+TEST_P(DiskScan, FolderSizesAgreeWithDuToTheByte) {
+    for (const char* name : {"docs", "docs/nested", "docs/nested/deeper", "links", "empty"}) {
+        makeFolder(folder_ / name);
+    }
+    writeFile(folder_ / "docs/a.txt", 10'000);
+    writeFile(folder_ / "docs/b", 1);
+    writeFile(folder_ / "docs/nested/deeper/c.bin", 300'000);
+    writeFile(folder_ / "links/one", 100'000);
+    ASSERT_EQ(::link((folder_ / "links/one").c_str(), (folder_ / "links/two").c_str()), 0);
+    ASSERT_EQ(::symlink("../docs", (folder_ / "links/docs").c_str()), 0);
+    makeFolder(folder_ / "crowd");
+    const int crowd = ::open((folder_ / "crowd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(crowd, 0);
+    for (int i = 0; i < 3'000; ++i) {
+        const std::string name = "a file with a rather long name, number " + std::to_string(i);
+        ::close(::openat(crowd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+    ::close(crowd);
+    const auto total = duBytes(folder_.path());
+    if (!total) {
+        GTEST_SKIP() << "du cannot be run here";
+    }
+
+    auto folded = options();
+    folded.maxKeptDepth = 2;
+    folded.minimumKeptFileSize = 1'000'000;
+    for (const auto& scanOptions : {options(), folded}) {
+        const auto result = DirectoryScanner(scanOptions).scan(folder_.path());
+        EXPECT_EQ(result.root->allocatedSize(), *total);
+        for (const char* name : {"docs", "links", "empty", "crowd"}) {
+            EXPECT_EQ(result.root->nodeAt(folder_ / name)->allocatedSize(), duBytes(folder_ / name))
+                << name;
+        }
+    }
 }
 
 TEST_P(DiskScan, NeverFollowsASymbolicLink) {

@@ -23,11 +23,12 @@ TEST(ScanOptions, NormalisesExcludedPathsOnlyWhenConstructed) {
     EXPECT_TRUE(options.excludedPaths.contains("/a/./b/"));
 }
 
-TEST(ScanOptions, ProjectMarkersAreTheFifteenBuildFiles) {
+TEST(ScanOptions, ProjectMarkersAreTheSeventeenBuildFiles) {
     const auto& markers = ScanOptions::projectMarkers();
-    EXPECT_EQ(markers.size(), 15U);
-    for (const char* name : {"package.json", "build.gradle", "build.gradle.kts", "settings.gradle",
-                             "settings.gradle.kts", "composer.json"}) {
+    EXPECT_EQ(markers.size(), 17U);
+    for (const char* name :
+         {"package.json", "build.gradle", "build.gradle.kts", "settings.gradle",
+          "settings.gradle.kts", "composer.json", "CMakeLists.txt", "CMakeCache.txt"}) {
         EXPECT_TRUE(markers.contains(name)) << name;
     }
     EXPECT_FALSE(markers.contains(".git"));

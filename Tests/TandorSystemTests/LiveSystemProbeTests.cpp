@@ -50,8 +50,10 @@ TEST(LiveSystemProbe, MeasuresWhatExistsAndCountsUnreadableFolders) {
     writeFile(folder / "data/deep/b", 20'000);
     writeFile(folder / "data/locked1/hidden", 30'000);
     ASSERT_EQ(::symlink("nothing", (folder / "dangling").c_str()), 0);
+    // The folders that can be read count their own blocks too.
+    const auto folders = allocatedBytes(folder / "data") + allocatedBytes(folder / "data/deep");
     const auto readable =
-        allocatedBytes(folder / "data/a") + allocatedBytes(folder / "data/deep/b");
+        folders + allocatedBytes(folder / "data/a") + allocatedBytes(folder / "data/deep/b");
 
     auto probe = probeRefusing({folder / "data/locked1", folder / "data/locked2", folder / "shut"});
     EXPECT_EQ(probe.measure(folder / "missing", {}), std::nullopt);
@@ -60,7 +62,7 @@ TEST(LiveSystemProbe, MeasuresWhatExistsAndCountsUnreadableFolders) {
               (FolderMeasurement{allocatedBytes(folder / "data/a"), 0}));
     EXPECT_EQ(probe.measure(folder / "data", {}), (FolderMeasurement{readable, 2}));
     EXPECT_EQ(probe.measure(folder / "data", {folder / "data/deep/b", folder / "data/locked2"}),
-              (FolderMeasurement{allocatedBytes(folder / "data/a"), 1}))
+              (FolderMeasurement{folders + allocatedBytes(folder / "data/a"), 1}))
         << "what is counted elsewhere is left out";
 
     std::filesystem::create_directory(folder / "shut");

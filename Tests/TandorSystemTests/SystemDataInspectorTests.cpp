@@ -2,7 +2,10 @@
 // the live probe over a system root built in a temporary folder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -34,6 +37,8 @@ class FakeProbe final : public SystemProbe {
     std::map<std::string, FolderMeasurement> folders;
     std::vector<std::string> swaps;
     std::set<std::string> inMemory;
+    // Paths not listed are on no known volume.
+    std::map<std::string, std::uint64_t> volumes;
     std::vector<std::string> questions;
     // The paths left out of each measurement that had some.
     std::map<std::string, std::vector<std::string>> exclusions;
@@ -60,6 +65,10 @@ class FakeProbe final : public SystemProbe {
         return swaps;
     }
     bool isInMemory(const std::string& path) override { return inMemory.contains(path); }
+    std::optional<std::uint64_t> volumeOf(const std::string& path) override {
+        const auto found = volumes.find(path);
+        return found == volumes.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
 const Date reportDate = Date{} + std::chrono::seconds(1'800'000'000);
@@ -103,7 +112,7 @@ TEST(SystemDataInspector, AMachineWithNothingToSeeGivesAnEmptyReport) {
     EXPECT_EQ(report.generatedAt, reportDate);
     EXPECT_THAT(
         probe->questions,
-        ElementsAre("volume /", "snapshots", "swaps /proc/swaps", "/private/var/vm",
+        ElementsAre("volume " + home, "snapshots", "swaps /proc/swaps", "/private/var/vm",
                     home + "/Library/Logs", "/Library/Logs", "/private/var/log",
                     "/private/var/db/diagnostics", "/private/var/db/uuidtext", "/var/log",
                     home + "/Library/Caches", home + "/.cache", "/Library/Caches", "/var/cache",
@@ -307,6 +316,40 @@ TEST(SystemDataInspector, OrdersMeasurableItemsLargestFirstThenTheRestByTitle) {
     EXPECT_EQ(report.measuredTotal(), 20'000'000'000);
 }
 
+// With /home a file system of its own, the parts on the system's volume are
+// shown apart and never summed with the home's; a volume that cannot be told
+// counts as the home's.
+TEST(SystemDataInspector, PartsOnAnotherVolumeThanTheHomeAreItemsOfTheirOwn) {
+    const auto probe = std::make_shared<FakeProbe>();
+    probe->folders = {{"/var/log", {700, 0}},
+                      {home + "/.cache", {40, 0}},
+                      {"/var/cache", {300, 2}},
+                      {"/var/tmp", {5, 0}}};
+    probe->volumes = {{home, 2}, {home + "/.cache", 2}, {"/var/log", 1}, {"/var/cache", 1}};
+    const auto report = inspector(probe).inspect(nullptr);
+
+    struct Row {
+        std::string id;
+        std::vector<std::string> paths;
+        Measurement measurement;
+    };
+    const Row rows[] = {
+        {"logs.otherVolume", {"/var/log"}, Measurement::measured(700)},
+        {"temporary.otherVolume", {"/var/cache"}, Measurement::partial(300, 2)},
+        {"temporary", {home + "/.cache", "/var/tmp"}, Measurement::measured(45)},
+    };
+    ASSERT_EQ(report.items.size(), std::size(rows));
+    for (std::size_t index = 0; index < std::size(rows); ++index) {
+        const auto& item = report.items[index];
+        EXPECT_EQ(item.id(), rows[index].id);
+        EXPECT_EQ(item.onOtherVolume, rows[index].id.ends_with(".otherVolume")) << item.id();
+        EXPECT_EQ(item.paths, rows[index].paths) << item.id();
+        EXPECT_EQ(item.measurement, rows[index].measurement) << item.id();
+    }
+    EXPECT_EQ(report.measuredTotal(), 45);
+    EXPECT_EQ(nlohmann::json(report).get<SystemDataReport>(), report);
+}
+
 // A Linux system root: swap file (inside /var/tmp), caches, temporary
 // files, logs with the journal, VM and container stores, and a home whose
 // cache folder holds thumbnails; every folder open to every user.
@@ -328,13 +371,17 @@ class LinuxSystemRoot : public ::testing::Test {
         }
     }
 
-    // The allocated bytes of the fixture files whose paths begin with one of prefixes.
-    std::int64_t bytesUnder(std::initializer_list<std::string_view> prefixes) const {
+    // The allocated bytes of the given fixture paths and of everything below
+    // them, folders' own blocks included, as du counts them.
+    std::int64_t bytesUnder(std::initializer_list<std::string> paths) const {
         std::int64_t bytes = 0;
-        for (const auto& [path, size] : files) {
-            if (std::any_of(prefixes.begin(), prefixes.end(),
-                            [&](std::string_view prefix) { return path.starts_with(prefix); })) {
-                bytes += testing::allocatedBytes(root / path);
+        for (const auto& path : paths) {
+            const std::filesystem::path top = root / path;
+            bytes += testing::allocatedBytes(top);
+            if (std::filesystem::is_directory(top)) {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+                    bytes += testing::allocatedBytes(entry.path());
+                }
             }
         }
         return bytes;
@@ -370,23 +417,26 @@ TEST_F(LinuxSystemRoot, EachPartIsMeasuredUnderItsKind) {
         std::int64_t bytes;
     };
     const Row rows[] = {
-        {Kind::swap, {root / "var/tmp/swap file"}, bytesUnder({"var/tmp/swap"})},
-        {Kind::logs, {root / "var/log"}, bytesUnder({"var/log/"})},
+        {Kind::swap, {root / "var/tmp/swap file"}, bytesUnder({"var/tmp/swap file"})},
+        {Kind::logs, {root / "var/log"}, bytesUnder({"var/log"})},
         {Kind::temporary,
          {root / "home/ann/.cache", root / "var/cache", root / "var/tmp", root / "tmp"},
-         bytesUnder({"home/ann/.cache/", "var/cache/", "var/tmp/build", "tmp/"})},
+         bytesUnder({"home/ann/.cache", "var/cache", "var/tmp", "tmp"}) -
+             bytesUnder({"var/tmp/swap file"})},
         {Kind::virtualMachines,
          {root / "var/lib/libvirt/images", root / "var/lib/docker"},
-         bytesUnder({"var/lib/"})},
+         bytesUnder({"var/lib/libvirt/images", "var/lib/docker"})},
     };
     ASSERT_EQ(report.items.size(), std::size(rows));
+    std::int64_t total = 0;
     for (const auto& row : rows) {
         const auto* item = itemOf(report, row.kind);
         ASSERT_NE(item, nullptr) << rawValue(row.kind);
         EXPECT_EQ(item->paths, row.paths);
         EXPECT_EQ(item->measurement, Measurement::measured(row.bytes));
+        total += row.bytes;
     }
-    EXPECT_EQ(report.measuredTotal(), bytesUnder({""}));
+    EXPECT_EQ(report.measuredTotal(), total);
 }
 
 TEST_F(LinuxSystemRoot, AFolderTheUserCannotReadMakesItsPartPartial) {
@@ -400,11 +450,68 @@ TEST_F(LinuxSystemRoot, AFolderTheUserCannotReadMakesItsPartPartial) {
     ASSERT_NE(machines, nullptr);
     EXPECT_THAT(machines->paths,
                 ElementsAre(root / "var/lib/libvirt/images", root / "var/lib/docker"));
-    EXPECT_EQ(machines->measurement, Measurement::partial(bytesUnder({"var/lib/libvirt/"}), 1));
+    EXPECT_EQ(machines->measurement,
+              Measurement::partial(bytesUnder({"var/lib/libvirt/images"}), 1));
     EXPECT_TRUE(report.hasUnreadableFolders());
     const auto* logs = itemOf(report, Kind::logs);
     ASSERT_NE(logs, nullptr);
-    EXPECT_EQ(logs->measurement, Measurement::measured(bytesUnder({"var/log/"})));
+    EXPECT_EQ(logs->measurement, Measurement::measured(bytesUnder({"var/log"})));
+}
+
+// A system root and, inside it, a home on a file system of its own: two
+// small memory file systems mounted for the test, unmounted after it.
+class HomeOnItsOwnVolume : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(system);
+        if (!mount(system, "2m")) {
+            GTEST_SKIP() << "cannot mount a file system here (" << std::strerror(errno)
+                         << "); it needs root with the right to mount";
+        }
+        std::filesystem::create_directories(system + "/home");
+        ASSERT_TRUE(mount(system + "/home", "3m")) << std::strerror(errno);
+        testing::writeFile(system + "/var/log/syslog", std::string(20'000, 'x'));
+        testing::writeFile(home + "/.cache/thumbnails/a.png", std::string(9'000, 'x'));
+    }
+
+    void TearDown() override {
+        for (auto mounted = mounts.rbegin(); mounted != mounts.rend(); ++mounted) {
+            ::umount2(mounted->c_str(), MNT_DETACH);
+        }
+    }
+
+    bool mount(const std::string& path, const std::string& size) {
+        if (::mount("tandor-test", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
+            return false;
+        }
+        mounts.push_back(path);
+        return true;
+    }
+
+    testing::TemporaryFolder folder;
+    const std::string system = folder / "system";
+    const std::string home = system + "/home/ann";
+    std::vector<std::string> mounts;
+};
+
+TEST_F(HomeOnItsOwnVolume, FiguresAreTheHomesVolumeAndTheSystemsPartsStandApart) {
+    const auto probe = std::make_shared<LiveSystemProbe>();
+    const SystemDataInspector inspector(probe, HomePlaces(home), home + "/.tmp", system);
+    const auto report = inspector.inspect(nullptr);
+
+    ASSERT_TRUE(report.volume);
+    EXPECT_EQ(report.volume, probe->volumeUsage(home)) << "the figures the header shows";
+    EXPECT_NE(report.volume->total, probe->volumeUsage(system)->total);
+    const auto* logs = itemOf(report, Kind::logs);
+    ASSERT_NE(logs, nullptr);
+    EXPECT_TRUE(logs->onOtherVolume);
+    EXPECT_EQ(logs->measurement,
+              Measurement::measured(testing::allocatedBytes(system + "/var/log/syslog")));
+    const auto* caches = itemOf(report, Kind::temporary);
+    ASSERT_NE(caches, nullptr);
+    EXPECT_FALSE(caches->onOtherVolume);
+    EXPECT_THAT(caches->paths, ElementsAre(home + "/.cache"));
+    EXPECT_EQ(report.measuredTotal(), testing::allocatedBytes(home + "/.cache/thumbnails/a.png"));
 }
 
 }  // namespace

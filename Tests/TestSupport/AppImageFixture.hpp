@@ -19,9 +19,9 @@ inline std::string appImageBytes(bool withMark = true, std::size_t size = 8192) 
     return bytes;
 }
 
-// An executable AppImage (or look-alike) at path.
-inline void writeAppImage(const std::string& path, bool withMark = true) {
-    writeFile(path, appImageBytes(withMark));
+// An executable AppImage (or look-alike) of size bytes at path.
+inline void writeAppImage(const std::string& path, bool withMark = true, std::size_t size = 8192) {
+    writeFile(path, appImageBytes(withMark, size));
     std::filesystem::permissions(path, std::filesystem::perms::owner_all |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);

@@ -19,12 +19,12 @@
 #include <fstream>
 #include <functional>
 
+#include "ApplicationEngine.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
 #include "PhotoFixture.hpp"
-#include "Shell/ApplicationEngine.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Swipe/SwipeReview.hpp"
@@ -301,13 +301,13 @@ void ageHistory() {
 // files moved into a sorting folder, with the moves section open.
 void runHistory(Driver& driver) {
     tandor::ScanModel& model = driver.model();
-    model.commitPile();
+    model.pile()->commit();
     ageHistory();
     const std::string reports = tandor::homeFolderPath() + "/Documents/Reports/";
     for (const char* name : {"file-1.txt", "file-2.txt", "file-3.txt"}) {
-        model.addToPile({reports + name, 8, std::nullopt});
+        model.pile()->add({reports + name, 8, std::nullopt});
     }
-    model.commitPile();
+    model.pile()->commit();
     for (const auto& record :
          tandor::CleanupHistory(tandor::CleanupHistory::defaultURL()).records()) {
         if (record.originalPath == reports + "file-2.txt") {

@@ -252,10 +252,12 @@ void AssistantSheetModel::ignore(int row) {
 
 void AssistantSheetModel::add(const std::vector<AssistantProposal>& items) {
     if (scanModel_) {
-        const ScanModel::PileBatch batch(scanModel_);
+        std::vector<ReviewPile::Entry> entries;
+        entries.reserve(items.size());
         for (const auto& item : items) {
-            scanModel_->addToPile({item.path, item.bytes, std::string("assistant")});
+            entries.push_back({item.path, item.bytes, std::string("assistant")});
         }
+        scanModel_->pile()->add(std::move(entries));
     }
     dismiss(items);
 }

@@ -31,31 +31,23 @@ BrowseState::BrowseState(QObject* parent)
 BrowseState::~BrowseState() = default;
 
 void BrowseState::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(&scan, &ScanModel::resultsChanged, this, &BrowseState::takeTreeFromScan);
+        connect(scan.changes(), &DiskChanges::changed, this, &BrowseState::takeTreeFromScan);
+    });
+    if (!followed) {
         return;
     }
-    disconnect(resultsConnection_);
-    disconnect(commitConnection_);
-    scanModel_ = model;
-    if (model != nullptr) {
-        resultsConnection_ =
-            connect(model, &ScanModel::resultsChanged, this, &BrowseState::takeTreeFromScan);
-        commitConnection_ = connect(model, &ScanModel::lastMovedPathsChanged, this, [this] {
-            if (!scanModel_->lastMovedPaths().empty()) {
-                takeTreeFromScan();
-            }
-        });
-    }
-    folder_->watchPile(model);
+    folder_->watchPile(model != nullptr ? model->pile() : nullptr);
     takeTreeFromScan();
     emit scanModelChanged();
 }
 
 void BrowseState::takeTreeFromScan() {
-    FileNodePtr tree = scanModel_ != nullptr ? scanModel_->root() : nullptr;
+    FileNodePtr tree = scanModel_ ? scanModel_->root() : nullptr;
     // The tree is shared with background work and stays as scanned; what is
-    // shown leaves out what went to the Trash.
-    FileNodePtr shown = tree != nullptr ? tree->without(scanModel_->movedSinceScan()) : nullptr;
+    // shown is the disk as it is now, after what Tandor moved since.
+    FileNodePtr shown = scanModel_ ? scanModel_->currentRoot() : nullptr;
     if (tree == scanTree_) {
         keepBrowsing(std::move(shown));
     } else {
@@ -196,20 +188,20 @@ const IcicleCell* BrowseState::itemCell(int cell) const {
 
 bool BrowseState::cellInPile(int cell) const {
     const IcicleCell* item = itemCell(cell);
-    return item != nullptr && scanModel_ != nullptr && scanModel_->pile().contains(item->path);
+    return item != nullptr && scanModel_ && scanModel_->pile()->entries().contains(item->path);
 }
 
 bool BrowseState::cellIsProtected(int cell) const {
     const IcicleCell* item = itemCell(cell);
-    return item != nullptr && ScanModel::isProtected(item->path);
+    return item != nullptr && PileModel::isProtected(item->path);
 }
 
 bool BrowseState::addCellToPile(int cell) {
     const IcicleCell* item = itemCell(cell);
-    if (item == nullptr || scanModel_ == nullptr) {
+    if (item == nullptr || !scanModel_) {
         return false;
     }
-    return scanModel_->addToPile({item->path, item->bytes, std::nullopt});
+    return scanModel_->pile()->add({item->path, item->bytes, std::nullopt});
 }
 
 void BrowseState::showCellInFileManager(int cell) {

@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Browse/FolderListModel.hpp"
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/IcicleCell.hpp"
@@ -45,7 +45,7 @@ class BrowseState : public QObject {
     explicit BrowseState(QObject* parent = nullptr);
     ~BrowseState() override;
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
     bool showMap() const { return showMap_; }
     void setShowMap(bool show);
@@ -117,9 +117,7 @@ class BrowseState : public QObject {
     // The cell at this index when it stands for one item (not smaller items).
     const IcicleCell* itemCell(int cell) const;
 
-    QPointer<ScanModel> scanModel_;
-    QMetaObject::Connection resultsConnection_;
-    QMetaObject::Connection commitConnection_;
+    FollowedScan scanModel_{this};
     // The scan's tree as published; root_ is it without the moved items.
     FileNodePtr scanTree_;
     bool showMap_ = true;

@@ -88,18 +88,20 @@ std::optional<IcicleCell> DiskMapItem::cellAt(QPointF point) const {
 }
 
 void DiskMapItem::paint(QPainter* painter) {
-    if (browse_ == nullptr) {
+    // The guarded pointer is read once: each read of it may be null.
+    const BrowseState* browse = browse_;
+    if (browse == nullptr) {
         return;
     }
     const double rowHeight = currentRowHeight();
-    const auto& hovered = browse_->hovered();
+    const auto& hovered = browse->hovered();
     QFont nameFont = QGuiApplication::font();
     nameFont.setPixelSize(10);
     nameFont.setWeight(QFont::Medium);
     QFont sizeFont = nameFont;
     sizeFont.setWeight(QFont::Normal);
     const QFontMetricsF nameMetrics(nameFont);
-    for (const auto& cell : browse_->cells()) {
+    for (const auto& cell : browse->cells()) {
         const auto bar = diskmap::cellRect(cell, width(), rowHeight);
         if (!diskmap::isDrawn(bar)) {
             continue;
@@ -153,7 +155,8 @@ void DiskMapItem::mousePressEvent(QMouseEvent* event) {
 }
 
 void DiskMapItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (browse_ == nullptr || !contains(event->position())) {
+    BrowseState* browse = browse_;
+    if (browse == nullptr || !contains(event->position())) {
         return;
     }
     const auto cell = cellAt(event->position());
@@ -161,9 +164,9 @@ void DiskMapItem::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::RightButton) {
-        browse_->tap(*cell);
+        browse->tap(*cell);
     } else if (!cell->kind.isSmallerItems) {
-        const auto& cells = browse_->cells();
+        const auto& cells = browse->cells();
         emit menuRequested(
             static_cast<int>(std::find(cells.begin(), cells.end(), *cell) - cells.begin()));
     }

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Browse/BrowseState.hpp"
-#include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
+#include "Support/PileModel.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -85,9 +85,9 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
             }
             return QString();
         case InPileRole:
-            return pileSource_ != nullptr && pileSource_->pile().contains(child->path());
+            return pileSource_ != nullptr && pileSource_->entries().contains(child->path());
         case IsProtectedRole:
-            return ScanModel::isProtected(child->path());
+            return PileModel::isProtected(child->path());
         default:
             return {};
     }
@@ -130,12 +130,11 @@ void FolderListModel::setLastUsedSource(ReaderFactory factory, std::function<Dat
     loadLastOpened();
 }
 
-void FolderListModel::watchPile(ScanModel* model) {
+void FolderListModel::watchPile(PileModel* pile) {
     disconnect(pileConnection_);
-    pileSource_ = model;
-    if (model != nullptr) {
-        pileConnection_ =
-            connect(model, &ScanModel::pileChanged, this, &FolderListModel::refreshPile);
+    pileSource_ = pile;
+    if (pile != nullptr) {
+        pileConnection_ = connect(pile, &PileModel::changed, this, &FolderListModel::refreshPile);
     }
     refreshPile();
 }
@@ -259,7 +258,7 @@ bool FolderListModel::addToPile(int row) {
     if (child == nullptr || pileSource_ == nullptr) {
         return false;
     }
-    return pileSource_->addToPile({child->path(), child->allocatedSize(), std::nullopt});
+    return pileSource_->add({child->path(), child->allocatedSize(), std::nullopt});
 }
 
 void FolderListModel::showInFileManager(int row) {

@@ -18,7 +18,7 @@
 namespace tandor {
 
 class BrowseState;
-class ScanModel;
+class PileModel;
 
 // The children of the folder open in the browser's list, largest first. Rows
 // are named by index; the byte paths stay in here.
@@ -53,7 +53,7 @@ class FolderListModel : public QAbstractListModel {
         LastOpenedRole,
         // bool: exactly this path is on the review pile.
         InPileRole,
-        // bool: the pile refuses this item (ScanModel::isProtected).
+        // bool: the pile refuses this item (PileModel::isProtected).
         IsProtectedRole,
     };
     Q_ENUM(Role)
@@ -77,7 +77,7 @@ class FolderListModel : public QAbstractListModel {
     // Where last-opened dates come from (made off the main thread, once per
     // tree) and what "now" is; tests put in their own.
     void setLastUsedSource(ReaderFactory factory, std::function<Date()> now);
-    void watchPile(ScanModel* model);
+    void watchPile(PileModel* pile);
 
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE void hoverEnter(int row);
@@ -100,7 +100,7 @@ class FolderListModel : public QAbstractListModel {
     const FileNode* childAt(int row) const;
 
     BrowseState* browse_;
-    QPointer<ScanModel> pileSource_;
+    QPointer<PileModel> pileSource_;
     QMetaObject::Connection pileConnection_;
     FileNodePtr node_;
     FileNodePtr treeRoot_;

@@ -11,14 +11,14 @@ namespace tandor::DuplicatePile {
 
 namespace {
 
-// True when some path other than leaving is still in place: no commit moved
-// it and the pile does not cover it.
+// True when some path other than leaving is still in place: Tandor did not
+// move it since the scan and the pile does not cover it.
 template <typename Items, typename PathOf>
 bool somethingStays(const Items& items, PathOf pathOf, const std::string& leaving,
                     const ReviewPile& pile, const ScanModel& scan) {
     return std::any_of(items.begin(), items.end(), [&](const auto& item) {
         const std::string& path = pathOf(item);
-        return path != leaving && !pile.covers(path) && !scan.movedSinceScan(path);
+        return path != leaving && !pile.covers(path) && !scan.changes()->isGone(path);
     });
 }
 
@@ -95,7 +95,7 @@ template <typename Item, typename Group>
 std::optional<QString> toggled(const Item& item, const Group& group, const PileFlags& ownEntries,
                                ScanModel& scan) {
     if (ownEntries.contains(item.path)) {
-        scan.removeFromPile(item.path);
+        scan.pile()->remove(item.path);
         return std::nullopt;
     }
     return add(item, group, scan);
@@ -105,18 +105,18 @@ std::optional<QString> toggled(const Item& item, const Group& group, const PileF
 
 std::optional<QString> add(const DuplicateFile& file, const DuplicateGroup& group,
                            ScanModel& scan) {
-    auto refused = refusal(file, group, scan.pile(), scan);
+    auto refused = refusal(file, group, scan.pile()->entries(), scan);
     if (!refused) {
-        scan.addToPile(entry(file));
+        scan.pile()->add(entry(file));
     }
     return refused;
 }
 
 std::optional<QString> add(const SimilarPhoto& photo, const SimilarPhotoGroup& group,
                            ScanModel& scan) {
-    auto refused = refusal(photo, group, scan.pile(), scan);
+    auto refused = refusal(photo, group, scan.pile()->entries(), scan);
     if (!refused) {
-        scan.addToPile(entry(photo));
+        scan.pile()->add(entry(photo));
     }
     return refused;
 }
@@ -133,7 +133,7 @@ std::optional<QString> toggle(const SimilarPhoto& photo, const SimilarPhotoGroup
 
 std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups, ScanModel& scan) {
     Additions additions;
-    scan.changePile([&](ReviewPile& pile) {
+    scan.pile()->change([&](ReviewPile& pile) {
         for (const auto& group : groups) {
             addAll(group, group.extraCopies(), pile, scan, additions);
         }
@@ -143,7 +143,7 @@ std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups,
 
 std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan) {
     Additions additions;
-    scan.changePile([&](ReviewPile& pile) {
+    scan.pile()->change([&](ReviewPile& pile) {
         for (const auto& group : groups) {
             addAll(group, group.others(), pile, scan, additions);
         }
@@ -152,7 +152,7 @@ std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, S
 }
 
 std::optional<QString> keepRefusal(const std::string& path, const ScanModel& scan) {
-    const ReviewPile::Entry* holder = scan.pile().entryCovering(path);
+    const ReviewPile::Entry* holder = scan.pile()->entries().entryCovering(path);
     if (holder == nullptr || holder->path == path) {
         return std::nullopt;
     }

@@ -16,8 +16,8 @@ class ScanModel;
 // the copy (or shot) a group keeps never goes onto the pile, and neither does
 // the last copy of a group that would still stay. A file counts as leaving
 // when the pile covers it, by its own entry or by a folder that holds it, so
-// no folder on the pile lets the last copy slip through; a file a commit
-// already moved counts as gone. Main thread only.
+// no folder on the pile lets the last copy slip through; a file Tandor
+// already moved away counts as gone. Main thread only.
 namespace DuplicatePile {
 
 // Puts file on the pile, or returns the localized reason why it stays. The

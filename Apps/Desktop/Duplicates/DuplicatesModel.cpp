@@ -30,8 +30,8 @@ DuplicatesModel::DuplicatesModel(ScanModel& scan, DuplicateFinders finders, QObj
       finders_(std::move(finders)),
       identical_(new IdenticalFilesListModel(*this, this)),
       similar_(new SimilarPhotosListModel(*this, this)) {
-    connect(&scan_, &ScanModel::lastMovedPathsChanged, this,
-            [this] { forget(scan_.lastMovedPaths()); });
+    connect(scan_.changes(), &DiskChanges::changed, this,
+            [this] { forget(scan_.changes()->goneFromTree()); });
     connect(&scan_, &ScanModel::resultsChanged, this, [this] {
         if (resultsAreCurrent() != lastCurrent_) {
             lastCurrent_ = !lastCurrent_;
@@ -84,33 +84,34 @@ bool DuplicatesModel::resultsAreCurrent() const {
 
 void DuplicatesModel::run() {
     FileNodePtr root = scan_.root();
-    if (root == nullptr) {
+    FileNodePtr tree = scan_.currentRoot();
+    if (root == nullptr || tree == nullptr) {
         return;
     }
     for (auto& worker : workers_) {
         worker.thread.request_stop();
     }
     joinFinishedWorkers();
-    movedSinceSearchedTree_ = scan_.movedSinceScan();
     const std::uint64_t generation = search_.start();
     emit phaseChanged();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::jthread([this, root = std::move(root), places = scan_.homePlaces(),
-                                      generation, done](std::stop_token stop) {
-                            searchOn(root, places, generation, std::move(stop));
-                            done->store(true);
-                        }),
-                        done});
+    workers_.push_back(
+        {std::jthread([this, root = std::move(root), tree = std::move(tree),
+                       places = scan_.homePlaces(), generation, done](std::stop_token stop) {
+             searchOn(root, tree, places, generation, std::move(stop));
+             done->store(true);
+         }),
+         done});
 }
 
 // On the worker. Posts to the model, which outlives the worker (its
 // destructor joins it), so the posts reach a living object or are dropped
 // with it.
-void DuplicatesModel::searchOn(FileNodePtr root, const HomePlaces& places, std::uint64_t generation,
-                               std::stop_token stop) {
+void DuplicatesModel::searchOn(FileNodePtr root, const FileNodePtr& tree, const HomePlaces& places,
+                               std::uint64_t generation, std::stop_token stop) {
     try {
         auto outcome = DuplicateSearch::search(
-            finders_, places, *root,
+            finders_, places, *tree,
             [&](const QString& line) {
                 QMetaObject::invokeMethod(
                     this,
@@ -154,7 +155,8 @@ void DuplicatesModel::finish(std::uint64_t generation, DuplicateSearch::Outcome 
     if (!search_.publish(generation, std::move(outcome), root)) {
         return;
     }
-    search_.forget(movedSinceSearchedTree_,
+    // The search may have read a file before Tandor moved it.
+    search_.forget(scan_.changes()->goneFromTree(),
                    scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download));
     emit resultsChanged();
     emit phaseChanged();
@@ -181,7 +183,6 @@ bool DuplicatesModel::keepPhoto(const std::string& path, const std::string& grou
 }
 
 void DuplicatesModel::forget(const std::set<std::string>& movedPaths) {
-    movedSinceSearchedTree_.insert(movedPaths.begin(), movedPaths.end());
     if (search_.forget(movedPaths,
                        scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download))) {
         emit resultsChanged();

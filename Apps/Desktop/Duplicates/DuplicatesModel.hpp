@@ -28,8 +28,9 @@ class ScanModel;
 
 // The Duplicates tab's model, one for the whole run beside the scan model:
 // searches the tree of the last scan for identical files and then for similar
-// photos, publishes what it found, and follows the pile's commits so that
-// moved files leave the groups whichever tab is shown. QML reaches it as the
+// photos, publishes what it found, and follows what Tandor moves on disk so
+// that moved files leave the groups whichever tab is shown. It searches the
+// tree as the disk is now: a file sorted elsewhere is read where it lies. QML reaches it as the
 // singleton DuplicatesModel.
 //
 // Threads: every member runs on the main thread. Each search runs on a worker
@@ -79,8 +80,8 @@ class DuplicatesModel : public QObject {
     // Each returns whether the group changed.
     bool keep(const std::string& path, const std::string& groupID);
     bool keepPhoto(const std::string& path, const std::string& groupID);
-    // Drops the moved files from the groups, and from what the running
-    // search will publish.
+    // Drops the moved files from the groups and from the files that could
+    // not be read.
     void forget(const std::set<std::string>& movedPaths);
 
   signals:
@@ -94,8 +95,10 @@ class DuplicatesModel : public QObject {
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    void searchOn(FileNodePtr root, const HomePlaces& places, std::uint64_t generation,
-                  std::stop_token stop);
+    // Searches tree, the scan's root as the disk is now; the results are
+    // known as root's.
+    void searchOn(FileNodePtr root, const FileNodePtr& tree, const HomePlaces& places,
+                  std::uint64_t generation, std::stop_token stop);
     void finish(std::uint64_t generation, DuplicateSearch::Outcome outcome, FileNodePtr root);
     void joinFinishedWorkers();
 
@@ -106,10 +109,6 @@ class DuplicatesModel : public QObject {
     IdenticalFilesListModel* identical_;
     SimilarPhotosListModel* similar_;
     bool lastCurrent_ = false;
-    // What commits moved since the tree of the latest search was made: that
-    // search read the tree, which still holds them, and may have read a file
-    // before a commit moved it.
-    std::set<std::string> movedSinceSearchedTree_;
     // Declared last: stopped and joined before the other members go.
     std::vector<Worker> workers_;
 };

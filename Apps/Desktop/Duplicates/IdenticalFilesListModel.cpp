@@ -26,9 +26,9 @@ QString sizeHelp(bool partlyShared) {
 
 IdenticalFilesListModel::IdenticalFilesListModel(DuplicatesModel& model, QObject* parent)
     : QAbstractListModel(parent), model_(model) {
-    pile_.update(model_.scan().pile());
+    pile_.update(model_.scan().pile()->entries());
     connect(&model_, &DuplicatesModel::resultsChanged, this, &IdenticalFilesListModel::reset);
-    connect(&model_.scan(), &ScanModel::pileChanged, this, &IdenticalFilesListModel::followPile);
+    connect(model_.scan().pile(), &PileModel::changed, this, &IdenticalFilesListModel::followPile);
 }
 
 QString IdenticalFilesListModel::header() const {
@@ -165,7 +165,7 @@ QString IdenticalFilesListModel::keep(int row, int file) {
     }
     const std::string path = copy->path;
     const std::string groupID = groupAt(row)->id();
-    model_.scan().removeFromPile(path);
+    model_.scan().pile()->remove(path);
     if (model_.keep(path, groupID)) {
         emit dataChanged(index(row), index(row));
         emit contentChanged();
@@ -180,7 +180,7 @@ void IdenticalFilesListModel::showInFileManager(int row, int file) {
 }
 
 void IdenticalFilesListModel::followPile() {
-    for (const auto& [first, last] : rows_.runsOf(pile_.update(model_.scan().pile()))) {
+    for (const auto& [first, last] : rows_.runsOf(pile_.update(model_.scan().pile()->entries()))) {
         emit dataChanged(index(first), index(last), {AllExtrasInPileRole, InPileRole});
     }
 }

@@ -19,9 +19,9 @@ const std::vector<SimilarPhotoGroup>& groupsOf(const DuplicatesModel& model) {
 
 SimilarPhotosListModel::SimilarPhotosListModel(DuplicatesModel& model, QObject* parent)
     : QAbstractListModel(parent), model_(model) {
-    pile_.update(model_.scan().pile());
+    pile_.update(model_.scan().pile()->entries());
     connect(&model_, &DuplicatesModel::resultsChanged, this, &SimilarPhotosListModel::reset);
-    connect(&model_.scan(), &ScanModel::pileChanged, this, &SimilarPhotosListModel::followPile);
+    connect(model_.scan().pile(), &PileModel::changed, this, &SimilarPhotosListModel::followPile);
 }
 
 QString SimilarPhotosListModel::header() const {
@@ -147,7 +147,7 @@ QString SimilarPhotosListModel::keepBest(int row, int photo) {
     }
     const std::string path = shot->path;
     const std::string groupID = groupAt(row)->id();
-    model_.scan().removeFromPile(path);
+    model_.scan().pile()->remove(path);
     if (model_.keepPhoto(path, groupID)) {
         emit dataChanged(index(row), index(row));
         emit contentChanged();
@@ -168,7 +168,7 @@ void SimilarPhotosListModel::showInFileManager(int row, int photo) {
 }
 
 void SimilarPhotosListModel::followPile() {
-    for (const auto& [first, last] : rows_.runsOf(pile_.update(model_.scan().pile()))) {
+    for (const auto& [first, last] : rows_.runsOf(pile_.update(model_.scan().pile()->entries()))) {
         emit dataChanged(index(first), index(last), {AllOthersInPileRole, InPileRole});
     }
 }

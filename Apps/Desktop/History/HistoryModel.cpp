@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <exception>
+#include <set>
 
 #include "History/RuleTitle.hpp"
 #include "Support/FileManagerReveal.hpp"
@@ -59,9 +60,10 @@ QString helpText(RestoreStatus status, const std::string& originalPath) {
 }
 
 // What a restore did: what came back, then what did not and why, then that
-// the history could not be saved after it, then the hint to scan again. A restore that brought
-// nothing back starts with its failures.
-QString restoreMessage(const RestoreResult& result) {
+// the history could not be saved after it, then the hint to scan again when
+// Browse cannot show all of it yet. A restore that brought nothing back
+// starts with its failures.
+QString restoreMessage(const RestoreResult& result, bool allShown) {
     QStringList pieces;
     if (result.restored.size() == 1) {
         const HistoryRecord& record = result.restored.front();
@@ -83,7 +85,7 @@ QString restoreMessage(const RestoreResult& result) {
         pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
                                 {ui::fromEngine(*result.saveError)});
     }
-    if (!result.restored.empty()) {
+    if (!result.restored.empty() && !allShown) {
         pieces << ui::Texts::tr(QStringLiteral("Scan again to see them in Browse."));
     }
     return pieces.join(QLatin1Char(' '));
@@ -211,11 +213,26 @@ void HistoryModel::setLoadError(const QString& error) {
     }
 }
 
+void HistoryModel::setChanges(DiskChanges* changes) {
+    if (changes_ != changes) {
+        changes_ = changes;
+        emit changesChanged();
+    }
+}
+
 void HistoryModel::restore(const std::vector<UUID>& ids) {
     if (!history_ || ids.empty()) {
         return;
     }
-    message_ = restoreMessage(history_->restoreAll(ids));
+    const RestoreResult result = history_->restoreAll(ids);
+    std::set<std::string> back;
+    for (const auto& record : result.restored) {
+        back.insert(record.originalPath);
+    }
+    // An item the tree holds shows again at once; one moved before the tree
+    // was made needs a new scan.
+    const bool allShown = changes_ && changes_->putBack(back) == back.size();
+    message_ = restoreMessage(result, allShown);
     emit messageChanged();
     reload();
 }

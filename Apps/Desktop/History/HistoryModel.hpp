@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistorySessions.hpp"
 #include "TandorReview/UUID.hpp"
@@ -42,6 +44,8 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // Why the last reload failed; empty after a good one.
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
+    // Learns what is put back; may be null.
+    Q_PROPERTY(tandor::DiskChanges* changes READ changes WRITE setChanges NOTIFY changesChanged)
 
   public:
     enum Role {
@@ -80,6 +84,8 @@ class HistoryModel : public QAbstractListModel {
 
     // Tests put a fake file manager in the place of a model that QML made.
     void setRevealer(Revealer reveal);
+    DiskChanges* changes() const { return changes_; }
+    void setChanges(DiskChanges* changes);
 
     const std::vector<HistorySession>& sessions() const { return sessions_; }
     std::int64_t totalMovedBytes() const { return totalMovedBytes_; }
@@ -116,6 +122,7 @@ class HistoryModel : public QAbstractListModel {
     void historyChanged();
     void messageChanged();
     void loadErrorChanged();
+    void changesChanged();
 
   private:
     struct Row {
@@ -131,6 +138,7 @@ class HistoryModel : public QAbstractListModel {
     void setLoadError(const QString& error);
 
     Services services_;
+    QPointer<DiskChanges> changes_;
     std::unique_ptr<CleanupHistory> history_;
     std::vector<HistorySession> sessions_;
     std::unordered_map<UUID, RestoreStatus> statuses_;

@@ -14,11 +14,12 @@ Item {
     id: view
 
     property ScanModel scanModel: null
-    readonly property bool recovering: scanModel !== null && scanModel.recoveringHistory
+    readonly property bool recovering: scanModel !== null && scanModel.pile.recoveringHistory
 
     HistoryModel {
         id: history
         objectName: "historyModel"
+        changes: view.scanModel ? view.scanModel.changes : null
     }
 
     Component.onCompleted: {
@@ -29,8 +30,8 @@ Item {
 
     // Every commit, also one whose message reads as the last one did.
     Connections {
-        target: view.scanModel
-        function onLastMovedPathsChanged() { history.reload() }
+        target: view.scanModel ? view.scanModel.pile : null
+        function onCommitted() { history.reload() }
         function onRecoveringHistoryChanged() {
             if (!view.recovering) {
                 history.reload()

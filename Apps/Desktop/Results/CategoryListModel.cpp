@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 #include "Results/ResultsText.hpp"
 #include "Shell/HomeScan.hpp"
@@ -14,25 +15,19 @@ CategoryListModel::CategoryListModel(QObject* parent) : QAbstractListModel(paren
 }
 
 void CategoryListModel::setScanModel(ScanModel* model) {
-    if (model == scanModel_) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(&scan, &ScanModel::resultsChanged, this, &CategoryListModel::takeResults);
+        connect(&scan, &ScanModel::suggestionsChanged, this, &CategoryListModel::rebuild);
+        connect(scan.pile(), &PileModel::changed, this, &CategoryListModel::followPile);
+        connect(scan.changes(), &DiskChanges::changed, this, [this] {
+            rebuild();
+            recount();
+        });
+    });
+    if (!followed) {
         return;
     }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
     detail_.setScanModel(model);
-    if (model) {
-        connect(model, &ScanModel::resultsChanged, this, &CategoryListModel::takeResults);
-        connect(model, &ScanModel::suggestionsChanged, this, &CategoryListModel::rebuild);
-        connect(model, &ScanModel::pileChanged, this, &CategoryListModel::followPile);
-        connect(model, &ScanModel::lastMovedPathsChanged, this, [this] {
-            if (!scanModel_->lastMovedPaths().empty()) {
-                rebuild();
-                recount();
-            }
-        });
-    }
     takeResults();
     emit scanModelChanged();
 }
@@ -46,7 +41,7 @@ void CategoryListModel::takeResults() {
 void CategoryListModel::rebuild() {
     if (scanModel_) {
         setContent(recounted_ ? recounted_ : scanModel_->breakdown(), scanModel_->suggestions(),
-                   scanModel_->pile());
+                   scanModel_->pile()->entries());
     } else {
         setContent(std::nullopt, {}, {});
     }
@@ -54,7 +49,10 @@ void CategoryListModel::rebuild() {
 
 void CategoryListModel::recount() {
     const quint64 generation = ++recountGeneration_;
-    if (!scanModel_ || !scanModel_->root() || scanModel_->movedSinceScan().empty()) {
+    if (!scanModel_ || !scanModel_->root() || scanModel_->changes()->isEmpty()) {
+        if (std::exchange(recounted_, std::nullopt)) {
+            rebuild();
+        }
         return;
     }
     auto* watcher = new QFutureWatcher<std::optional<StorageBreakdown>>(this);
@@ -68,9 +66,8 @@ void CategoryListModel::recount() {
             });
     watcher->setFuture(
         QtConcurrent::run(BackgroundPool::shared(),
-                          [tree = scanModel_->root(), moved = scanModel_->movedSinceScan(),
+                          [shown = scanModel_->currentRoot(),
                            places = scanModel_->homePlaces()]() -> std::optional<StorageBreakdown> {
-                              const auto shown = tree->without(moved);
                               if (shown == nullptr) {
                                   return std::nullopt;
                               }
@@ -80,7 +77,7 @@ void CategoryListModel::recount() {
 
 void CategoryListModel::followPile() {
     if (scanModel_) {
-        pile_ = scanModel_->pile();
+        pile_ = scanModel_->pile()->entries();
         detail_.setPile(pile_);
     }
 }
@@ -120,7 +117,7 @@ void CategoryListModel::updateDetail() {
             total = *found;
             if (scanModel_) {
                 std::erase_if(total->largest, [this](const StorageBreakdown::Item& item) {
-                    return scanModel_->movedSinceScan(item.path);
+                    return scanModel_->changes()->isGone(item.path);
                 });
             }
         }

@@ -3,10 +3,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <optional>
 
 #include "Results/KindDetailModel.hpp"
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorAnalyzers/StorageBreakdown.hpp"
 #include "TandorCore/FileKind.hpp"
@@ -43,7 +43,7 @@ class CategoryListModel : public QAbstractListModel {
 
     explicit CategoryListModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
 
     // The content shown; taken from the scan model when it has one.
@@ -80,7 +80,7 @@ class CategoryListModel : public QAbstractListModel {
     // Counts the scan's tree again without the moved items, in the background.
     void recount();
 
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
     // The scan's breakdown counted without the moved items, once it is ready.
     std::optional<StorageBreakdown> recounted_;
     // Tells the latest recount from older ones still running.

@@ -110,7 +110,7 @@ QVariantList KindDetailModel::largest() const {
             QVariantMap{{QStringLiteral("path"), results::displayPath(item.path)},
                         {QStringLiteral("sizeText"), bytesText(item.bytes)},
                         {QStringLiteral("inPile"), pile_.covers(item.path)},
-                        {QStringLiteral("isProtected"), ScanModel::isProtected(item.path)}});
+                        {QStringLiteral("isProtected"), PileModel::isProtected(item.path)}});
     }
     return rows;
 }
@@ -124,7 +124,7 @@ const StorageBreakdown::Item* KindDetailModel::itemAt(int item) const {
 
 void KindDetailModel::addToPile(int item) {
     if (const auto* chosen = itemAt(item); chosen && scanModel_) {
-        scanModel_->addToPile({chosen->path, chosen->bytes, std::nullopt});
+        scanModel_->pile()->add({chosen->path, chosen->bytes, std::nullopt});
     }
 }
 

@@ -37,7 +37,7 @@ class KindDetailModel : public QObject {
     // [{name, sizeText, fraction}], fraction of the largest owner's bytes.
     Q_PROPERTY(QVariantList owners READ owners NOTIFY changed)
     // [{path, sizeText, inPile, isProtected}]; inPile when the pile already
-    // covers it, isProtected when the pile refuses it (ScanModel::isProtected).
+    // covers it, isProtected when the pile refuses it (PileModel::isProtected).
     Q_PROPERTY(QVariantList largest READ largest NOTIFY largestChanged)
 
   public:

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "Results/ResultsText.hpp"
-#include "Shell/PileCommit.hpp"
+#include "Support/PileCommit.hpp"
 
 namespace tandor {
 
@@ -13,26 +13,22 @@ PileListModel::PileListModel(QObject* parent) : QAbstractListModel(parent) {
 }
 
 void PileListModel::setScanModel(ScanModel* model) {
-    if (model == scanModel_) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(scan.pile(), &PileModel::changed, this, &PileListModel::followPile);
+        connect(scan.pile(), &PileModel::lastCommitMessageChanged, this,
+                &PileListModel::lastCommitMessageChanged);
+    });
+    if (!followed) {
         return;
     }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (model) {
-        connect(model, &ScanModel::pileChanged, this, &PileListModel::followPile);
-        connect(model, &ScanModel::lastCommitMessageChanged, this,
-                &PileListModel::lastCommitMessageChanged);
-    }
-    setPile(model ? model->pile() : ReviewPile());
+    setPile(model ? model->pile()->entries() : ReviewPile());
     emit lastCommitMessageChanged();
     emit scanModelChanged();
 }
 
 void PileListModel::followPile() {
     if (scanModel_) {
-        setPile(scanModel_->pile());
+        setPile(scanModel_->pile()->entries());
         // A commit that moves nothing changes no row, only the reasons.
         if (!rows_.empty()) {
             emit dataChanged(index(0), index(rowCount() - 1), {ReasonRole});
@@ -150,7 +146,7 @@ QString PileListModel::confirmationTitle() const {
 }
 
 QString PileListModel::lastCommitMessage() const {
-    return scanModel_ ? scanModel_->lastCommitMessage() : QString();
+    return scanModel_ ? scanModel_->pile()->lastCommitMessage() : QString();
 }
 
 int PileListModel::rowCount(const QModelIndex& parent) const {
@@ -177,7 +173,7 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QString PileListModel::reason(const std::string& path) const {
-    const CommitResult::Failure* failure = scanModel_ ? scanModel_->pileFailure(path) : nullptr;
+    const CommitResult::Failure* failure = scanModel_ ? scanModel_->pile()->failure(path) : nullptr;
     return failure ? PileCommit::failureReason(*failure) : QString();
 }
 
@@ -190,19 +186,19 @@ void PileListModel::remove(int row) {
     if (scanModel_ && row >= 0 && row < rowCount()) {
         // Copied: the call replaces the pile this entry lives in.
         const std::string path = rows_[std::size_t(row)].path;
-        scanModel_->removeFromPile(path);
+        scanModel_->pile()->remove(path);
     }
 }
 
 void PileListModel::undo() {
     if (scanModel_ && !rows_.empty()) {
-        scanModel_->undoLastPileAddition();
+        scanModel_->pile()->undoLastAddition();
     }
 }
 
 void PileListModel::commit() {
     if (scanModel_ && !rows_.empty()) {
-        scanModel_->commitPile();
+        scanModel_->pile()->commit();
     }
 }
 

@@ -3,10 +3,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <cstdint>
 #include <vector>
 
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorReview/ReviewPile.hpp"
 
@@ -42,7 +42,7 @@ class PileListModel : public QAbstractListModel {
 
     explicit PileListModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
 
     // The pile shown; taken from the scan model when it has one.
@@ -79,7 +79,7 @@ class PileListModel : public QAbstractListModel {
     void insertAndRefreshRows(const std::vector<ReviewPile::Entry>& next, std::size_t from);
     QString reason(const std::string& path) const;
 
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
     std::vector<ReviewPile::Entry> rows_;
     std::int64_t totalBytes_ = 0;
 };

@@ -120,7 +120,7 @@ Item {
                 text: Texts.tr("Move to Trash")
                 // The history takes no commit until the start-up recovery ends.
                 enabled: !pile.isEmpty
-                         && !(panel.scanModel !== null && panel.scanModel.recoveringHistory)
+                         && !(panel.scanModel !== null && panel.scanModel.pile.recoveringHistory)
                 primary: true
                 onClicked: {
                     confirmation.title = pile.confirmationTitle

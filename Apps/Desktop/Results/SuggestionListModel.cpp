@@ -14,17 +14,13 @@ SuggestionListModel::SuggestionListModel(QObject* parent) : QAbstractListModel(p
 }
 
 void SuggestionListModel::setScanModel(ScanModel* model) {
-    if (model == scanModel_) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(&scan, &ScanModel::suggestionsChanged, this, &SuggestionListModel::rebuild);
+        connect(&scan, &ScanModel::resultsChanged, this, &SuggestionListModel::rebuild);
+        connect(scan.pile(), &PileModel::changed, this, &SuggestionListModel::followPile);
+    });
+    if (!followed) {
         return;
-    }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (model) {
-        connect(model, &ScanModel::suggestionsChanged, this, &SuggestionListModel::rebuild);
-        connect(model, &ScanModel::resultsChanged, this, &SuggestionListModel::rebuild);
-        connect(model, &ScanModel::pileChanged, this, &SuggestionListModel::followPile);
     }
     rebuild();
     emit scanModelChanged();
@@ -38,7 +34,7 @@ const Suggestion* SuggestionListModel::suggestionWithID(const std::string& id) c
 
 void SuggestionListModel::rebuild() {
     if (scanModel_) {
-        setContent(scanModel_->suggestions(), scanModel_->pile());
+        setContent(scanModel_->suggestions(), scanModel_->pile()->entries());
     } else {
         setContent({}, {});
     }
@@ -46,7 +42,7 @@ void SuggestionListModel::rebuild() {
 
 void SuggestionListModel::followPile() {
     if (scanModel_) {
-        setPile(scanModel_->pile());
+        setPile(scanModel_->pile()->entries());
     }
 }
 
@@ -167,7 +163,7 @@ QHash<int, QByteArray> SuggestionListModel::roleNames() const {
 
 void SuggestionListModel::addToPile(int row) {
     if (scanModel_ && row >= 0 && row < rowCount()) {
-        scanModel_->addSuggestionToPile(rows_[std::size_t(row)]);
+        scanModel_->pile()->addSuggestion(rows_[std::size_t(row)]);
     }
 }
 
@@ -180,7 +176,7 @@ void SuggestionListModel::addItemToPile(int row, int item) {
         return;
     }
     const SuggestionItem& chosen = suggestion.items[std::size_t(item)];
-    scanModel_->addToPile({chosen.path, chosen.bytes, suggestion.ruleID});
+    scanModel_->pile()->add({chosen.path, chosen.bytes, suggestion.ruleID});
 }
 
 void SuggestionListModel::setExpanded(int row, bool expanded) {

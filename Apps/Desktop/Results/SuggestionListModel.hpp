@@ -3,11 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/Suggestion.hpp"
 #include "TandorReview/ReviewPile.hpp"
@@ -50,7 +50,7 @@ class SuggestionListModel : public QAbstractListModel {
 
     explicit SuggestionListModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
 
     // The content shown; rebuilt from the scan model when it has one.
@@ -82,7 +82,7 @@ class SuggestionListModel : public QAbstractListModel {
     void followPile();
     bool inPile(const Suggestion& suggestion) const;
 
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
     std::vector<Suggestion> rows_;
     ReviewPile pile_;
     std::set<std::string> expanded_;

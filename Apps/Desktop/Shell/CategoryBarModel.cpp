@@ -36,15 +36,11 @@ std::vector<CategoryBarModel::Sum> CategoryBarModel::sums(
 }
 
 void CategoryBarModel::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(&scan, &ScanModel::suggestionsChanged, this, &CategoryBarModel::segmentsChanged);
+    });
+    if (!followed) {
         return;
-    }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (model) {
-        connect(model, &ScanModel::suggestionsChanged, this, &CategoryBarModel::segmentsChanged);
     }
     emit scanModelChanged();
     emit segmentsChanged();

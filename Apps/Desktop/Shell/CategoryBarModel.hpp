@@ -3,12 +3,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/StorageCategory.hpp"
 #include "TandorCore/Suggestion.hpp"
@@ -41,7 +41,7 @@ class CategoryBarModel : public QObject {
     // a positive sum, largest first, equal sums in the categories' order.
     static std::vector<Sum> sums(const std::vector<Suggestion>& suggestions);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
     QVariantList segments() const;
     QString summary() const;
@@ -51,7 +51,7 @@ class CategoryBarModel : public QObject {
     void segmentsChanged();
 
   private:
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
 };
 
 }  // namespace tandor

@@ -83,7 +83,7 @@ Item {
             Text {
                 objectName: "finishingCleanupLine"
                 Layout.leftMargin: 4
-                visible: contentView.scanModel !== null && contentView.scanModel.recoveringHistory
+                visible: contentView.scanModel !== null && contentView.scanModel.pile.recoveringHistory
                 text: Texts.tr("Finishing the last cleanup…")
                 color: Theme.secondaryText
             }

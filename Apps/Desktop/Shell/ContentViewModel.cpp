@@ -9,16 +9,12 @@ ContentViewModel::ContentViewModel(QObject* parent) : QObject(parent) {
 }
 
 void ContentViewModel::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(&scan, &ScanModel::phaseChanged, this, &ContentViewModel::routeChanged);
+        connect(&scan, &ScanModel::resultsChanged, this, &ContentViewModel::routeChanged);
+    });
+    if (!followed) {
         return;
-    }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (model) {
-        connect(model, &ScanModel::phaseChanged, this, &ContentViewModel::routeChanged);
-        connect(model, &ScanModel::resultsChanged, this, &ContentViewModel::routeChanged);
     }
     emit scanModelChanged();
     emit routeChanged();

@@ -3,11 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include "Shell/ContentView.hpp"
+#include "Shell/FollowedScan.hpp"
 #include "Shell/ScanModel.hpp"
 
 namespace tandor {
@@ -36,7 +36,7 @@ class ContentViewModel : public QObject {
   public:
     explicit ContentViewModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
     QString tab() const;
     void setTab(const QString& rawValue);
@@ -54,7 +54,7 @@ class ContentViewModel : public QObject {
   private:
     ScanModel::Phase phase() const;
 
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
     ContentView::Tab tab_ = ContentView::Tab::suggestions;
 };
 

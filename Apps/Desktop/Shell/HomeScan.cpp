@@ -29,9 +29,9 @@ void stopIfAsked(const std::stop_token& stop, const std::string& home) {
     }
 }
 
-std::vector<std::string> installedAppNames(const HomePlaces& places) {
+std::vector<std::string> installedAppNames(const HomePlaces& places, const FileNodePtr& tree) {
     std::vector<std::string> names;
-    for (const auto& app : InstalledApps::list(InstalledApps::defaultPlaces(places))) {
+    for (const auto& app : InstalledApps::list(InstalledApps::defaultPlaces(places, tree))) {
         names.push_back(app.name);
     }
     return names;
@@ -53,7 +53,8 @@ Outcome run(const std::string& home, const std::function<void(const ScanProgress
     const std::string normalizedHome = FileNode::normalize(home);
     HomePlaces places = HomePlaces::read(normalizedHome);
     const AnalysisContext context(places, std::chrono::system_clock::now(),
-                                  installedAppNames(places), InstalledPackages::read());
+                                  installedAppNames(places, scanned.root),
+                                  InstalledPackages::read());
     std::vector<Suggestion> suggestions =
         RuleAnalyzer(BuiltInRules::all()).analyze(scanned.root, context);
     stopIfAsked(stop, home);

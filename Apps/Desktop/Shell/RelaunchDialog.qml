@@ -8,7 +8,7 @@ import Tandor.Shared
 Dialog {
     id: dialog
 
-    readonly property bool pileWillEmpty: ScanModel.pileCount > 0
+    readonly property bool pileWillEmpty: ScanModel.pile.count > 0
 
     objectName: "relaunchDialog"
     modal: true

@@ -2,31 +2,19 @@
 
 #include <QtQml/qqml.h>
 
-#include <QFile>
 #include <QJSEngine>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSettings>
-#include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 #include <chrono>
 #include <exception>
-#include <iterator>
-#include <limits>
 #include <memory>
 
 #include "Shell/HomeScan.hpp"
-#include "Shell/PileCommit.hpp"
-#include "Support/BackgroundPool.hpp"
-#include "TandorAssistant/ProtectedPlaces.hpp"
+#include "Support/PileCommit.hpp"
 #include "TandorCore/CheckedMath.hpp"
-#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
-#include "TandorReview/CleanupHistory.hpp"
-#include "TandorReview/HistoryJournal.hpp"
-#include "TandorReview/ReviewCommitter.hpp"
-#include "TandorReview/SystemTrasher.hpp"
 #include "TandorScanner/ScanError.hpp"
 #include "TandorScanner/ScanEstimate.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -53,7 +41,13 @@ std::optional<std::int64_t> previousFileCount() {
 ScanModel::ScanModel(QObject* parent)
     : QObject(parent),
       scanStarted_(std::chrono::system_clock::now()),
-      swipe_(new SwipeModel(SwipeModel::Services::standard(), this)) {
+      changes_(new DiskChanges(this)),
+      pile_(new PileModel(*changes_, this)),
+      swipe_(new SwipeModel(SwipeModel::Services::standard(), pile_, changes_, this)) {
+    connect(changes_, &DiskChanges::changed, this, [this] {
+        pruneSuggestions();
+        emit suggestionsChanged();
+    });
 }
 
 ScanModel::~ScanModel() {
@@ -160,185 +154,14 @@ qint64 ScanModel::recoverableBytes() const {
     return total;
 }
 
-const ReviewPile& ScanModel::pile() const {
-    return pile_;
+FileNodePtr ScanModel::currentRoot() const {
+    return changes_->applied(root_);
 }
 
-bool ScanModel::addToPile(ReviewPile::Entry entry) {
-    const bool added = addEntryKeepingAbsorbed(std::move(entry), ++lastAction_);
-    if (added) {
-        announcePileChange();
-    }
-    return added;
-}
-
-void ScanModel::addSuggestionToPile(const Suggestion& suggestion) {
-    const std::uint64_t action = ++lastAction_;
-    bool added = false;
-    for (const auto& item : suggestion.items) {
-        added =
-            addEntryKeepingAbsorbed({item.path, item.bytes, suggestion.ruleID}, action) || added;
-    }
-    if (added) {
-        announcePileChange();
-    }
-}
-
-bool ScanModel::isProtected(const std::string& path) {
-    return protectedPlaces::refusal(path).has_value();
-}
-
-bool ScanModel::addEntryKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action) {
-    if (isProtected(entry.path)) {
-        return false;
-    }
-    std::vector<ReviewPile::Entry> inside;
-    std::copy_if(
-        pile_.entries().begin(), pile_.entries().end(), std::back_inserter(inside),
-        [&](const ReviewPile::Entry& onPile) { return paths::isInside(onPile.path, entry.path); });
-    const std::string path = entry.path;
-    if (!pile_.add(std::move(entry))) {
-        return false;
-    }
-    additions_[path] = {std::move(inside), action};
-    return true;
-}
-
-void ScanModel::removeFromPile(const std::string& path) {
-    if (pile_.contains(path)) {
-        pile_.remove(path);
-        announcePileChange();
-    }
-}
-
-std::uint64_t ScanModel::actionOf(const std::string& path) const {
-    const auto addition = additions_.find(path);
-    return addition == additions_.end() ? 0 : addition->second.action;
-}
-
-std::vector<std::string> ScanModel::lastActionPaths() const {
-    const auto& entries = pile_.entries();
-    if (entries.empty()) {
-        return {};
-    }
-    const std::uint64_t action = actionOf(entries.back().path);
-    std::vector<std::string> paths{entries.back().path};
-    for (auto entry = std::next(entries.rbegin());
-         action != 0 && entry != entries.rend() && actionOf(entry->path) == action; ++entry) {
-        paths.push_back(entry->path);
-    }
-    return paths;
-}
-
-void ScanModel::undoLastPileAddition() {
-    const std::vector<std::string> undone = lastActionPaths();
-    if (undone.empty()) {
-        return;
-    }
-    const std::uint64_t action = actionOf(undone.front());
-    for (const auto& path : undone) {
-        pile_.remove(path);
-    }
-    // The picks the undone items absorbed come back, each with what it had
-    // absorbed in turn, so a second undo can go one step further; a pick of
-    // the undone action itself stays off.
-    for (auto path = undone.rbegin(); path != undone.rend(); ++path) {
-        const auto addition = additions_.find(*path);
-        if (addition == additions_.end()) {
-            continue;
-        }
-        for (const auto& entry : addition->second.absorbed) {
-            if (action == 0 || actionOf(entry.path) != action) {
-                pile_.add(entry);
-            }
-        }
-        additions_.erase(addition);
-    }
-    announcePileChange();
-}
-
-void ScanModel::changePile(const std::function<void(ReviewPile&)>& change) {
-    const ReviewPile before = pile_;
-    change(pile_);
-    if (pile_ == before) {
-        return;
-    }
-    for (const auto& entry : pile_.entries()) {
-        if (before.contains(entry.path)) {
-            continue;
-        }
-        std::vector<ReviewPile::Entry> absorbed;
-        for (const auto& old : before.entries()) {
-            if (paths::isInside(old.path, entry.path) && !pile_.contains(old.path)) {
-                absorbed.push_back(old);
-            }
-        }
-        additions_[entry.path] = {std::move(absorbed), ++lastAction_};
-    }
-    announcePileChange();
-}
-
-void ScanModel::announcePileChange() {
-    std::erase_if(pileFailures_,
-                  [&](const auto& failure) { return !pile_.contains(failure.first); });
-    if (pileBatches_ > 0) {
-        pileChangeHeld_ = true;
-        return;
-    }
-    emit pileChanged();
-}
-
-ScanModel::PileBatch::PileBatch(ScanModel* model) : model_(model) {
-    if (model_) {
-        ++model_->pileBatches_;
-    }
-}
-
-ScanModel::PileBatch::~PileBatch() {
-    if (!model_ || --model_->pileBatches_ > 0 || !model_->pileChangeHeld_) {
-        return;
-    }
-    model_->pileChangeHeld_ = false;
-    emit model_->pileChanged();
-}
-
-int ScanModel::pileCount() const {
-    const auto count = pile_.count();
-    return count > static_cast<std::size_t>(std::numeric_limits<int>::max())
-               ? std::numeric_limits<int>::max()
-               : static_cast<int>(count);
-}
-
-qint64 ScanModel::pileBytes() const {
-    return pile_.totalBytes();
-}
-
-QString ScanModel::lastCommitMessage() const {
-    return lastCommitMessage_;
-}
-
-const CommitResult::Failure* ScanModel::pileFailure(const std::string& path) const {
-    const auto found = pileFailures_.find(path);
-    return found != pileFailures_.end() ? &found->second : nullptr;
-}
-
-const std::set<std::string>& ScanModel::movedSinceScan() const {
-    return movedSinceScan_;
-}
-
-bool ScanModel::movedSinceScan(const std::string& path) const {
-    return PileCommit::isCovered(path, movedSinceScan_);
-}
-
-const std::set<std::string>& ScanModel::lastMovedPaths() const {
-    return lastMovedPaths_;
-}
-
-void ScanModel::setLastCommitMessage(const QString& message) {
-    if (lastCommitMessage_ != message) {
-        lastCommitMessage_ = message;
-        emit lastCommitMessageChanged();
-    }
+void ScanModel::pruneSuggestions() {
+    suggestions_ = changes_->isEmpty()
+                       ? scannedSuggestions_
+                       : PileCommit::pruned(scannedSuggestions_, changes_->goneFromTree());
 }
 
 bool ScanModel::scanHome() {
@@ -354,8 +177,8 @@ bool ScanModel::scanHome() {
     progress_ = ScanProgress{home_, 0, 0};
     phase_ = Phase::scanning;
     scanStarted_ = std::chrono::system_clock::now();
-    movedDuringScan_.clear();
-    setLastCommitMessage(QString());
+    changes_->scanStarted();
+    pile_->clearLastCommitMessage();
     if (const auto used = HomeScan::diskUsedBytes(home_)) {
         diskUsedBytes_ = used;
     }
@@ -412,11 +235,10 @@ void ScanModel::publishResults(std::uint64_t generation, HomeScan::Outcome outco
     }
     root_ = std::move(outcome.root);
     homePlaces_ = std::move(outcome.places);
-    suggestions_ = movedDuringScan_.empty()
-                       ? std::move(outcome.suggestions)
-                       : PileCommit::pruned(outcome.suggestions, movedDuringScan_);
-    movedSinceScan_ = std::move(movedDuringScan_);
-    movedDuringScan_.clear();
+    // The scan may have read items before a change made while it ran.
+    changes_->treeMade();
+    scannedSuggestions_ = std::move(outcome.suggestions);
+    pruneSuggestions();
     breakdown_ = std::move(outcome.breakdown);
     inaccessibleCount_ = outcome.inaccessibleCount;
     if (root_) {
@@ -426,6 +248,7 @@ void ScanModel::publishResults(std::uint64_t generation, HomeScan::Outcome outco
     // A running swipe session was dealt from the tree just replaced; the Swipe
     // screen may not be there to end it, as it is not shown during a scan.
     swipe_->endSession();
+    swipe_->setTree(root_, homePlaces());
     emit resultsChanged();
     emit suggestionsChanged();
     emit phaseChanged();
@@ -438,74 +261,6 @@ void ScanModel::publishFailure(std::uint64_t generation, const QString& message)
     failureMessage_ = message;
     phase_ = Phase::failed;
     emit phaseChanged();
-}
-
-void ScanModel::commitPile() {
-    if (recoveringHistory_) {
-        return;
-    }
-    std::shared_ptr<CleanupHistory> history = unsavedHistory_;
-    if (!history) {
-        try {
-            history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-        } catch (const std::exception& error) {
-            setLastCommitMessage(PileCommit::historyFailure(error.what()));
-            return;
-        }
-    }
-    const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
-    const CommitResult result = committer.commit(pile_);
-    unsavedHistory_ = result.saveError ? history : nullptr;
-    pileFailures_.clear();
-    for (const auto& failure : result.failed) {
-        pileFailures_.emplace(failure.path, failure);
-    }
-    announcePileChange();
-
-    // The moved items are gone from their places whether or not the history
-    // could be saved, so the outcome is published either way.
-    std::set<std::string> moved;
-    for (const auto& record : result.moved) {
-        moved.insert(record.originalPath);
-    }
-    movedSinceScan_.insert(moved.begin(), moved.end());
-    lastMovedPaths_ = std::move(moved);
-    std::erase_if(additions_, [&](const auto& addition) {
-        return PileCommit::isCovered(addition.first, lastMovedPaths_);
-    });
-    if (!result.moved.empty()) {
-        suggestions_ = PileCommit::pruned(suggestions_, lastMovedPaths_);
-        if (phase_ == Phase::scanning) {
-            movedDuringScan_.insert(lastMovedPaths_.begin(), lastMovedPaths_.end());
-        }
-    }
-    emit lastMovedPathsChanged();
-    emit suggestionsChanged();
-    setLastCommitMessage(
-        PileCommit::message(static_cast<std::int64_t>(result.moved.size()), result.freedBytes(),
-                            static_cast<std::int64_t>(result.failed.size()), result.saveError));
-}
-
-void ScanModel::recoverInterruptedCommit() {
-    if (recoveringHistory_) {
-        return;
-    }
-    recoveringHistory_ = true;
-    emit recoveringHistoryChanged();
-    QtConcurrent::run(BackgroundPool::shared(), []() -> std::optional<std::string> {
-        try {
-            HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher());
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-    }).then(this, [this](const std::optional<std::string>& failure) {
-        if (failure) {
-            setLastCommitMessage(PileCommit::historyFailure(*failure));
-        }
-        recoveringHistory_ = false;
-        emit recoveringHistoryChanged();
-    });
 }
 
 bool ScanModel::isScanning() const {

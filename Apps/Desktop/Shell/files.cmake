@@ -1,19 +1,16 @@
 # The application's spine: the scan model, the main view with its tab strip,
-# header and empty state, the window, the settings, the pool of background
-# work and the base of the image providers' responses.
+# header and empty state, the window and the settings.
 list(APPEND TANDOR_UI_SOURCES
-  Shell/ApplicationEngine.hpp
-  Shell/ApplicationEngine.cpp
   Shell/CategoryBarModel.hpp
   Shell/CategoryBarModel.cpp
   Shell/ContentView.hpp
   Shell/ContentView.cpp
   Shell/ContentViewModel.hpp
   Shell/ContentViewModel.cpp
+  Shell/FollowedScan.hpp
+  Shell/FollowedScan.cpp
   Shell/HomeScan.hpp
   Shell/HomeScan.cpp
-  Shell/PileCommit.hpp
-  Shell/PileCommit.cpp
   Shell/ScanModel.hpp
   Shell/ScanModel.cpp
   Shell/ShellSettings.hpp

@@ -18,6 +18,12 @@
 namespace tandor::AppIcon {
 namespace {
 
+// A path through ".." cannot be checked while anything on the machine renames
+// a file; the kernel then answers EAGAIN and asks for another try. A try takes
+// microseconds: this many ride out renames that follow one another closely,
+// and still end soon should the kernel keep answering so.
+constexpr int openAttemptsWhileRenaming = 1000;
+
 // Opens the icon below the bundle's folder; the kernel refuses every path,
 // link or ".." that would lead out of it, and a pipe or device never blocks.
 FileDescriptor openInside(const std::string& bundlePath, const std::string& relativePath) {
@@ -29,9 +35,11 @@ FileDescriptor openInside(const std::string& bundlePath, const std::string& rela
     how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     long fd = -1;
+    int renamedAttempts = 0;
     do {
         fd = ::syscall(SYS_openat2, bundle.get(), relativePath.c_str(), &how, sizeof how);
-    } while (fd < 0 && errno == EINTR);
+    } while (fd < 0 && (errno == EINTR ||
+                        (errno == EAGAIN && ++renamedAttempts < openAttemptsWhileRenaming)));
     return FileDescriptor(static_cast<int>(fd));
 }
 

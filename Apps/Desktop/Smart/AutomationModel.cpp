@@ -6,7 +6,6 @@
 #include "TandorAnalyzers/BuiltInRules.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/FileNode.hpp"
-#include "TandorCore/InstalledPackages.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
@@ -54,9 +53,7 @@ AutomationModel::Services AutomationModel::Services::standard() {
                 return std::make_shared<const RecentListOrAccessTimeReader>(recentList, mounts,
                                                                             tree);
             },
-            [] { return std::chrono::system_clock::now(); },
-            homeFolderPath(),
-            std::string(InstalledPackages::defaultStatusPath)};
+            [] { return std::chrono::system_clock::now(); }, homeFolderPath()};
 }
 
 AutomationModel::AutomationModel(Services services) : services_(std::move(services)) {
@@ -65,10 +62,8 @@ AutomationModel::AutomationModel(Services services) : services_(std::move(servic
 }
 
 AnalysisContext AutomationModel::context() const {
-    return AnalysisContext(FileNode::normalize(services_.home), services_.now(), {},
-                           services_.packageStatus.empty()
-                               ? InstalledPackages()
-                               : InstalledPackages::read(services_.packageStatus));
+    // Automations are evaluated without the installed applications or packages.
+    return AnalysisContext(FileNode::normalize(services_.home), services_.now(), {});
 }
 
 AutomationEvaluator AutomationModel::evaluator(const FileNodePtr& tree) const {
@@ -165,8 +160,7 @@ void AutomationModel::applyRun(const RunResults& results, const PileSink& pile) 
     for (const auto& automation : enabled_) {
         stillOn.insert(automation.rule.id);
     }
-    std::int64_t itemsAdded = 0;
-    std::int64_t bytesAdded = 0;
+    std::vector<ReviewPile::Entry> entries;
     for (const auto& result : results) {
         const std::string& id = result.automation.rule.id;
         if (!stillOn.contains(id)) {
@@ -178,13 +172,19 @@ void AutomationModel::applyRun(const RunResults& results, const PileSink& pile) 
         }
         if (const auto suggestion = result.suggestion()) {
             for (const auto& item : suggestion->items) {
-                if (pile({item.path, item.bytes, suggestion->ruleID})) {
-                    ++itemsAdded;
-                    bytesAdded = saturatingAdd(bytesAdded, item.bytes);
-                }
+                entries.push_back({item.path, item.bytes, suggestion->ruleID});
             }
         }
         paused_.erase(id);
+    }
+    std::int64_t itemsAdded = 0;
+    std::int64_t bytesAdded = 0;
+    const std::vector<bool> taken = entries.empty() ? std::vector<bool>{} : pile(entries);
+    for (std::size_t index = 0; index < entries.size() && index < taken.size(); ++index) {
+        if (taken[index]) {
+            ++itemsAdded;
+            bytesAdded = saturatingAdd(bytesAdded, entries[index].bytes);
+        }
     }
     message_ = itemsAdded > 0
                    ? Texts::tr(QStringLiteral("Automations added %lld items (%@) to the pile. "

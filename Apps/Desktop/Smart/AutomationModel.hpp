@@ -46,16 +46,15 @@ class AutomationModel {
         std::function<Date()> now;
         // The home folder as the scan read it.
         std::string home;
-        // dpkg's status file, read for the installed packages; none when empty.
-        std::string packageStatus;
 
         // The support folder's files, the recently used list (read once) with
-        // the access times of the tree, the clock and dpkg's status file.
+        // the access times of the tree, and the clock.
         static Services standard();
     };
 
-    // Takes one item into the pile; answers whether the pile took it.
-    using PileSink = std::function<bool(ReviewPile::Entry)>;
+    // Takes a run's items into the pile as one action; answers, item by
+    // item, whether the pile took it.
+    using PileSink = std::function<std::vector<bool>(std::vector<ReviewPile::Entry>)>;
     // True for a path that went to the Trash, itself or in a folder, since the
     // tree was scanned: the tree still holds it.
     using MovedTest = std::function<bool(const std::string& path)>;
@@ -85,7 +84,7 @@ class AutomationModel {
     // holds it) and says why.
     void disable(const std::string& id);
     // Runs the automations that are on (all, or only those due) over tree,
-    // handing their items one by one to pile, and reports what it took.
+    // handing all their items to pile at once, and reports what it took.
     void run(const FileNodePtr& tree, const PileSink& pile, bool onlyDue);
 
     // The same run in two halves, so that the slow one can leave the main

@@ -2,11 +2,12 @@
 
 #include <QCollator>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
-#include "Shell/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/PileCommit.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -29,18 +30,29 @@ std::vector<AppBundle> listed(const InstalledApps::Places& places, const QLocale
 }  // namespace
 
 InstalledAppList::InstalledAppList(QObject* parent)
-    : InstalledAppList(
-          [] {
-              return InstalledApps::defaultPlaces(
-                  HomePlaces::read(FileNode::normalize(homeFolderPath())));
-          },
-          parent) {
+    : QAbstractListModel(parent), places_([] {
+          return InstalledApps::defaultPlaces(
+              HomePlaces::read(FileNode::normalize(homeFolderPath())));
+      }) {
 }
 
-InstalledAppList::InstalledAppList(Places places, QObject* parent) : QAbstractListModel(parent) {
-    QtConcurrent::run(BackgroundPool::shared(), [places = std::move(places),
+InstalledAppList::InstalledAppList(Places places, QObject* parent)
+    : QAbstractListModel(parent), places_(std::move(places)) {
+    startListing(nullptr);
+}
+
+void InstalledAppList::componentComplete() {
+    startListing(scanModel_ ? scanModel_->currentRoot() : nullptr);
+}
+
+void InstalledAppList::startListing(FileNodePtr tree) {
+    QtConcurrent::run(BackgroundPool::shared(), [places = places_, tree = std::move(tree),
                                                  locale = ui::Texts::locale()] {
-        return listed(places(), locale);
+        InstalledApps::Places where = places();
+        if (tree) {
+            where.tree = tree;
+        }
+        return listed(where, locale);
     }).then(this, [this](std::vector<AppBundle> apps) { publish(std::move(apps)); });
 }
 
@@ -72,30 +84,24 @@ void InstalledAppList::setFilter(const QString& filter) {
 }
 
 ScanModel* InstalledAppList::scanModel() const {
-    return scanModel_;
+    return scanModel_.get();
 }
 
 void InstalledAppList::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
-        return;
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(scan.changes(), &DiskChanges::changed, this, &InstalledAppList::forgetMoved);
+    });
+    if (followed) {
+        emit scanModelChanged();
     }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (scanModel_) {
-        connect(scanModel_, &ScanModel::lastMovedPathsChanged, this,
-                &InstalledAppList::forgetMoved);
-    }
-    emit scanModelChanged();
 }
 
 void InstalledAppList::forgetMoved() {
-    const auto& moved = scanModel_->lastMovedPaths();
-    if (moved.empty()) {
+    const std::set<std::string> gone = scanModel_->changes()->goneFromTree();
+    if (std::includes(moved_.begin(), moved_.end(), gone.begin(), gone.end())) {
         return;
     }
-    moved_.insert(moved.begin(), moved.end());
+    moved_.insert(gone.begin(), gone.end());
     applyFilter();
 }
 

@@ -3,29 +3,32 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QString>
+#include <QtQml/QQmlParserStatus>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Shell/FollowedScan.hpp"
 #include "TandorApps/AppBundle.hpp"
 #include "TandorApps/InstalledApps.hpp"
+#include "TandorCore/FileNode.hpp"
 
 namespace tandor {
 
 class ScanModel;
 
-// The installed applications of the Apps pane, listed once on a worker when
-// the model is made, ordered by name for the interface language, and shown
+// The installed applications of the Apps pane, listed once on a worker,
+// ordered by name for the interface language, and shown
 // filtered by a text found in their names (letter case ignored; identifiers,
 // versions and paths are not searched). A row refers to its application by
 // its index among all applications, which filtering does not change. An
 // application a commit of the scan model's pile moved to the Trash leaves the
 // list.
-class InstalledAppList : public QAbstractListModel {
+class InstalledAppList : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     // True until the listing arrived.
@@ -47,10 +50,17 @@ class InstalledAppList : public QAbstractListModel {
     // Where to look, asked on the worker.
     using Places = std::function<InstalledApps::Places()>;
 
-    // The user's and the system's Applications folders, ~/.local/bin and the
-    // user's desktop entries.
+    // The default places of the user's home (Applications folders, the
+    // user's program folders and desktop entries), and the AppImages of the
+    // scan model's tree: QML makes it, and it lists once its properties are
+    // set.
     explicit InstalledAppList(QObject* parent = nullptr);
+    // Lists the given places at once.
     InstalledAppList(Places places, QObject* parent = nullptr);
+
+    void classBegin() override {}
+    // Lists the places with the tree of the scan model, when it has one.
+    void componentComplete() override;
 
     bool isLoading() const { return loading_; }
     QString filter() const { return filter_; }
@@ -76,11 +86,14 @@ class InstalledAppList : public QAbstractListModel {
     void scanModelChanged();
 
   private:
+    // Starts the listing on a worker; tree, when there is one, joins the places.
+    void startListing(FileNodePtr tree);
     void publish(std::vector<AppBundle> apps);
     void applyFilter();
     void forgetMoved();
     bool wasMoved(const AppBundle& app) const;
 
+    Places places_;
     bool loading_ = true;
     QString filter_;
     std::vector<AppBundle> apps_;
@@ -90,8 +103,9 @@ class InstalledAppList : public QAbstractListModel {
     std::vector<QString> iconSources_;
     // Indices into apps_ of the rows shown.
     std::vector<int> shown_;
-    QPointer<ScanModel> scanModel_;
-    // What the commits moved since the list was made.
+    FollowedScan scanModel_{this};
+    // What Tandor moved away since the list was made; kept past a new scan,
+    // which does not make the list again.
     std::set<std::string> moved_;
 };
 

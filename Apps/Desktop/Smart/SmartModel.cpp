@@ -43,6 +43,25 @@ QVariantList previewItemRows(const AutomationPreview& preview, Date now) {
     return rows;
 }
 
+// Adds the entries Tandor has not moved away since the scan as one action;
+// answers for every entry.
+std::vector<bool> addWhatIsStillThere(ScanModel& scan, std::vector<ReviewPile::Entry> entries) {
+    std::vector<ReviewPile::Entry> present;
+    std::vector<std::size_t> at;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (!scan.changes()->isGone(entries[index].path)) {
+            present.push_back(std::move(entries[index]));
+            at.push_back(index);
+        }
+    }
+    std::vector<bool> taken(entries.size(), false);
+    const std::vector<bool> added = scan.pile()->add(std::move(present));
+    for (std::size_t index = 0; index < added.size(); ++index) {
+        taken[at[index]] = added[index];
+    }
+    return taken;
+}
+
 }  // namespace
 
 SmartModel::SmartModel(QObject* parent)
@@ -69,8 +88,8 @@ void SmartModel::preview(int row, ScanModel* scan) {
     if (rule == nullptr || scan == nullptr || !scan->root()) {
         return;
     }
-    model_.preview(*rule, scan->root(),
-                   [scan](const std::string& path) { return scan->movedSinceScan(path); });
+    model_.preview(*rule, scan->currentRoot(),
+                   [scan](const std::string& path) { return scan->changes()->isGone(path); });
     publish();
 }
 
@@ -98,18 +117,16 @@ void SmartModel::runNow(ScanModel* scan) {
     }
     running_ = true;
     publish();
-    QtConcurrent::run(BackgroundPool::shared(), model_.evaluation(scan->root(), false))
+    QtConcurrent::run(BackgroundPool::shared(), model_.evaluation(scan->currentRoot(), false))
         .then(this, [this, scan = QPointer<ScanModel>(scan)](AutomationModel::RunResults results) {
             running_ = false;
-            {
-                const ScanModel::PileBatch batch(scan);
-                // Asked here rather than when the run began: a commit may
-                // have landed while the worker evaluated.
-                model_.applyRun(results, [scan](ReviewPile::Entry entry) {
-                    return scan && !scan->movedSinceScan(entry.path) &&
-                           scan->addToPile(std::move(entry));
-                });
-            }
+            // The run's items go on as one action. Asked here rather than
+            // when the run began: Tandor may have moved some while the worker
+            // evaluated.
+            model_.applyRun(results, [scan](std::vector<ReviewPile::Entry> entries) {
+                return scan ? addWhatIsStillThere(*scan, std::move(entries))
+                            : std::vector<bool>(entries.size(), false);
+            });
             publish();
         });
 }

@@ -42,25 +42,18 @@ UninstallDetailModel::UninstallDetailModel(QObject* parent)
 }
 
 void UninstallDetailModel::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
-        return;
-    }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-    }
-    scanModel_ = model;
-    if (scanModel_) {
-        connect(scanModel_, &ScanModel::pileChanged, this, &UninstallDetailModel::refreshFooter);
-        // What a commit moved is gone from the disk: the plan is made again
+    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
+        connect(scan.pile(), &PileModel::changed, this, &UninstallDetailModel::refreshFooter);
+        // What Tandor moved is gone from its place: the plan is made again
         // from what is left, or cleared with the application itself.
-        connect(scanModel_, &ScanModel::lastMovedPathsChanged, this, [this] {
-            if (!scanModel_->lastMovedPaths().empty()) {
-                emit appChanged();
-                buildPlan();
-            }
+        connect(scan.changes(), &DiskChanges::changed, this, [this] {
+            emit appChanged();
+            buildPlan();
         });
+    });
+    if (followed) {
+        refreshFooter();
     }
-    refreshFooter();
 }
 
 void UninstallDetailModel::setApps(InstalledAppList* apps) {
@@ -189,8 +182,9 @@ void UninstallDetailModel::refreshFooter() {
         footer_ = {};
     } else {
         const bool running = running_ && running_->isRunning(*shown);
-        footer_ = UninstallFooter::make(
-            *plan_, chosen_, scanModel_ ? scanModel_->pile() : ReviewPile(), running, now());
+        footer_ = UninstallFooter::make(*plan_, chosen_,
+                                        scanModel_ ? scanModel_->pile()->entries() : ReviewPile(),
+                                        running, now());
     }
     emit footerChanged();
 }
@@ -198,7 +192,7 @@ void UninstallDetailModel::refreshFooter() {
 void UninstallDetailModel::addToPile() {
     refreshFooter();
     if (footer_.canAdd && scanModel_) {
-        scanModel_->addSuggestionToPile(*footer_.suggestion);
+        scanModel_->pile()->addSuggestion(*footer_.suggestion);
     }
 }
 

@@ -54,7 +54,7 @@ class UninstallDetailModel : public QObject {
   public:
     explicit UninstallDetailModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
+    ScanModel* scanModel() const { return scanModel_.get(); }
     void setScanModel(ScanModel* model);
     InstalledAppList* apps() const { return apps_; }
     void setApps(InstalledAppList* apps);
@@ -92,7 +92,7 @@ class UninstallDetailModel : public QObject {
     const AppBundle* app() const;
     void buildPlan();
 
-    QPointer<ScanModel> scanModel_;
+    FollowedScan scanModel_{this};
     QPointer<InstalledAppList> apps_;
     int appIndex_ = -1;
     std::shared_ptr<const RunningApps> running_;

@@ -12,8 +12,7 @@ Popup {
     id: sheet
 
     property SortingFolderList folders: null
-    readonly property SortingModel sorting: folders && folders.scanModel
-                                            ? folders.scanModel.swipe.sorting : null
+    readonly property SortingModel sorting: folders ? folders.sorting : null
     property bool reported: false
 
     signal done(bool chosen)

@@ -9,8 +9,7 @@ Row {
     id: control
 
     property SortingFolderList folders: null
-    readonly property SortingModel sorting: folders && folders.scanModel
-                                            ? folders.scanModel.swipe.sorting : null
+    readonly property SortingModel sorting: folders ? folders.sorting : null
 
     readonly property bool sheetOpen: newFolder.opened
 

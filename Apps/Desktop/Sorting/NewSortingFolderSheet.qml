@@ -10,8 +10,7 @@ Popup {
     id: sheet
 
     property SortingFolderList folders: null
-    readonly property SortingModel sorting: folders && folders.scanModel
-                                            ? folders.scanModel.swipe.sorting : null
+    readonly property SortingModel sorting: folders ? folders.sorting : null
     // "keep", "moveTo" or "pile".
     property string choice: "pile"
     property int days: 30

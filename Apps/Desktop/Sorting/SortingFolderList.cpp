@@ -16,24 +16,27 @@ SortingFolderList::SortingFolderList(QObject* parent)
     : QObject(parent), reveal_(&FileManagerReveal::reveal) {
 }
 
-void SortingFolderList::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+void SortingFolderList::setSorting(SortingModel* model) {
+    if (sorting_ == model) {
         return;
     }
-    if (sorting() != nullptr) {
-        disconnect(sorting(), nullptr, this, nullptr);
+    if (sorting_) {
+        disconnect(sorting_, nullptr, this, nullptr);
     }
-    scanModel_ = model;
-    if (SortingModel* folders = sorting()) {
-        connect(folders, &SortingModel::foldersChanged, this, &SortingFolderList::changed);
-        connect(folders, &SortingModel::destinationChanged, this, &SortingFolderList::changed);
+    sorting_ = model;
+    if (sorting_) {
+        connect(sorting_, &SortingModel::foldersChanged, this, &SortingFolderList::changed);
+        connect(sorting_, &SortingModel::destinationChanged, this, &SortingFolderList::changed);
     }
-    emit scanModelChanged();
+    emit sortingChanged();
     emit changed();
 }
 
-SortingModel* SortingFolderList::sorting() const {
-    return scanModel_ ? scanModel_->swipe()->sorting() : nullptr;
+void SortingFolderList::setPile(PileModel* pile) {
+    if (pile_ != pile) {
+        pile_ = pile;
+        emit pileChanged();
+    }
 }
 
 std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
@@ -118,9 +121,10 @@ void SortingFolderList::chooseSheetTarget(const QString& name) {
                        SortingFolderText::newFolderName(name).toStdString();
     sorting()->chooseTarget(
         prospective, [guard = QPointer<SortingFolderList>(this)](std::optional<std::string> path) {
-            if (guard && path) {
-                guard->sheetTarget_ = std::move(path);
-                emit guard->sheetTargetChanged();
+            SortingFolderList* list = guard;
+            if (list && path) {
+                list->sheetTarget_ = std::move(path);
+                emit list->sheetTargetChanged();
             }
         });
 }
@@ -142,8 +146,8 @@ bool SortingFolderList::create(const QString& name, const QString& choice, int d
 }
 
 void SortingFolderList::finish(int row) {
-    if (const auto folder = folderAt(row)) {
-        scanModel_->changePile([&](ReviewPile& pile) { sorting()->finish(*folder, pile); });
+    if (const auto folder = folderAt(row); folder && pile_) {
+        pile_->change([&](ReviewPile& pile) { sorting()->finish(*folder, pile); });
     }
 }
 

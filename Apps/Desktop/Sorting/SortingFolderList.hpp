@@ -10,14 +10,15 @@
 #include <optional>
 #include <string>
 
-#include "Shell/ScanModel.hpp"
+#include "Sorting/SortingModel.hpp"
+#include "Support/PileModel.hpp"
 
 namespace tandor {
 
-// What the sorting views read, over the scan model's sorting model: the
+// What the sorting views read, over the one sorting model: the
 // folders as rows of the panel, the picker and the Move menu, the destination,
-// and the target the new-folder sheet holds. Folders are named to QML by row;
-// paths stay here as bytes.
+// and the target the new-folder sheet holds. A finished folder's files go onto
+// the pile given. Folders are named to QML by row; paths stay here as bytes.
 //
 // A target the sorting model refuses is never stored: the sheet keeps the one
 // it had and the row's fate stays, with the model's message saying why.
@@ -27,8 +28,8 @@ class SortingFolderList : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(
-        tandor::ScanModel* scanModel READ scanModel WRITE setScanModel NOTIFY scanModelChanged)
+    Q_PROPERTY(tandor::SortingModel* sorting READ sorting WRITE setSorting NOTIFY sortingChanged)
+    Q_PROPERTY(tandor::PileModel* pile READ pile WRITE setPile NOTIFY pileChanged)
     // One map per folder, in the model's order: id, name, detail, temporary,
     // destination, due, finishTitle, finishEnabled.
     Q_PROPERTY(QVariantList folders READ folders NOTIFY changed)
@@ -42,8 +43,10 @@ class SortingFolderList : public QObject {
 
     explicit SortingFolderList(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
-    void setScanModel(ScanModel* model);
+    SortingModel* sorting() const { return sorting_; }
+    void setSorting(SortingModel* model);
+    PileModel* pile() const { return pile_; }
+    void setPile(PileModel* pile);
     // Tests put a fake file manager in the place of the desktop's.
     void setRevealer(Revealer reveal) { reveal_ = std::move(reveal); }
 
@@ -72,16 +75,17 @@ class SortingFolderList : public QObject {
     Q_INVOKABLE void reveal(int row);
 
   signals:
-    void scanModelChanged();
+    void sortingChanged();
+    void pileChanged();
     void changed();
     void sheetTargetChanged();
     void ownFolderChosen(bool chosen);
 
   private:
-    SortingModel* sorting() const;
     std::optional<SortingFolder> folderAt(int row) const;
 
-    QPointer<ScanModel> scanModel_;
+    QPointer<SortingModel> sorting_;
+    QPointer<PileModel> pile_;
     Revealer reveal_;
     std::optional<std::string> sheetTarget_;
 };

@@ -11,8 +11,7 @@ Glass {
     id: panel
 
     property SortingFolderList folders: null
-    readonly property SortingModel sorting: folders && folders.scanModel
-                                            ? folders.scanModel.swipe.sorting : null
+    readonly property SortingModel sorting: folders ? folders.sorting : null
 
     signal tutorial()
 

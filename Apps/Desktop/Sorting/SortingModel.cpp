@@ -343,6 +343,9 @@ void SortingModel::finish(const SortingFolder& folder, ReviewPile& pile) {
         return;
     }
     reload();
+    for (const auto& record : result.moved) {
+        emit itemMoved(record.originalPath, record.movedPath);
+    }
     for (const auto& entry : result.forPile) {
         pile.add(entry);
     }
@@ -383,6 +386,7 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
             }
             auto& moved = std::get<SortingStore::MoveResult>(outcome.first);
             setMessage(moved.saveError ? SortingText::couldNotSave(*moved.saveError) : QString());
+            emit itemMoved(moved.record.originalPath, moved.record.movedPath);
             done(std::move(moved.record));
         });
     watcher->setFuture(QtConcurrent::run(
@@ -401,10 +405,17 @@ bool SortingModel::undo(const UUID& id) {
     if (!store_) {
         return false;
     }
+    const auto found = std::find_if(moves_.begin(), moves_.end(),
+                                    [&](const MoveRecord& move) { return move.id == id; });
+    const std::optional<MoveRecord> record =
+        found == moves_.end() ? std::nullopt : std::optional<MoveRecord>(*found);
     try {
         const SortingStore::UndoResult undone = store_->undo(id);
         setMessage(undone.saveError ? SortingText::couldNotSave(*undone.saveError) : QString());
         reload();
+        if (record) {
+            emit itemMoved(record->movedPath, record->originalPath);
+        }
         return true;
     } catch (const std::exception& error) {
         failWith(error);

@@ -129,6 +129,9 @@ class SortingModel : public QObject {
     void messageChanged();
     void destinationChanged();
     void movingChanged();
+    // An item of the disk now lies elsewhere: moved into a sorting folder, on
+    // from one, or put back where it came from.
+    void itemMoved(const std::string& from, const std::string& to);
 
   private:
     struct Lists;

@@ -21,8 +21,11 @@ void openParentFolder(const std::string& path) {
 }  // namespace
 
 QString fileUri(const std::string& path) {
+    // The characters a path may hold as they are in the canonical form, which
+    // the desktop's thumbnail cache hashes: any other escape names another
+    // thumbnail.
     return QStringLiteral("file://") +
-           QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding("/"));
+           QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding("/!$&'()*+,:=@"));
 }
 
 std::string parentFolder(const std::string& path) {

@@ -5,8 +5,9 @@
 
 namespace tandor::FileManagerReveal {
 
-// The file URI of a path, percent-encoding its bytes as they are, so that a
-// name that is not UTF-8 still names the same file.
+// The canonical file URI of a path (RFC 2396): every byte but letters,
+// digits, "/" and -_.!~*'():@&=+$, percent-encoded as it is, so that a name
+// that is not UTF-8 still names the same file.
 QString fileUri(const std::string& path);
 // The folder holding path; "/" for a top-level item and for "/" itself.
 std::string parentFolder(const std::string& path);

@@ -1,8 +1,27 @@
+# What every screen shares: the pool of background work, pooled image
+# responses, the file manager reveal, the review pile with its commit, and the
+# record of what Tandor changed on disk since the tree was made.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
   Support/BackgroundPool.cpp
+  Support/DesktopThumbnailCache.hpp
+  Support/DesktopThumbnailCache.cpp
+  Support/DesktopThumbnails.hpp
+  Support/DesktopThumbnails.cpp
+  Support/DiskChanges.hpp
+  Support/DiskChanges.cpp
   Support/FileManagerReveal.hpp
   Support/FileManagerReveal.cpp
+  Support/InstalledThumbnailers.hpp
+  Support/InstalledThumbnailers.cpp
+  Support/PictureFile.hpp
+  Support/PictureFile.cpp
+  Support/PileCommit.hpp
+  Support/PileCommit.cpp
+  Support/PileModel.hpp
+  Support/PileModel.cpp
   Support/PooledImageResponse.hpp
   Support/PooledImageResponse.cpp
+  Support/Thumbnailer.hpp
+  Support/Thumbnailer.cpp
 )

@@ -11,7 +11,7 @@ Item {
     id: summary
 
     property SwipeReview review: null
-    readonly property SwipeModel swipe: review && review.scanModel ? review.scanModel.swipe : null
+    readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var figures: review ? review.summary : ({})
 
     component KeyShortcut: Shortcut {

@@ -10,7 +10,7 @@ ScrollView {
     id: picker
 
     property SwipeReview review: null
-    readonly property SwipeModel swipe: review && review.scanModel ? review.scanModel.swipe : null
+    readonly property SwipeModel swipe: review ? review.swipe : null
 
     // The decks as a lazily built grid, with the title above and the choices
     // and sorting folders below as its header and footer: only the tiles in
@@ -152,6 +152,7 @@ ScrollView {
 
     SortingFolderList {
         id: sortingFolders
-        scanModel: picker.review ? picker.review.scanModel : null
+        sorting: picker.swipe ? picker.swipe.sorting : null
+        pile: picker.swipe ? picker.swipe.pile : null
     }
 }

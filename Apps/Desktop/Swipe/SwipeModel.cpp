@@ -29,11 +29,16 @@ SwipeModel::Services SwipeModel::Services::standard() {
             SortingModel::Services::standard()};
 }
 
-SwipeModel::SwipeModel(Services services, QObject* parent)
+SwipeModel::SwipeModel(Services services, PileModel* pile, DiskChanges* changes, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
+      pile_(pile),
+      changes_(changes),
       sorting_(new SortingModel(services_.sorting, this)) {
     connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::busyChanged);
+    if (changes_ != nullptr) {
+        connect(sorting_, &SortingModel::itemMoved, changes_, &DiskChanges::moved);
+    }
     try {
         memory_ = std::make_shared<SwipeMemory>(services_.memoryURL);
     } catch (const std::exception&) {
@@ -45,6 +50,12 @@ SwipeModel::SwipeModel(Services services, QObject* parent)
 }
 
 SwipeModel::~SwipeModel() = default;
+
+void SwipeModel::setTree(FileNodePtr root, HomePlaces places) {
+    tree_ = std::move(root);
+    places_ = std::move(places);
+    emit treeChanged();
+}
 
 void SwipeModel::setBatchSize(int size) {
     if (batchSize_ != size) {
@@ -107,6 +118,12 @@ void SwipeModel::refresh(const FileNodePtr& root, const HomePlaces& places,
                 dealt ? dealt : std::make_shared<const Decks>(builder.decks(root));
             return Outcome{decks, filtered(*decks, pile, memory.get())};
         }));
+}
+
+void SwipeModel::refresh() {
+    if (tree_ && places_ && pile_ != nullptr) {
+        refresh(changes_ != nullptr ? changes_->applied(tree_) : tree_, *places_, pile_->entries());
+    }
 }
 
 SwipeModel::Decks SwipeModel::filtered(const Decks& dealt, const ReviewPile& pile,
@@ -257,6 +274,13 @@ void SwipeModel::showKeptAgain(const FileNodePtr& root, const HomePlaces& places
         changeMemory([](SwipeMemory& memory) { memory.forgetAll(); });
     }
     refresh(root, places, pile);
+}
+
+void SwipeModel::showKeptAgain() {
+    if (tree_ && places_ && pile_ != nullptr) {
+        showKeptAgain(changes_ != nullptr ? changes_->applied(tree_) : tree_, *places_,
+                      pile_->entries());
+    }
 }
 
 void SwipeModel::changeMemory(const std::function<void(SwipeMemory&)>& change) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Sorting/SortingModel.hpp"
+#include "Support/DiskChanges.hpp"
+#include "Support/PileModel.hpp"
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
@@ -33,7 +35,8 @@ namespace tandor {
 // decision of a batch back. It owns the one sorting model.
 //
 // The pile is the scan model's: every call that may change it is given it in
-// place.
+// place. The scan model hands it each new tree, the pile and the record of
+// what changed on disk since, which learns every sorting move.
 //
 // Main thread only. A refresh runs on a worker: dealing a large tree and
 // checking every card against the pile, the kept files and the disk take
@@ -49,6 +52,7 @@ class SwipeModel : public QObject {
     QML_UNCREATABLE("The scan model makes the one swipe model.")
 
     Q_PROPERTY(tandor::SortingModel* sorting READ sorting CONSTANT)
+    Q_PROPERTY(tandor::PileModel* pile READ pile CONSTANT)
     Q_PROPERTY(int batchSize READ batchSize WRITE setBatchSize NOTIFY batchSizeChanged)
     Q_PROPERTY(int keptCount READ keptCount NOTIFY keptCountChanged)
     // Why the kept files could not be opened or saved; empty when they could.
@@ -83,10 +87,16 @@ class SwipeModel : public QObject {
     static constexpr std::int64_t oldFileBytes = 50'000'000;
     static constexpr std::int64_t oldFileDays = 365;
 
-    explicit SwipeModel(Services services, QObject* parent = nullptr);
+    // pile and changes may be null where no screen reads them.
+    SwipeModel(Services services, PileModel* pile, DiskChanges* changes, QObject* parent = nullptr);
     ~SwipeModel() override;
 
     SortingModel* sorting() { return sorting_; }
+    PileModel* pile() const { return pile_; }
+    DiskChanges* changes() const { return changes_; }
+    // The tree the scan model published, as scanned, with its places; the
+    // screen ends its session and deals again from it.
+    void setTree(FileNodePtr root, HomePlaces places);
     // One summary per deck, in deck order, after the first refresh.
     const std::vector<DeckSummary>& decks() const { return decks_; }
     const std::optional<SwipeSession>& session() const { return session_; }
@@ -103,6 +113,9 @@ class SwipeModel : public QObject {
     // is gone, once the worker is done. places are those of the scan that made
     // root. Never touches a running session.
     void refresh(const FileNodePtr& root, const HomePlaces& places, const ReviewPile& pile);
+    // The same with the last tree given, as the disk is now, and the pile
+    // given at construction; nothing without them.
+    void refresh();
     // A new session on the kind's cards in the current order and batch size;
     // while a refresh runs, once it has published, and only when the kind
     // still has cards then.
@@ -122,8 +135,10 @@ class SwipeModel : public QObject {
     void undo(ReviewPile& pile);
     // Forgets every kept file, then refreshes.
     void showKeptAgain(const FileNodePtr& root, const HomePlaces& places, const ReviewPile& pile);
+    void showKeptAgain();
 
   signals:
+    void treeChanged();
     void decksChanged();
     void sessionChanged();
     void batchSizeChanged();
@@ -153,6 +168,10 @@ class SwipeModel : public QObject {
     void changeMemory(const std::function<void(SwipeMemory&)>& change);
 
     Services services_;
+    PileModel* pile_;
+    DiskChanges* changes_;
+    FileNodePtr tree_;
+    std::optional<HomePlaces> places_;
     SortingModel* sorting_;
     // Shared with the refresh running on the worker.
     std::shared_ptr<SwipeMemory> memory_;

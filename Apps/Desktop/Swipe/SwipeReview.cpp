@@ -55,20 +55,26 @@ QString typeText(const SwipeCard& card) {
 SwipeReview::SwipeReview(QObject* parent) : QObject(parent), reveal_(&FileManagerReveal::reveal) {
 }
 
-void SwipeReview::setScanModel(ScanModel* model) {
-    if (scanModel_ == model) {
+void SwipeReview::setSwipe(SwipeModel* model) {
+    if (swipe_ == model) {
         return;
     }
-    if (scanModel_) {
-        disconnect(scanModel_, nullptr, this, nullptr);
-        disconnect(scanModel_->swipe(), nullptr, this, nullptr);
-        disconnect(scanModel_->swipe()->sorting(), nullptr, this, nullptr);
+    if (swipe_) {
+        for (const QObject* source :
+             {static_cast<QObject*>(swipe_), static_cast<QObject*>(swipe_->sorting()),
+              static_cast<QObject*>(swipe_->pile()), static_cast<QObject*>(swipe_->changes())}) {
+            disconnect(source, nullptr, this, nullptr);
+        }
     }
-    scanModel_ = model;
-    if (scanModel_) {
-        SwipeModel* swipe = scanModel_->swipe();
-        connect(scanModel_, &ScanModel::resultsChanged, this, &SwipeReview::close);
-        connect(scanModel_, &ScanModel::pileChanged, this, &SwipeReview::refresh);
+    swipe_ = model;
+    if (SwipeModel* swipe = swipe_) {
+        connect(swipe, &SwipeModel::treeChanged, this, &SwipeReview::close);
+        if (swipe->pile() != nullptr) {
+            connect(swipe->pile(), &PileModel::changed, this, &SwipeReview::refresh);
+        }
+        if (swipe->changes() != nullptr) {
+            connect(swipe->changes(), &DiskChanges::changed, this, &SwipeReview::refresh);
+        }
         connect(swipe, &SwipeModel::decksChanged, this, &SwipeReview::publish);
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
@@ -88,12 +94,8 @@ void SwipeReview::setScanModel(ScanModel* model) {
         connect(swipe->sorting(), &SortingModel::destinationChanged, this, &SwipeReview::publish);
         connect(swipe->sorting(), &SortingModel::foldersChanged, this, &SwipeReview::publish);
     }
-    emit scanModelChanged();
+    emit swipeChanged();
     publish();
-}
-
-SwipeModel* SwipeReview::swipe() const {
-    return scanModel_ ? scanModel_->swipe() : nullptr;
 }
 
 QString SwipeReview::screen() const {
@@ -241,8 +243,8 @@ bool SwipeReview::hasDestination() const {
 }
 
 void SwipeReview::refresh() {
-    if (scanModel_ && !swipe()->session()) {
-        swipe()->refresh(scanModel_->root(), scanModel_->homePlaces(), scanModel_->pile());
+    if (swipe_ && !swipe_->session()) {
+        swipe_->refresh();
     }
 }
 
@@ -257,10 +259,10 @@ void SwipeReview::start(int deck) {
 }
 
 void SwipeReview::close() {
-    if (scanModel_) {
+    if (swipe_) {
         setPending(false);
-        swipe()->endSession();
-        swipe()->refresh(scanModel_->root(), scanModel_->homePlaces(), scanModel_->pile());
+        swipe_->endSession();
+        swipe_->refresh();
     }
 }
 
@@ -280,7 +282,7 @@ bool SwipeReview::decide(const QString& name) {
             return false;
         }
     } else {
-        scanModel_->changePile([&](ReviewPile& pile) { swipe()->decide(*decision, pile); });
+        swipe_->pile()->change([&](ReviewPile& pile) { swipe_->decide(*decision, pile); });
         if (!advanced_) {
             setPending(false);
             return false;
@@ -301,7 +303,7 @@ void SwipeReview::undo() {
         publish();
         return;
     }
-    scanModel_->changePile([&](ReviewPile& pile) { swipe()->undo(pile); });
+    swipe_->pile()->change([&](ReviewPile& pile) { swipe_->undo(pile); });
 }
 
 std::optional<SwipeCard> SwipeReview::lastDecisionTrashed() const {
@@ -311,7 +313,8 @@ std::optional<SwipeCard> SwipeReview::lastDecisionTrashed() const {
     }
     const SwipeMove& last = session->moves().back();
     // A Move's file went into a sorting folder, where no commit took it from.
-    if (last.decision == SwipeDecision::move || !scanModel_->movedSinceScan(last.card.path)) {
+    if (last.decision == SwipeDecision::move || swipe_->changes() == nullptr ||
+        !swipe_->changes()->isTrashed(last.card.path)) {
         return std::nullopt;
     }
     return last.card;
@@ -324,8 +327,8 @@ void SwipeReview::startNextBatch() {
 }
 
 void SwipeReview::showKeptAgain() {
-    if (scanModel_) {
-        swipe()->showKeptAgain(scanModel_->root(), scanModel_->homePlaces(), scanModel_->pile());
+    if (swipe_) {
+        swipe_->showKeptAgain();
     }
 }
 

@@ -10,15 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "Shell/ScanModel.hpp"
+#include "Swipe/SwipeModel.hpp"
 #include "TandorReview/SwipeCard.hpp"
 
 namespace tandor {
 
-// What the Swipe tab's views read, over the scan model's swipe model: the
-// screen to show (deck picker, card stack or batch summary), the deck tiles,
-// the cards of the running batch, the header and the summary texts; and the
-// decisions, which reach the scan model's pile in place.
+// What the Swipe tab's views read, over the one swipe model: the screen to
+// show (deck picker, card stack or batch summary), the deck tiles, the cards
+// of the running batch, the header and the summary texts; and the decisions,
+// which reach the swipe model's pile in place.
 //
 // One press decides exactly one card: after a decision is applied, further
 // decisions, undos and releases are dropped until the view says the next card
@@ -31,8 +31,7 @@ class SwipeReview : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(
-        tandor::ScanModel* scanModel READ scanModel WRITE setScanModel NOTIFY scanModelChanged)
+    Q_PROPERTY(tandor::SwipeModel* swipe READ swipe WRITE setSwipe NOTIFY swipeChanged)
     // "picker", "stack" or "summary".
     Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
     // One map per deck: kind, title, subtitle, symbol, safety, count, countText.
@@ -66,8 +65,8 @@ class SwipeReview : public QObject {
 
     explicit SwipeReview(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_; }
-    void setScanModel(ScanModel* model);
+    SwipeModel* swipe() const { return swipe_; }
+    void setSwipe(SwipeModel* model);
     // Tests put a fake file manager in the place of the desktop's.
     void setRevealer(Revealer reveal) { reveal_ = std::move(reveal); }
 
@@ -114,7 +113,7 @@ class SwipeReview : public QObject {
     Q_INVOKABLE QString releaseAt(double w, double h) const;
 
   signals:
-    void scanModelChanged();
+    void swipeChanged();
     void changed();
     // Only when the screen to show is another one: the view swaps its screen.
     void screenChanged();
@@ -122,7 +121,6 @@ class SwipeReview : public QObject {
     void tutorialSeenChanged();
 
   private:
-    SwipeModel* swipe() const;
     QVariantMap cardMap(const SwipeCard& card, std::size_t position) const;
     // The card of the last decision when a commit has since moved its file to
     // the Trash: taking the decision back would not bring the file back.
@@ -131,7 +129,7 @@ class SwipeReview : public QObject {
     // Announces a change, and a new screen when there is one.
     void publish();
 
-    QPointer<ScanModel> scanModel_;
+    QPointer<SwipeModel> swipe_;
     Revealer reveal_;
     bool pending_ = false;
     // The session changed since the decision that made the review pending.

@@ -14,7 +14,7 @@ Item {
     SwipeReview {
         id: swipeReview
         objectName: "swipeReview"
-        scanModel: view.scanModel
+        swipe: view.scanModel ? view.scanModel.swipe : null
     }
 
     Component.onCompleted: swipeReview.refresh()

@@ -12,7 +12,7 @@ Item {
     id: stack
 
     property SwipeReview review: null
-    readonly property SwipeModel swipe: review && review.scanModel ? review.scanModel.swipe : null
+    readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var cards: review ? review.cards : []
     readonly property var current: cards.length > 0 ? cards[0] : null
     readonly property bool reduceMotion: ShellSettings.reduceMotion
@@ -405,7 +405,8 @@ Item {
 
     SortingFolderList {
         id: sortingFolders
-        scanModel: stack.review ? stack.review.scanModel : null
+        sorting: stack.swipe ? stack.swipe.sorting : null
+        pile: stack.swipe ? stack.swipe.pile : null
     }
 
     // Move without a destination asks for one first, then moves.

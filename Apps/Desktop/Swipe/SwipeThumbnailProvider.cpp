@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Support/DesktopThumbnails.hpp"
 #include "Support/PooledImageResponse.hpp"
 #include "TandorDuplicates/ImageThumbnail.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -57,6 +58,37 @@ QImage imageOf(const ImageThumbnail& thumbnail) {
     return view.copy();
 }
 
+QImage fitted(const QImage& image, const QSize& size) {
+    return image.width() > size.width() || image.height() > size.height()
+               ? image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+               : image;
+}
+
+bool reaches(const QImage& image, const QSize& size) {
+    return image.width() >= size.width() || image.height() >= size.height();
+}
+
+// The desktop's thumbnail when its cache holds one as large as the picture;
+// else an image decoded here; else a smaller cached thumbnail; else a new one
+// from the desktop's thumbnailers.
+QImage pictureOf(const std::string& path, const QSize& size, const DesktopThumbnails& desktop) {
+    const int side = std::max(size.width(), size.height());
+    const auto cached = desktop.find(path, side);
+    if (cached && reaches(*cached, size)) {
+        return fitted(*cached, size);
+    }
+    if (const auto decoded = ImageThumbnail::decode(path, size.width(), size.height())) {
+        return imageOf(*decoded);
+    }
+    if (cached) {
+        return *cached;
+    }
+    if (auto made = desktop.make(path, side)) {
+        return fitted(*made, size);
+    }
+    return {};
+}
+
 }  // namespace
 
 // The last few pictures made; shared by the requests, any thread.
@@ -96,11 +128,13 @@ namespace {
 class ThumbnailResponse : public PooledImageResponse {
   public:
     ThumbnailResponse(std::optional<std::string> path, QSize size,
-                      std::shared_ptr<ThumbnailCache> cache)
+                      std::shared_ptr<ThumbnailCache> cache,
+                      std::shared_ptr<const DesktopThumbnails> desktop)
         : PooledImageResponse(Missing::transparentPixel),
           path_(std::move(path)),
           size_(size),
-          cache_(std::move(cache)) {}
+          cache_(std::move(cache)),
+          desktop_(std::move(desktop)) {}
 
   private:
     QImage draw() override {
@@ -114,11 +148,10 @@ class ThumbnailResponse : public PooledImageResponse {
         if (auto cached = cache_->find(*key)) {
             return *cached;
         }
-        const auto decoded = ImageThumbnail::decode(*path_, size_.width(), size_.height());
-        if (!decoded || cancelled()) {
+        QImage image = pictureOf(*path_, size_, *desktop_);
+        if (image.isNull() || cancelled()) {
             return {};
         }
-        QImage image = imageOf(*decoded);
         cache_->insert(*key, image);
         return image;
     }
@@ -126,11 +159,14 @@ class ThumbnailResponse : public PooledImageResponse {
     std::optional<std::string> path_;
     QSize size_;
     std::shared_ptr<ThumbnailCache> cache_;
+    std::shared_ptr<const DesktopThumbnails> desktop_;
 };
 
 }  // namespace
 
-SwipeThumbnailProvider::SwipeThumbnailProvider() : cache_(std::make_shared<ThumbnailCache>()) {
+SwipeThumbnailProvider::SwipeThumbnailProvider(const DesktopThumbnails::Places& places)
+    : cache_(std::make_shared<ThumbnailCache>()),
+      desktop_(std::make_shared<const DesktopThumbnails>(places)) {
     pool_.setMaxThreadCount(2);
 }
 
@@ -164,7 +200,7 @@ QQuickImageResponse* SwipeThumbnailProvider::requestImageResponse(const QString&
     const QSize size(
         requestedSize.width() > 0 ? std::min(requestedSize.width(), maxWidth) : maxWidth,
         requestedSize.height() > 0 ? std::min(requestedSize.height(), maxHeight) : maxHeight);
-    auto* response = new ThumbnailResponse(pathFor(id), size, cache_);
+    auto* response = new ThumbnailResponse(pathFor(id), size, cache_, desktop_);
     pool_.start(response);
     return response;
 }

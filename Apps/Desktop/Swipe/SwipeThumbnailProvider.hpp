@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "Support/DesktopThumbnails.hpp"
+
 namespace tandor {
 
 class ThumbnailCache;
@@ -16,21 +18,25 @@ class ThumbnailCache;
 // is the number SwipeThumbnailProvider::idFor gave the card's path: QML never
 // names a file by its text.
 //
-// Each request decodes the file on the provider's own thread pool through the
-// duplicates engine's libvips set-up (links not followed, pipes and devices
-// refused without blocking, pixels capped; no other program is started), at
-// most 960 × 600 pixels. A file without a picture answers with a single
-// transparent pixel, so that the card keeps its icon. A small cache keyed by path, size and
-// modification time lets a card that comes forward keep its picture; a
-// request the view no longer needs (the card's path changed) is dropped
-// before it decodes.
+// Each request makes the picture on the provider's own thread pool, at most
+// 960 × 600 pixels: the desktop's cached thumbnail when a valid one is that
+// large; else an image decoded through the duplicates engine's libvips set-up
+// (links not followed, pipes and devices refused without blocking, pixels
+// capped); else a smaller cached thumbnail; else a thumbnail from the
+// thumbnailer the desktop installed for the file's type, which the desktop's
+// cache then keeps too. A file without a picture
+// answers with a single transparent pixel, so that the card keeps its icon. A
+// small cache keyed by path, size and modification time lets a card that
+// comes forward keep its picture; a request the view no longer needs (the
+// card's path changed) is dropped before it decodes.
 class SwipeThumbnailProvider : public QQuickAsyncImageProvider {
   public:
     static constexpr auto name = "swipethumbnail";
     static constexpr int maxWidth = 960;
     static constexpr int maxHeight = 600;
 
-    SwipeThumbnailProvider();
+    explicit SwipeThumbnailProvider(
+        const DesktopThumbnails::Places& places = DesktopThumbnails::Places::ofSession());
     ~SwipeThumbnailProvider() override;
 
     // The stable id of path for this run; any thread.
@@ -43,6 +49,7 @@ class SwipeThumbnailProvider : public QQuickAsyncImageProvider {
 
   private:
     std::shared_ptr<ThumbnailCache> cache_;
+    std::shared_ptr<const DesktopThumbnails> desktop_;
     QThreadPool pool_;
 };
 

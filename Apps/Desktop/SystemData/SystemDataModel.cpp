@@ -78,10 +78,9 @@ void SystemDataModel::load(FileNodePtr tree, HomePlaces places) {
 
 void SystemDataModel::load(ScanModel* scanModel) {
     if (scanModel) {
-        // The home's parts are sized from the tree as it is after the commits
-        // since the scan; the tree itself stays as scanned for the other readers.
-        const auto& tree = scanModel->root();
-        load(tree ? tree->without(scanModel->movedSinceScan()) : nullptr, scanModel->homePlaces());
+        // The home's parts are sized from the tree as the disk is after what
+        // Tandor moved since the scan.
+        load(scanModel->currentRoot(), scanModel->homePlaces());
     } else {
         load(nullptr, HomePlaces::read(homeFolderPath()));
     }
@@ -169,6 +168,7 @@ QVariantList SystemDataModel::rows() const {
             {QStringLiteral("details"), details},
             {QStringLiteral("paths"), paths},
             {QStringLiteral("handledBySystem"), item.handledByMacOS},
+            {QStringLiteral("otherVolume"), item.onOtherVolume},
         });
     }
     return rows;

@@ -46,7 +46,8 @@ class SystemDataModel : public QObject {
     Q_PROPERTY(int unreadableCount READ unreadableCount NOTIFY reportChanged)
     // One map per item, in the report's order: id, title, sizeText,
     // explanation, advice (translated), details (as they came), paths (for
-    // display) and handledBySystem.
+    // display), handledBySystem and otherVolume (the part lies on another
+    // volume than the home's and is not in the headline's figure).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY reportChanged)
 
   public:

@@ -216,6 +216,17 @@ Item {
                             }
                         }
                         Text {
+                            objectName: "otherVolumeNote"
+                            Layout.fillWidth: true
+                            visible: rowPanel.modelData.otherVolume
+                            text: Texts.tr("On another volume than your home folder: not counted above.")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: Theme.secondaryText
+                        }
+                        Text {
                             Layout.fillWidth: true
                             text: rowPanel.modelData.explanation
                             textFormat: Text.PlainText

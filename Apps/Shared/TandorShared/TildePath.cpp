@@ -16,7 +16,7 @@ std::string tildePath(std::string_view path, std::string_view home) {
     if (!rest.starts_with('/')) {
         return std::string(path);
     }
-    return "~" + std::string(rest);
+    return std::string("~").append(rest);
 }
 
 }  // namespace tandor::ui

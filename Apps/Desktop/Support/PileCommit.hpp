@@ -12,7 +12,7 @@
 
 namespace tandor {
 
-// The pure steps of ScanModel::commitPile: pruning the
+// The pure steps of committing the pile: pruning the
 // suggestions and composing the message.
 namespace PileCommit {
 

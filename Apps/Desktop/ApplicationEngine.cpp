@@ -1,4 +1,4 @@
-#include "Shell/ApplicationEngine.hpp"
+#include "ApplicationEngine.hpp"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "Shell/PileCommit.hpp"
+#include "Support/PileCommit.hpp"
 
 #include <string_view>
 

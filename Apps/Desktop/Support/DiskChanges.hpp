@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "TandorCore/FileNode.hpp"
+
+namespace tandor {
+
+// What Tandor itself changed on disk since the published tree was made: the
+// items a commit moved to the Trash, those a sorting move took into a sorting
+// folder or on from it, and what History or an undone move put back. Every
+// screen built on the tree asks it whether a path, or a folder holding it, is
+// gone from where the tree has it, and reads the tree with each sorted item
+// where it lies now; the tree itself stays as scanned. One changed() follows every change.
+//
+// A scan reads the disk while changes land, so a change made after a scan
+// started is kept with the tree that scan makes; earlier ones go with the
+// tree they changed.
+//
+// Main thread only.
+class DiskChanges : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The scan model makes the one record of changes.")
+
+  public:
+    explicit DiskChanges(QObject* parent = nullptr);
+
+    // These items (their paths before the move) went to the Trash.
+    void trashed(const std::set<std::string>& paths);
+    // These items are back at these paths. Answers how many of them were
+    // known as gone, and so show again in the tree.
+    std::size_t putBack(const std::set<std::string>& paths);
+    // The item at from now lies at to; a sorted item moved back to where it
+    // came from is no change any more.
+    void moved(const std::string& from, const std::string& to);
+
+    // A scan starts: what changes from now on may be missing from its tree.
+    void scanStarted();
+    // The tree of the last scan started is published: the changes before
+    // that scan are in it.
+    void treeMade();
+
+    // Nothing changed since the tree was made.
+    bool isEmpty() const { return gone_.empty() && moved_.empty(); }
+    // The item at path, by itself or with a folder holding it, is no longer
+    // there: it went to the Trash or was sorted elsewhere.
+    bool isGone(const std::string& path) const;
+    // The item at path, by itself or with a folder holding it, is in the Trash.
+    bool isTrashed(const std::string& path) const;
+    // The paths of the tree that are no longer there.
+    std::set<std::string> goneFromTree() const;
+    // tree as the disk is now: without what is gone, with what was sorted at
+    // its new place when that lies in tree. tree itself when nothing changed;
+    // the result of a tree is kept until the next change.
+    FileNodePtr applied(const FileNodePtr& tree) const;
+
+  signals:
+    void changed();
+
+  private:
+    // The change made at `stamp`, counted from the first.
+    struct Moved {
+        std::string to;
+        std::uint64_t stamp = 0;
+    };
+    // Where the tree has the item now at path: a sorted item is known to it
+    // by the path it came from.
+    std::string treePath(const std::string& path) const;
+    void announce();
+
+    // Trashed items by their paths in the tree.
+    std::map<std::string, std::uint64_t> gone_;
+    // Sorted items by their paths in the tree.
+    std::map<std::string, Moved> moved_;
+    std::uint64_t nextStamp_ = 1;
+    std::uint64_t scanStartStamp_ = 0;
+    struct Applied {
+        std::weak_ptr<FileNode> tree;
+        FileNodePtr result;
+    };
+    mutable std::optional<Applied> applied_;
+};
+
+}  // namespace tandor

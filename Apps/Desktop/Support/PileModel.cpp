@@ -1,0 +1,242 @@
+#include "Support/PileModel.hpp"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "Support/BackgroundPool.hpp"
+#include "Support/DiskChanges.hpp"
+#include "Support/PileCommit.hpp"
+#include "TandorAssistant/ProtectedPlaces.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/HistoryJournal.hpp"
+#include "TandorReview/SystemTrasher.hpp"
+
+namespace tandor {
+
+PileModel::PileModel(DiskChanges& changes, QObject* parent) : QObject(parent), changes_(changes) {
+}
+
+PileModel::~PileModel() = default;
+
+int PileModel::count() const {
+    const auto count = pile_.count();
+    return count > static_cast<std::size_t>(std::numeric_limits<int>::max())
+               ? std::numeric_limits<int>::max()
+               : static_cast<int>(count);
+}
+
+qint64 PileModel::bytes() const {
+    return pile_.totalBytes();
+}
+
+std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
+    const std::uint64_t action = ++lastAction_;
+    std::vector<bool> added;
+    added.reserve(entries.size());
+    for (auto& entry : entries) {
+        added.push_back(addKeepingAbsorbed(std::move(entry), action));
+    }
+    if (std::find(added.begin(), added.end(), true) != added.end()) {
+        announce();
+    }
+    return added;
+}
+
+bool PileModel::add(ReviewPile::Entry entry) {
+    std::vector<ReviewPile::Entry> one;
+    one.push_back(std::move(entry));
+    return add(std::move(one)).front();
+}
+
+void PileModel::addSuggestion(const Suggestion& suggestion) {
+    std::vector<ReviewPile::Entry> entries;
+    entries.reserve(suggestion.items.size());
+    for (const auto& item : suggestion.items) {
+        entries.push_back({item.path, item.bytes, suggestion.ruleID});
+    }
+    add(std::move(entries));
+}
+
+bool PileModel::isProtected(const std::string& path) {
+    return protectedPlaces::refusal(path).has_value();
+}
+
+bool PileModel::addKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action) {
+    if (isProtected(entry.path)) {
+        return false;
+    }
+    std::vector<ReviewPile::Entry> inside;
+    std::copy_if(
+        pile_.entries().begin(), pile_.entries().end(), std::back_inserter(inside),
+        [&](const ReviewPile::Entry& onPile) { return paths::isInside(onPile.path, entry.path); });
+    const std::string path = entry.path;
+    if (!pile_.add(std::move(entry))) {
+        return false;
+    }
+    additions_[path] = {std::move(inside), action};
+    return true;
+}
+
+void PileModel::remove(const std::string& path) {
+    if (pile_.contains(path)) {
+        pile_.remove(path);
+        announce();
+    }
+}
+
+std::uint64_t PileModel::actionOf(const std::string& path) const {
+    const auto addition = additions_.find(path);
+    return addition == additions_.end() ? 0 : addition->second.action;
+}
+
+std::vector<std::string> PileModel::lastActionPaths() const {
+    const auto& entries = pile_.entries();
+    if (entries.empty()) {
+        return {};
+    }
+    const std::uint64_t action = actionOf(entries.back().path);
+    std::vector<std::string> paths{entries.back().path};
+    for (auto entry = std::next(entries.rbegin());
+         action != 0 && entry != entries.rend() && actionOf(entry->path) == action; ++entry) {
+        paths.push_back(entry->path);
+    }
+    return paths;
+}
+
+void PileModel::undoLastAddition() {
+    const std::vector<std::string> undone = lastActionPaths();
+    if (undone.empty()) {
+        return;
+    }
+    const std::uint64_t action = actionOf(undone.front());
+    for (const auto& path : undone) {
+        pile_.remove(path);
+    }
+    // The picks the undone items absorbed come back, each with what it had
+    // absorbed in turn, so a second undo can go one step further; a pick of
+    // the undone action itself stays off.
+    for (auto path = undone.rbegin(); path != undone.rend(); ++path) {
+        const auto addition = additions_.find(*path);
+        if (addition == additions_.end()) {
+            continue;
+        }
+        for (const auto& entry : addition->second.absorbed) {
+            if (action == 0 || actionOf(entry.path) != action) {
+                pile_.add(entry);
+            }
+        }
+        additions_.erase(addition);
+    }
+    announce();
+}
+
+void PileModel::change(const std::function<void(ReviewPile&)>& change) {
+    const ReviewPile before = pile_;
+    change(pile_);
+    if (pile_ == before) {
+        return;
+    }
+    const std::uint64_t action = ++lastAction_;
+    for (const auto& entry : pile_.entries()) {
+        if (before.contains(entry.path)) {
+            continue;
+        }
+        std::vector<ReviewPile::Entry> absorbed;
+        for (const auto& old : before.entries()) {
+            if (paths::isInside(old.path, entry.path) && !pile_.contains(old.path)) {
+                absorbed.push_back(old);
+            }
+        }
+        additions_[entry.path] = {std::move(absorbed), action};
+    }
+    announce();
+}
+
+void PileModel::announce() {
+    std::erase_if(failures_, [&](const auto& failure) { return !pile_.contains(failure.first); });
+    emit changed();
+}
+
+const CommitResult::Failure* PileModel::failure(const std::string& path) const {
+    const auto found = failures_.find(path);
+    return found != failures_.end() ? &found->second : nullptr;
+}
+
+void PileModel::clearLastCommitMessage() {
+    setLastCommitMessage(QString());
+}
+
+void PileModel::setLastCommitMessage(const QString& message) {
+    if (lastCommitMessage_ != message) {
+        lastCommitMessage_ = message;
+        emit lastCommitMessageChanged();
+    }
+}
+
+void PileModel::commit() {
+    if (recoveringHistory_) {
+        return;
+    }
+    std::shared_ptr<CleanupHistory> history = unsavedHistory_;
+    if (!history) {
+        try {
+            history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+        } catch (const std::exception& error) {
+            setLastCommitMessage(PileCommit::historyFailure(error.what()));
+            return;
+        }
+    }
+    const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
+    const CommitResult result = committer.commit(pile_);
+    unsavedHistory_ = result.saveError ? history : nullptr;
+    failures_.clear();
+    for (const auto& failure : result.failed) {
+        failures_.emplace(failure.path, failure);
+    }
+    announce();
+
+    // The moved items are gone from their places whether or not the history
+    // could be saved, so the outcome is published either way.
+    std::set<std::string> moved;
+    for (const auto& record : result.moved) {
+        moved.insert(record.originalPath);
+    }
+    std::erase_if(additions_, [&](const auto& addition) {
+        return PileCommit::isCovered(addition.first, moved);
+    });
+    changes_.trashed(moved);
+    setLastCommitMessage(
+        PileCommit::message(static_cast<std::int64_t>(result.moved.size()), result.freedBytes(),
+                            static_cast<std::int64_t>(result.failed.size()), result.saveError));
+    emit committed();
+}
+
+void PileModel::recoverInterruptedCommit() {
+    if (recoveringHistory_) {
+        return;
+    }
+    recoveringHistory_ = true;
+    emit recoveringHistoryChanged();
+    QtConcurrent::run(BackgroundPool::shared(), []() -> std::optional<std::string> {
+        try {
+            HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher());
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }).then(this, [this](const std::optional<std::string>& failure) {
+        if (failure) {
+            setLastCommitMessage(PileCommit::historyFailure(*failure));
+        }
+        recoveringHistory_ = false;
+        emit recoveringHistoryChanged();
+    });
+}
+
+}  // namespace tandor

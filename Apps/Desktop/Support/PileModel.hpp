@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TandorCore/Suggestion.hpp"
+#include "TandorReview/ReviewCommitter.hpp"
+#include "TandorReview/ReviewPile.hpp"
+
+namespace tandor {
+
+class CleanupHistory;
+class DiskChanges;
+
+// The review pile: its entries, each user action that added some (taken back
+// whole by one Undo, with the entries its additions absorbed), the places
+// never moved to the Trash, and committing the pile to the Trash with the
+// reasons of the entries that stayed. The scan model owns the one pile; every
+// screen changes it only through these calls, so that changed() always
+// follows. Paths are bytes and never come back from display text.
+//
+// A commit tells the change record what it moved. The start-up recovery of a
+// commit cut short runs on the background pool and posts its end back; no
+// commit starts meanwhile.
+//
+// Main thread only.
+class PileModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The scan model makes the one pile.")
+
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(qint64 bytes READ bytes NOTIFY changed)
+    Q_PROPERTY(QString lastCommitMessage READ lastCommitMessage NOTIFY lastCommitMessageChanged)
+    // True while the start-up recovery of a commit cut short runs: the
+    // history must not be touched until it ends, so committing is refused and
+    // the History screen waits.
+    Q_PROPERTY(bool recoveringHistory READ isRecoveringHistory NOTIFY recoveringHistoryChanged)
+
+  public:
+    explicit PileModel(DiskChanges& changes, QObject* parent = nullptr);
+    ~PileModel() override;
+
+    const ReviewPile& entries() const { return pile_; }
+    int count() const;
+    qint64 bytes() const;
+
+    // The entries of one user action, taken back by one Undo. Answers, entry
+    // by entry, whether it went on: an entry the pile already covers and one
+    // of the places never moved to the Trash (isProtected) stay off.
+    std::vector<bool> add(std::vector<ReviewPile::Entry> entries);
+    bool add(ReviewPile::Entry entry);
+    // The suggestion's items, as one action.
+    void addSuggestion(const Suggestion& suggestion);
+    // The home folder, a folder holding it, Tandor's data or the Trash, with
+    // what is inside or holds either of the last two: the screens offer no
+    // "add to pile" for it and the pile refuses it.
+    static bool isProtected(const std::string& path);
+    void remove(const std::string& path);
+    // Takes the last action off the pile and puts back what it absorbed.
+    Q_INVOKABLE void undoLastAddition();
+    // Lets change act on the pile in place (a swipe decision, a finished
+    // sorting folder, a group of copies): what it adds is one action.
+    void change(const std::function<void(ReviewPile&)>& change);
+
+    // Why the last commit left the entry with this path on the pile; null for
+    // an entry it did not fail on. Forgotten when the entry leaves the pile.
+    const CommitResult::Failure* failure(const std::string& path) const;
+    QString lastCommitMessage() const { return lastCommitMessage_; }
+    void clearLastCommitMessage();
+
+    // Moves every entry to the Trash, tells the change record and publishes
+    // the outcome; does nothing while the history is being recovered.
+    Q_INVOKABLE void commit();
+    // At start-up: merges into the history what a commit cut short (killed,
+    // or unable to save its history) left in the history's journal, on the
+    // background pool. A failure becomes the last commit message.
+    void recoverInterruptedCommit();
+    bool isRecoveringHistory() const { return recoveringHistory_; }
+
+  signals:
+    void changed();
+    // After every commit, also one that moved nothing.
+    void committed();
+    void lastCommitMessageChanged();
+    void recoveringHistoryChanged();
+
+  private:
+    // Adds entry as part of action and remembers what it absorbed; no signal.
+    bool addKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action);
+    // The action that added the entry at path; 0 when unknown.
+    std::uint64_t actionOf(const std::string& path) const;
+    // The paths at the end of the pile that the last action added, last first.
+    std::vector<std::string> lastActionPaths() const;
+    void announce();
+    void setLastCommitMessage(const QString& message);
+
+    DiskChanges& changes_;
+    ReviewPile pile_;
+    // How an entry came onto the pile: the entries inside it that its
+    // addition dropped, which Undo puts back, and the user action it was part
+    // of, which Undo takes back whole.
+    struct Addition {
+        std::vector<ReviewPile::Entry> absorbed;
+        std::uint64_t action = 0;
+    };
+    std::map<std::string, Addition> additions_;
+    std::uint64_t lastAction_ = 0;
+    std::map<std::string, CommitResult::Failure, std::less<>> failures_;
+    QString lastCommitMessage_;
+    bool recoveringHistory_ = false;
+    // A history whose last save failed. Its unsaved records go out with the
+    // next commit's save instead of being lost with the object.
+    std::shared_ptr<CleanupHistory> unsavedHistory_;
+};
+
+}  // namespace tandor

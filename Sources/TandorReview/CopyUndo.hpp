@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/CopiedEntry.hpp"
+
+namespace tandor {
+
+// Undoes a copy between file systems through what the copy made, never
+// through what a name holds: each entry the copy created is removed only
+// while it is that entry (same device and inode), folders are entered only
+// when the open folder is the one made, and each removal is one step (see
+// removeInOneStep). Whatever someone renamed to a name of the copy meanwhile,
+// and whatever the copy did not make, stays. entry is the copy's top, at name
+// in folder; entries it holds keep their own names.
+void undoCopy(int folder, const std::string& name, const CopiedEntry& entry);
+
+// Removes the copy a process stopped in the middle of left at name in folder,
+// when the entry there still is top, the identity that process announced for
+// it. Such a copy is private until it is complete: its folders are readable
+// and writable by its owner alone, so all that is in it was put there by the
+// copy. Anything else at name stays. Failures leave what could not be removed.
+void removeUnfinishedCopy(const std::string& folder, const std::string& name,
+                          const FileIdentity& top);
+
+// Removes what a process stopped before its copy could announce itself left
+// at name in folder: the top entry it had just made, into which nothing is
+// copied before the announcement. Only an empty file or an empty folder of
+// ours goes, so that nothing of value can be lost to a name alone.
+void removeUnannouncedCopy(const std::string& folder, const std::string& name);
+
+}  // namespace tandor

@@ -1,0 +1,62 @@
+#include "TandorReview/OneStepRemoval.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "TandorReview/UUID.hpp"
+
+namespace tandor {
+namespace {
+
+// The entry renamed is the one judged at its name, unwritten since.
+bool isUnchanged(const struct stat& judged, const struct stat& renamed) {
+    return judged.st_dev == renamed.st_dev && judged.st_ino == renamed.st_ino &&
+           judged.st_size == renamed.st_size && judged.st_mtim.tv_sec == renamed.st_mtim.tv_sec &&
+           judged.st_mtim.tv_nsec == renamed.st_mtim.tv_nsec;
+}
+
+StepRemoval putBack(int folder, const std::string& privateName, const std::string& name,
+                    int error) {
+    if (::renameat2(folder, privateName.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) {
+        return {StepRemoval::Result::stranded, error, privateName};
+    }
+    return {StepRemoval::Result::kept, error, {}};
+}
+
+}  // namespace
+
+StepRemoval removeInOneStep(int folder, const std::string& name,
+                            const std::function<bool(const struct stat&)>& isTheOne,
+                            const std::function<void()>& afterJudging) {
+    struct stat judged {};
+    if (::fstatat(folder, name.c_str(), &judged, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
+    }
+    if (!isTheOne(judged)) {
+        return {StepRemoval::Result::kept, 0, {}};
+    }
+    if (afterJudging) {
+        afterJudging();
+    }
+    const std::string privateName = ".tandor-removing-" + UUID::random().string();
+    if (::renameat2(folder, name.c_str(), folder, privateName.c_str(), RENAME_NOREPLACE) != 0) {
+        return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
+    }
+    struct stat renamed {};
+    if (::fstatat(folder, privateName.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? StepRemoval{} : putBack(folder, privateName, name, errno);
+    }
+    if (!isUnchanged(judged, renamed)) {
+        return putBack(folder, privateName, name, 0);
+    }
+    const int flags = S_ISDIR(renamed.st_mode) ? AT_REMOVEDIR : 0;
+    if (::unlinkat(folder, privateName.c_str(), flags) != 0 && errno != ENOENT) {
+        return putBack(folder, privateName, name, errno);
+    }
+    return {StepRemoval::Result::removed, 0, {}};
+}
+
+}  // namespace tandor

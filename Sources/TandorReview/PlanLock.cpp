@@ -1,0 +1,64 @@
+#include "TandorReview/PlanLock.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/FileError.hpp"
+#include "TandorCore/Paths.hpp"
+
+namespace tandor {
+namespace {
+
+std::string lockPathFor(const std::string& storePath) {
+    return storePath + ".moving";
+}
+
+// One byte per plan; two plans sharing one only wait for each other.
+struct flock byteOf(const UUID& id, short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(std::hash<std::string>{}(id.string()) >> 2);
+    range.l_len = 1;
+    return range;
+}
+
+}  // namespace
+
+PlanLock::PlanLock(const std::string& storePath, const UUID& id) {
+    const std::string path = lockPathFor(storePath);
+    createFolders(paths::deletingLastComponent(path));
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        throw FileError("Cannot open the lock file", path, errno);
+    }
+    struct flock range = byteOf(id, F_WRLCK);
+    while (::fcntl(fd_, F_OFD_SETLKW, &range) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd_);
+            throw FileError("Cannot lock", path, error);
+        }
+    }
+}
+
+PlanLock::~PlanLock() {
+    ::close(fd_);
+}
+
+bool PlanLock::isHeld(const std::string& storePath, const UUID& id) {
+    const FileDescriptor fd(
+        ::open(lockPathFor(storePath).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return false;
+    }
+    struct flock range = byteOf(id, F_WRLCK);
+    return ::fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+}  // namespace tandor

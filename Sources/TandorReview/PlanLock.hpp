@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "TandorReview/UUID.hpp"
+
+namespace tandor {
+
+// A planned sorting move under way, for the object's lifetime: a lock on one
+// byte, chosen by the plan's id, of "<store file>.moving". Another store, in
+// this process or another, then leaves that plan alone instead of settling it
+// as a move cut short; the lock goes with the process that holds it, however
+// it ends. Throws FileError when the lock file cannot be opened or locked.
+class PlanLock {
+  public:
+    PlanLock(const std::string& storePath, const UUID& id);
+    PlanLock(const PlanLock&) = delete;
+    PlanLock& operator=(const PlanLock&) = delete;
+    ~PlanLock();
+
+    // True while any PlanLock holds the plan with this id.
+    static bool isHeld(const std::string& storePath, const UUID& id);
+
+  private:
+    int fd_;
+};
+
+}  // namespace tandor

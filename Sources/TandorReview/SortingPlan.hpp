@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/MoveRecord.hpp"
+
+namespace tandor {
+
+// A sorting move written down before it happens: its record, whose identity
+// is the item's at its original place, the folder it goes into (cleaned), and
+// for a move to another disk what its copy announced on the way.
+struct SortingPlan {
+    MoveRecord record;
+    std::string destination;
+    // The copy's top entry, made under the move's private name in destination
+    // (see CrossDeviceMove::temporaryName with the record's id).
+    std::optional<FileIdentity> copy;
+    // The copy was complete before it took the name of the record's movedPath.
+    bool copyComplete = false;
+};
+
+}  // namespace tandor

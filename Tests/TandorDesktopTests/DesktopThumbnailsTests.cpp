@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Support/DesktopThumbnails.hpp"
+#include "Support/InstalledThumbnailers.hpp"
+#include "TestSupport/FileContents.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
+#include "ThumbnailDesk.hpp"
+
+namespace tandor {
+namespace {
+
+using testing::cacheName;
+using testing::modifiedSeconds;
+using testing::ThumbnailDesk;
+
+unsigned modeOf(const std::string& path) {
+    struct stat facts {};
+    ::stat(path.c_str(), &facts);
+    return facts.st_mode & 07777;
+}
+
+TEST(DesktopThumbnails, ACachedThumbnailIsShownOnlyWhileItNamesTheFileAsItIs) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("report (1);final.pdf");
+    const auto folder = std::filesystem::path(path).parent_path().string();
+    // The canonical URI the desktop hashes: ";" escaped, "(" and ")" not.
+    const std::string uri = "file://" + folder + "/report%20(1)%3Bfinal.pdf";
+    const auto modified = std::to_string(modifiedSeconds(path));
+
+    struct Case {
+        std::string name;
+        std::string size;
+        std::string uri;
+        std::optional<std::string> modified;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"valid", "xx-large", uri, modified, true},
+        {"valid in a smaller size", "large", uri, modified, true},
+        {"stale", "xx-large", uri, std::to_string(modifiedSeconds(path) - 1), false},
+        {"without its time", "xx-large", uri, std::nullopt, false},
+        {"of another file", "xx-large", uri + "x", modified, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(desk.cacheFolder());
+        desk.cache(c.size, uri, QSize(120, 80), c.uri, c.modified);
+
+        const auto found = DesktopThumbnails(desk.places()).find(path, 960);
+        EXPECT_EQ(found.has_value(), c.shown) << c.name;
+        if (found) {
+            EXPECT_EQ(found->size(), QSize(120, 80)) << c.name;
+        }
+    }
+}
+
+TEST(DesktopThumbnails, AThumbnailerMakesTheThumbnailAndTheDesktopCacheKeepsIt) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("notes 1.pdf");
+    const std::string uri =
+        "file://" + std::filesystem::path(path).parent_path().string() + "/notes%201.pdf";
+    const auto log = desk.stub("arguments");
+    desk.installThumbnailer(
+        "cat \"$4\" >/dev/null\nprintf '%s\\n' \"$@\" \"$(stat -c %a \"$(dirname "
+        "\"$5\")\")\" >'" +
+        log + "'\ncp '" + desk.picture() + "' \"$5\"");
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+
+    const DesktopThumbnails thumbnails(desk.places());
+    const auto made = thumbnails.make(path, 960);
+
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->size(), QSize(300, 200));
+    const auto lines = QString::fromStdString(testing::contentsOf(log)).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"-s", "1024", QString::fromStdString(uri),
+                                            QString::fromStdString(path)}));
+    // The picture was written in a private folder, gone afterwards.
+    EXPECT_EQ(lines[5], "700");
+    EXPECT_FALSE(testing::isThere(std::filesystem::path(lines[4].toStdString()).parent_path()));
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+
+    const auto sizeFolder = desk.cacheFolder() + "/xx-large";
+    const auto saved = sizeFolder + "/" + cacheName(uri);
+    EXPECT_EQ(modeOf(desk.cacheFolder()), 0700u);
+    EXPECT_EQ(modeOf(sizeFolder), 0700u);
+    EXPECT_EQ(modeOf(saved), 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sizeFolder), {}), 1);
+    QImageReader reader(QString::fromStdString(saved), "png");
+    const QImage kept = reader.read();
+    EXPECT_EQ(kept.size(), QSize(300, 200));
+    EXPECT_EQ(kept.text("Thumb::URI").toStdString(), uri);
+    EXPECT_EQ(kept.text("Thumb::MTime").toStdString(), std::to_string(modifiedSeconds(path)));
+
+    ASSERT_TRUE(thumbnails.find(path, 960));
+    EXPECT_EQ(thumbnails.find(path, 960)->size(), QSize(300, 200));
+}
+
+TEST(DesktopThumbnails, WhatAThumbnailerDoesNotFinishIsNeitherShownNorKept) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("slides.pdf");
+    const auto pidFile = desk.stub("pid");
+    const std::string writePicture = "cp '" + desk.picture() + "' \"$5\"";
+    struct Case {
+        std::string name;
+        std::string body;
+    };
+    const std::vector<Case> cases{
+        {"hangs after writing", writePicture + "\nexec sleep 600"},
+        {"fails after writing", writePicture + "\nexit 3"},
+        {"writes no picture", "exit 0"},
+        {"writes no PNG", "echo text > \"$5\""},
+    };
+    for (const auto& c : cases) {
+        desk.installThumbnailer("echo $$ >'" + pidFile + "'\n" + c.body);
+
+        EXPECT_FALSE(DesktopThumbnails(desk.places(std::chrono::milliseconds(300))).make(path, 256))
+            << c.name;
+
+        EXPECT_FALSE(testing::isThere(desk.cacheFolder())) << c.name;
+        const auto pid = std::stoi(testing::contentsOf(pidFile));
+        EXPECT_EQ(::kill(pid, 0), -1) << c.name;
+        EXPECT_EQ(errno, ESRCH) << c.name;
+    }
+}
+
+TEST(InstalledThumbnailers, TheFirstInstalledThumbnailerOfATypeIsChosen) {
+    const testing::TemporaryFolder folder;
+    const auto write = [&](const std::string& file, const std::string& tryExec,
+                           const std::string& types) {
+        testing::writeFile(folder / file, "[Thumbnailer Entry]\nTryExec=" + tryExec +
+                                              "\nExec=sh -c \"exit 1\" %u\nMimeType=" + types +
+                                              "\n");
+    };
+    write("home/thumbnailers/a.thumbnailer", "/no/such/program", "application/pdf;");
+    // Listed by an alias of its canonical name.
+    write("home/thumbnailers/b.thumbnailer", "sh", "application/x-pdf;");
+    write("system/thumbnailers/b.thumbnailer", "sh", "video/mp4;");
+    write("system/thumbnailers/c.thumbnailer", "sh", "video/mp4;application/pdf;");
+
+    const InstalledThumbnailers installed({folder / "home", folder / "system"},
+                                          {"/usr/bin", "/bin"});
+    const std::vector<std::pair<QString, std::optional<std::string>>> cases{
+        {"application/pdf", folder / "home/thumbnailers/b.thumbnailer"},
+        {"video/mp4", folder / "system/thumbnailers/c.thumbnailer"},
+        {"text/plain", std::nullopt},
+    };
+    for (const auto& [type, file] : cases) {
+        const Thumbnailer* chosen = installed.forType(type);
+        EXPECT_EQ(chosen ? std::optional(chosen->file) : std::nullopt, file) << type.toStdString();
+    }
+}
+
+TEST(Thumbnailer, EachFieldFillsItsPlaceInOneArgument) {
+    const Thumbnailer thumbnailer{
+        "x.thumbnailer", "/bin/sh", {"-s", "%s", "--in=%i", "%u", "100%%", "%f", "%o"}, {}};
+    EXPECT_EQ(
+        thumbnailer.argumentsFor("/h/a b;$(rm -rf ~).pdf", "file:///h/a%20b%3B$(rm%20-rf%20~).pdf",
+                                 "/tmp/t/out.png", 256),
+        (std::vector<std::string>{"-s", "256", "--in=/h/a b;$(rm -rf ~).pdf",
+                                  "file:///h/a%20b%3B$(rm%20-rf%20~).pdf", "100%",
+                                  "/tmp/t/out.png"}));
+}
+
+}  // namespace
+}  // namespace tandor

@@ -1,0 +1,24 @@
+# The Debian package that scripts/package builds with CPack: what
+# `cmake --install` puts under /usr, depending on the libraries the
+# executable links (found by dpkg-shlibdeps) and on the packages it loads at
+# run time without linking them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tandor)
+set(CPACK_PACKAGE_VENDOR Tandor)
+set(CPACK_PACKAGE_CONTACT "Tandor developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "free disk space in your home folder")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tandor scans your home folder, sorts what it finds into kinds and categories, runs built-in \
+cleanup rules and shows suggestions, a disk map, duplicates and the applications you installed \
+with what they left behind. Nothing is removed behind your back: everything you pick goes onto a \
+review pile first, and committing the pile moves the items to the Trash, with a history from \
+which you can put them back.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+file(STRINGS "${PROJECT_SOURCE_DIR}/Apps/Desktop/Installation/run-time-packages" run_time_packages
+     REGEX "^[^#]")
+list(JOIN run_time_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+include(CPack)
