@@ -11,6 +11,7 @@
 #include "Shell/ScanModel.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
+#include "TandorShared/Texts.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
+    tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
         // A desktop style that follows the system palette, light or dark.
         QQuickStyle::setStyle(QStringLiteral("Fusion"));

@@ -539,8 +539,8 @@
         <translation>Controlla prima ogni gruppo</translation>
     </message>
     <message>
-        <source>Check that a copy is in Photos, iCloud or a backup before removing it.</source>
-        <translation>Verifica che ci sia una copia in Foto, iCloud o in un backup prima di rimuoverlo.</translation>
+        <source>Check that a copy is in your photo library, cloud storage or a backup before removing it.</source>
+        <translation>Verifica che ci sia una copia nella tua libreria di foto, in un archivio cloud o in un backup prima di rimuoverlo.</translation>
     </message>
     <message>
         <source>Check the Trash again</source>
@@ -839,16 +839,16 @@
         <translation>Esiste altrove</translation>
     </message>
     <message>
-        <source>Files it keeps in your Library</source>
-        <translation>File che conserva nella tua Libreria</translation>
+        <source>Files it keeps in your config, data and cache folders</source>
+        <translation>File che conserva nelle cartelle di configurazione, dati e cache</translation>
     </message>
     <message>
         <source>Files over 50 MB not changed for a year.</source>
         <translation>File oltre 50 MB non modificati da un anno.</translation>
     </message>
     <message>
-        <source>Files under 1 MB, app data in Library and hidden folders, app bundles and photo libraries are not compared.</source>
-        <translation>I file sotto 1 MB, i dati delle app in Library e nelle cartelle nascoste, i pacchetti delle app e le librerie di foto non vengono confrontati.</translation>
+        <source>Files under 1 MB, app data in hidden folders such as .config and .cache, app bundles and photo libraries are not compared.</source>
+        <translation>I file sotto 1 MB, i dati delle app nelle cartelle nascoste come .config e .cache, i pacchetti delle app e le librerie di foto non vengono confrontati.</translation>
     </message>
     <message>
         <source>Find duplicates</source>
@@ -1403,8 +1403,8 @@
         <translation>Nessun file identico trovato.</translation>
     </message>
     <message>
-        <source>No leftovers found in your Library.</source>
-        <translation>Nessun residuo trovato nella tua Libreria.</translation>
+        <source>No leftovers found in your config, data or cache folders.</source>
+        <translation>Nessun residuo trovato nelle cartelle di configurazione, dati o cache.</translation>
     </message>
     <message>
         <source>No longer in the Trash, so it cannot be put back. The Trash was probably emptied.</source>
@@ -1511,6 +1511,10 @@
         <translation>Attive</translation>
     </message>
     <message>
+        <source>On another volume than your home folder: not counted above.</source>
+        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
+    </message>
+    <message>
         <source>On the pile from this deck: %@</source>
         <translation>Nella pila da questo mazzo: %@</translation>
     </message>
@@ -1603,8 +1607,8 @@
         <translation>Foto e file ricevuti in Messaggi. Con Messaggi su iCloud restano su iCloud; altrimenti questa è l'unica copia sul Mac.</translation>
     </message>
     <message>
-        <source>Photos and videos Telegram saved on this Mac. They stay in Telegram's cloud and download again when you open the chat.</source>
-        <translation>Foto e video che Telegram ha salvato su questo Mac. Restano nel cloud di Telegram e si riscaricano quando apri la chat.</translation>
+        <source>Photos and videos Telegram saved on this computer. They stay in Telegram's cloud and download again when you open the chat.</source>
+        <translation>Foto e video che Telegram ha salvato su questo computer. Restano nel cloud di Telegram e si riscaricano quando apri la chat.</translation>
     </message>
     <message>
         <source>Photos, videos and documents received in WhatsApp, one item per chat. Keep what is not saved anywhere else.</source>
@@ -1710,8 +1714,8 @@
         <translation>Pronto per un primo sguardo</translation>
     </message>
     <message>
-        <source>Records that macOS and apps write while they run, plus crash reports.</source>
-        <translation>Registrazioni che macOS e le app scrivono mentre sono in funzione, più i rapporti sugli arresti anomali.</translation>
+        <source>Records that the system and apps write while they run, plus crash reports.</source>
+        <translation>Registrazioni che il sistema e le app scrivono mentre sono in funzione, più i rapporti sugli arresti anomali.</translation>
     </message>
     <message>
         <source>Reduce motion</source>
@@ -2157,6 +2161,14 @@
         <translation>Il sistema non comunica alle app un valore esatto dei Dati di sistema. Tandor mostra le parti che può misurare e non le rimuove mai da solo.</translation>
     </message>
     <message>
+        <source>The system handles it</source>
+        <translation>Ci pensa il sistema</translation>
+    </message>
+    <message>
+        <source>The system rotates its own logs (journald, logrotate). App logs in your home folder can be reviewed in Tandor's suggestions.</source>
+        <translation>Il sistema gestisce da solo la rotazione dei propri log (journald, logrotate). I log delle app nella tua cartella Home si possono rivedere nei suggerimenti di Tandor.</translation>
+    </message>
+    <message>
         <source>Then ask, for example: “What fills my disk? Propose what I can clean in Tandor.”</source>
         <translation>Poi chiedi, per esempio: “Cosa riempie il mio disco? Proponi cosa posso pulire in Tandor.”</translation>
     </message>
@@ -2305,8 +2317,8 @@
         <translation>Media di WhatsApp</translation>
     </message>
     <message>
-        <source>When memory is full, macOS moves part of it to disk. The sleep image saves memory when the Mac sleeps.</source>
-        <translation>Quando la memoria è piena, macOS ne sposta una parte sul disco. L'immagine di stop salva la memoria quando il Mac va in stop.</translation>
+        <source>When memory is full, the system moves part of it to disk. Hibernation saves memory there when the computer sleeps.</source>
+        <translation>Quando la memoria è piena, il sistema ne sposta una parte sul disco. L'ibernazione vi salva la memoria quando il computer va in stop.</translation>
     </message>
     <message>
         <source>When you are done with it</source>
@@ -2479,18 +2491,6 @@
     <message>
         <source>items in %@ older than %lld days</source>
         <translation>gli elementi in %@ più vecchi di %lld giorni</translation>
-    </message>
-    <message>
-        <source>On another volume than your home folder: not counted above.</source>
-        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
-    </message>
-    <message>
-        <source>macOS handles it</source>
-        <translation>Ci pensa macOS</translation>
-    </message>
-    <message>
-        <source>macOS rotates its own logs. App logs in your Library can be reviewed in Tandor's suggestions.</source>
-        <translation>macOS ricicla da solo i propri log. I log delle app nella tua Libreria si possono rivedere nei suggerimenti di Tandor.</translation>
     </message>
     <message>
         <source>measured</source>

@@ -165,8 +165,8 @@ void appendMessagingRules(std::vector<Rule>& rules) {
                        50 * megabytes);
     rules.emplace_back(
         "messaging.telegramMedia", "Telegram downloaded media", messaging, kind, existsElsewhere,
-        "Photos and videos Telegram saved on this Mac. They stay in Telegram's cloud and download "
-        "again when you open the chat.",
+        "Photos and videos Telegram saved on this computer. They stay in Telegram's cloud and "
+        "download again when you open the chat.",
         std::nullopt,
         Rule::HomePaths{{
             "Library/Group Containers/*.ru.keepcoder.Telegram/stable/account-*/postbox/media",

@@ -93,7 +93,7 @@ std::optional<Suggestion> UninstallPlan::suggestion(
         [&chosenPaths](const Leftover& leftover) { return chosenPaths.contains(leftover.path); });
     return Suggestion("uninstall." + app.bundleID, "Uninstall " + app.name, StorageCategory::apps,
                       std::nullopt, SafetyLevel::needsReview,
-                      "Removes the app and the files it left in your Library.",
+                      "Removes the app and the files it left in your home folder.",
                       evidence(*this, chosen, now), items(*this, chosen));
 }
 

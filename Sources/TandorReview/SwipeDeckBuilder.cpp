@@ -229,7 +229,8 @@ SwipeCard SwipeDeckBuilder::card(const FileNode& node, SwipeDeckKind kind) const
             break;
         case SwipeDeckKind::largeVideos:
             evidence.push_back(Evidence::inferred(
-                "Check that a copy is in Photos, iCloud or a backup before removing it."));
+                "Check that a copy is in your photo library, cloud storage or a backup before "
+                "removing it."));
             break;
         case SwipeDeckKind::oldFiles:
             evidence.push_back(

@@ -248,15 +248,15 @@ std::vector<SystemDataInspector::FolderDefinition> SystemDataInspector::folderDe
     }
     return withoutRepeatedPaths({
         {Kind::swap, "Swap and sleep image",
-         "When memory is full, macOS moves part of it to disk. The sleep image saves memory when "
-         "the Mac sleeps.",
+         "When memory is full, the system moves part of it to disk. Hibernation saves memory "
+         "there when the computer sleeps.",
          "Nothing to do: it shrinks after a restart. Quitting heavy apps keeps it small.", true,
          std::move(swapPaths)},
         {Kind::logs,
          "Logs and diagnostic reports",
-         "Records that macOS and apps write while they run, plus crash reports.",
-         "macOS rotates its own logs. App logs in your Library can be reviewed in Tandor's "
-         "suggestions.",
+         "Records that the system and apps write while they run, plus crash reports.",
+         "The system rotates its own logs (journald, logrotate). App logs in your home folder can "
+         "be reviewed in Tandor's suggestions.",
          true,
          {home_ + "/Library/Logs", systemPath("/Library/Logs"), systemPath("/private/var/log"),
           systemPath("/private/var/db/diagnostics"), systemPath("/private/var/db/uuidtext"),

@@ -61,7 +61,7 @@ TEST(UninstallPlan, DefaultSelectionIsTheIdentifierMatches) {
     EXPECT_EQ(suggestion->category, StorageCategory::apps);
     EXPECT_EQ(suggestion->subcategory, std::nullopt);
     EXPECT_EQ(suggestion->safety, SafetyLevel::needsReview);
-    EXPECT_EQ(suggestion->reason, "Removes the app and the files it left in your Library.");
+    EXPECT_EQ(suggestion->reason, "Removes the app and the files it left in your home folder.");
     EXPECT_THAT(suggestion->items,
                 ElementsAre(item("/Applications/Editor.app", 250'000'000),
                             item("/h/Library/Containers/com.example.Editor", 10'000'000),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -202,6 +203,18 @@ TEST_F(TextsInLanguage, ItalianComesFromTheEmbeddedTranslation) {
     EXPECT_EQ(ui::Texts::localized(QStringLiteral("Last opened 12 days ago")),
               QStringLiteral("Last opened 12 days ago"));
     EXPECT_EQ(ui::Texts::count(1234567), QStringLiteral("1,234,567"));
+}
+
+TEST_F(TextsInLanguage, QtsOwnTextsFollowTheLanguage) {
+    // The standard buttons of Qt's dialogs take their words from this context.
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    ui::Texts::installQtTranslations();
+    EXPECT_EQ(cancel(), QStringLiteral("Annulla"));
+
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    ui::Texts::installQtTranslations();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }
 
 TEST_F(TextsInLanguage, TooFewValuesShowTheTextUnfilled) {

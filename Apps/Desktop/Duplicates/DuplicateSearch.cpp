@@ -142,8 +142,8 @@ QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t clo
             ui::Texts::tr(QStringLiteral("%lld files could not be read."), {count(unreadable)}));
     }
     notes.append(ui::Texts::tr(
-        QStringLiteral("Files under 1 MB, app data in Library and hidden folders, app bundles "
-                       "and photo libraries are not compared.")));
+        QStringLiteral("Files under 1 MB, app data in hidden folders such as .config and .cache, "
+                       "app bundles and photo libraries are not compared.")));
     return notes;
 }
 

@@ -3,9 +3,11 @@ import Qt5Compat.GraphicalEffects
 import Tandor
 import Tandor.Shared
 
-// The swipe page's art: a card swings left onto the trash, back, right onto
+// The swipe page's art: a card goes left onto the trash, back, right onto
 // the heart and back, holding each pose 1.1 s, while its page shows. Without
-// `animate` it stays upright in the middle.
+// `animate` it stays upright in the middle. The card steps from pose to pose
+// rather than gliding: a glide would draw the window every frame, which costs
+// a desktop without a graphics card a whole core.
 Item {
     id: demo
 
@@ -36,10 +38,6 @@ Item {
         height: 44
         radius: 22
         scale: grow
-        Behavior on scale {
-            enabled: demo.animate
-            NumberAnimation { duration: 500; easing.type: Easing.OutBack; easing.overshoot: 1 }
-        }
         SymbolIcon {
             anchors.centerIn: parent
             name: parent.symbol
@@ -74,19 +72,6 @@ Item {
         y: (demo.height - height) / 2
         rotation: demo.pose.rotation
         opacity: demo.pose.opacity
-
-        Behavior on x {
-            enabled: demo.animate
-            NumberAnimation { duration: 500; easing.type: Easing.OutBack; easing.overshoot: 1 }
-        }
-        Behavior on rotation {
-            enabled: demo.animate
-            NumberAnimation { duration: 500; easing.type: Easing.OutBack; easing.overshoot: 1 }
-        }
-        Behavior on opacity {
-            enabled: demo.animate
-            NumberAnimation { duration: 400 }
-        }
 
         DropShadow {
             anchors.fill: face

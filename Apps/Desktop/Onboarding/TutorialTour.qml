@@ -59,15 +59,18 @@ FocusScope {
                 id: balloonArt
                 Item {
                     BalloonClimb {
+                        id: climb
                         anchors.fill: parent
                         progress: 0.55
-                        NumberAnimation on time {
+                        // Stepped less than twice a second rather than drawn
+                        // every frame: an endless animation must stay cheap on
+                        // a desktop that draws without a graphics card.
+                        Timer {
                             objectName: "balloonAnimation"
-                            from: 0
-                            to: 3600
-                            duration: 3600 * 1000
-                            loops: Animation.Infinite
+                            interval: 600
+                            repeat: true
                             running: tour.animate && tourPage.onScreen
+                            onTriggered: climb.time += interval / 1000
                         }
                     }
                 }

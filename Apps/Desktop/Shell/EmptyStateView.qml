@@ -30,15 +30,21 @@ Item {
                 height: 128
 
                 BalloonImage {
+                    id: balloon
+                    // A slow bob in whole pixels, stepped by a timer rather than
+                    // animated every frame: the window is drawn again only when
+                    // the balloon has moved, about once a second, which a
+                    // desktop drawing without a graphics card can afford.
+                    property real phase: 0
                     width: 120
                     height: 120
-                    y: 8
+                    y: Math.round(4 - 2 * Math.cos(phase))
 
-                    SequentialAnimation on y {
-                        loops: Animation.Infinite
+                    Timer {
+                        interval: 250
+                        repeat: true
                         running: emptyState.visible && !ShellSettings.reduceMotion
-                        NumberAnimation { from: 8; to: 0; duration: 1800; easing.type: Easing.InOutSine }
-                        NumberAnimation { from: 0; to: 8; duration: 1800; easing.type: Easing.InOutSine }
+                        onTriggered: balloon.phase = (balloon.phase + 2 * Math.PI * interval / 8000) % (2 * Math.PI)
                     }
                 }
             }

@@ -85,14 +85,14 @@ Item {
         Text {
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length === 0
-            text: Texts.tr("No leftovers found in your Library.")
+            text: Texts.tr("No leftovers found in your config, data or cache folders.")
             wrapMode: Text.Wrap
             color: Theme.secondaryText
         }
         Text {
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length > 0
-            text: Texts.tr("Files it keeps in your Library")
+            text: Texts.tr("Files it keeps in your config, data and cache folders")
             wrapMode: Text.Wrap
             font.pixelSize: 13
             font.weight: Font.DemiBold

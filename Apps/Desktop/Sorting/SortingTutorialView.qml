@@ -42,9 +42,14 @@ Popup {
         id: frame
     }
 
-    FrameAnimation {
+    // Stepped once a second rather than every frame: the popup waits on the
+    // user, and a desktop drawing without a graphics card would spend a whole
+    // core on a loop drawn every frame.
+    Timer {
+        interval: 1000
+        repeat: true
         running: tutorial.opened && !tutorial.reduceMotion
-        onTriggered: frame.time += frameTime
+        onTriggered: frame.time += interval / 1000
     }
     onReduceMotionChanged: if (reduceMotion) frame.holdStill()
 
@@ -212,10 +217,24 @@ Popup {
                                                      Theme.secondaryText.b, 0.25)
                                 }
                             }
-                            SymbolIcon {
+                            // Both colours drawn once and shown in turn: a new
+                            // colour would draw the icon's layer again, one
+                            // more frame of the whole window each time.
+                            Item {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: modelData.symbol
-                                color: parent.tint
+                                width: litIcon.width
+                                height: litIcon.height
+                                SymbolIcon {
+                                    id: litIcon
+                                    name: modelData.symbol
+                                    color: Theme.bordeaux
+                                    opacity: parent.parent.active ? 1 : 0
+                                }
+                                SymbolIcon {
+                                    name: modelData.symbol
+                                    color: Theme.secondaryText
+                                    opacity: parent.parent.active ? 0 : 1
+                                }
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter

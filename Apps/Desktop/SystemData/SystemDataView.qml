@@ -208,7 +208,7 @@ Item {
                                     id: badge
                                     anchors.centerIn: parent
                                     symbol: "gearshape.2"
-                                    text: Texts.tr("macOS handles it")
+                                    text: Texts.tr("The system handles it")
                                     color: Theme.wine
                                     font.pixelSize: 11
                                     font.weight: Font.Medium

@@ -1,6 +1,9 @@
 #include "TandorShared/Texts.hpp"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
@@ -130,6 +133,27 @@ void Texts::setLanguage(const QString& language) {
     const std::lock_guard lock(shared.mutex);
     shared.current = std::move(next);
     shared.chosen = true;
+}
+
+void Texts::installQtTranslations() {
+    // One catalogue at a time: the one of the language chosen last.
+    static QPointer<QTranslator> installed;
+    if (installed != nullptr) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (QCoreApplication::instance() == nullptr || language() == QStringLiteral("en")) {
+        return;
+    }
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // "qt_<language>" gathers the catalogues of every Qt module translated.
+    if (!translator->load(QStringLiteral("qt_") + language(),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 QString Texts::language() {

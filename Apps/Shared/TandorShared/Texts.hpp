@@ -65,6 +65,11 @@ class Texts : public QObject {
     static QString resolveLanguage(const QString& stored, const QStringList& systemLanguages);
 
     static QStringList availableLanguages();
+
+    // Gives Qt's own texts (the buttons of the standard dialogs) the language
+    // in use, from the translations the system installs beside Qt. Call it
+    // once the application exists; again after a switch of language.
+    static void installQtTranslations();
 };
 
 }  // namespace tandor::ui
