@@ -213,6 +213,36 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     EXPECT_EQ(textColour(trash), disabled);
 }
 
+// Escape cancels the commit confirmation and Return confirms it, without a
+// click; the one-item confirmation speaks of one item.
+TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturn) {
+    const std::string notes = home / "Documents/notes.txt";
+    model.pile()->add({notes, 5, std::nullopt});
+    auto* pile = item("pilePanel");
+    auto* confirmation = pile->findChild<QObject*>(QStringLiteral("commitConfirmation"));
+    ASSERT_NE(confirmation, nullptr);
+    const auto openConfirmation = [&] {
+        click(itemWithText(pile, QStringLiteral("Move to Trash")));
+        return QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5'000);
+    };
+
+    ASSERT_TRUE(openConfirmation());
+    auto* content = confirmation->property("contentItem").value<QQuickItem*>();
+    EXPECT_NE(itemWithText(content, QStringLiteral("You can put it back from the Trash, or from "
+                                                   "Tandor's history.")),
+              nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pile->property("confirming").toBool(); }, 5'000));
+    EXPECT_EQ(model.pile()->count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(notes));
+
+    ASSERT_TRUE(openConfirmation());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
+    EXPECT_FALSE(std::filesystem::exists(notes));
+    EXPECT_FALSE(pile->property("confirming").toBool());
+}
+
 TEST_F(MainWindowTest, TheToolbarsScanButtonStartsAScanAgain) {
     click(item("scanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
@@ -268,8 +298,8 @@ TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
     click(help);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr; }, 2000));
-    QTest::qWait(1000);  // past the tooltip's delay
-    EXPECT_EQ(tooltip(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }, 2000));
+    EXPECT_TRUE(itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr);
 }
 
 // The folder dialog opens in the home; "Use This Folder" answers with the
