@@ -200,10 +200,14 @@
         <source>%lld more match but were opened recently, so they stay</source>
         <translation>Altri %lld corrispondono ma sono stati aperti di recente, quindi restano</translation>
     </message>
+    <message>
+        <source>%lld more matches but was opened recently, so it stays</source>
+        <translation>%lld altro corrisponde ma è stato aperto di recente, quindi resta</translation>
+    </message>
     <message numerus="yes">
         <source>%lld moved into folders</source>
         <translation>
-            <numerusform>%lld spostato in cartelle</numerusform>
+            <numerusform>%lld spostato in una cartella</numerusform>
             <numerusform>%lld spostati in cartelle</numerusform>
         </translation>
     </message>
@@ -1459,6 +1463,10 @@
         <translation>Non devi fare nulla: macOS le rimuove da solo dopo 24 ore, o prima quando lo spazio scarseggia. Le app non possono misurarne la dimensione.</translation>
     </message>
     <message>
+        <source>Nothing was moved to the Trash.</source>
+        <translation>Nulla è stato spostato nel Cestino.</translation>
+    </message>
+    <message>
         <source>Nothing worth cleaning found.</source>
         <translation>Niente che valga la pena pulire.</translation>
     </message>
@@ -1509,6 +1517,10 @@
     <message>
         <source>On</source>
         <translation>Attive</translation>
+    </message>
+    <message>
+        <source>On another volume than your home folder: not counted above.</source>
+        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
     </message>
     <message>
         <source>On the pile from this deck: %@</source>
@@ -1784,6 +1796,10 @@
     <message>
         <source>Scan Home Folder</source>
         <translation>Analizza la cartella Home</translation>
+    </message>
+    <message>
+        <source>Scan again to see it in Browse.</source>
+        <translation>Esegui di nuovo la scansione per vederlo in Sfoglia.</translation>
     </message>
     <message>
         <source>Scan again to see them in Browse.</source>
@@ -2373,6 +2389,10 @@
         <translation>Cache di Yarn</translation>
     </message>
     <message>
+        <source>You can put it back from the Trash, or from Tandor's history.</source>
+        <translation>Puoi ripristinarlo dal Cestino o dalla cronologia di Tandor.</translation>
+    </message>
+    <message>
         <source>You can put them back from the Trash, or from Tandor's history.</source>
         <translation>Puoi ripristinarli dal Cestino o dalla cronologia di Tandor.</translation>
     </message>
@@ -2479,10 +2499,6 @@
     <message>
         <source>items in %@ older than %lld days</source>
         <translation>gli elementi in %@ più vecchi di %lld giorni</translation>
-    </message>
-    <message>
-        <source>On another volume than your home folder: not counted above.</source>
-        <translation>Su un volume diverso da quello della tua cartella Home: non conteggiato sopra.</translation>
     </message>
     <message>
         <source>macOS handles it</source>
