@@ -1395,6 +1395,10 @@
         <translation>Ancora nessuna pulizia.</translation>
     </message>
     <message>
+        <source>No file manager answered. The item is at %@.</source>
+        <translation>Nessun file manager ha risposto. L'elemento si trova in %@.</translation>
+    </message>
+    <message>
         <source>No folder chosen</source>
         <translation>Nessuna cartella scelta</translation>
     </message>

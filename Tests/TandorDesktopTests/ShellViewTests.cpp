@@ -27,6 +27,7 @@
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorCore/StoreLock.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -241,6 +242,29 @@ TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     EXPECT_FALSE(std::filesystem::exists(notes));
     EXPECT_FALSE(pile->property("confirming").toBool());
+}
+
+// With no file manager and nothing to open a folder with, "Show in File
+// Manager" says so in the window, with the item's path.
+TEST_F(MainWindowTest, ARevealThatNothingAnswersSaysWhereTheItemIs) {
+    const testing::TemporaryFolder nothing;
+    testing::EnvironmentOverride environment;
+    environment.set("PATH", nothing.path())
+        .set("BROWSER", std::nullopt)
+        .set("DEFAULT_BROWSER", std::nullopt)
+        .set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + nothing.path() + "/no-bus");
+    auto* notice = item("revealNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    FileManagerReveal::reveal(home / "Documents/notes.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5'000));
+    // Qt's own warning that it found nothing to open the folder with.
+    testing::QmlWarnings::messages().clear();
+    EXPECT_EQ(item("revealNoticeText")->property("text").toString().toStdString(),
+              "No file manager answered. The item is at " + (home / "Documents/notes.txt") + ".");
+    click(itemWithText(notice, QStringLiteral("Close")));
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(MainWindowTest, TheToolbarsScanButtonStartsAScanAgain) {
