@@ -41,7 +41,10 @@ Glass {
             ColumnLayout {
                 spacing: 4
                 Layout.fillWidth: true
+                // In a narrow card the title elides, so that the main
+                // button stays inside the card.
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 8
                     SafetyIcon {
                         level: card.safety
@@ -56,7 +59,8 @@ Glass {
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                         elide: Text.ElideRight
-                        Layout.maximumWidth: card.width * 0.5
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.min(implicitWidth, card.width * 0.5)
                         HoverHandler { id: titleHover }
                         PlainToolTip {
                             text: card.reason
