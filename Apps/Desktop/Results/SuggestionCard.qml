@@ -41,12 +41,11 @@ Glass {
             ColumnLayout {
                 spacing: 4
                 Layout.fillWidth: true
-                // In a narrow card the title elides, so that the main
-                // button stays inside the card.
                 RowLayout {
-                    Layout.fillWidth: true
+                    id: headline
                     spacing: 8
                     SafetyIcon {
+                        id: safetyIcon
                         level: card.safety
                         ToolTip.text: card.safetyTitle
                         ToolTip.visible: safetyHover.hovered
@@ -59,8 +58,12 @@ Glass {
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                         elide: Text.ElideRight
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: Math.min(implicitWidth, card.width * 0.5)
+                        // At most half the card, and short enough that the
+                        // main button stays inside it.
+                        Layout.maximumWidth: Math.max(40, Math.min(card.width * 0.5,
+                            column.width - mainButton.implicitWidth - safetyIcon.implicitWidth
+                            - pillBox.implicitWidth - sizeLabel.implicitWidth
+                            - 4 * headline.spacing - 8))
                         HoverHandler { id: titleHover }
                         PlainToolTip {
                             text: card.reason
@@ -68,6 +71,7 @@ Glass {
                         }
                     }
                     Rectangle {
+                        id: pillBox
                         visible: card.subcategory.length > 0
                         radius: height / 2
                         color: Qt.alpha(Theme.categoryColor(card.category), 0.15)
@@ -84,6 +88,7 @@ Glass {
                         }
                     }
                     Text {
+                        id: sizeLabel
                         text: card.sizeText
                         textFormat: Text.PlainText
                         font.pixelSize: 13
@@ -106,6 +111,7 @@ Glass {
                 Layout.fillWidth: true
             }
             ActionButton {
+                id: mainButton
                 text: card.mainButtonText
                 enabled: !card.inPile
                 primary: card.primary
