@@ -90,10 +90,9 @@ ScrollView {
                 Layout.topMargin: 16 - grid.spacing
                 spacing: 16
 
-                Row {
+                RowLayout {
                     spacing: 8
                     Text {
-                        anchors.verticalCenter: parent.verticalCenter
                         text: Texts.tr("Batch size")
                         color: Theme.primaryText
                     }
@@ -105,15 +104,14 @@ ScrollView {
                         onActivated: index => picker.swipe.batchSize = sizes[index]
                     }
                 }
-                Row {
+                RowLayout {
                     spacing: 8
                     Text {
-                        anchors.verticalCenter: parent.verticalCenter
                         text: Texts.tr("Order")
                         color: Theme.primaryText
                     }
                     ComboBox {
-                        width: 220
+                        Layout.preferredWidth: 220
                         focusPolicy: Qt.NoFocus
                         model: picker.review ? picker.review.orders : []
                         currentIndex: picker.review ? picker.review.orderIndex : 0
