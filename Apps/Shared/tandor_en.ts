@@ -102,6 +102,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld moved into folders</source>
+        <translation>
+            <numerusform>%lld moved into a folder</numerusform>
+            <numerusform>%lld moved into folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld smaller items</source>
         <translation>
             <numerusform>%lld smaller item</numerusform>

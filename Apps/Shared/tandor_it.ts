@@ -200,10 +200,14 @@
         <source>%lld more match but were opened recently, so they stay</source>
         <translation>Altri %lld corrispondono ma sono stati aperti di recente, quindi restano</translation>
     </message>
+    <message>
+        <source>%lld more matches but was opened recently, so it stays</source>
+        <translation>%lld altro corrisponde ma è stato aperto di recente, quindi resta</translation>
+    </message>
     <message numerus="yes">
         <source>%lld moved into folders</source>
         <translation>
-            <numerusform>%lld spostato in cartelle</numerusform>
+            <numerusform>%lld spostato in una cartella</numerusform>
             <numerusform>%lld spostati in cartelle</numerusform>
         </translation>
     </message>
@@ -1391,6 +1395,10 @@
         <translation>Ancora nessuna pulizia.</translation>
     </message>
     <message>
+        <source>No file manager answered. The item is at %@.</source>
+        <translation>Nessun file manager ha risposto. L'elemento si trova in %@.</translation>
+    </message>
+    <message>
         <source>No folder chosen</source>
         <translation>Nessuna cartella scelta</translation>
     </message>
@@ -1457,6 +1465,10 @@
     <message>
         <source>Nothing to do: macOS removes them by itself after 24 hours, or sooner when space runs low. Their size cannot be measured by apps.</source>
         <translation>Non devi fare nulla: macOS le rimuove da solo dopo 24 ore, o prima quando lo spazio scarseggia. Le app non possono misurarne la dimensione.</translation>
+    </message>
+    <message>
+        <source>Nothing was moved to the Trash.</source>
+        <translation>Nulla è stato spostato nel Cestino.</translation>
     </message>
     <message>
         <source>Nothing worth cleaning found.</source>
@@ -1788,6 +1800,10 @@
     <message>
         <source>Scan Home Folder</source>
         <translation>Analizza la cartella Home</translation>
+    </message>
+    <message>
+        <source>Scan again to see it in Browse.</source>
+        <translation>Esegui di nuovo la scansione per vederlo in Sfoglia.</translation>
     </message>
     <message>
         <source>Scan again to see them in Browse.</source>
@@ -2383,6 +2399,10 @@
     <message>
         <source>Yarn cache</source>
         <translation>Cache di Yarn</translation>
+    </message>
+    <message>
+        <source>You can put it back from the Trash, or from Tandor's history.</source>
+        <translation>Puoi ripristinarlo dal Cestino o dalla cronologia di Tandor.</translation>
     </message>
     <message>
         <source>You can put them back from the Trash, or from Tandor's history.</source>

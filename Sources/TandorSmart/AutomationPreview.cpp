@@ -21,8 +21,11 @@ std::vector<Evidence> AutomationPreview::evidence() const {
                                                    (count == 1 ? " item, " : " items, ") +
                                                    ByteFormat::string(totalBytes()))};
     if (keptBecauseRecentlyOpened > 0) {
-        lines.push_back(Evidence::observed(std::to_string(keptBecauseRecentlyOpened) +
-                                           " more match but were opened recently, so they stay"));
+        lines.push_back(
+            Evidence::observed(std::to_string(keptBecauseRecentlyOpened) +
+                               (keptBecauseRecentlyOpened == 1
+                                    ? " more matches but was opened recently, so it stays"
+                                    : " more match but were opened recently, so they stay")));
     }
     return lines;
 }

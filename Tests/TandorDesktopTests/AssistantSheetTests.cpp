@@ -259,13 +259,17 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
                           Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(window, &wheel);
     }
-    // At rest: a wheel may carry the sheet past its end for a moment.
-    QPointF resting;
-    do {
-        resting = scenePosition(addAll);
-        QTest::qWait(200);
-    } while (scenePosition(addAll) != resting);
-    ASSERT_LT(resting.y(), start.y()) << "the sheet did not scroll";
+    // Where the item comes to rest: a wheel may carry the sheet past its end
+    // for a moment, and a removed row's space may close with a transition.
+    const auto restingPosition = [&](QQuickItem* item) {
+        QPointF resting;
+        do {
+            resting = scenePosition(item);
+            QTest::qWait(200);
+        } while (scenePosition(item) != resting);
+        return resting;
+    };
+    ASSERT_LT(restingPosition(addAll).y(), start.y()) << "the sheet did not scroll";
 
     const auto firstAdd = [&] {
         auto buttons = shown("addProposal");
@@ -279,9 +283,9 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
     const QPointF pointer = add->mapToScene({add->width() / 2, add->height() / 2});
     QTest::mouseClick(window, Qt::LeftButton, {}, pointer.toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 3; }, 2000));
-    QTest::qWait(300);
-    EXPECT_EQ(scenePosition(addAll), before);
+    EXPECT_EQ(restingPosition(addAll), before);
     QQuickItem* next = firstAdd();
+    restingPosition(next);
     EXPECT_EQ(next->mapToScene({next->width() / 2, next->height() / 2}), pointer);
 }
 

@@ -250,7 +250,7 @@ TEST_F(EngineTextsInItalian, EveryProposedAutomationAndItsPreview) {
     for (const std::size_t count : {1u, 2u}) {
         AutomationPreview preview;
         preview.items.assign(count, SuggestionItem{home + "/Downloads/a.dmg", megabyte, {}, {}});
-        preview.keptBecauseRecentlyOpened = 3;
+        preview.keptBecauseRecentlyOpened = static_cast<std::int64_t>(count);
         for (const Evidence& line : preview.evidence()) {
             expectItalian(line.text, "a preview of " + std::to_string(count));
         }

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HistoryRestore,
     ::testing::Values(
         RestoreCase{
-            "One", {true}, "Put back report0.pdf (2.4 MB). Scan again to see them in Browse."},
+            "One", {true}, "Put back report0.pdf (2.4 MB). Scan again to see it in Browse."},
         RestoreCase{"Several",
                     {true, true, false},
                     "Put back 2 items (4.8 MB). 1 could not be restored: %E Scan again to see "
@@ -248,7 +248,7 @@ TEST_F(HistoryModelTest, ARestoreWhoseSaveFailedSaysTheItemCameBack) {
     model.restore({record.id});
     EXPECT_THAT(model.message().toStdString(),
                 StartsWith("Put back report.pdf (2.4 MB). Could not save the cleanup history: "));
-    EXPECT_THAT(model.message().toStdString(), EndsWith(" Scan again to see them in Browse."));
+    EXPECT_THAT(model.message().toStdString(), EndsWith(" Scan again to see it in Browse."));
     EXPECT_EQ(contentsOf(record.originalPath), "report.pdf");
 }
 

@@ -319,13 +319,11 @@ TEST_F(ScanModelTest, CommittingASuggestionMovesItsItemsIntoTheTrashAndPrunesIt)
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(), 1U);
 }
 
-TEST_F(ScanModelTest, CommittingAnEmptyPileReportsZeroItems) {
+TEST_F(ScanModelTest, CommittingAnEmptyPileSaysNothingMoved) {
     QSignalSpy commits(model.pile(), &PileModel::committed);
     model.pile()->commit();
     EXPECT_EQ(commits.count(), 1);
-    EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
-              "Moved 0 items (" + ByteFormat::string(0) +
-                  ") to the Trash. Empty the Trash to get the space back.");
+    EXPECT_EQ(model.pile()->lastCommitMessage(), QStringLiteral("Nothing was moved to the Trash."));
     EXPECT_THAT(model.changes()->goneFromTree(), IsEmpty());
 }
 
@@ -674,6 +672,14 @@ TEST(PileCommitMessage, TheSentencesFollowEachOtherWithOneSpace) {
         "not be moved "
         "and stay in the pile. Could not update the cleanup history: Cannot write "
         "/s/history.json");
+    // Nothing moved: only what happened, no word of emptying the Trash.
+    EXPECT_EQ(PileCommit::message(0, 0, 1, std::nullopt).toStdString(),
+              "Nothing was moved to the Trash. 1 could not be moved and stays in the pile.");
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(PileCommit::message(0, 0, 2, std::nullopt).toStdString(),
+              "Nulla è stato spostato nel Cestino. 2 non sono stati spostati e restano nella "
+              "pila.");
+    ui::Texts::setLanguage(QStringLiteral("en"));
 }
 
 }  // namespace

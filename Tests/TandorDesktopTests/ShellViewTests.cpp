@@ -27,6 +27,7 @@
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"
+#include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorCore/StoreLock.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -213,6 +214,59 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     EXPECT_EQ(textColour(trash), disabled);
 }
 
+// Escape cancels the commit confirmation and Return confirms it, without a
+// click; the one-item confirmation speaks of one item.
+TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturn) {
+    const std::string notes = home / "Documents/notes.txt";
+    model.pile()->add({notes, 5, std::nullopt});
+    auto* pile = item("pilePanel");
+    auto* confirmation = pile->findChild<QObject*>(QStringLiteral("commitConfirmation"));
+    ASSERT_NE(confirmation, nullptr);
+    const auto openConfirmation = [&] {
+        click(itemWithText(pile, QStringLiteral("Move to Trash")));
+        return QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5'000);
+    };
+
+    ASSERT_TRUE(openConfirmation());
+    auto* content = confirmation->property("contentItem").value<QQuickItem*>();
+    EXPECT_NE(itemWithText(content, QStringLiteral("You can put it back from the Trash, or from "
+                                                   "Tandor's history.")),
+              nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pile->property("confirming").toBool(); }, 5'000));
+    EXPECT_EQ(model.pile()->count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(notes));
+
+    ASSERT_TRUE(openConfirmation());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
+    EXPECT_FALSE(std::filesystem::exists(notes));
+    EXPECT_FALSE(pile->property("confirming").toBool());
+}
+
+// With no file manager and nothing to open a folder with, "Show in File
+// Manager" says so in the window, with the item's path.
+TEST_F(MainWindowTest, ARevealThatNothingAnswersSaysWhereTheItemIs) {
+    const testing::TemporaryFolder nothing;
+    testing::EnvironmentOverride environment;
+    environment.set("PATH", nothing.path())
+        .set("BROWSER", std::nullopt)
+        .set("DEFAULT_BROWSER", std::nullopt)
+        .set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + nothing.path() + "/no-bus");
+    auto* notice = item("revealNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    FileManagerReveal::reveal(home / "Documents/notes.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5'000));
+    // Qt's own warning that it found nothing to open the folder with.
+    testing::QmlWarnings::messages().clear();
+    EXPECT_EQ(item("revealNoticeText")->property("text").toString().toStdString(),
+              "No file manager answered. The item is at " + (home / "Documents/notes.txt") + ".");
+    click(itemWithText(notice, QStringLiteral("Close")));
+    EXPECT_FALSE(notice->isVisible());
+}
+
 TEST_F(MainWindowTest, TheToolbarsScanButtonStartsAScanAgain) {
     click(item("scanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
@@ -268,8 +322,8 @@ TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
     click(help);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr; }, 2000));
-    QTest::qWait(1000);  // past the tooltip's delay
-    EXPECT_EQ(tooltip(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }, 2000));
+    EXPECT_TRUE(itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr);
 }
 
 // The folder dialog opens in the home; "Use This Folder" answers with the

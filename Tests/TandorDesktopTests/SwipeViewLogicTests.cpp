@@ -105,7 +105,7 @@ TEST_F(SwipeTextTest, BatchFiguresCountThisBatchAndSayWhetherAnythingMoved) {
     decideAll(session, {toss, toss, toss, keep, keep, later, move}, pile);
     const auto figures = SwipeText::batchFigures(session);
     EXPECT_EQ(figures.figures, "3 on the pile (" + threeMegabytes + ") · 2 kept · 1 for later");
-    EXPECT_EQ(figures.moved, "1 moved into folders");
+    EXPECT_EQ(figures.moved, "1 moved into a folder");
     EXPECT_EQ(figures.reassurance, "Nothing has gone to the Trash yet.");
     EXPECT_EQ(
         SwipeText::tossedLine(session),

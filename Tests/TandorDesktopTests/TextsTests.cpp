@@ -244,6 +244,8 @@ TEST_F(TextsInLanguage, ACountOfOneReadsInTheSingularInBothLanguages) {
          "Move %lld items (%@) to the Trash?",
          {1, "5 KB"},
          "Move 1 item (5 KB) to the Trash?"},
+        {"en", "%lld moved into folders", {1}, "1 moved into a folder"},
+        {"en", "%lld moved into folders", {2}, "2 moved into folders"},
         {"en", "Swipe review", {}, "Swipe review"},
         {"it", "%lld items · %@", {1, "5 KB"}, "1 elemento · 5 KB"},
         {"it", "%lld items · %@", {0, "0 KB"}, "0 elementi · 0 KB"},
@@ -254,6 +256,7 @@ TEST_F(TextsInLanguage, ACountOfOneReadsInTheSingularInBothLanguages) {
          "Spostare 1 elemento (5 KB) nel Cestino?"},
         {"it", "· %lld put back", {1}, "· 1 ripristinato"},
         {"it", "· %lld put back", {2}, "· 2 ripristinati"},
+        {"it", "%lld moved into folders", {1}, "1 spostato in una cartella"},
         // A key without plural forms keeps its one translation for any count.
         {"it", "Restore All (%lld)", {1}, "Ripristina tutti (1)"},
         {"it", "Restore All (%lld)", {2}, "Ripristina tutti (2)"},

@@ -207,6 +207,43 @@ class EveryScreenInReach : public ::testing::TestWithParam<const char*> {
         return faults;
     }
 
+    // The labels and controls within the container, each drawn clear of the
+    // others and inside the container's width.
+    static QStringList crowdingFaults(QQuickItem* container) {
+        QList<QQuickItem*> parts;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (testing::layout_faults::isControl(item) || testing::layout_faults::isText(item)) {
+                parts.append(item);
+                return;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                collect(child);
+            }
+        };
+        collect(container);
+        QStringList faults;
+        const QRectF bounds = container->mapRectToScene(container->boundingRect());
+        for (qsizetype index = 0; index < parts.size(); ++index) {
+            const QRectF rect = parts[index]->mapRectToScene(parts[index]->boundingRect());
+            if (rect.right() > bounds.right() + testing::layout_faults::tolerance) {
+                faults.append(QStringLiteral("past the right edge: ") +
+                              testing::layout_faults::describe(parts[index]));
+            }
+            for (qsizetype other = index + 1; other < parts.size(); ++other) {
+                if (testing::layout_faults::overlaps(
+                        rect, parts[other]->mapRectToScene(parts[other]->boundingRect()))) {
+                    faults.append(testing::layout_faults::describe(parts[index]) +
+                                  QStringLiteral(" drawn over ") +
+                                  testing::layout_faults::describe(parts[other]));
+                }
+            }
+        }
+        return faults;
+    }
+
     SwipeReview* review() const {
         QQuickItem* view = shown("swipeView");
         return view == nullptr ? nullptr
@@ -246,7 +283,15 @@ TEST_P(EveryScreenInReach, AtTheMinimumAndTheDefaultSize) {
     expectInReach("Onboarding ready");
     ASSERT_NO_FATAL_FAILURE(scan());
 
-    for (const char* tab : {"Suggestions", "Browse", "Categories"}) {
+    showTab("Suggestions");
+    expectInReach("Suggestions", [&] {
+        QStringList faults;
+        for (QQuickItem* card : testing::visibleItems(root(), QStringLiteral("suggestionCard"))) {
+            faults += crowdingFaults(card);
+        }
+        return faults;
+    });
+    for (const char* tab : {"Browse", "Categories"}) {
         showTab(tab);
         expectInReach(tab);
     }
@@ -291,7 +336,14 @@ TEST_P(EveryScreenInReach, AtTheMinimumAndTheDefaultSize) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return review() != nullptr; }, 10'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !review()->decks().isEmpty(); }, 10'000));
     waitFor("deckTile");
-    expectInReach("Swipe decks");
+    expectInReach("Swipe decks", [&] {
+        QStringList faults = crowdingFaults(shown("deckChoices"));
+        QQuickItem* grid = shown("deckGrid");
+        if (grid->property("contentWidth").toDouble() > grid->width() + 1) {
+            faults.append(QStringLiteral("the decks scroll sideways"));
+        }
+        return faults;
+    });
     review()->start(0);
     waitFor("topCard");
     expectInReach("Swipe with the sorting tutorial");

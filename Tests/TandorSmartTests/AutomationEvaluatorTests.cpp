@@ -240,7 +240,7 @@ TEST(AutomationPreview, EvidenceWordsTheCountAndSize) {
     EXPECT_EQ(preview.evidence(),
               (std::vector{Evidence::observed("Today it would pick 1 item, 1.5 KB")}));
     preview.keptBecauseRecentlyOpened = 1;
-    EXPECT_EQ(preview.evidence().at(1).text, "1 more match but were opened recently, so they stay");
+    EXPECT_EQ(preview.evidence().at(1).text, "1 more matches but was opened recently, so it stays");
     preview.items.clear();
     EXPECT_EQ(preview.evidence().at(0).text, "Today it would pick 0 items, 0 bytes");
 }

@@ -4,8 +4,9 @@ import Tandor.Shared
 
 // The menu of an item in the browser, on a list row or a map cell: put it on
 // the pile, or show it in the file manager. The owner says what the item is
-// and carries out the choice.
-Menu {
+// and carries out the choice. Wide enough for the whole reason a protected
+// item stays.
+FittingMenu {
     id: menu
 
     // Exactly this item is on the pile.

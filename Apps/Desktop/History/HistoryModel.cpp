@@ -86,7 +86,9 @@ QString restoreMessage(const RestoreResult& result, bool allShown) {
                                 {ui::fromEngine(*result.saveError)});
     }
     if (!result.restored.empty() && !allShown) {
-        pieces << ui::Texts::tr(QStringLiteral("Scan again to see them in Browse."));
+        pieces << (result.restored.size() == 1
+                       ? ui::Texts::tr(QStringLiteral("Scan again to see it in Browse."))
+                       : ui::Texts::tr(QStringLiteral("Scan again to see them in Browse.")));
     }
     return pieces.join(QLatin1Char(' '));
 }

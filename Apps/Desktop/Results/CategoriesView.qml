@@ -118,30 +118,33 @@ Item {
                     y: 16
                     spacing: 16
 
-                    // The size keeps its width; the title takes the rest but
-                    // for the share's, and at least two thirds of it. The share
-                    // takes what is left at the right and elides in a narrow
-                    // row.
-                    RowLayout {
+                    // Title, size and share on one line where they fit, the
+                    // share at the right. In a narrow column the title wraps
+                    // beside its size and the share takes a line of its own.
+                    GridLayout {
                         id: detailHeader
+                        readonly property bool fits: detailTitle.implicitWidth
+                            + detailSize.implicitWidth + detailShare.implicitWidth
+                            + 2 * columnSpacing <= detailColumn.width
                         Layout.fillWidth: true
-                        spacing: 8
+                        columns: fits ? 3 : 2
+                        columnSpacing: 8
+                        rowSpacing: 4
                         Text {
-                            // From the column's width, which the row's own
-                            // minimum cannot widen.
-                            readonly property real rest: Math.max(0, detailColumn.width
-                                - detailSize.implicitWidth - 2 * detailHeader.spacing)
-                            Layout.preferredWidth: Math.min(implicitWidth,
-                                Math.max(rest - detailShare.implicitWidth, rest * 2 / 3))
+                            id: detailTitle
+                            Layout.fillWidth: !detailHeader.fits
+                            Layout.maximumWidth: Math.max(0, detailColumn.width
+                                - detailSize.implicitWidth - detailHeader.columnSpacing)
                             text: view.detail.title
                             textFormat: Text.PlainText
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             font.pixelSize: 22
                             font.weight: Font.DemiBold
                             color: Theme.primaryText
                         }
                         Text {
                             id: detailSize
+                            Layout.alignment: Qt.AlignTop
                             text: view.detail.sizeText
                             textFormat: Text.PlainText
                             font.pixelSize: 22
@@ -150,9 +153,10 @@ Item {
                         Text {
                             id: detailShare
                             Layout.fillWidth: true
+                            Layout.columnSpan: detailHeader.fits ? 1 : 2
                             text: view.detail.shareText
                             textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignRight
+                            horizontalAlignment: detailHeader.fits ? Text.AlignRight : Text.AlignLeft
                             elide: Text.ElideRight
                             color: Theme.secondaryText
                         }

@@ -153,10 +153,21 @@ Item {
 
     Dialog {
         id: confirmation
+        objectName: "commitConfirmation"
         anchors.centerIn: Overlay.overlay
         modal: true
+        focus: true
+        // Escape cancels through the close policy; Return moves the pile.
+        closePolicy: Popup.CloseOnEscape
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: confirmation.visible
+            onActivated: confirmation.accept()
+        }
         Label {
-            text: Texts.tr("You can put them back from the Trash, or from Tandor's history.")
+            text: pile.count === 1
+                  ? Texts.tr("You can put it back from the Trash, or from Tandor's history.")
+                  : Texts.tr("You can put them back from the Trash, or from Tandor's history.")
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {

@@ -42,8 +42,10 @@ Glass {
                 spacing: 4
                 Layout.fillWidth: true
                 RowLayout {
+                    id: headline
                     spacing: 8
                     SafetyIcon {
+                        id: safetyIcon
                         level: card.safety
                         ToolTip.text: card.safetyTitle
                         ToolTip.visible: safetyHover.hovered
@@ -56,7 +58,12 @@ Glass {
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
                         elide: Text.ElideRight
-                        Layout.maximumWidth: card.width * 0.5
+                        // At most half the card, and short enough that the
+                        // main button stays inside it.
+                        Layout.maximumWidth: Math.max(40, Math.min(card.width * 0.5,
+                            column.width - mainButton.implicitWidth - safetyIcon.implicitWidth
+                            - pillBox.implicitWidth - sizeLabel.implicitWidth
+                            - 4 * headline.spacing - 8))
                         HoverHandler { id: titleHover }
                         PlainToolTip {
                             text: card.reason
@@ -64,6 +71,7 @@ Glass {
                         }
                     }
                     Rectangle {
+                        id: pillBox
                         visible: card.subcategory.length > 0
                         radius: height / 2
                         color: Qt.alpha(Theme.categoryColor(card.category), 0.15)
@@ -80,6 +88,7 @@ Glass {
                         }
                     }
                     Text {
+                        id: sizeLabel
                         text: card.sizeText
                         textFormat: Text.PlainText
                         font.pixelSize: 13
@@ -102,6 +111,7 @@ Glass {
                 Layout.fillWidth: true
             }
             ActionButton {
+                id: mainButton
                 text: card.mainButtonText
                 enabled: !card.inPile
                 primary: card.primary

@@ -177,6 +177,40 @@ Item {
                     scanModel: contentView.scanModel
                 }
 
+                // Says where the item is when no file manager could show it;
+                // the path can be selected and copied.
+                Rectangle {
+                    objectName: "revealNotice"
+                    Layout.fillWidth: true
+                    Layout.margins: 8
+                    implicitHeight: noticeRow.implicitHeight + 16
+                    visible: RevealNotice.message.length > 0
+                    radius: 8
+                    color: Qt.alpha(Theme.orange, 0.15)
+                    border.color: Theme.orange
+
+                    RowLayout {
+                        id: noticeRow
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        spacing: 8
+                        TextEdit {
+                            objectName: "revealNoticeText"
+                            Layout.fillWidth: true
+                            text: RevealNotice.message
+                            textFormat: TextEdit.PlainText
+                            wrapMode: TextEdit.Wrap
+                            readOnly: true
+                            selectByMouse: true
+                            color: Theme.primaryText
+                        }
+                        Button {
+                            text: Texts.tr("Close")
+                            onClicked: RevealNotice.dismiss()
+                        }
+                    }
+                }
+
                 Loader {
                     id: content
                     objectName: "content"

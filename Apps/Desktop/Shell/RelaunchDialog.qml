@@ -14,8 +14,18 @@ Dialog {
     modal: true
     anchors.centerIn: Overlay.overlay
     title: Texts.tr("Restart Tandor?")
+    focus: true
+    // Escape keeps the language for later through the close policy; Return
+    // restarts.
+    closePolicy: Popup.CloseOnEscape
     // Fixed, so that a message long enough to wrap does not feed its width back.
     contentWidth: 300
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: dialog.visible
+        onActivated: dialog.accept()
+    }
 
     Label {
         objectName: "relaunchMessage"

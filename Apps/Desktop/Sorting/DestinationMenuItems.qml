@@ -5,7 +5,7 @@ import Tandor.Shared
 
 // The entries of a menu that shows and changes the Move destination: the
 // sorting folders, then "Choose a Folder…" and "New Sorting Folder…".
-Menu {
+FittingMenu {
     id: menu
 
     property SortingFolderList folders: null

@@ -47,6 +47,14 @@ Popup {
         anchors.fill: parent
         spacing: 14
 
+        // Return presses the primary button; Escape cancels through the close
+        // policy. The new-folder sheet on top takes Return for itself.
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: sheet.opened && !newFolder.visible
+            onActivated: newFolder.open()
+        }
+
         Text {
             Layout.fillWidth: true
             text: Texts.tr("Where should this file go?")

@@ -9,13 +9,17 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "Support/RevealNotice.hpp"
+
 namespace tandor::FileManagerReveal {
 namespace {
 
 void openParentFolder(const std::string& path) {
     // From the bytes, never from display text: a name that is not UTF-8
     // must still lead to the folder that exists.
-    QDesktopServices::openUrl(QUrl(fileUri(parentFolder(path)), QUrl::StrictMode));
+    if (!QDesktopServices::openUrl(QUrl(fileUri(parentFolder(path)), QUrl::StrictMode))) {
+        RevealNotice::instance()->noFileManager(path);
+    }
 }
 
 }  // namespace

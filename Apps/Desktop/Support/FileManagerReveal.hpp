@@ -13,7 +13,8 @@ QString fileUri(const std::string& path);
 std::string parentFolder(const std::string& path);
 // Asks the desktop's file manager to show the item selected in its folder
 // (org.freedesktop.FileManager1.ShowItems over the session bus); when no file
-// manager answers, opens the folder holding it. Never runs a shell.
+// manager answers, opens the folder holding it; when nothing can open that
+// either, RevealNotice says so with the path. Never runs a shell.
 void reveal(const std::string& path);
 
 }  // namespace tandor::FileManagerReveal

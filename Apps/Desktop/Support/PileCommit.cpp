@@ -90,19 +90,22 @@ QString failureReason(const CommitResult::Failure& failure) {
 
 QString message(std::int64_t movedCount, std::int64_t freedBytes, std::int64_t failedCount,
                 const std::optional<std::string>& historySaveError) {
-    QString text = ui::Texts::tr(
-        QStringLiteral(
-            "Moved %lld items (%@) to the Trash. Empty the Trash to get the space back."),
-        {qlonglong{movedCount}, ui::Texts::byteCount(freedBytes)});
+    QStringList sentences;
+    // With nothing in the Trash, emptying it would get nothing back.
+    sentences << (movedCount > 0
+                      ? ui::Texts::tr(
+                            QStringLiteral("Moved %lld items (%@) to the Trash. Empty the "
+                                           "Trash to get the space back."),
+                            {qlonglong{movedCount}, ui::Texts::byteCount(freedBytes)})
+                      : ui::Texts::tr(QStringLiteral("Nothing was moved to the Trash.")));
     if (failedCount > 0) {
-        text += QLatin1Char(' ') +
-                ui::Texts::tr(QStringLiteral("%lld could not be moved and stay in the pile."),
-                              {qlonglong{failedCount}});
+        sentences << ui::Texts::tr(QStringLiteral("%lld could not be moved and stay in the pile."),
+                                   {qlonglong{failedCount}});
     }
     if (historySaveError) {
-        text += QLatin1Char(' ') + historyFailure(*historySaveError);
+        sentences << historyFailure(*historySaveError);
     }
-    return text;
+    return sentences.join(QLatin1Char(' '));
 }
 
 }  // namespace tandor::PileCommit

@@ -27,9 +27,9 @@ std::vector<Suggestion> pruned(const std::vector<Suggestion>& suggestions,
 bool isCovered(const std::string& path, const std::set<std::string>& movedPaths);
 
 // "Moved %lld items (%@) to the Trash. Empty the Trash to get the space back.",
-// then " %lld could not be moved and stay in the pile." when some failed, then
-// " Could not update the cleanup history: %@" when the history was not saved;
-// each sentence in the current language.
+// or "Nothing was moved to the Trash." when nothing moved, then " %lld could not be moved and stay
+// in the pile." when some failed, then " Could not update the cleanup history: %@" when the history
+// was not saved; each sentence in the current language.
 QString message(std::int64_t movedCount, std::int64_t freedBytes, std::int64_t failedCount,
                 const std::optional<std::string>& historySaveError);
 

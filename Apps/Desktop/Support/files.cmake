@@ -1,5 +1,5 @@
 # What every screen shares: the pool of background work, pooled image
-# responses, the file manager reveal, the review pile with its commit, and the
+# responses, the file manager reveal and what it says when nothing answered, the review pile with its commit, and the
 # record of what Tandor changed on disk since the tree was made.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
@@ -22,6 +22,8 @@ list(APPEND TANDOR_UI_SOURCES
   Support/PileModel.cpp
   Support/PooledImageResponse.hpp
   Support/PooledImageResponse.cpp
+  Support/RevealNotice.hpp
+  Support/RevealNotice.cpp
   Support/Thumbnailer.hpp
   Support/Thumbnailer.cpp
 )

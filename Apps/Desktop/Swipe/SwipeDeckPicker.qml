@@ -82,42 +82,42 @@ ScrollView {
             width: grid.width - grid.leftMargin - grid.rightMargin - grid.spacing
             spacing: 16
 
-            RowLayout {
+            // Each choice keeps its label beside it; where the line is too
+            // short for both, the order goes onto a line of its own.
+            Flow {
+                objectName: "deckChoices"
                 Layout.fillWidth: true
                 Layout.topMargin: 16 - grid.spacing
-                spacing: 8
+                spacing: 16
 
-                Text {
-                    text: Texts.tr("Batch size")
-                    color: Theme.primaryText
+                RowLayout {
+                    spacing: 8
+                    Text {
+                        text: Texts.tr("Batch size")
+                        color: Theme.primaryText
+                    }
+                    SegmentedPicker {
+                        objectName: "batchSizePicker"
+                        readonly property var sizes: [10, 20, 50]
+                        model: ["10", "20", "50"]
+                        currentIndex: picker.swipe ? Math.max(0, sizes.indexOf(picker.swipe.batchSize)) : 1
+                        onActivated: index => picker.swipe.batchSize = sizes[index]
+                    }
                 }
-                // Both choices narrow down in a narrow window.
-                SegmentedPicker {
-                    objectName: "batchSizePicker"
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 120
-                    Layout.maximumWidth: 240
-                    Layout.preferredWidth: 240
-                    readonly property var sizes: [10, 20, 50]
-                    model: ["10", "20", "50"]
-                    currentIndex: picker.swipe ? Math.max(0, sizes.indexOf(picker.swipe.batchSize)) : 1
-                    onActivated: index => picker.swipe.batchSize = sizes[index]
+                RowLayout {
+                    spacing: 8
+                    Text {
+                        text: Texts.tr("Order")
+                        color: Theme.primaryText
+                    }
+                    ComboBox {
+                        Layout.preferredWidth: 220
+                        focusPolicy: Qt.NoFocus
+                        model: picker.review ? picker.review.orders : []
+                        currentIndex: picker.review ? picker.review.orderIndex : 0
+                        onActivated: index => picker.review.orderIndex = index
+                    }
                 }
-                Text {
-                    text: Texts.tr("Order")
-                    color: Theme.primaryText
-                }
-                ComboBox {
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 120
-                    Layout.maximumWidth: 220
-                    Layout.preferredWidth: 220
-                    focusPolicy: Qt.NoFocus
-                    model: picker.review ? picker.review.orders : []
-                    currentIndex: picker.review ? picker.review.orderIndex : 0
-                    onActivated: index => picker.review.orderIndex = index
-                }
-                Item { Layout.fillWidth: true }
                 Button {
                     objectName: "showKeptAgain"
                     visible: picker.swipe !== null && picker.swipe.keptCount > 0

@@ -88,6 +88,7 @@ const QStringList& StringTemplates::keys() {
                        "app"),
         QStringLiteral("Today it would pick %lld %@, %@"),
         QStringLiteral("%lld more match but were opened recently, so they stay"),
+        QStringLiteral("%lld more matches but was opened recently, so it stays"),
         QStringLiteral("You cleaned it on %lld different days, %@ in total"),
         QStringLiteral("You moved %lld .%@ files from %@ to the Trash in the last %lld months "
                        "(%@)"),
