@@ -130,17 +130,20 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
+                    // Names of one application's files often differ only at
+                    // their end: the whole name shows, wrapped, never elided.
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
+                            objectName: "leftoverName"
                             Layout.fillWidth: true
-                            Layout.maximumWidth: Math.min(implicitWidth, 260)
                             text: leftoverRow.modelData.name
                             textFormat: Text.PlainText
-                            elide: Text.ElideMiddle
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             color: Theme.primaryText
                         }
                         SafetyBadge {
+                            Layout.alignment: Qt.AlignTop
                             level: leftoverRow.modelData.safety
                         }
                     }
@@ -187,7 +190,9 @@ Item {
                 Layout.fillWidth: !uninstallNote.visible
                 Layout.preferredWidth: 0
             }
+            // The button keeps its label's width; the note wraps beside it.
             Item {
+                Layout.minimumWidth: Math.min(implicitWidth, parent.width)
                 Layout.maximumWidth: parent.width
                 implicitWidth: addButton.implicitWidth
                 implicitHeight: addButton.implicitHeight
