@@ -6,6 +6,7 @@
 
 #include "Results/ResultsText.hpp"
 #include "Support/PileCommit.hpp"
+#include "TandorCore/Paths.hpp"
 
 namespace tandor {
 
@@ -163,6 +164,8 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
             return results::displayName(entry.path);
         case PathRole:
             return results::displayPath(entry.path);
+        case FolderRole:
+            return results::displayPath(paths::deletingLastComponent(entry.path));
         case SizeTextRole:
             return results::bytesText(entry.bytes);
         case ReasonRole:
@@ -178,8 +181,11 @@ QString PileListModel::reason(const std::string& path) const {
 }
 
 QHash<int, QByteArray> PileListModel::roleNames() const {
-    return {
-        {NameRole, "name"}, {PathRole, "path"}, {SizeTextRole, "sizeText"}, {ReasonRole, "reason"}};
+    return {{NameRole, "name"},
+            {PathRole, "path"},
+            {FolderRole, "folder"},
+            {SizeTextRole, "sizeText"},
+            {ReasonRole, "reason"}};
 }
 
 void PileListModel::remove(int row) {
