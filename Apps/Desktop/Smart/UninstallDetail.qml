@@ -20,6 +20,7 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.margins: 16
         spacing: 10
@@ -191,9 +192,11 @@ Item {
                 Layout.preferredWidth: 0
             }
             // The button keeps its label's width; the note wraps beside it.
+            // Its bounds follow the column, which the footer does not size:
+            // bound to the footer's own width they would hold it narrow.
             Item {
-                Layout.minimumWidth: Math.min(implicitWidth, parent.width)
-                Layout.maximumWidth: parent.width
+                Layout.minimumWidth: Math.min(implicitWidth, column.width)
+                Layout.maximumWidth: column.width
                 implicitWidth: addButton.implicitWidth
                 implicitHeight: addButton.implicitHeight
                 ActionButton {
