@@ -132,29 +132,30 @@ Item {
                     Layout.fillWidth: true
                     spacing: 2
                     // Names of one application's files often differ only at
-                    // their end: the whole name shows, wrapped, never elided.
+                    // their end: the whole name shows, wrapped, never elided,
+                    // in the row's whole width.
+                    Text {
+                        objectName: "leftoverName"
+                        Layout.fillWidth: true
+                        text: leftoverRow.modelData.name
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        color: Theme.primaryText
+                    }
                     RowLayout {
                         Layout.fillWidth: true
-                        Text {
-                            objectName: "leftoverName"
-                            Layout.fillWidth: true
-                            text: leftoverRow.modelData.name
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                            color: Theme.primaryText
-                        }
                         SafetyBadge {
                             Layout.alignment: Qt.AlignTop
                             level: leftoverRow.modelData.safety
                         }
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: leftoverRow.modelData.details
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 11
-                        color: Theme.secondaryText
+                        Text {
+                            Layout.fillWidth: true
+                            text: leftoverRow.modelData.details
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 11
+                            color: Theme.secondaryText
+                        }
                     }
                     Text {
                         visible: leftoverRow.modelData.byName
