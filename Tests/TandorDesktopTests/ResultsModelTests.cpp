@@ -243,10 +243,8 @@ TEST_F(PileListTest, RowsOfOneNameShowTheFolderEachLiesIn) {
         scanModel.pile()->add({path, 10, std::nullopt});
     }
     EXPECT_EQ(names(), (QStringList{"Cache", "Cache"}));
-    EXPECT_EQ(cell(model, 0, PileListModel::FolderRole).toString(),
-              QString::fromStdString(home / ".config/Slack"));
-    EXPECT_EQ(cell(model, 1, PileListModel::FolderRole).toString(),
-              QString::fromStdString(home / ".config/discord"));
+    EXPECT_EQ(cell(model, 0, PileListModel::FolderRole).toString(), "~/.config/Slack");
+    EXPECT_EQ(cell(model, 1, PileListModel::FolderRole).toString(), "~/.config/discord");
 }
 
 TEST_F(PileListTest, SummaryAndConfirmationCountTheWholePile) {

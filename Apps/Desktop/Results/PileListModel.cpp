@@ -7,6 +7,8 @@
 #include "Results/ResultsText.hpp"
 #include "Support/PileCommit.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -165,7 +167,8 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
         case PathRole:
             return results::displayPath(entry.path);
         case FolderRole:
-            return results::displayPath(paths::deletingLastComponent(entry.path));
+            return results::displayPath(
+                ui::tildePath(paths::deletingLastComponent(entry.path), homeFolderPath()));
         case SizeTextRole:
             return results::bytesText(entry.bytes);
         case ReasonRole:
