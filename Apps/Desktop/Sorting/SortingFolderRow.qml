@@ -104,6 +104,14 @@ Rectangle {
 
             Menu {
                 id: menu
+                // As wide as its widest choice, check mark included.
+                width: {
+                    let widest = implicitWidth - leftPadding - rightPadding
+                    for (let index = 0; index < count; ++index) {
+                        widest = Math.max(widest, itemAt(index).implicitWidth)
+                    }
+                    return widest + leftPadding + rightPadding
+                }
                 MenuItem {
                     text: Texts.tr("Use for ↑")
                     onTriggered: row.folders.useForMove(row.row)
