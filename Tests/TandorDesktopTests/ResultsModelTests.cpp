@@ -235,6 +235,18 @@ TEST_F(PileListTest, TakesOutOneRowAndUndoesTheLastAddition) {
               QString::fromStdString(home / "first"));
 }
 
+TEST_F(PileListTest, RowsOfOneNameShowTheFolderEachLiesIn) {
+    model.setScanModel(&scanModel);
+    for (const char* folder : {".config/Slack", ".config/discord"}) {
+        const std::string path = home / (std::string(folder) + "/Cache");
+        std::filesystem::create_directories(path);
+        scanModel.pile()->add({path, 10, std::nullopt});
+    }
+    EXPECT_EQ(names(), (QStringList{"Cache", "Cache"}));
+    EXPECT_EQ(cell(model, 0, PileListModel::FolderRole).toString(), "~/.config/Slack");
+    EXPECT_EQ(cell(model, 1, PileListModel::FolderRole).toString(), "~/.config/discord");
+}
+
 TEST_F(PileListTest, SummaryAndConfirmationCountTheWholePile) {
     model.setScanModel(&scanModel);
     scanModel.pile()->add({home / "big", 1'500'000, std::nullopt});

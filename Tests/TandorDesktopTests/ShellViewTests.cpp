@@ -294,10 +294,12 @@ QRectF sceneRect(QQuickItem* item) {
     return {item->mapToScene({0, 0}), item->size()};
 }
 
-TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanel) {
+TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanelBesideItsRows) {
     auto* panel = item("pilePanel");
     auto* tip = panel->findChild<QObject*>(QStringLiteral("pileTip"));
+    auto* rows = panel->findChild<QQuickItem*>(QStringLiteral("pileEntries"));
     ASSERT_NE(tip, nullptr);
+    ASSERT_NE(rows, nullptr);
     for (const QSize size : {QSize(1100, 720), QSize(900, 560), QSize(1600, 1000)}) {
         window->resize(size);
         QTest::qWait(100);
@@ -307,6 +309,8 @@ TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanel) {
             << size.width() << "x" << size.height() << ": the tip spans " << shown.left() << " to "
             << shown.right() << ", the panel " << sceneRect(panel).left() << " to "
             << sceneRect(panel).right();
+        EXPECT_FALSE(sceneRect(rows).intersects(shown))
+            << size.width() << "x" << size.height() << ": the tip covers the pile's rows";
     }
 }
 

@@ -69,11 +69,13 @@ TEST_F(SortingFolderListTest, ARefusedMoveOnTargetChangesNoFate) {
     std::filesystem::create_directories(answer);
     list.chooseMoveOnTarget(0);
     EXPECT_EQ(sorting().folders()[0].fate, SortingFate::pileAfter(7));
+    EXPECT_EQ(list.folders()[0].toMap()["fate"], "pile7");
     EXPECT_FALSE(sorting().message().isEmpty());
 
     answer = folder("Archive");
     list.chooseMoveOnTarget(0);
     EXPECT_EQ(sorting().folders()[0].fate, SortingFate::moveTo(home / "Archive"));
+    EXPECT_EQ(list.folders()[0].toMap()["fate"], "moveTo");
 }
 
 TEST_F(SortingFolderListTest, MovingOnNeedsAChosenTarget) {

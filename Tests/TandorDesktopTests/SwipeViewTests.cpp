@@ -265,7 +265,7 @@ TEST_F(SwipeTabTest, IconOnlyControlsAreCompactAndNamed) {
     EXPECT_LE(only("batchBar")->height(), 8);
 }
 
-TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneAndMovesTheFileThere) {
+TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSummaryLeadsToIt) {
     const std::string folder = home / "Sorted";
     std::filesystem::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
@@ -300,6 +300,17 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneAndMovesTheFileThere) {
     EXPECT_FALSE(isThere(path));
     EXPECT_TRUE(isThere(folder + "/" + name));
     EXPECT_EQ(only("ownFolder"), nullptr);
+
+    // The batch's summary counts the move and opens the moves in History.
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("movedLink") != nullptr; }, 2000));
+    click(only("movedLink"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* moves = only("sortingMovesSection");
+            return moves != nullptr && moves->property("expanded").toBool();
+        },
+        5000));
 }
 
 // Return presses the new-folder sheet's Create wherever the focus is, once, and

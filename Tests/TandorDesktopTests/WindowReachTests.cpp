@@ -3,6 +3,9 @@
 // and no text cut without an ellipsis or a wrap.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -54,6 +57,13 @@ const std::string longDestinationName = "Paperwork to file with the accountant b
 
 constexpr int sortingMoves = 30;
 
+// The application's own identifier, and leftovers named after it that differ
+// only at their end.
+const std::string appID = "org.example.professional-photo-library-organiser-and-raw-developers";
+std::vector<std::string> leftoverNames() {
+    return {appID + ".library", appID + ".previews", appID + ".settings"};
+}
+
 struct WindowSize {
     int width;
     int height;
@@ -102,7 +112,13 @@ class EveryScreenInReach : public ::testing::TestWithParam<const char*> {
         }
         testing::writeAgedFile(home / ("Documents/" + longFolderName + "/plans.tar"), 3'000'000,
                                400);
-        testing::writeAppImage(home / ("Applications/" + longAppName + ".AppImage"));
+        const std::string appImage = home / ("Applications/" + longAppName + ".AppImage");
+        testing::writeAppImage(appImage);
+        testing::writeDesktopEntry(home / (".local/share/applications/" + appID + ".desktop"),
+                                   "\"" + appImage + "\" %U", "Name=" + longAppName + "\n");
+        for (const std::string& name : leftoverNames()) {
+            testing::writeFile(home / (".config/" + name + "/state"), "kept");
+        }
 
         SortingModel& sorting = *model.swipe()->sorting();
         ASSERT_TRUE(sorting.createTemporary(longFolderName, SortingFate::pileAfter(30)));
@@ -244,6 +260,28 @@ class EveryScreenInReach : public ::testing::TestWithParam<const char*> {
         return faults;
     }
 
+    // Each text of the card as drawn, at the smaller of its own size and the
+    // body size at least: the card never shrinks its texts to fit.
+    static QStringList cardTextFaults(QQuickItem* item) {
+        QStringList faults;
+        if (item == nullptr || !item->isVisible()) {
+            return faults;
+        }
+        const QString words = item->property("text").toString();
+        if (testing::layout_faults::isText(item) && !words.isEmpty()) {
+            const int body = QFontInfo(QGuiApplication::font()).pixelSize();
+            const int own = QFontInfo(item->property("font").value<QFont>()).pixelSize();
+            const double drawn = own * item->mapRectToScene(QRectF(0, 0, 1, 1)).height();
+            if (drawn < std::min(own, body) - 0.5) {
+                faults.append(QStringLiteral("a card text drawn at %1 px: ").arg(drawn) + words);
+            }
+        }
+        for (QQuickItem* child : item->childItems()) {
+            faults += cardTextFaults(child);
+        }
+        return faults;
+    }
+
     SwipeReview* review() const {
         QQuickItem* view = shown("swipeView");
         return view == nullptr ? nullptr
@@ -330,7 +368,21 @@ TEST_P(EveryScreenInReach, AtTheMinimumAndTheDefaultSize) {
     ASSERT_NE(app, nullptr);
     QMetaObject::invokeMethod(app, "clicked");
     waitFor("uninstallCount");
-    expectInReach("Uninstall");
+    expectInReach("Uninstall", [&] {
+        QStringList faults;
+        QQuickItem* button = shown("uninstallAddButton");
+        if (button == nullptr || button->width() < button->implicitWidth()) {
+            faults.append(QStringLiteral("the button to uninstall is narrower than its label"));
+        }
+        for (const std::string& name : leftoverNames()) {
+            QQuickItem* text = testing::itemWithText(root(), QString::fromStdString(name));
+            if (text == nullptr || !text->isVisible() || text->property("truncated").toBool()) {
+                faults.append(QStringLiteral("a leftover's name is cut: ") +
+                              QString::fromStdString(name));
+            }
+        }
+        return faults;
+    });
 
     showTab("Swipe");
     ASSERT_TRUE(QTest::qWaitFor([&] { return review() != nullptr; }, 10'000));
@@ -348,7 +400,9 @@ TEST_P(EveryScreenInReach, AtTheMinimumAndTheDefaultSize) {
     waitFor("topCard");
     expectInReach("Swipe with the sorting tutorial");
     closePopup(object("sortingTutorial"));
-    expectInReach("Swipe card stack", [&] { return evidenceFaults(shown("topCard")); });
+    expectInReach("Swipe card stack", [&] {
+        return evidenceFaults(shown("topCard")) + cardTextFaults(shown("topCard"));
+    });
     QObject* picker = object("destinationPicker");
     QMetaObject::invokeMethod(picker, "open");
     testing::click(waitFor("newSortingFolder"));

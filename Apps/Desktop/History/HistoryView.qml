@@ -22,6 +22,12 @@ Item {
         changes: view.scanModel ? view.scanModel.changes : null
     }
 
+    // Opens the sorting moves at the top of the list.
+    function showMoves() {
+        list.headerItem.expanded = true
+        list.positionViewAtBeginning()
+    }
+
     Component.onCompleted: {
         if (!view.recovering) {
             history.reload()

@@ -6,6 +6,9 @@
 
 #include "Results/ResultsText.hpp"
 #include "Support/PileCommit.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -163,6 +166,9 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
             return results::displayName(entry.path);
         case PathRole:
             return results::displayPath(entry.path);
+        case FolderRole:
+            return results::displayPath(
+                ui::tildePath(paths::deletingLastComponent(entry.path), homeFolderPath()));
         case SizeTextRole:
             return results::bytesText(entry.bytes);
         case ReasonRole:
@@ -178,8 +184,11 @@ QString PileListModel::reason(const std::string& path) const {
 }
 
 QHash<int, QByteArray> PileListModel::roleNames() const {
-    return {
-        {NameRole, "name"}, {PathRole, "path"}, {SizeTextRole, "sizeText"}, {ReasonRole, "reason"}};
+    return {{NameRole, "name"},
+            {PathRole, "path"},
+            {FolderRole, "folder"},
+            {SizeTextRole, "sizeText"},
+            {ReasonRole, "reason"}};
 }
 
 void PileListModel::remove(int row) {

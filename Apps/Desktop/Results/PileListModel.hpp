@@ -35,6 +35,7 @@ class PileListModel : public QAbstractListModel {
     enum Role {
         NameRole = Qt::UserRole + 1,  // QString: last component of the path
         PathRole,                     // QString: the full path, for the tooltip
+        FolderRole,                   // QString: the folder it lies in
         SizeTextRole,                 // QString: the entry's bytes, formatted
         ReasonRole,                   // QString: why the last commit left it; or ""
     };

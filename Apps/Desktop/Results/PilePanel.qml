@@ -50,6 +50,7 @@ Item {
         }
         ListView {
             id: entries
+            objectName: "pileEntries"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -61,6 +62,7 @@ Item {
                 required property int index
                 required property string name
                 required property string path
+                required property string folder
                 required property string sizeText
                 required property string reason
                 width: ListView.view.width
@@ -81,6 +83,17 @@ Item {
                             elide: Text.ElideMiddle
                             maximumLineCount: 1
                             color: Theme.primaryText
+                        }
+                        // Entries of one name ("Cache") differ by their
+                        // folder, and most by its last components.
+                        Text {
+                            objectName: "pileRowFolder"
+                            Layout.fillWidth: true
+                            text: row.folder
+                            textFormat: Text.PlainText
+                            elide: Text.ElideLeft
+                            font.pixelSize: 11
+                            color: Theme.secondaryText
                         }
                         Text {
                             Layout.fillWidth: true
@@ -106,6 +119,13 @@ Item {
                     }
                 }
             }
+        }
+        // The tip sits above the commit button in room of its own, so the
+        // last rows stay in view while it shows.
+        Item {
+            visible: tipPopup.visible
+            Layout.fillWidth: true
+            Layout.preferredHeight: tipPopup.implicitHeight
         }
         RowLayout {
             Layout.fillWidth: true
@@ -140,6 +160,7 @@ Item {
     }
 
     FeatureTipPopup {
+        id: tipPopup
         objectName: "pileTip"
         tip: pileTip
         target: trashButton

@@ -27,6 +27,16 @@ Item {
         anchors.fill: parent
     }
 
+    // The sorting moves live on the History screen, opened there.
+    Connections {
+        target: contentView.scanModel ? contentView.scanModel.swipe.sorting : null
+        function onMovesRequested() {
+            content.opensMoves = true
+            viewModel.tab = "History"
+            content.openMoves()
+        }
+    }
+
     RelaunchDialog {
         id: relaunchDialog
     }
@@ -236,6 +246,17 @@ Item {
 
                     onRouteChanged: show()
                     Component.onCompleted: show()
+                    onLoaded: openMoves()
+
+                    // Set when the moves were asked for until the History
+                    // screen has opened them.
+                    property bool opensMoves: false
+                    function openMoves() {
+                        if (opensMoves && item !== null && item.objectName === "historyView") {
+                            opensMoves = false
+                            item.showMoves()
+                        }
+                    }
 
                     function show() {
                         const screen = screens[route]

@@ -20,6 +20,7 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.margins: 16
         spacing: 10
@@ -130,27 +131,31 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
+                    // Names of one application's files often differ only at
+                    // their end: the whole name shows, wrapped, never elided,
+                    // in the row's whole width.
+                    Text {
+                        objectName: "leftoverName"
+                        Layout.fillWidth: true
+                        text: leftoverRow.modelData.name
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        color: Theme.primaryText
+                    }
                     RowLayout {
                         Layout.fillWidth: true
-                        Text {
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: Math.min(implicitWidth, 260)
-                            text: leftoverRow.modelData.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideMiddle
-                            color: Theme.primaryText
-                        }
                         SafetyBadge {
+                            Layout.alignment: Qt.AlignTop
                             level: leftoverRow.modelData.safety
                         }
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: leftoverRow.modelData.details
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 11
-                        color: Theme.secondaryText
+                        Text {
+                            Layout.fillWidth: true
+                            text: leftoverRow.modelData.details
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 11
+                            color: Theme.secondaryText
+                        }
                     }
                     Text {
                         visible: leftoverRow.modelData.byName
@@ -187,8 +192,12 @@ Item {
                 Layout.fillWidth: !uninstallNote.visible
                 Layout.preferredWidth: 0
             }
+            // The button keeps its label's width; the note wraps beside it.
+            // Its bounds follow the column, which the footer does not size:
+            // bound to the footer's own width they would hold it narrow.
             Item {
-                Layout.maximumWidth: parent.width
+                Layout.minimumWidth: Math.min(implicitWidth, column.width)
+                Layout.maximumWidth: column.width
                 implicitWidth: addButton.implicitWidth
                 implicitHeight: addButton.implicitHeight
                 ActionButton {

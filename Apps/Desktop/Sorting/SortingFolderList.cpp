@@ -39,6 +39,24 @@ void SortingFolderList::setPile(PileModel* pile) {
     }
 }
 
+namespace {
+
+// The fate as the folder menu names its choices: "keep", "moveTo", or "pile"
+// followed by its days.
+QString fateChoice(const SortingFate& fate) {
+    switch (fate.fateCase()) {
+        case SortingFate::Case::keep:
+            return QStringLiteral("keep");
+        case SortingFate::Case::moveTo:
+            return QStringLiteral("moveTo");
+        case SortingFate::Case::pileAfter:
+            return QStringLiteral("pile%1").arg(fate.days());
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
     const SortingModel* model = sorting();
     if (model == nullptr || row < 0 || row >= int(model->folders().size())) {
@@ -66,6 +84,7 @@ QVariantList SortingFolderList::folders() const {
              ui::Texts::tr(QStringLiteral("%lld files · %@"),
                            {qlonglong(count), SortingFolderText::fate(folder, now)})},
             {QStringLiteral("temporary"), folder.isTemporary},
+            {QStringLiteral("fate"), fateChoice(folder.fate)},
             {QStringLiteral("destination"), destination == folder.id},
             {QStringLiteral("due"), folder.isDue(now)},
             {QStringLiteral("finishTitle"), finish.title},

@@ -22,6 +22,18 @@ Rectangle {
                                         SortingPalette.move.b, 0.08)
                               : "transparent"
 
+    // A choice of the folder's fate, checked while it is the fate; a click
+    // leaves the check to the fate it sets.
+    component FateItem: MenuItem {
+        required property string fate
+        visible: row.folder.temporary
+        enabled: visible
+        height: visible ? implicitHeight : 0
+        checkable: true
+        checked: row.folder.fate === fate
+        onToggled: checked = Qt.binding(() => row.folder.fate === fate)
+    }
+
     component Capsule: Label {
         property color tint
         leftPadding: 6
@@ -92,37 +104,40 @@ Rectangle {
 
             Menu {
                 id: menu
+                // As wide as its widest choice, check mark included.
+                width: {
+                    let widest = implicitWidth - leftPadding - rightPadding
+                    for (let index = 0; index < count; ++index) {
+                        widest = Math.max(widest, itemAt(index).implicitWidth)
+                    }
+                    return widest + leftPadding + rightPadding
+                }
                 MenuItem {
                     text: Texts.tr("Use for ↑")
                     onTriggered: row.folders.useForMove(row.row)
                 }
                 MenuSeparator { visible: row.folder.temporary; height: visible ? implicitHeight : 0 }
-                MenuItem {
-                    visible: row.folder.temporary
-                    enabled: visible
-                    height: visible ? implicitHeight : 0
+                FateItem {
+                    objectName: "fateKeep"
+                    fate: "keep"
                     text: Texts.tr("Keep as a Normal Folder")
                     onTriggered: row.folders.setFate(row.row, "keep", 0)
                 }
-                MenuItem {
+                FateItem {
                     objectName: "moveFilesOn"
-                    visible: row.folder.temporary
-                    enabled: visible
-                    height: visible ? implicitHeight : 0
+                    fate: "moveTo"
                     text: Texts.tr("Move Files to Another Folder…")
                     onTriggered: row.folders.chooseMoveOnTarget(row.row)
                 }
-                MenuItem {
-                    visible: row.folder.temporary
-                    enabled: visible
-                    height: visible ? implicitHeight : 0
+                FateItem {
+                    objectName: "fatePile7"
+                    fate: "pile7"
                     text: Texts.tr("Offer for the Pile in 7 Days")
                     onTriggered: row.folders.setFate(row.row, "pile", 7)
                 }
-                MenuItem {
-                    visible: row.folder.temporary
-                    enabled: visible
-                    height: visible ? implicitHeight : 0
+                FateItem {
+                    objectName: "fatePile30"
+                    fate: "pile30"
                     text: Texts.tr("Offer for the Pile in 30 Days")
                     onTriggered: row.folders.setFate(row.row, "pile", 30)
                 }

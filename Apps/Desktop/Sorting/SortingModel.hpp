@@ -91,6 +91,8 @@ class SortingModel : public QObject {
     // Reads the folders, their counts and the moves again, and drops a
     // destination whose folder is gone. Nothing without a store.
     Q_INVOKABLE void reload();
+    // Asks the window to show the moves (the History screen lists them).
+    Q_INVOKABLE void showMoves() { emit movesRequested(); }
 
     // Asks for one of the user's folders, registers it (a folder already
     // registered comes back as it is) and makes it the destination. A path
@@ -129,6 +131,7 @@ class SortingModel : public QObject {
     void messageChanged();
     void destinationChanged();
     void movingChanged();
+    void movesRequested();
     // An item of the disk now lies elsewhere: moved into a sorting folder, on
     // from one, or put back where it came from.
     void itemMoved(const std::string& from, const std::string& to);

@@ -57,18 +57,30 @@ Item {
             font.pixelSize: 17
             color: Theme.primaryText
         }
-        Row {
+        // Opens the moves, where each can be put back.
+        AbstractButton {
+            id: movedLink
+            objectName: "movedLink"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
             visible: (summary.figures.moved || "").length > 0
-            spacing: 6
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "folder"
-                color: SortingPalette.move
-            }
-            Text {
-                text: summary.figures.moved || ""
-                color: SortingPalette.move
+            text: summary.figures.moved || ""
+            hoverEnabled: true
+            Accessible.name: text
+            onClicked: summary.swipe.sorting.showMoves()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Row {
+                spacing: 6
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "folder"
+                    color: SortingPalette.move
+                }
+                Text {
+                    text: movedLink.text
+                    font.underline: movedLink.hovered
+                    color: SortingPalette.move
+                }
             }
         }
         Text {

@@ -12,8 +12,13 @@ Rectangle {
     property var value: ({})
     // The preview adds the file's type under its location.
     property bool showsType: false
+    // The stack lowers it in a short window: the card gives up picture before
+    // its texts grow small.
+    property real previewHeight: 230
 
-    implicitHeight: column.implicitHeight + 36
+    implicitHeight: previewHeight + restHeight
+    // Everything but the preview: the inset, the texts and the space between.
+    readonly property real restHeight: column.implicitHeight + 36 + 10
     radius: 16
     color: Theme.palette.window
     border.color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.2)
@@ -39,68 +44,89 @@ Rectangle {
         color: Qt.rgba(0, 0, 0, 0.15)
     }
 
-    ColumnLayout {
-        id: column
+    Rectangle {
+        id: preview
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 18
+        height: card.previewHeight
+        radius: 10
+        clip: true
+        color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.08)
+
+        // The icon first, in the card's first frame; the picture over it
+        // once it is made. One transparent pixel means there is none.
+        readonly property bool hasPicture: thumbnail.status === Image.Ready
+                                           && thumbnail.implicitWidth > 1
+        readonly property bool hasIcon: icon.status === Image.Ready && icon.implicitWidth > 1
+
+        Image {
+            id: icon
+            objectName: "cardIcon"
+            anchors.fill: parent
+            anchors.margins: Math.min(50, parent.height / 5)
+            visible: !parent.hasPicture && parent.hasIcon
+            fillMode: Image.PreserveAspectFit
+            source: card.value.icon || ""
+            sourceSize.width: 128
+            sourceSize.height: 128
+        }
+        SymbolIcon {
+            anchors.centerIn: parent
+            visible: !parent.hasPicture && !parent.hasIcon
+            name: "doc"
+            size: Math.max(16, Math.min(parent.width, parent.height) - 100)
+            color: Theme.secondaryText
+        }
+        Image {
+            id: thumbnail
+            objectName: "cardThumbnail"
+            anchors.fill: parent
+            visible: parent.hasPicture
+            asynchronous: true
+            fillMode: Image.PreserveAspectFit
+            source: card.value.thumbnail || ""
+            sourceSize.width: 960
+            sourceSize.height: 600
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: preview.bottom
+        anchors.leftMargin: 18
+        anchors.rightMargin: 18
+        anchors.topMargin: 10
         spacing: 10
 
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 230
-            radius: 10
-            clip: true
-            color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.08)
-
-            // The icon first, in the card's first frame; the picture over it
-            // once it is made. One transparent pixel means there is none.
-            readonly property bool hasPicture: thumbnail.status === Image.Ready
-                                               && thumbnail.implicitWidth > 1
-            readonly property bool hasIcon: icon.status === Image.Ready && icon.implicitWidth > 1
-
-            Image {
-                id: icon
-                objectName: "cardIcon"
-                anchors.fill: parent
-                anchors.margins: 50
-                visible: !parent.hasPicture && parent.hasIcon
-                fillMode: Image.PreserveAspectFit
-                source: card.value.icon || ""
-                sourceSize.width: 128
-                sourceSize.height: 128
-            }
-            SymbolIcon {
-                anchors.centerIn: parent
-                visible: !parent.hasPicture && !parent.hasIcon
-                name: "doc"
-                size: Math.min(parent.width, parent.height) - 100
-                color: Theme.secondaryText
-            }
-            Image {
-                id: thumbnail
-                objectName: "cardThumbnail"
-                anchors.fill: parent
-                visible: parent.hasPicture
-                asynchronous: true
-                fillMode: Image.PreserveAspectFit
-                source: card.value.thumbnail || ""
-                sourceSize.width: 960
-                sourceSize.height: 600
-            }
-        }
         RowLayout {
             Layout.fillWidth: true
+            // Two lines when the name breaks between words; else one line
+            // cut in the middle, so the end and the extension stay.
             Text {
+                id: wrappedName
+                visible: false
+                width: cardName.width
+                text: cardName.text
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                font: cardName.font
+                readonly property bool fits: !truncated && contentWidth <= width + 0.5
+            }
+            Text {
+                id: cardName
                 objectName: "cardName"
                 Layout.fillWidth: true
                 Accessible.ignored: true
                 text: card.value.name || ""
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: wrappedName.fits ? Text.Wrap : Text.NoWrap
                 maximumLineCount: 2
-                elide: Text.ElideRight
+                elide: wrappedName.fits ? Text.ElideNone : Text.ElideMiddle
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: Theme.primaryText

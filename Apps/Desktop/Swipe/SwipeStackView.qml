@@ -98,296 +98,318 @@ Item {
         }
     }
 
-    ColumnLayout {
+    // The page scrolls once the card, its preview at its least, no longer
+    // fits: the card's texts keep their size at every window size.
+    Flickable {
+        id: page
         anchors.fill: parent
-        anchors.margins: 20
-        spacing: 14
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 40)
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 8
+            id: column
+            x: 20
+            y: 20
+            width: page.width - 40
+            height: page.contentHeight - 40
+            spacing: 14
 
-            RowLayout {
+            ColumnLayout {
                 Layout.fillWidth: true
-                StackButton {
-                    objectName: "decksButton"
-                    flat: true
-                    symbol: "chevron.left"
-                    text: Texts.tr("Decks")
-                    onClicked: stack.review.close()
-                }
-                Text {
+                spacing: 8
+
+                RowLayout {
                     Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: stack.review ? stack.review.deckTitle : ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                    color: Theme.primaryText
+                    StackButton {
+                        objectName: "decksButton"
+                        flat: true
+                        symbol: "chevron.left"
+                        text: Texts.tr("Decks")
+                        onClicked: stack.review.close()
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: stack.review ? stack.review.deckTitle : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        color: Theme.primaryText
+                    }
+                    Text {
+                        objectName: "batchProgress"
+                        text: stack.review ? stack.review.progressText : ""
+                        color: Theme.secondaryText
+                    }
+                }
+                // A thin track: the style's own bar is a tall white field that
+                // reads as an empty text box under the title.
+                ProgressBar {
+                    id: batchBar
+                    objectName: "batchBar"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: stack.review ? Math.max(stack.review.batchLength, 1) : 1
+                    value: stack.review ? stack.review.doneInBatch : 0
+                    background: Rectangle {
+                        implicitHeight: 6
+                        radius: 3
+                        color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g, Theme.primaryText.b, 0.1)
+                    }
+                    contentItem: Item {
+                        implicitHeight: 6
+                        Rectangle {
+                            width: batchBar.visualPosition * parent.width
+                            height: parent.height
+                            radius: 3
+                            color: Theme.wine
+                        }
+                    }
                 }
                 Text {
-                    objectName: "batchProgress"
-                    text: stack.review ? stack.review.progressText : ""
+                    visible: text.length > 0
+                    text: stack.review ? stack.review.tossedText : ""
+                    font.pixelSize: 11
                     color: Theme.secondaryText
                 }
             }
-            // A thin track: the style's own bar is a tall white field that
-            // reads as an empty text box under the title.
-            ProgressBar {
-                id: batchBar
-                objectName: "batchBar"
+
+            Item {
+                id: area
                 Layout.fillWidth: true
-                from: 0
-                to: stack.review ? Math.max(stack.review.batchLength, 1) : 1
-                value: stack.review ? stack.review.doneInBatch : 0
-                background: Rectangle {
-                    implicitHeight: 6
-                    radius: 3
-                    color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g, Theme.primaryText.b, 0.1)
+                Layout.fillHeight: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 48
+                readonly property real cardWidth: Math.min(width, 520)
+                readonly property real cardX: (width - cardWidth) / 2
+                // The cards behind peek out 14 points each below the top card.
+                readonly property real behind: 28
+                readonly property real fullPreview: 230
+                readonly property real leastPreview: 72
+                // A short window takes height from the preview first.
+                readonly property real previewHeight:
+                    Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))
+                Layout.minimumHeight: leastPreview + topCard.restHeight + behind
+
+                Repeater {
+                    model: Math.max(0, stack.cards.length - 1)
+                    SwipeCardView {
+                        required property int index
+                        readonly property int depth: stack.cards.length - 1 - index
+                        x: area.cardX
+                        y: 14 * depth
+                        z: -depth
+                        width: area.cardWidth
+                        transformOrigin: Item.Top
+                        scale: 1 - 0.04 * depth
+                        previewHeight: area.previewHeight
+                        value: stack.cards[depth]
+                    }
                 }
-                contentItem: Item {
-                    implicitHeight: 6
-                    Rectangle {
-                        width: batchBar.visualPosition * parent.width
-                        height: parent.height
-                        radius: 3
-                        color: Theme.wine
+
+                SwipeCardView {
+                    id: topCard
+                    objectName: "topCard"
+                    property real dragX: 0
+                    property real dragY: 0
+                    visible: stack.current !== null
+                    x: area.cardX + dragX
+                    y: dragY
+                    z: 1
+                    width: area.cardWidth
+                    previewHeight: area.previewHeight
+                    rotation: dragX / 25
+                    value: stack.current || ({})
+
+                    SwipeStamp {
+                        objectName: "stamp"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: parent.top
+                        anchors.topMargin: 20
+                        value: stack.review ? stack.review.stampAt(topCard.dragX, topCard.dragY) : ({})
+                    }
+
+                    DragHandler {
+                        id: dragger
+                        target: null
+                        dragThreshold: 10
+                        // A card being dragged stays with the hand, not the page.
+                        grabPermissions: PointerHandler.CanTakeOverFromAnything
+                        onTranslationChanged: {
+                            if (active) {
+                                springBack.stop()
+                                topCard.dragX = translation.x
+                                topCard.dragY = translation.y
+                            }
+                        }
+                        onActiveChanged: if (!active) stack.release(topCard.dragX, topCard.dragY)
+                    }
+
+                    ParallelAnimation {
+                        id: springBack
+                        SpringAnimation { target: topCard; property: "dragX"; to: 0; spring: 4; damping: 0.35 }
+                        SpringAnimation { target: topCard; property: "dragY"; to: 0; spring: 4; damping: 0.35 }
+                    }
+
+                    // A new card starts at rest and fades in.
+                    onValueChanged: {
+                        springBack.stop()
+                        dragX = 0
+                        dragY = 0
+                        fadeIn.restart()
+                        shown.restart()
+                    }
+                    NumberAnimation on opacity {
+                        id: fadeIn
+                        from: stack.reduceMotion ? 1 : 0
+                        to: 1
+                        duration: stack.reduceMotion ? 0 : 150
+                    }
+                    // Once the next card has faded in, the stack takes decisions
+                    // again.
+                    Timer {
+                        id: shown
+                        interval: fadeIn.duration
+                        onTriggered: if (stack.review && stack.review.pending) stack.review.cardShown()
+                    }
+                }
+
+                // The decided card, detached from the session, flying out.
+                SwipeCardView {
+                    id: flyer
+                    visible: false
+                    z: 2
+                    width: area.cardWidth
+                    previewHeight: area.previewHeight
+
+                    function launch(card, from, turn, decision) {
+                        const offsets = {
+                            "keep": Qt.point(700, 0), "toss": Qt.point(-700, 0),
+                            "later": Qt.point(0, 600), "move": Qt.point(0, -600)
+                        }
+                        const offset = offsets[decision]
+                        value = card
+                        x = from.x
+                        y = from.y
+                        rotation = turn
+                        opacity = 1
+                        flyX.to = from.x + offset.x
+                        flyY.to = from.y + offset.y
+                        visible = !stack.reduceMotion
+                        if (visible) {
+                            flight.restart()
+                        }
+                    }
+
+                    ParallelAnimation {
+                        id: flight
+                        NumberAnimation { id: flyX; target: flyer; property: "x"; duration: 220; easing.type: Easing.OutQuad }
+                        NumberAnimation { id: flyY; target: flyer; property: "y"; duration: 220; easing.type: Easing.OutQuad }
+                        NumberAnimation { target: flyer; property: "opacity"; to: 0; duration: 220; easing.type: Easing.OutQuad }
+                        onFinished: flyer.visible = false
                     }
                 }
             }
+
             Text {
+                Layout.fillWidth: true
                 visible: text.length > 0
-                text: stack.review ? stack.review.tossedText : ""
+                objectName: "undoNotice"
+                text: stack.review ? stack.review.undoNotice : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 11
                 color: Theme.secondaryText
             }
-        }
 
-        Item {
-            id: area
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 48
-            readonly property real cardWidth: Math.min(width, 520)
-            readonly property real cardX: (width - cardWidth) / 2
-            // Cards shrink to fit a short window, from their top edge.
-            readonly property real fit: topCard.implicitHeight > 0
-                                        ? Math.max(0, Math.min(1, (height - 28) / topCard.implicitHeight))
-                                        : 1
-
-            Repeater {
-                model: Math.max(0, stack.cards.length - 1)
-                SwipeCardView {
-                    required property int index
-                    readonly property int depth: stack.cards.length - 1 - index
-                    x: area.cardX
-                    y: 14 * depth
-                    z: -depth
-                    width: area.cardWidth
-                    transformOrigin: Item.Top
-                    scale: area.fit * (1 - 0.04 * depth)
-                    value: stack.cards[depth]
-                }
+            Text {
+                Layout.fillWidth: true
+                visible: stack.swipe !== null && stack.swipe.sorting.message.length > 0
+                objectName: "sortingMessage"
+                text: stack.swipe ? stack.swipe.sorting.message : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 11
+                color: Theme.secondaryText
             }
 
-            SwipeCardView {
-                id: topCard
-                objectName: "topCard"
-                property real dragX: 0
-                property real dragY: 0
-                visible: stack.current !== null
-                x: area.cardX + dragX
-                y: dragY
-                z: 1
-                width: area.cardWidth
-                transformOrigin: Item.Top
-                scale: area.fit
-                rotation: dragX / 25
-                value: stack.current || ({})
-
-                SwipeStamp {
-                    objectName: "stamp"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.top: parent.top
-                    anchors.topMargin: 20
-                    value: stack.review ? stack.review.stampAt(topCard.dragX, topCard.dragY) : ({})
-                }
-
-                DragHandler {
-                    id: dragger
-                    target: null
-                    dragThreshold: 10
-                    onTranslationChanged: {
-                        if (active) {
-                            springBack.stop()
-                            topCard.dragX = translation.x
-                            topCard.dragY = translation.y
+            // One centred line of controls where it fits, two in a narrow window.
+            Flow {
+                id: controls
+                readonly property real lineWidth: {
+                    let sum = -spacing
+                    for (let index = 0; index < children.length; ++index) {
+                        if (children[index].visible) {
+                            sum += children[index].width + spacing
                         }
                     }
-                    onActiveChanged: if (!active) stack.release(topCard.dragX, topCard.dragY)
+                    return sum
                 }
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(lineWidth, parent.width)
+                spacing: 12
 
-                ParallelAnimation {
-                    id: springBack
-                    SpringAnimation { target: topCard; property: "dragX"; to: 0; spring: 4; damping: 0.35 }
-                    SpringAnimation { target: topCard; property: "dragY"; to: 0; spring: 4; damping: 0.35 }
+                StackButton {
+                    id: pileButton
+                    objectName: "pileButton"
+                    symbol: "arrow.left"
+                    text: Texts.tr("Pile")
+                    ToolTip.text: Texts.tr("Pile (←)")
+                    onClicked: stack.decide("toss")
                 }
-
-                // A new card starts at rest and fades in.
-                onValueChanged: {
-                    springBack.stop()
-                    dragX = 0
-                    dragY = 0
-                    fadeIn.restart()
-                    shown.restart()
+                StackButton {
+                    objectName: "undoButton"
+                    symbol: "arrow.uturn.backward.circle"
+                    iconOnly: true
+                    text: Texts.tr("Undo")
+                    ToolTip.text: Texts.tr("Take back the last decision")
+                    enabled: stack.review !== null && stack.review.canUndo
+                    onClicked: stack.undo()
                 }
-                NumberAnimation on opacity {
-                    id: fadeIn
-                    from: stack.reduceMotion ? 1 : 0
-                    to: 1
-                    duration: stack.reduceMotion ? 0 : 150
+                StackButton {
+                    objectName: "previewButton"
+                    symbol: "eye"
+                    iconOnly: true
+                    text: Texts.tr("Preview")
+                    ToolTip.text: Texts.tr("Preview (space)")
+                    onClicked: stack.togglePreview()
                 }
-                // Once the next card has faded in, the stack takes decisions
-                // again.
-                Timer {
-                    id: shown
-                    interval: fadeIn.duration
-                    onTriggered: if (stack.review && stack.review.pending) stack.review.cardShown()
+                StackButton {
+                    objectName: "revealButton"
+                    symbol: "folder"
+                    iconOnly: true
+                    text: Texts.tr("Show in File Manager")
+                    ToolTip.text: text
+                    onClicked: stack.review.reveal()
                 }
-            }
-
-            // The decided card, detached from the session, flying out.
-            SwipeCardView {
-                id: flyer
-                visible: false
-                z: 2
-                width: area.cardWidth
-                transformOrigin: Item.Top
-                scale: area.fit
-
-                function launch(card, from, turn, decision) {
-                    const offsets = {
-                        "keep": Qt.point(700, 0), "toss": Qt.point(-700, 0),
-                        "later": Qt.point(0, 600), "move": Qt.point(0, -600)
-                    }
-                    const offset = offsets[decision]
-                    value = card
-                    x = from.x
-                    y = from.y
-                    rotation = turn
-                    opacity = 1
-                    flyX.to = from.x + offset.x
-                    flyY.to = from.y + offset.y
-                    visible = !stack.reduceMotion
-                    if (visible) {
-                        flight.restart()
-                    }
+                StackButton {
+                    objectName: "laterButton"
+                    symbol: "arrow.down"
+                    text: Texts.tr("Later")
+                    ToolTip.text: Texts.tr("Later (↓)")
+                    onClicked: stack.decide("later")
                 }
-
-                ParallelAnimation {
-                    id: flight
-                    NumberAnimation { id: flyX; target: flyer; property: "x"; duration: 220; easing.type: Easing.OutQuad }
-                    NumberAnimation { id: flyY; target: flyer; property: "y"; duration: 220; easing.type: Easing.OutQuad }
-                    NumberAnimation { target: flyer; property: "opacity"; to: 0; duration: 220; easing.type: Easing.OutQuad }
-                    onFinished: flyer.visible = false
+                MoveControl {
+                    id: moveControl
+                    folders: sortingFolders
+                    onMove: stack.decide("move")
                 }
-            }
-        }
-
-        Text {
-            Layout.fillWidth: true
-            visible: text.length > 0
-            objectName: "undoNotice"
-            text: stack.review ? stack.review.undoNotice : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 11
-            color: Theme.secondaryText
-        }
-
-        Text {
-            Layout.fillWidth: true
-            visible: stack.swipe !== null && stack.swipe.sorting.message.length > 0
-            objectName: "sortingMessage"
-            text: stack.swipe ? stack.swipe.sorting.message : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 11
-            color: Theme.secondaryText
-        }
-
-        // One centred line of controls where it fits, two in a narrow window.
-        Flow {
-            id: controls
-            readonly property real lineWidth: {
-                let sum = -spacing
-                for (let index = 0; index < children.length; ++index) {
-                    if (children[index].visible) {
-                        sum += children[index].width + spacing
-                    }
+                StackButton {
+                    objectName: "keepButton"
+                    symbol: "arrow.right"
+                    text: Texts.tr("Keep")
+                    ToolTip.text: Texts.tr("Keep it and stop showing it")
+                    onClicked: stack.decide("keep")
                 }
-                return sum
-            }
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: Math.min(lineWidth, parent.width)
-            spacing: 12
-
-            StackButton {
-                id: pileButton
-                objectName: "pileButton"
-                symbol: "arrow.left"
-                text: Texts.tr("Pile")
-                ToolTip.text: Texts.tr("Pile (←)")
-                onClicked: stack.decide("toss")
-            }
-            StackButton {
-                objectName: "undoButton"
-                symbol: "arrow.uturn.backward.circle"
-                iconOnly: true
-                text: Texts.tr("Undo")
-                ToolTip.text: Texts.tr("Take back the last decision")
-                enabled: stack.review !== null && stack.review.canUndo
-                onClicked: stack.undo()
-            }
-            StackButton {
-                objectName: "previewButton"
-                symbol: "eye"
-                iconOnly: true
-                text: Texts.tr("Preview")
-                ToolTip.text: Texts.tr("Preview (space)")
-                onClicked: stack.togglePreview()
-            }
-            StackButton {
-                objectName: "revealButton"
-                symbol: "folder"
-                iconOnly: true
-                text: Texts.tr("Show in File Manager")
-                ToolTip.text: text
-                onClicked: stack.review.reveal()
-            }
-            StackButton {
-                objectName: "laterButton"
-                symbol: "arrow.down"
-                text: Texts.tr("Later")
-                ToolTip.text: Texts.tr("Later (↓)")
-                onClicked: stack.decide("later")
-            }
-            MoveControl {
-                id: moveControl
-                folders: sortingFolders
-                onMove: stack.decide("move")
-            }
-            StackButton {
-                objectName: "keepButton"
-                symbol: "arrow.right"
-                text: Texts.tr("Keep")
-                ToolTip.text: Texts.tr("Keep it and stop showing it")
-                onClicked: stack.decide("keep")
             }
         }
     }
