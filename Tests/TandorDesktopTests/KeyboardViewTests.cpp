@@ -86,5 +86,61 @@ TEST_F(KeyboardTest, TheArrowKeysMoveAlongTheFocusedTabStrip) {
     EXPECT_EQ(focused(), "tab:History");
 }
 
+TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    first("scanHomeButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+}
+
+TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    ASSERT_NE(settingsWindow, nullptr);
+    settingsWindow->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+    QTest::keyClick(settingsWindow, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+}
+
+TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBar) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    auto* settingsItem = window->findChild<QQuickItem*>(QStringLiteral("settingsMenuItem"));
+    ASSERT_NE(settingsItem, nullptr);
+    QTest::keyClick(window, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
+}
+
+TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(load(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("onboardingTour") != nullptr; }, 2000));
+    struct Step {
+        Qt::Key key;
+        const char* focus;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Tab, "tourSkipButton"},     {Qt::Key_Tab, "tourMainButton"},
+        {Qt::Key_Tab, "tourSkipButton"},     {Qt::Key_Backtab, "tourMainButton"},
+        {Qt::Key_Backtab, "tourSkipButton"}, {Qt::Key_Tab, "tourMainButton"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(window, step.key);
+        EXPECT_EQ(focused(), step.focus) << step.key;
+    }
+    // Next pressed from the keyboard; the first page's Skip gives way to Back,
+    // which Tab reaches in turn.
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(first("onboardingTour")->property("page").toInt(), 1);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "tourBackButton");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(first("onboardingTour")->property("page").toInt(), 0);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "tourMainButton");
+}
+
 }  // namespace
 }  // namespace tandor
