@@ -16,6 +16,11 @@ Button {
         colorGroup: SystemPalette.Disabled
     }
 
+    // A focused button takes Return and Enter as well as Space, as desktop
+    // buttons do.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     palette.button: prominent ? Theme.wine
                               : enabled ? Theme.palette.button : disabledColours.button
     palette.buttonText: prominent ? "white"

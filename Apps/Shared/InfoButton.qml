@@ -28,6 +28,8 @@ Item {
         background: null
 
         onClicked: popup.visible ? popup.close() : popup.open()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 
     Popup {

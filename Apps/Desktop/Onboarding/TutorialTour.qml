@@ -29,7 +29,13 @@ FocusScope {
         "You confirm the whole pile. It goes to the Trash, and History can put it back."  // text key
     ]
 
+    // Tab goes round the tour's two buttons and never leaves the tour while
+    // it shows.
+    readonly property Item leadingButton: tourModel.leadingButton === "Skip" ? skipButton : backButton
+
     Accessible.role: Accessible.Pane
+    KeyNavigation.tab: leadingButton
+    KeyNavigation.backtab: mainButton
     Keys.onPressed: event => { event.accepted = tourModel.pressKey(event.key) }
     Keys.onReturnPressed: tourModel.pressMain()
     Keys.onEnterPressed: tourModel.pressMain()
@@ -168,28 +174,40 @@ FocusScope {
             Layout.fillWidth: true
 
             ToolButton {
+                id: skipButton
                 objectName: "tourSkipButton"
                 visible: tourModel.leadingButton === "Skip"
                 text: Texts.tr("Skip")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 palette.buttonText: Theme.secondaryText
                 onClicked: tourModel.pressLeading()
+                // Not the tour's Return, which would press the main button.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                KeyNavigation.tab: mainButton
+                KeyNavigation.backtab: mainButton
             }
             ActionButton {
+                id: backButton
                 objectName: "tourBackButton"
                 visible: tourModel.leadingButton === "Back"
                 text: Texts.tr("Back")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 onClicked: tourModel.pressLeading()
+                KeyNavigation.tab: mainButton
+                KeyNavigation.backtab: mainButton
             }
             Item { Layout.fillWidth: true }
             ActionButton {
+                id: mainButton
                 objectName: "tourMainButton"
                 Layout.minimumWidth: 140
                 primary: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: tourModel.mainButton === "Next" ? Texts.tr("Next") : Texts.tr("Get Started")
                 onClicked: tourModel.pressMain()
+                KeyNavigation.tab: tour.leadingButton
+                KeyNavigation.backtab: tour.leadingButton
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "Shell/ContentView.hpp"
 
+#include <algorithm>
+
 namespace tandor::ContentView {
 
 std::string_view rawValue(Tab tab) {
@@ -31,6 +33,12 @@ std::optional<Tab> tabFromRawValue(std::string_view value) {
         }
     }
     return std::nullopt;
+}
+
+Tab tabBeside(Tab tab, int step) {
+    const auto count = static_cast<int>(allTabs.size());
+    const auto index = static_cast<int>(std::ranges::find(allTabs, tab) - allTabs.begin());
+    return allTabs.at(static_cast<std::size_t>(((index + step) % count + count) % count));
 }
 
 std::string_view symbol(Tab tab) {

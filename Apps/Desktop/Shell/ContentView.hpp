@@ -25,6 +25,9 @@ inline constexpr std::array<Tab, 8> allTabs = {Tab::suggestions, Tab::categories
 std::string_view rawValue(Tab tab);
 // The tab of exactly this title; none for anything else.
 std::optional<Tab> tabFromRawValue(std::string_view rawValue);
+// The tab `step` places along the strip from this one (negative: towards the
+// start), wrapping round past either end as desktop tab strips do.
+Tab tabBeside(Tab tab, int step);
 // The name of the tab strip's icon (see SymbolIcon and TabIcon.qml).
 std::string_view symbol(Tab tab);
 

@@ -41,6 +41,16 @@ Item {
         id: relaunchDialog
     }
 
+    // The next and previous tab from anywhere in the window, wrapping round.
+    Shortcut {
+        sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
+        onActivated: viewModel.showTabBeside(1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"]
+        onActivated: viewModel.showTabBeside(-1)
+    }
+
     // The sheets load from their files when they open, so that a launch
     // neither reads nor makes them.
     Loader {
@@ -178,6 +188,7 @@ Item {
                     tabs: viewModel.tabs
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
+                    onStepped: step => viewModel.showTabBeside(step)
                 }
 
                 SummaryHeader {

@@ -34,6 +34,10 @@ void ContentViewModel::setTab(const QString& rawValue) {
     emit routeChanged();
 }
 
+void ContentViewModel::showTabBeside(int step) {
+    setTab(ui::fromEngine(ContentView::rawValue(ContentView::tabBeside(tab_, step))));
+}
+
 QVariantList ContentViewModel::tabs() {
     QVariantList list;
     for (const auto tab : ContentView::allTabs) {

@@ -40,6 +40,8 @@ class ContentViewModel : public QObject {
     void setScanModel(ScanModel* model);
     QString tab() const;
     void setTab(const QString& rawValue);
+    // Selects the tab `step` places along the strip, wrapping round.
+    Q_INVOKABLE void showTabBeside(int step);
     ContentView::Tab selectedTab() const { return tab_; }
     static QVariantList tabs();
     QString route() const;

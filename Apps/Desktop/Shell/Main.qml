@@ -24,6 +24,7 @@ ApplicationWindow {
     Component.onCompleted: ShellSettings.placeMainWindow(window)
 
     menuBar: MenuBar {
+        id: menuBar
         Menu {
             title: "Tandor"
             MenuItem {
@@ -51,6 +52,12 @@ ApplicationWindow {
     Shortcut {
         sequence: "Ctrl+,"
         onActivated: settings.show()
+    }
+
+    // As in desktop applications, F10 opens the menu bar's first menu.
+    Shortcut {
+        sequence: "F10"
+        onActivated: menuBar.itemAt(0).clicked()
     }
 
     ContentView {

@@ -24,24 +24,32 @@ ApplicationWindow {
     flags: Qt.Dialog
     color: Theme.canvas
 
-    ColumnLayout {
-        id: form
-        x: 20
-        y: 20
-        width: settingsWindow.width - 40
-        spacing: 14
+    // Escape closes the window as it would a dialog; the language picker's
+    // open list takes it first.
+    FocusScope {
+        anchors.fill: parent
+        focus: true
+        Keys.onEscapePressed: settingsWindow.close()
 
-        LanguagePicker {
-            Layout.fillWidth: true
-            relaunchDialog: settingsWindow.relaunchDialog
-        }
+        ColumnLayout {
+            id: form
+            x: 20
+            y: 20
+            width: settingsWindow.width - 40
+            spacing: 14
 
-        Switch {
-            objectName: "reduceMotionSwitch"
-            Layout.fillWidth: true
-            text: Texts.tr("Reduce motion")
-            checked: ShellSettings.reduceMotion
-            onToggled: ShellSettings.reduceMotion = checked
+            LanguagePicker {
+                Layout.fillWidth: true
+                relaunchDialog: settingsWindow.relaunchDialog
+            }
+
+            Switch {
+                objectName: "reduceMotionSwitch"
+                Layout.fillWidth: true
+                text: Texts.tr("Reduce motion")
+                checked: ShellSettings.reduceMotion
+                onToggled: ShellSettings.reduceMotion = checked
+            }
         }
     }
 

@@ -20,6 +20,9 @@ Item {
     property string selection
     // Asks the owner to select the tab with this title.
     signal selected(string title)
+    // Asks the owner to select the tab `step` places along (the arrow keys of
+    // a focused tab); focus follows the selection.
+    signal stepped(int step)
 
     readonly property alias contentX: strip.contentX
     // The row with symbols would not fit: titles only, closer together.
@@ -81,6 +84,13 @@ Item {
         const button = buttonOf(selection)
         if (button)
             scrollTo(edges.revealTarget(button.x + row.x, button.width))
+    }
+
+    function step(by) {
+        bar.stepped(by)
+        const button = buttonOf(selection)
+        if (button)
+            button.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Flickable {
@@ -183,6 +193,8 @@ Item {
                     }
 
                     onClicked: bar.selected(title)
+                    Keys.onLeftPressed: bar.step(-1)
+                    Keys.onRightPressed: bar.step(1)
                 }
             }
         }
