@@ -12,6 +12,13 @@ ColumnLayout {
     required property int index
     required property var modelData
 
+    // "Turn off" rebuilds the rows; the pane moves focus on from this.
+    signal turnedOff()
+
+    function focusTurnOff() {
+        turnOff.forceActiveFocus()
+    }
+
     spacing: 4
 
     RowLayout {
@@ -24,11 +31,17 @@ ColumnLayout {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: Theme.primaryText
+            Accessible.name: text
         }
         ActionButton {
+            id: turnOff
             objectName: "turnOffButton"
             text: Texts.tr("Turn off")
-            onClicked: SmartModel.disable(row.index)
+            Accessible.description: row.modelData.title
+            onClicked: {
+                SmartModel.disable(row.index)
+                row.turnedOff()
+            }
         }
     }
     Text {
@@ -38,6 +51,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         font.pixelSize: 12
         color: Theme.secondaryText
+        Accessible.name: text
     }
     RowLayout {
         visible: row.modelData.pausedText.length > 0
@@ -56,6 +70,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Theme.orange
+            Accessible.name: text
         }
     }
     Text {
@@ -64,5 +79,6 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: 11
         color: Theme.secondaryText
+        Accessible.name: text
     }
 }

@@ -125,6 +125,9 @@ Item {
                 CheckBox {
                     objectName: "leftoverCheck"
                     Layout.alignment: Qt.AlignTop
+                    Accessible.name: leftoverRow.modelData.name
+                    Accessible.description: leftoverRow.modelData.sizeText + ", "
+                                            + leftoverRow.modelData.details
                     checked: leftoverRow.modelData.chosen
                     onToggled: detail.setChosen(leftoverRow.index, checked)
                 }

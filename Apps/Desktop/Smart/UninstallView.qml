@@ -36,6 +36,8 @@ SplitView {
             Layout.fillWidth: true
             Layout.margins: 8
             placeholderText: Texts.tr("Search apps")
+            Accessible.name: Texts.tr("Search apps")
+            Accessible.searchEdit: true
             onTextChanged: appList.filter = text
         }
 
@@ -57,8 +59,16 @@ SplitView {
 
                 objectName: "appRow"
                 width: ListView.view.width
+                focusPolicy: Qt.StrongFocus
+                // Drawn by the row below; the text names it.
+                text: appRow.name
                 highlighted: appRow.appIndex === view.selection
                 onClicked: view.selection = appRow.appIndex
+                Accessible.name: appRow.name
+                Accessible.description: appRow.isProtected
+                                        ? Texts.tr("Apple app, Tandor leaves it alone") : ""
+                Accessible.selected: appRow.highlighted
+                Accessible.onPressAction: appRow.clicked()
 
                 contentItem: RowLayout {
                     spacing: 8
