@@ -234,10 +234,14 @@ Popup {
                             }
                         }
                         Text {
+                            id: nothingYet
                             objectName: "nothingYet"
                             visible: assistant.proposalCount === 0
                             text: Texts.tr("Nothing yet.")
                             color: Theme.secondaryText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            Accessible.focusable: true
                         }
                         Text {
                             objectName: "proposalSummary"
@@ -246,6 +250,7 @@ Popup {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Theme.secondaryText
+                            Accessible.name: text
                         }
                         // Lazy, with a scroll of its own: an assistant may
                         // propose thousands of items.
@@ -258,6 +263,22 @@ Popup {
                             property real heldHeight: 0
                             function hold() {
                                 heldHeight = height
+                            }
+                            // A row acted on goes away with its buttons: focus
+                            // goes to the row that takes its place, else to
+                            // the line that says nothing is left.
+                            function focusRow(index) {
+                                forceLayout()
+                                const next = Math.min(index, count - 1)
+                                if (next < 0) {
+                                    nothingYet.forceActiveFocus()
+                                    return
+                                }
+                                positionViewAtIndex(next, ListView.Contain)
+                                const row = itemAtIndex(next)
+                                if (row) {
+                                    row.focusAdd()
+                                }
                             }
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.max(heldHeight, Math.min(contentHeight, 360))
@@ -278,6 +299,10 @@ Popup {
                                 width: proposalList.width
                                 spacing: 6
 
+                                function focusAdd() {
+                                    addButton.forceActiveFocus()
+                                }
+
                                 RowLayout {
                                     Layout.fillWidth: true
                                     spacing: 10
@@ -291,6 +316,7 @@ Popup {
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             color: Theme.primaryText
+                                            Accessible.name: text
                                         }
                                         Text {
                                             Layout.fillWidth: true
@@ -299,6 +325,7 @@ Popup {
                                             wrapMode: Text.Wrap
                                             font.pixelSize: 11
                                             color: Theme.secondaryText
+                                            Accessible.name: text
                                         }
                                         Text {
                                             Layout.fillWidth: true
@@ -308,24 +335,31 @@ Popup {
                                             font.pixelSize: 10
                                             color: Theme.secondaryText
                                             opacity: 0.8
+                                            Accessible.name: text
                                         }
                                     }
                                     Text {
                                         Layout.alignment: Qt.AlignTop
                                         text: proposal.sizeText
                                         color: Theme.secondaryText
+                                        Accessible.name: text
                                     }
                                     ToolButton {
+                                        id: addButton
                                         objectName: "addProposal"
                                         Layout.alignment: Qt.AlignTop
                                         hoverEnabled: true
                                         ToolTip.visible: hovered
                                         ToolTip.text: Texts.tr("Add to pile")
                                         ToolTip.delay: 600
+                                        Accessible.name: Texts.tr("Add to pile")
+                                        Accessible.description: proposal.name
                                         contentItem: SymbolIcon { name: "tray.and.arrow.down"; size: 16 }
                                         onClicked: {
+                                            const at = proposal.index
                                             proposalList.hold()
-                                            assistant.addToPile(proposal.index)
+                                            assistant.addToPile(at)
+                                            proposalList.focusRow(at)
                                         }
                                     }
                                     ToolButton {
@@ -335,10 +369,14 @@ Popup {
                                         ToolTip.visible: hovered
                                         ToolTip.text: Texts.tr("Ignore")
                                         ToolTip.delay: 600
+                                        Accessible.name: Texts.tr("Ignore")
+                                        Accessible.description: proposal.name
                                         contentItem: SymbolIcon { name: "xmark.circle"; size: 16 }
                                         onClicked: {
+                                            const at = proposal.index
                                             proposalList.hold()
-                                            assistant.ignore(proposal.index)
+                                            assistant.ignore(at)
+                                            proposalList.focusRow(at)
                                         }
                                     }
                                 }
