@@ -22,6 +22,16 @@ Item {
         changes: view.scanModel ? view.scanModel.changes : null
     }
 
+    // Puts back a row or a whole cleanup. The row's button goes away with
+    // it, so focus moves to the message of what came back, which a screen
+    // reader then reads; Tab goes on from there.
+    function putBack(row) {
+        history.restoreRow(row)
+        if (message.visible) {
+            message.forceActiveFocus()
+        }
+    }
+
     // Opens the sorting moves at the top of the list.
     function showMoves() {
         list.headerItem.expanded = true
@@ -74,6 +84,7 @@ Item {
                     color: Theme.secondaryText
                 }
                 Text {
+                    id: message
                     objectName: "historyMessage"
                     Layout.fillWidth: true
                     visible: history.message.length > 0
@@ -82,6 +93,9 @@ Item {
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
                     color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    Accessible.focusable: true
                 }
             }
             Button {
@@ -222,6 +236,9 @@ Item {
                         RowLayout {
                             objectName: "sessionHeader"
                             spacing: 6
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: [entry.dateText, entry.itemsText, entry.restoredText]
+                                             .filter(part => part.length > 0).join(", ")
 
                             Text {
                                 Layout.topMargin: 14
@@ -250,7 +267,8 @@ Item {
                                 visible: entry.restorableCount >= 2
                                 text: Texts.tr("Restore All (%lld)", [entry.restorableCount])
                                 font.pixelSize: 11
-                                onClicked: history.restoreRow(entry.index)
+                                Accessible.description: entry.dateText
+                                onClicked: view.putBack(entry.index)
                             }
                         }
                     }
@@ -263,6 +281,18 @@ Item {
                             spacing: 10
 
                             readonly property bool restorable: entry.status === "restorable"
+                            readonly property string statusText: {
+                                switch (entry.status) {
+                                case "restored": return Texts.tr("Put back")
+                                case "missingFromTrash": return Texts.tr("Trash emptied")
+                                case "originalPathTaken": return Texts.tr("Location in use")
+                                }
+                                return ""
+                            }
+
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: [entry.name, entry.path, entry.ruleTitle, entry.sizeText,
+                                              row.statusText].filter(part => part.length > 0).join(", ")
 
                             HoverHandler { id: hover }
                             TapHandler {
@@ -351,14 +381,15 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: row.restorable
                                     text: Texts.tr("Put Back")
-                                    onClicked: history.restoreRow(entry.index)
+                                    Accessible.description: entry.name
+                                    onClicked: view.putBack(entry.index)
                                 }
                                 SymbolLabel {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "restored"
                                     symbol: "checkmark"
-                                    text: Texts.tr("Put back")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.palette.highlight
                                 }
@@ -366,7 +397,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "missingFromTrash"
-                                    text: Texts.tr("Trash emptied")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.secondaryText
                                 }
@@ -374,7 +405,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "originalPathTaken"
-                                    text: Texts.tr("Location in use")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.orange
                                 }
