@@ -85,7 +85,11 @@ Popup {
                 required property int index
                 objectName: "pickFolder"
                 width: ListView.view.width
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                text: choice.modelData.name
+                Accessible.name: text
+                Accessible.description: choice.modelData.detail
+                Accessible.onPressAction: choice.clicked()
                 padding: 10
                 background: Glass {
                     cornerRadius: 10

@@ -119,7 +119,7 @@ Popup {
                 Button {
                     objectName: "chooseTarget"
                     enabled: parent.visible
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     text: Texts.tr("Choose…")
                     onClicked: sheet.folders.chooseSheetTarget(nameField.text)
                 }

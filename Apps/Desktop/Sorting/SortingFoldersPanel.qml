@@ -79,10 +79,11 @@ Glass {
             Button {
                 objectName: "howItWorks"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                text: Texts.tr("How it works")
                 contentItem: SymbolLabel {
                     symbol: "questionmark.circle"
-                    text: Texts.tr("How it works")
+                    text: parent.text
                 }
                 onClicked: panel.tutorial()
             }
@@ -90,7 +91,7 @@ Glass {
                 id: addButton
                 objectName: "addFolder"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Add")
                 onClicked: addMenu.popup(addButton, 0, addButton.height)
 

@@ -97,8 +97,11 @@ Popup {
             Button {
                 objectName: "tutorialSkip"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Skip")
+                // Its own, not the page's default of Next.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 // Invisible on the last page, and then inert too.
                 opacity: tutorial.lastPage ? 0 : 1
                 enabled: !tutorial.lastPage
@@ -293,7 +296,7 @@ Popup {
                 objectName: "tutorialBack"
                 visible: tutorial.page > 0
                 enabled: visible
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Back")
                 onClicked: tutorial.page -= 1
             }
@@ -302,7 +305,7 @@ Popup {
                 id: primary
                 objectName: "tutorialNext"
                 primary: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: tutorial.lastPage ? Texts.tr("Start sorting") : Texts.tr("Next")
                 onClicked: {
                     if (tutorial.lastPage) {
