@@ -25,12 +25,26 @@ Item {
         }
     }
 
-    function focusEnabledRow(index) {
+    function preview(index) {
+        SmartModel.preview(index, view.scanModel)
+        const card = proposals.itemAt(index)
+        if (card) {
+            card.focusTurnOn()
+        }
+    }
+
+    function turnOn(index) {
+        SmartModel.enable(index)
+        focusMessage()
+    }
+
+    function turnOff(index) {
+        SmartModel.disable(index)
         const row = enabledRows.itemAt(Math.min(index, enabledRows.count - 1))
         if (row) {
             row.focusTurnOff()
         } else {
-            focusMessage()
+            noneOn.forceActiveFocus()
         }
     }
 
@@ -101,10 +115,14 @@ Item {
                     spacing: 10
 
                     Text {
+                        id: noneOn
+                        objectName: "noAutomationOn"
                         visible: SmartModel.enabledRows.length === 0
                         text: Texts.tr("No automation is on yet.")
                         color: Theme.secondaryText
+                        Accessible.role: Accessible.StaticText
                         Accessible.name: text
+                        Accessible.focusable: true
                     }
                     Repeater {
                         id: enabledRows
@@ -112,7 +130,7 @@ Item {
                         delegate: EnabledAutomationRow {
                             objectName: "enabledAutomationRow"
                             Layout.fillWidth: true
-                            onTurnedOff: view.focusEnabledRow(index)
+                            onTurnOffRequested: view.turnOff(index)
                         }
                     }
                     ActionButton {
@@ -156,14 +174,8 @@ Item {
                             objectName: "proposalCard"
                             Layout.fillWidth: true
                             scanModel: view.scanModel
-                            // The same card, rebuilt with its preview.
-                            onPreviewed: {
-                                const card = proposals.itemAt(index)
-                                if (card) {
-                                    card.focusTurnOn()
-                                }
-                            }
-                            onTurnedOn: view.focusMessage()
+                            onPreviewRequested: view.preview(index)
+                            onTurnOnRequested: view.turnOn(index)
                         }
                     }
                 }

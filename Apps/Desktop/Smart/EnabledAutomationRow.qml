@@ -12,8 +12,9 @@ ColumnLayout {
     required property int index
     required property var modelData
 
-    // "Turn off" rebuilds the rows; the pane moves focus on from this.
-    signal turnedOff()
+    // "Turn off" rebuilds the rows, this one too: the pane acts, and moves
+    // focus on.
+    signal turnOffRequested()
 
     function focusTurnOff() {
         turnOff.forceActiveFocus()
@@ -38,10 +39,7 @@ ColumnLayout {
             objectName: "turnOffButton"
             text: Texts.tr("Turn off")
             Accessible.description: row.modelData.title
-            onClicked: {
-                SmartModel.disable(row.index)
-                row.turnedOff()
-            }
+            onClicked: row.turnOffRequested()
         }
     }
     Text {

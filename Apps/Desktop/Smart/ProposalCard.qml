@@ -14,9 +14,10 @@ ColumnLayout {
     property ScanModel scanModel: null
     readonly property bool hasTree: scanModel !== null && scanModel.hasRoot
 
-    // Either button rebuilds the cards; the pane moves focus on from these.
-    signal previewed()
-    signal turnedOn()
+    // Either action rebuilds the cards, this one too: the pane acts, and
+    // moves focus on.
+    signal previewRequested()
+    signal turnOnRequested()
 
     function focusTurnOn() {
         turnOn.forceActiveFocus()
@@ -44,10 +45,7 @@ ColumnLayout {
             text: Texts.tr("Preview")
             enabled: card.hasTree
             Accessible.description: card.modelData.title
-            onClicked: {
-                SmartModel.preview(card.index, card.scanModel)
-                card.previewed()
-            }
+            onClicked: card.previewRequested()
         }
         // A disabled button takes no hover, so the tip follows this frame.
         Item {
@@ -61,10 +59,7 @@ ColumnLayout {
                 primary: true
                 enabled: card.modelData.canEnable
                 Accessible.description: card.modelData.title
-                onClicked: {
-                    SmartModel.enable(card.index)
-                    card.turnedOn()
-                }
+                onClicked: card.turnOnRequested()
             }
             HoverHandler { id: turnOnHover }
             PlainToolTip {
