@@ -241,6 +241,7 @@ Popup {
                             color: Theme.secondaryText
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
+                            activeFocusOnTab: true
                             Accessible.focusable: true
                         }
                         Text {

@@ -210,6 +210,7 @@ Item {
                 font.pixelSize: 11
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                activeFocusOnTab: true
                 Accessible.focusable: true
             }
             Loader {

@@ -123,11 +123,6 @@ ColumnLayout {
                     event.accepted = true;
                 }
             }
-            onActiveFocusChanged: {
-                if (activeFocus) {
-                    ListView.view.positionViewAtIndex(index, ListView.Contain);
-                }
-            }
 
             Item {
                 id: picture
@@ -151,15 +146,6 @@ ColumnLayout {
                     fillMode: Image.PreserveAspectCrop
                     cache: true
                     opacity: tile.inPile ? 0.45 : 1
-                }
-                Rectangle {
-                    objectName: "tileFocus"
-                    anchors.fill: parent
-                    visible: tile.activeFocus
-                    radius: 6
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.palette.highlight
                 }
                 Rectangle {
                     objectName: "bestBadge"

@@ -95,6 +95,7 @@ Item {
                     color: Theme.secondaryText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    activeFocusOnTab: true
                     Accessible.focusable: true
                 }
             }

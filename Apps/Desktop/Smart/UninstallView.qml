@@ -64,7 +64,6 @@ SplitView {
                 text: appRow.name
                 highlighted: appRow.appIndex === view.selection
                 onClicked: view.selection = appRow.appIndex
-                Accessible.name: appRow.name
                 Accessible.description: appRow.isProtected
                                         ? Texts.tr("Apple app, Tandor leaves it alone") : ""
                 Accessible.selected: appRow.highlighted

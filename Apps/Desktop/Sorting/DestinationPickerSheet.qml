@@ -87,7 +87,6 @@ Popup {
                 width: ListView.view.width
                 focusPolicy: Qt.TabFocus
                 text: choice.modelData.name
-                Accessible.name: text
                 Accessible.description: choice.modelData.detail
                 Accessible.onPressAction: choice.clicked()
                 padding: 10

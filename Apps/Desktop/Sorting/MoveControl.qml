@@ -17,11 +17,9 @@ Row {
 
     spacing: 2
 
-    // Reached with Tab only: a click leaves focus, and with it the deck's
-    // keys, where it was.
     Button {
         objectName: "moveButton"
-        focusPolicy: Qt.TabFocus
+        focusPolicy: Qt.NoFocus
         hoverEnabled: true
         text: Texts.tr("Move")
         ToolTip.visible: hovered
@@ -48,14 +46,13 @@ Row {
         id: menuButton
         objectName: "destinationMenu"
         flat: true
-        focusPolicy: Qt.TabFocus
+        focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        text: control.folders && control.folders.destinationName.length > 0
-              ? control.folders.destinationName : Texts.tr("Choose folder")
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: Texts.tr("Where Move puts files")
-        Accessible.name: text
+        text: control.folders && control.folders.destinationName.length > 0
+              ? control.folders.destinationName : Texts.tr("Choose folder")
         Accessible.description: Texts.tr("Where Move puts files")
         // A long folder name elides rather than widen the row of controls:
         // the button sizes its label, so the limit is on the button.

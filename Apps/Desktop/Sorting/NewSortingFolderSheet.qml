@@ -79,6 +79,7 @@ Popup {
             objectName: "newFolderName"
             Layout.fillWidth: true
             placeholderText: Texts.tr("Name, for example To check")
+            Accessible.name: placeholderText
         }
         ColumnLayout {
             Layout.fillWidth: true

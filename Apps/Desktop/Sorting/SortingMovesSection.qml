@@ -149,6 +149,7 @@ ColumnLayout {
             color: Theme.secondaryText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            activeFocusOnTab: true
             Accessible.focusable: true
         }
     }
