@@ -13,9 +13,6 @@ Column {
     property alias label: labelRow.data
     default property alias content: body.data
     property bool animated: true
-    // What the header is announced as; a group whose label row carries the
-    // texts instead of a title names itself here.
-    property string accessibleName: Texts.tr(title)
 
     signal toggled(bool expanded)
 
@@ -36,7 +33,7 @@ Column {
         implicitHeight: Math.max(chevron.implicitHeight, titleText.implicitHeight,
                                  labelRow.implicitHeight) + 6
         focusPolicy: Qt.TabFocus
-        Accessible.name: disclosure.accessibleName
+        Accessible.name: Texts.tr(disclosure.title)
         onClicked: {
             disclosure.expanded = !disclosure.expanded;
             disclosure.toggled(disclosure.expanded);

@@ -77,7 +77,7 @@ Popup {
                     font.weight: Font.DemiBold
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                ActionButton {
                     objectName: "closeAssistant"
                     text: Texts.tr("Close")
                     onClicked: sheet.close()
@@ -108,6 +108,15 @@ Popup {
                             font.weight: Font.DemiBold
                             checked: assistant.enabled
                             palette.highlight: Theme.bordeaux
+                            // As a click does, for a screen reader.
+                            Accessible.onPressAction: {
+                                toggle()
+                                toggled()
+                            }
+                            Accessible.onToggleAction: {
+                                toggle()
+                                toggled()
+                            }
                             onToggled: {
                                 assistant.setEnabled(checked)
                                 checked = Qt.binding(() => assistant.enabled)
@@ -191,7 +200,7 @@ Popup {
                                 color: assistant.snippet.length > 0 ? Theme.primaryText : Theme.red
                             }
                         }
-                        Button {
+                        ActionButton {
                             id: copyButton
                             objectName: "copySnippet"
                             enabled: assistant.snippet.length > 0
@@ -355,6 +364,7 @@ Popup {
                                         ToolTip.delay: 600
                                         Accessible.name: Texts.tr("Add to pile")
                                         Accessible.description: proposal.name
+                                        Accessible.onPressAction: clicked()
                                         contentItem: SymbolIcon { name: "tray.and.arrow.down"; size: 16 }
                                         onClicked: {
                                             const at = proposal.index
@@ -372,6 +382,7 @@ Popup {
                                         ToolTip.delay: 600
                                         Accessible.name: Texts.tr("Ignore")
                                         Accessible.description: proposal.name
+                                        Accessible.onPressAction: clicked()
                                         contentItem: SymbolIcon { name: "xmark.circle"; size: 16 }
                                         onClicked: {
                                             const at = proposal.index

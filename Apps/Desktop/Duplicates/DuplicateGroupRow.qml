@@ -36,7 +36,6 @@ Item {
         id: disclosure
         y: 4
         width: row.width
-        accessibleName: row.keeperName + ", " + row.summary + ", " + row.reclaimableText
         onToggled: open => row.list.setExpanded(row.index, open)
         Component.onCompleted: show(row.expanded)
 
@@ -74,7 +73,7 @@ Item {
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             },
-            Button {
+            ActionButton {
                 objectName: "addCopies"
                 text: row.allExtrasInPile ? Texts.tr("In pile") : Texts.tr("Add copies")
                 enabled: !row.allExtrasInPile
@@ -168,6 +167,7 @@ Item {
                     implicitHeight: 22
                     Accessible.name: Texts.tr("More")
                     Accessible.description: fileRow.modelData.path
+                    Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: "ellipsis.circle"
                         color: Theme.secondaryText
@@ -186,6 +186,7 @@ Item {
                     implicitHeight: 22
                     Accessible.name: toggleButton.tip
                     Accessible.description: fileRow.modelData.path
+                    Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: fileRow.inPile ? "tray.full" : "tray.and.arrow.down"
                         color: fileRow.inPile ? Theme.wine : Theme.secondaryText

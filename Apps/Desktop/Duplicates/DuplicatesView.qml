@@ -107,7 +107,7 @@ Item {
                     color: Theme.secondaryText
                     Accessible.name: text
                 }
-                Button {
+                ActionButton {
                     objectName: "stopSearchButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.tr("Stop")
@@ -135,7 +135,7 @@ Item {
                     color: Theme.red
                     Accessible.name: text
                 }
-                Button {
+                ActionButton {
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.tr("Try again")
                     onClicked: view.run()
@@ -165,7 +165,7 @@ Item {
                     onActivated: index => view.mode = index
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                ActionButton {
                     id: searchAgain
                     objectName: "searchAgainButton"
                     text: Texts.tr("Search again")

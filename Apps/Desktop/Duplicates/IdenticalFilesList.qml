@@ -44,7 +44,7 @@ ListView {
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             }
-            Button {
+            ActionButton {
                 objectName: "addAllExtraCopies"
                 text: Texts.tr("Add all extra copies to pile")
                 enabled: listView.list !== null && !listView.list.isEmpty

@@ -63,7 +63,7 @@ ColumnLayout {
             color: Theme.secondaryText
             font.weight: Font.DemiBold
         }
-        Button {
+        ActionButton {
             objectName: "addOthers"
             text: Texts.tr("Add others")
             enabled: !row.allOthersInPile

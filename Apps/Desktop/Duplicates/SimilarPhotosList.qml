@@ -43,7 +43,7 @@ ListView {
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             }
-            Button {
+            ActionButton {
                 objectName: "addAllButBest"
                 text: Texts.tr("Add all but the best to pile")
                 enabled: listView.list !== null && !listView.list.isEmpty

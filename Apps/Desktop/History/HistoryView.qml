@@ -99,7 +99,7 @@ Item {
                     Accessible.focusable: true
                 }
             }
-            Button {
+            ActionButton {
                 id: refresh
                 objectName: "historyRefresh"
                 Layout.alignment: Qt.AlignTop
@@ -262,7 +262,7 @@ Item {
                                 color: Theme.secondaryText
                             }
                             Item { Layout.fillWidth: true }
-                            Button {
+                            ActionButton {
                                 objectName: "restoreAll"
                                 Layout.topMargin: 10
                                 visible: entry.restorableCount >= 2
@@ -375,7 +375,7 @@ Item {
                                 Layout.preferredWidth: 150
                                 implicitHeight: Math.max(putBack.implicitHeight, 20)
 
-                                Button {
+                                ActionButton {
                                     id: putBack
                                     objectName: "putBack"
                                     anchors.right: parent.right

@@ -130,6 +130,9 @@ Item {
                                             + leftoverRow.modelData.details
                     checked: leftoverRow.modelData.chosen
                     onToggled: detail.setChosen(leftoverRow.index, checked)
+                    // As a click does, for a screen reader.
+                    Accessible.onPressAction: detail.setChosen(leftoverRow.index, !checked)
+                    Accessible.onToggleAction: detail.setChosen(leftoverRow.index, !checked)
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

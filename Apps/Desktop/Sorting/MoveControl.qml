@@ -41,6 +41,7 @@ Row {
             }
         }
         onClicked: control.move()
+        Accessible.onPressAction: clicked()
     }
     Button {
         id: menuButton
@@ -66,6 +67,7 @@ Row {
             color: Theme.primaryText
         }
         onClicked: menu.popup(menuButton, 0, menuButton.height)
+        Accessible.onPressAction: clicked()
 
         DestinationMenuItems {
             id: menu

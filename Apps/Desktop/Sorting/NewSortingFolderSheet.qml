@@ -102,6 +102,9 @@ Popup {
                     text: modelData.text
                     checked: sheet.choice === modelData.value
                     onToggled: sheet.choice = modelData.value
+                    // As a click does, for a screen reader.
+                    Accessible.onPressAction: sheet.choice = modelData.value
+                    Accessible.onToggleAction: sheet.choice = modelData.value
                 }
             }
             RowLayout {
@@ -117,7 +120,7 @@ Popup {
                     elide: Text.ElideMiddle
                     color: Theme.secondaryText
                 }
-                Button {
+                ActionButton {
                     objectName: "chooseTarget"
                     enabled: parent.visible
                     focusPolicy: Qt.TabFocus

@@ -73,7 +73,7 @@ Rectangle {
             tint: Theme.gold
         }
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "revealFolder"
             flat: true
             focusPolicy: Qt.TabFocus
@@ -86,7 +86,7 @@ Rectangle {
             contentItem: SymbolIcon { name: "magnifyingglass" }
             onClicked: row.folders.reveal(row.row)
         }
-        Button {
+        ActionButton {
             objectName: "finishFolder"
             visible: row.folder.temporary
             enabled: visible && row.folder.finishEnabled
@@ -95,7 +95,7 @@ Rectangle {
             Accessible.description: row.folder.name || ""
             onClicked: row.folders.finish(row.row)
         }
-        Button {
+        ActionButton {
             id: menuButton
             objectName: "folderMenu"
             flat: true

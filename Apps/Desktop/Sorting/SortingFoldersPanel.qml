@@ -76,7 +76,7 @@ Glass {
                 text: Texts.tr("Press ↑ while swiping to move a file into a folder. Use one of your folders, or let Tandor make a sorting folder and decide later what happens to it. Every move can be put back from History.")
             }
             Item { Layout.fillWidth: true }
-            Button {
+            ActionButton {
                 objectName: "howItWorks"
                 flat: true
                 focusPolicy: Qt.TabFocus
@@ -87,7 +87,7 @@ Glass {
                 }
                 onClicked: panel.tutorial()
             }
-            Button {
+            ActionButton {
                 id: addButton
                 objectName: "addFolder"
                 flat: true

@@ -120,7 +120,7 @@ ColumnLayout {
                         color: Theme.secondaryText
                     }
                 }
-                Button {
+                ActionButton {
                     objectName: "putBackMove"
                     visible: !row.undone
                     text: Texts.tr("Put Back")

@@ -94,14 +94,11 @@ Popup {
                 }
             }
             Item { Layout.fillWidth: true }
-            Button {
+            ActionButton {
                 objectName: "tutorialSkip"
                 flat: true
                 focusPolicy: Qt.TabFocus
                 text: Texts.tr("Skip")
-                // Its own, not the page's default of Next.
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 // Invisible on the last page, and then inert too.
                 opacity: tutorial.lastPage ? 0 : 1
                 enabled: !tutorial.lastPage

@@ -31,7 +31,7 @@ RowLayout {
         font.pixelSize: 11
         color: Theme.secondaryText
     }
-    Button {
+    ActionButton {
         objectName: "openSettings"
         visible: FullDiskAccessLink.settingsURL.length > 0
         text: Texts.tr("Open Settings")

@@ -313,6 +313,7 @@ Item {
                                             ToolTip.delay: 600
                                             Accessible.name: Texts.tr("Open in File Manager")
                                             Accessible.description: pathLine.modelData
+                                            Accessible.onPressAction: clicked()
                                             contentItem: SymbolIcon {
                                                 name: "magnifyingglass"
                                                 size: 14
