@@ -78,6 +78,7 @@ Item {
     component SymbolToolButton: ToolButton {
         id: toolButton
         property string symbol
+        Accessible.onPressAction: clicked()
         contentItem: SymbolLabel {
             symbol: toolButton.symbol
             text: toolButton.text
@@ -227,6 +228,7 @@ Item {
                         }
                         Button {
                             text: Texts.tr("Close")
+                            Accessible.onPressAction: clicked()
                             onClicked: RevealNotice.dismiss()
                         }
                     }
