@@ -59,7 +59,6 @@ SplitView {
 
                 objectName: "appRow"
                 width: ListView.view.width
-                focusPolicy: Qt.StrongFocus
                 // Drawn by the row below; the text names it.
                 text: appRow.name
                 highlighted: appRow.appIndex === view.selection
