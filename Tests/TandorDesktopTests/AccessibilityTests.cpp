@@ -535,6 +535,29 @@ TEST_F(AccessibleWindow, TheTabsArePageTabsOfAListAndAPressSelectsOne) {
     EXPECT_FALSE(suggestions->state().selected);
 }
 
+TEST_F(AccessibleWindow, TheSegmentsOfAPickerAreRadioButtonsAndAPressChoosesOne) {
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+    showTab("Smart");
+    QAccessibleInterface* picker = exposedAs("smartPanePicker");
+    ASSERT_NE(picker, nullptr);
+    QList<QAccessibleInterface*> segments;
+    for (int index = 0; index < picker->childCount(); ++index) {
+        segments.append(picker->child(index));
+    }
+    ASSERT_EQ(segments.size(), 2);
+    for (QAccessibleInterface* segment : segments) {
+        EXPECT_EQ(roleName(segment->role()), roleName(QAccessible::RadioButton));
+    }
+    EXPECT_TRUE(segments[0]->state().checked);
+    EXPECT_FALSE(segments[1]->state().checked);
+
+    press(segments[1]);
+    EXPECT_EQ(first("smartView")->property("pane").toString().toStdString(), "Apps");
+    EXPECT_FALSE(segments[0]->state().checked);
+    EXPECT_TRUE(segments[1]->state().checked);
+}
+
 TEST_F(AccessibleWindow, APressThroughTheBusPressesTheButton) {
     press(exposedAs("scanHomeButton"));
     EXPECT_NE(model.phaseName().toStdString(), "idle");
