@@ -48,7 +48,14 @@ SplitView {
             Layout.fillHeight: true
             clip: true
             model: appList
+            // One Tab stop: the arrows move along the rows, Return chooses one.
+            activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
+            // Focus enters at a row, the one the arrows move from.
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0
+            }
 
             delegate: ItemDelegate {
                 id: appRow
@@ -59,6 +66,7 @@ SplitView {
 
                 objectName: "appRow"
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
                 // Drawn by the row below; the text names it.
                 text: appRow.name
                 highlighted: appRow.appIndex === view.selection
@@ -67,6 +75,8 @@ SplitView {
                                         ? Texts.tr("Apple app, Tandor leaves it alone") : ""
                 Accessible.selected: appRow.highlighted
                 Accessible.onPressAction: appRow.clicked()
+                Keys.onReturnPressed: appRow.clicked()
+                Keys.onEnterPressed: appRow.clicked()
 
                 contentItem: RowLayout {
                     spacing: 8
