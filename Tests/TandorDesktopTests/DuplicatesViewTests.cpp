@@ -249,8 +249,7 @@ TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
     };
     const auto press = [&](int index) {
         ASSERT_NE(accessible(index)->actionInterface(), nullptr);
-        accessible(index)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
+        accessible(index)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         settle();
     };
 

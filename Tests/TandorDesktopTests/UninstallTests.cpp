@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -324,6 +325,33 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
     ASSERT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(addButtonText(), QStringLiteral("Add to pile"));
     EXPECT_TRUE(first("uninstallAddButton")->isEnabled());
+}
+
+// By keys and by a screen reader: Tab from the search reaches the list at
+// its row, Return chooses the app, and a press on a leftover's box through
+// the accessibility interface leaves it out as a click does.
+TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+    QTest::qWait(50);
+    clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+
+    first("appSearchField")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), first("appRow"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("uninstallCount") != nullptr; }, 5000));
+    EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
+              QStringLiteral("3 items "));
+
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(first("leftoverCheck"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->actionInterface(), nullptr);
+    box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
+    EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
+              QStringLiteral("2 items "));
 }
 
 // The scan hands the installers rule the AppImages' names with the bundles',
