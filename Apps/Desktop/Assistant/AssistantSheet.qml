@@ -126,6 +126,7 @@ Popup {
                             objectName: "switchError"
                             Layout.fillWidth: true
                             visible: assistant.switchError.length > 0
+                            Accessible.name: text
                             text: assistant.switchError
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -151,6 +152,7 @@ Popup {
                             spacing: 6
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                Accessible.name: text
                                 text: Texts.tr("Connect")
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -171,6 +173,7 @@ Popup {
                         Text {
                             objectName: "setupHint"
                             Layout.fillWidth: true
+                            Accessible.name: text
                             text: assistant.hint
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -213,6 +216,7 @@ Popup {
                         }
                         Text {
                             Layout.fillWidth: true
+                            Accessible.name: text
                             text: Texts.tr("Then ask, for example: “What fills my disk? Propose what I can clean in Tandor.”")
                             wrapMode: Text.Wrap
                             font.pixelSize: 11
@@ -228,6 +232,7 @@ Popup {
                         RowLayout {
                             Layout.fillWidth: true
                             Text {
+                                Accessible.name: text
                                 text: Texts.tr("Proposed by your assistant")
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold

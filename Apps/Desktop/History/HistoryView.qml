@@ -70,6 +70,7 @@ Item {
                 spacing: 4
 
                 Text {
+                    Accessible.name: text
                     text: Texts.tr("History")
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
@@ -79,6 +80,7 @@ Item {
                     objectName: "historySummary"
                     Layout.fillWidth: true
                     // Nothing read yet while the recovery runs.
+                    Accessible.name: text
                     text: view.recovering ? "" : history.summary
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
@@ -134,6 +136,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: view.recovering
+                Accessible.name: text
                 text: Texts.tr("Finishing the last cleanup…")
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -146,6 +149,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: !view.recovering && history.loadError.length > 0
+                Accessible.name: text
                 text: history.loadError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -198,6 +202,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
+                            Accessible.name: text
                             text: Texts.tr("No cleanups yet.")
                             font.pixelSize: 17
                             color: Theme.primaryText
@@ -206,6 +211,7 @@ Item {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap
+                            Accessible.name: text
                             text: Texts.tr("Anything you remove can be put back.")
                             color: Theme.secondaryText
                         }

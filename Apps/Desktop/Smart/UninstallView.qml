@@ -116,6 +116,7 @@ SplitView {
                 y: 16
                 width: list.width - 32
                 visible: !appList.loading && appList.count === 0
+                Accessible.name: text
                 text: Texts.tr("No apps found.")
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -132,6 +133,7 @@ SplitView {
             anchors.fill: parent
             anchors.margins: 16
             visible: detail.status !== Loader.Ready
+            Accessible.name: text
             text: Texts.tr("Choose an app to see what it keeps on your computer.")
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

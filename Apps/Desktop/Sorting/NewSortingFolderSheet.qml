@@ -68,6 +68,7 @@ Popup {
                 color: Theme.bordeaux
             }
             Text {
+                Accessible.name: text
                 text: Texts.tr("New sorting folder")
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
@@ -86,6 +87,7 @@ Popup {
             spacing: 8
 
             Text {
+                Accessible.name: text
                 text: Texts.tr("When you are done with it")
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -114,6 +116,7 @@ Popup {
                 Text {
                     objectName: "sheetTarget"
                     Layout.fillWidth: true
+                    Accessible.name: text
                     text: sheet.folders && sheet.folders.sheetTarget.length > 0
                           ? sheet.folders.sheetTarget : Texts.tr("No folder chosen")
                     textFormat: Text.PlainText
@@ -137,6 +140,7 @@ Popup {
                     spacing: 8
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.name: text
                         text: Texts.tr("After")
                         color: Theme.primaryText
                     }
@@ -152,6 +156,7 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    Accessible.name: text
                     text: Texts.tr("Tandor reminds you. Nothing goes to the Trash unless you confirm the pile.")
                     font.pixelSize: 11
                     color: Theme.secondaryText
@@ -162,6 +167,7 @@ Popup {
             objectName: "sheetMessage"
             Layout.fillWidth: true
             visible: text.length > 0
+            Accessible.name: text
             text: sheet.sorting ? sheet.sorting.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -68,6 +68,7 @@ Glass {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                Accessible.name: text
                 text: Texts.tr("Sorting folders")
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -107,6 +108,7 @@ Glass {
             visible: panel.folders !== null && panel.folders.folders.length === 0
             topPadding: 4
             bottomPadding: 4
+            Accessible.name: text
             text: Texts.tr("No folders yet. Press ↑ on a card to start sorting.")
             color: Theme.secondaryText
         }
@@ -184,6 +186,7 @@ Glass {
             objectName: "sortingPanelMessage"
             Layout.fillWidth: true
             visible: text.length > 0
+            Accessible.name: text
             text: panel.sorting ? panel.sorting.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

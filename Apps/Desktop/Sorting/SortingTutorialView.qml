@@ -254,6 +254,7 @@ Popup {
             spacing: 6
             Text {
                 Layout.alignment: Qt.AlignHCenter
+                Accessible.name: text
                 text: tutorial.texts[tutorial.page].title
                 font.pixelSize: 20
                 font.bold: true
@@ -262,6 +263,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 380
+                Accessible.name: text
                 text: tutorial.texts[tutorial.page].body
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

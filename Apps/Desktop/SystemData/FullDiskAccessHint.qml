@@ -24,6 +24,7 @@ RowLayout {
         objectName: "fullDiskAccessHintText"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
+        Accessible.name: text
         text: Texts.tr("%lld folders could not be read. Your user account may not have permission to read them.",
                        [hint.skippedFolders])
         textFormat: Text.PlainText
