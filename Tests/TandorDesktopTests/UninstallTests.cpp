@@ -290,19 +290,24 @@ class AppsPaneTest : public testing::MainWindowFixture {
         showTab("Smart");
     }
 
+    // Scans, then shows the Apps pane with its list. The pane needs a
+    // finished scan to be shown; the tab shows in every phase only through
+    // the ready route.
+    void openPane() {
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+        QTest::qWait(50);
+        clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+    }
+
     QString addButtonText() const {
         return first("uninstallAddButton")->property("text").toString();
     }
 };
 
 TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOneLeaves) {
-    // The pane needs a finished scan to be shown; the tab shows in every phase
-    // only through the ready route.
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-    QTest::qWait(50);
-    clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(openPane());
     EXPECT_NE(itemWithText(window->contentItem(),
                            QStringLiteral("Choose an app to see what it keeps on your computer.")),
               nullptr);
@@ -331,11 +336,7 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
 // its row, Return chooses the app, and a press on a leftover's box through
 // the accessibility interface leaves it out as a click does.
 TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-    QTest::qWait(50);
-    clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(openPane());
 
     first("appSearchField")->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Tab);
