@@ -189,12 +189,6 @@ class AccessibleScreens : public testing::EveryScreen {
         testing::settle();
     }
 
-    // An old installer besides, so that Suggestions shows a card.
-    void makeHome() override {
-        ASSERT_NO_FATAL_FAILURE(EveryScreen::makeHome());
-        testing::writeAgedFile(home / "Downloads/setup.deb", 12'000'000, 60);
-    }
-
     void TearDown() override {
         setAccessibilityActive(false);
         EveryScreen::TearDown();

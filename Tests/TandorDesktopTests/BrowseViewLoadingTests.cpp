@@ -13,6 +13,7 @@
 #include "Browse/DiskMapGeometry.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TestSupport/FileNodes.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -26,6 +27,7 @@ using testing::folderNode;
 // Shows the Browse view in a window, with or without a tree, and requires that
 // Qt says nothing about it.
 TEST(BrowseViewLoading, LoadsWithoutAWarningWithAndWithoutATree) {
+    const testing::SettingsFolder settings;
     const testing::FixtureHome home;
     const testing::QmlWarnings warnings;
     QQmlEngine engine;
@@ -72,6 +74,7 @@ TEST(BrowseViewLoading, LoadsWithoutAWarningWithAndWithoutATree) {
 // A right click on a folder's row or its map cell shows the item's menu and
 // opens nothing; the menu puts the folder on the pile.
 TEST(BrowseViewMenus, ARightClickOnAFolderShowsItsMenu) {
+    const testing::SettingsFolder settings;
     const testing::FixtureHome home;
     const testing::QmlWarnings warnings;
     ScanModel model;

@@ -100,10 +100,12 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
             << testing::allWarnings().toStdString();
     }
 
-    // Downloads for a deck, three copies of a report, a big file in a folder
-    // of a long name, an AppImage of a long name, and two sorting folders
-    // of long names, the shorter one the destination of thirty moves.
-    virtual void makeHome() {
+    // Downloads for a deck and an old installer for a suggestion, three copies
+    // of a report, a big file in a folder of a long name, an AppImage of a long
+    // name, and two sorting folders of long names, the shorter one the
+    // destination of thirty moves.
+    void makeHome() {
+        testing::writeAgedFile(home / "Downloads/setup.deb", 12'000'000, 60);
         for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
             testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
         }

@@ -42,12 +42,13 @@ Item {
             Layout.fillHeight: true
             orientation: Qt.Vertical
 
-            // In a short window the map starts smaller, so that the list
-            // keeps its own minimum height.
+            // In a short window the map starts smaller and may shrink further,
+            // so that the list keeps its own minimum height inside the window.
             Item {
                 visible: state.showMap
-                SplitView.minimumHeight: 120 + 16
-                SplitView.preferredHeight: Math.max(120 + 16, Math.min(220 + 16, split.height - 160))
+                SplitView.minimumHeight: Math.max(64 + 16, Math.min(120 + 16, split.height - 160))
+                SplitView.preferredHeight: Math.max(SplitView.minimumHeight,
+                                                    Math.min(220 + 16, split.height - 160))
                 SplitView.maximumHeight: 360 + 16
 
                 DiskMapItem {
