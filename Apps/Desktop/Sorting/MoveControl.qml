@@ -19,7 +19,9 @@ Row {
 
     Button {
         objectName: "moveButton"
-        focusPolicy: Qt.NoFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        SwipeFocusRing {}
         hoverEnabled: true
         text: Texts.tr("Move")
         ToolTip.visible: hovered
@@ -46,7 +48,9 @@ Row {
         id: menuButton
         objectName: "destinationMenu"
         flat: true
-        focusPolicy: Qt.NoFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        SwipeFocusRing {}
         hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.delay: 600

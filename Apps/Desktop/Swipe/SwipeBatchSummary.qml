@@ -6,17 +6,20 @@ import Tandor.Shared
 
 // A finished batch: what went onto the pile, was kept, left for later or
 // moved, how far the session has got, and the ways on. Delete or Backspace
-// takes the last decision back; Return starts the next batch.
+// takes the last decision back; Return starts the next batch unless a focused
+// control takes it; Escape goes back to the decks.
 Item {
     id: summary
 
     property SwipeReview review: null
+    property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var figures: review ? review.summary : ({})
 
     component KeyShortcut: Shortcut {
         autoRepeat: false
         context: Qt.WindowShortcut
+        onActivated: summary.keyFocus.byKeys = true
     }
     KeyShortcut {
         sequences: ["Backspace", "Delete"]
@@ -26,7 +29,20 @@ Item {
     KeyShortcut {
         sequences: ["Return", "Enter"]
         enabled: (summary.figures.next || "").length > 0
+                 && !summary.keyFocus.pressesWithKeys(summary.Window.activeFocusItem)
         onActivated: summary.review.startNextBatch()
+    }
+    KeyShortcut {
+        sequences: ["Escape"]
+        onActivated: summary.review.close()
+    }
+
+    // The next batch when there is one, else the way back.
+    Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
+    component SummaryButton: ActionButton {
+        onPressed: summary.keyFocus.byKeys = visualFocus
+        onVisualFocusChanged: if (visualFocus) summary.keyFocus.byKeys = true
+        Accessible.onPressAction: clicked()
     }
 
     ColumnLayout {
@@ -67,7 +83,13 @@ Item {
             text: summary.figures.moved || ""
             hoverEnabled: true
             Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: summary.swipe.sorting.showMoves()
+            SwipeFocusRing {
+                keys: summary.keyFocus
+            }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Row {
                 spacing: 6
@@ -118,26 +140,25 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             spacing: 12
 
-            ActionButton {
+            SummaryButton {
                 objectName: "undoLast"
                 visible: summary.review !== null && summary.review.canUndo
                 enabled: visible
-                focusPolicy: Qt.NoFocus
                 text: Texts.tr("Undo last")
                 onClicked: summary.review.undo()
             }
-            ActionButton {
+            SummaryButton {
+                id: backToDecks
                 objectName: "backToDecks"
-                focusPolicy: Qt.NoFocus
                 text: Texts.tr("Back to decks")
                 onClicked: summary.review.close()
             }
-            ActionButton {
+            SummaryButton {
+                id: nextBatch
                 objectName: "nextBatch"
                 visible: (summary.figures.next || "").length > 0
                 enabled: visible
                 primary: true
-                focusPolicy: Qt.NoFocus
                 text: summary.figures.next || ""
                 onClicked: summary.review.startNextBatch()
             }

@@ -12,6 +12,7 @@ Item {
     id: stack
 
     property SwipeReview review: null
+    property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var cards: review ? review.cards : []
     readonly property var current: cards.length > 0 ? cards[0] : null
@@ -51,19 +52,31 @@ Item {
         }
     }
 
+    // Back to the decks, keeping what was decided.
+    function leave() {
+        preview.close()
+        review.close()
+    }
+
+    // Keys of the whole window. Space gives way to a focused control that it
+    // presses, so that it still reaches the tabs and the toolbar.
     component KeyShortcut: Shortcut {
+        property bool givesWay: false
         autoRepeat: false
         context: Qt.WindowShortcut
         enabled: stack.keysActive
+                 && !(givesWay && stack.keyFocus.pressesWithKeys(stack.Window.activeFocusItem))
+        onActivated: stack.keyFocus.byKeys = true
     }
     KeyShortcut { sequences: ["Left"]; onActivated: stack.decide("toss") }
     KeyShortcut { sequences: ["Right"]; onActivated: stack.decide("keep") }
     KeyShortcut { sequences: ["Down"]; onActivated: stack.decide("later") }
     KeyShortcut { sequences: ["Up"]; onActivated: stack.decide("move") }
     KeyShortcut { sequences: ["Backspace", "Delete"]; onActivated: stack.undo() }
+    KeyShortcut { sequences: ["Escape"]; onActivated: stack.leave() }
     KeyShortcut {
         sequences: ["Space"]
-        enabled: true
+        givesWay: true
         onActivated: stack.togglePreview()
     }
 
@@ -77,11 +90,24 @@ Item {
         implicitWidth: iconOnly ? Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
                                 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                            implicitContentWidth + leftPadding + rightPadding)
-        focusPolicy: Qt.NoFocus
         hoverEnabled: true
         Accessible.name: text
+        Accessible.description: ToolTip.text
+        Accessible.onPressAction: clicked()
         ToolTip.visible: hovered && ToolTip.text.length > 0
         ToolTip.delay: 600
+        // Space presses it as the style does, Return and Enter too.
+        Keys.onReturnPressed: press()
+        Keys.onEnterPressed: press()
+        onPressed: stack.keyFocus.byKeys = visualFocus
+        onVisualFocusChanged: if (visualFocus) stack.keyFocus.byKeys = true
+        function press() {
+            stack.keyFocus.byKeys = true
+            clicked()
+        }
+        SwipeFocusRing {
+            keys: stack.keyFocus
+        }
         contentItem: Row {
             spacing: 6
             SymbolIcon {
@@ -111,6 +137,10 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        // The control the keyboard reaches shows whole.
+        readonly property Item focused: Window.activeFocusItem
+        onFocusedChanged: stack.keyFocus.reveal(page, focused)
+
         ColumnLayout {
             id: column
             x: 20
@@ -130,7 +160,8 @@ Item {
                         flat: true
                         symbol: "chevron.left"
                         text: Texts.tr("Decks")
-                        onClicked: stack.review.close()
+                        ToolTip.text: Texts.tr("Back to decks (Esc)")
+                        onClicked: stack.leave()
                     }
                     Text {
                         Layout.fillWidth: true
@@ -227,6 +258,14 @@ Item {
                     previewHeight: area.previewHeight
                     rotation: dragX / 25
                     value: stack.current || ({})
+                    // The place to act from by keys, between the way back and
+                    // the controls: Space there opens the preview.
+                    activeFocusOnTab: true
+
+                    SwipeFocusRing {
+                        keys: stack.keyFocus
+                        cornerRadius: topCard.radius
+                    }
 
                     SwipeStamp {
                         objectName: "stamp"
@@ -249,7 +288,13 @@ Item {
                                 topCard.dragY = translation.y
                             }
                         }
-                        onActiveChanged: if (!active) stack.release(topCard.dragX, topCard.dragY)
+                        onActiveChanged: {
+                            if (active) {
+                                stack.keyFocus.byKeys = false
+                            } else {
+                                stack.release(topCard.dragX, topCard.dragY)
+                            }
+                        }
                     }
 
                     ParallelAnimation {
@@ -367,6 +412,7 @@ Item {
                     onClicked: stack.decide("toss")
                 }
                 StackButton {
+                    id: undoButton
                     objectName: "undoButton"
                     symbol: "arrow.uturn.backward.circle"
                     iconOnly: true
@@ -374,6 +420,14 @@ Item {
                     ToolTip.text: Texts.tr("Take back the last decision")
                     enabled: stack.review !== null && stack.review.canUndo
                     onClicked: stack.undo()
+                    // Undo greys out once nothing is left to take back; the
+                    // focus goes on to the card rather than to the window's
+                    // start.
+                    onActiveFocusChanged: {
+                        if (!activeFocus && !enabled) {
+                            topCard.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
                 }
                 StackButton {
                     objectName: "previewButton"
@@ -423,7 +477,12 @@ Item {
             stack.review.tutorialSeen = true
         }
     }
-    Component.onCompleted: if (review && !review.tutorialSeen) tutorial.open()
+    Component.onCompleted: {
+        keyFocus.settle(topCard)
+        if (review && !review.tutorialSeen) {
+            tutorial.open()
+        }
+    }
 
     SortingFolderList {
         id: sortingFolders
