@@ -344,7 +344,7 @@ Item {
                                 Layout.preferredWidth: 150
                                 implicitHeight: Math.max(putBack.implicitHeight, 20)
 
-                                Button {
+                                ActionButton {
                                     id: putBack
                                     objectName: "putBack"
                                     anchors.right: parent.right
