@@ -17,11 +17,11 @@ Row {
 
     spacing: 2
 
+    // Reached with Tab only: a click leaves focus, and with it the deck's
+    // keys, where it was.
     Button {
         objectName: "moveButton"
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        SwipeFocusRing {}
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         text: Texts.tr("Move")
         ToolTip.visible: hovered
@@ -43,31 +43,38 @@ Row {
             }
         }
         onClicked: control.move()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        SwipeFocusRing {}
     }
     Button {
         id: menuButton
         objectName: "destinationMenu"
         flat: true
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        SwipeFocusRing {}
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        text: control.folders && control.folders.destinationName.length > 0
+              ? control.folders.destinationName : Texts.tr("Choose folder")
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: Texts.tr("Where Move puts files")
+        Accessible.name: text
+        Accessible.description: Texts.tr("Where Move puts files")
         // A long folder name elides rather than widen the row of controls:
         // the button sizes its label, so the limit is on the button.
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 Math.min(implicitContentWidth, 140) + leftPadding + rightPadding)
         contentItem: Text {
-            text: control.folders && control.folders.destinationName.length > 0
-                  ? control.folders.destinationName : Texts.tr("Choose folder")
+            text: menuButton.text
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.primaryText
         }
         onClicked: menu.popup(menuButton, 0, menuButton.height)
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        SwipeFocusRing {}
 
         DestinationMenuItems {
             id: menu

@@ -39,6 +39,9 @@ Item {
 
     // The next batch when there is one, else the way back.
     Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
+    // The way on that takes the focus says what the batch came to.
+    readonly property string outcome: [figures.headline, figures.figures]
+                                      .filter(text => text && text.length > 0).join(". ")
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
         onVisualFocusChanged: if (visualFocus) summary.keyFocus.byKeys = true
@@ -60,6 +63,8 @@ Item {
             objectName: "summaryHeadline"
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.headline || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -69,6 +74,8 @@ Item {
             objectName: "summaryFigures"
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.figures || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pixelSize: 17
             color: Theme.primaryText
@@ -110,15 +117,22 @@ Item {
             Layout.maximumWidth: 420
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.reassurance || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.secondaryText
         }
         Text {
+            id: undoNotice
             objectName: "undoNotice"
             Layout.fillWidth: true
             visible: text.length > 0
             text: summary.review ? summary.review.undoNotice : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+            onTextChanged: summary.keyFocus.announce(summary, undoNotice)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -126,10 +140,15 @@ Item {
             color: Theme.secondaryText
         }
         Text {
+            id: sortingMessage
             objectName: "sortingMessage"
             Layout.fillWidth: true
             visible: text.length > 0
             text: summary.swipe ? summary.swipe.sorting.message : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+            onTextChanged: summary.keyFocus.announce(summary, sortingMessage)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -150,12 +169,14 @@ Item {
             SummaryButton {
                 id: backToDecks
                 objectName: "backToDecks"
+                Accessible.description: summary.outcome
                 text: Texts.tr("Back to decks")
                 onClicked: summary.review.close()
             }
             SummaryButton {
                 id: nextBatch
                 objectName: "nextBatch"
+                Accessible.description: summary.outcome
                 visible: (summary.figures.next || "").length > 0
                 enabled: visible
                 primary: true

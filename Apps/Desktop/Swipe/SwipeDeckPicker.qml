@@ -120,6 +120,8 @@ ScrollView {
 
             Text {
                 text: Texts.tr("Swipe review")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -172,6 +174,22 @@ ScrollView {
                         currentIndex: picker.review ? picker.review.orderIndex : 0
                         onActivated: index => picker.review.orderIndex = index
                         Accessible.name: Texts.tr("Order")
+                        Accessible.description: displayText
+                        // The chosen order as plain text: the style's is a
+                        // text field, which a screen reader offers as one to
+                        // type in.
+                        contentItem: Text {
+                            leftPadding: 4 - orderBox.padding
+                            rightPadding: 4 - orderBox.padding
+                            topPadding: 4
+                            bottomPadding: 4
+                            Accessible.ignored: true
+                            text: orderBox.displayText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            color: orderBox.palette.buttonText
+                        }
                         // Return opens the list as Space does; in the open
                         // list it chooses.
                         Keys.onReturnPressed: event => openList(event)
@@ -198,6 +216,8 @@ ScrollView {
                 Layout.fillWidth: true
                 visible: picker.swipe !== null && picker.swipe.errorMessage.length > 0
                 text: picker.swipe ? picker.swipe.errorMessage : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11

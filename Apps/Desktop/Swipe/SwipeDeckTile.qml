@@ -17,6 +17,7 @@ AbstractButton {
     enabled: deck.count > 0
     opacity: enabled ? 1 : 0.5
     implicitHeight: Math.max(150, body.implicitHeight + 28)
+    focusPolicy: Qt.TabFocus
 
     text: deck.title || ""
     Accessible.name: text

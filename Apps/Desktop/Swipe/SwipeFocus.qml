@@ -44,6 +44,15 @@ QtObject {
         return false
     }
 
+    // A message that an action brings (an Undo refused, a move that failed)
+    // takes the focus from wherever it was on the screen, so that a screen
+    // reader reads it out; Tab goes on from there, and the keys still act.
+    function announce(screen, message) {
+        if (message.text.length > 0 && isInside(screen, message.Window.activeFocusItem)) {
+            message.forceActiveFocus()
+        }
+    }
+
     // Focus for a screen just shown, unless the user stands on a control
     // elsewhere (a tab, the pile): the screen it replaced took its focus
     // along, which would otherwise fall back to the window's start.

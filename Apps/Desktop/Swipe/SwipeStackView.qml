@@ -87,12 +87,19 @@ Item {
         id: button
         property string symbol
         property bool iconOnly: false
+        // What a screen reader hears it acts on: the top card's file, or, for
+        // a control that does not act on it, what its tooltip says.
+        property bool actsOnCard: true
         implicitWidth: iconOnly ? Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
                                 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                            implicitContentWidth + leftPadding + rightPadding)
+        // Reached with Tab only: a click leaves the focus, and with it what
+        // Space does, where it was.
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         Accessible.name: text
-        Accessible.description: ToolTip.text
+        Accessible.description: actsOnCard && stack.current !== null ? stack.current.name || ""
+                                                                     : ToolTip.text
         Accessible.onPressAction: clicked()
         ToolTip.visible: hovered && ToolTip.text.length > 0
         ToolTip.delay: 600
@@ -157,6 +164,7 @@ Item {
                     Layout.fillWidth: true
                     StackButton {
                         objectName: "decksButton"
+                        actsOnCard: false
                         flat: true
                         symbol: "chevron.left"
                         text: Texts.tr("Decks")
@@ -167,6 +175,8 @@ Item {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: stack.review ? stack.review.deckTitle : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 15
@@ -176,6 +186,8 @@ Item {
                     Text {
                         objectName: "batchProgress"
                         text: stack.review ? stack.review.progressText : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.secondaryText
                     }
                 }
@@ -206,6 +218,8 @@ Item {
                 Text {
                     visible: text.length > 0
                     text: stack.review ? stack.review.tossedText : ""
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.pixelSize: 11
                     color: Theme.secondaryText
                 }
@@ -364,10 +378,15 @@ Item {
             }
 
             Text {
+                id: undoNotice
                 Layout.fillWidth: true
                 visible: text.length > 0
                 objectName: "undoNotice"
                 text: stack.review ? stack.review.undoNotice : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.focusable: true
+                onTextChanged: stack.keyFocus.announce(stack, undoNotice)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -376,10 +395,15 @@ Item {
             }
 
             Text {
+                id: sortingMessage
                 Layout.fillWidth: true
                 visible: stack.swipe !== null && stack.swipe.sorting.message.length > 0
                 objectName: "sortingMessage"
                 text: stack.swipe ? stack.swipe.sorting.message : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.focusable: true
+                onTextChanged: stack.keyFocus.announce(stack, sortingMessage)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -414,6 +438,7 @@ Item {
                 StackButton {
                     id: undoButton
                     objectName: "undoButton"
+                    actsOnCard: false
                     symbol: "arrow.uturn.backward.circle"
                     iconOnly: true
                     text: Texts.tr("Undo")
