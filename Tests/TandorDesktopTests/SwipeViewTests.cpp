@@ -420,6 +420,8 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     ASSERT_NE(only("topCard"), nullptr);
     ASSERT_NE(only("sortingMessage"), nullptr);
     EXPECT_FALSE(only("sortingMessage")->property("text").toString().isEmpty());
+    // The message takes the focus, where a screen reader reads it.
+    EXPECT_EQ(focused(), "sortingMessage");
 }
 
 TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage) {
@@ -597,6 +599,46 @@ TEST_F(SwipeTabTest, TheSummaryTakesTheFocusAndReturnPressesTheFocusedButton) {
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
     EXPECT_EQ(model->swipe()->keptCount(), 2);
+}
+
+// Through the accessibility interfaces: a tile is named by its deck and
+// described by its cards, the deck's controls say which file they act on, the
+// summary's way on says what the batch came to, and a press through them
+// presses.
+TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
+    const auto exposed = [&](const char* name) {
+        QQuickItem* item = only(name);
+        return item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    };
+    const auto press = [](QAccessibleInterface* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(shown("deckTile").value(0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->text(QAccessible::Name), "Downloads");
+    EXPECT_TRUE(tile->text(QAccessible::Description).contains("3 files"))
+        << tile->text(QAccessible::Description).toStdString();
+    ASSERT_NO_FATAL_FAILURE(press(tile));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
+    QTest::qWait(200);
+
+    const QString first = QString::fromStdString(model->swipe()->session()->cards()[0].name);
+    for (const char* control : {"pileButton", "previewButton", "laterButton", "keepButton"}) {
+        ASSERT_NE(exposed(control), nullptr) << control;
+        EXPECT_EQ(exposed(control)->text(QAccessible::Description), first) << control;
+    }
+    ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    EXPECT_NE(exposed("keepButton")->text(QAccessible::Description), first);
+    ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("nextBatch") != nullptr; }, 2000));
+    EXPECT_TRUE(exposed("nextBatch")
+                    ->text(QAccessible::Description)
+                    .startsWith("Batch 1 of 2 done. 0 on the pile"))
+        << exposed("nextBatch")->text(QAccessible::Description).toStdString();
 }
 
 // While a deck shows, Space on a focused tab switches to that tab instead of
