@@ -46,6 +46,9 @@ Row {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         SwipeFocusRing {}
+        // The faces in the system's colours, as the deck's other buttons: the
+        // style's own stay light in a dark theme.
+        palette.button: Theme.palette.button
     }
     Button {
         id: menuButton
@@ -75,6 +78,7 @@ Row {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         SwipeFocusRing {}
+        palette.button: Theme.palette.button
 
         DestinationMenuItems {
             id: menu

@@ -97,6 +97,9 @@ Item {
         // Space does, where it was.
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        // The face in the system's colours, as the label is: the style's own
+        // stays light in a dark theme, under a light label.
+        palette.button: Theme.palette.button
         Accessible.name: text
         Accessible.description: actsOnCard && stack.current !== null ? stack.current.name || ""
                                                                      : ToolTip.text
