@@ -154,11 +154,6 @@ class SwipeTabTest : public ::testing::Test {
         return focused() == name;
     }
 
-    // The focused item draws its focus ring.
-    bool focusShows() const {
-        return !visibleItems(focusedItem(), QStringLiteral("focusRing")).isEmpty();
-    }
-
     std::string download(const char* name) const {
         return home / (std::string("Downloads/") + name);
     }
@@ -506,7 +501,6 @@ TEST_F(SwipeTabTest, AnEmptyDeckIgnoresClicks) {
 // choices under them, both ways.
 TEST_F(SwipeTabTest, TabGoesFromTheDecksToTheirChoicesInReadingOrder) {
     ASSERT_TRUE(tabTo("deckTile"));
-    EXPECT_TRUE(focusShows());
     const std::vector<std::string> stops = {"deckTile", "10", "20", "50", "orderPicker"};
     const auto stop = [&] {
         return focused().empty() ? focusedItem()->property("text").toString().toStdString()
@@ -516,7 +510,6 @@ TEST_F(SwipeTabTest, TabGoesFromTheDecksToTheirChoicesInReadingOrder) {
         key(Qt::Key_Tab);
         EXPECT_EQ(stop(), stops[at]);
     }
-    EXPECT_TRUE(focusShows());
     for (std::size_t at = stops.size() - 1; at-- > 0;) {
         QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(stop(), stops[at]);
@@ -531,7 +524,6 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     ASSERT_TRUE(tabTo("deckTile"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
-    EXPECT_TRUE(focusShows());
     QTest::qWait(200);
 
     key(Qt::Key_Space);
@@ -548,7 +540,6 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
                                 "moveButton", "destinationMenu", "keepButton"}) {
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), control);
-        EXPECT_TRUE(focusShows()) << control;
     }
 
     // Space on Pile decides, and opens no preview; Return on Later too. The
@@ -580,7 +571,6 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
     EXPECT_EQ(model->pile()->count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 2000));
-    EXPECT_TRUE(focusShows());
 }
 
 // The last decision of a batch brings its summary with the focus on the next

@@ -45,7 +45,6 @@ Row {
         onClicked: control.move()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        SwipeFocusRing {}
         // The faces in the system's colours, as the deck's other buttons: the
         // style's own stay light in a dark theme.
         palette.button: Theme.palette.button
@@ -77,7 +76,6 @@ Row {
         onClicked: menu.popup(menuButton, 0, menuButton.height)
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        SwipeFocusRing {}
         palette.button: Theme.palette.button
 
         DestinationMenuItems {

@@ -44,7 +44,6 @@ Item {
                                       .filter(text => text && text.length > 0).join(". ")
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
-        onVisualFocusChanged: if (visualFocus) summary.keyFocus.byKeys = true
         Accessible.onPressAction: clicked()
     }
 
@@ -94,9 +93,6 @@ Item {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: summary.swipe.sorting.showMoves()
-            SwipeFocusRing {
-                keys: summary.keyFocus
-            }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Row {
                 spacing: 6

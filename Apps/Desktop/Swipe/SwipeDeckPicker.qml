@@ -93,7 +93,6 @@ ScrollView {
             width: grid.cellWidth - grid.spacing
             height: grid.tileHeight
             deck: modelData
-            keyFocus: picker.keyFocus
             Keys.onTabPressed: event => event.accepted = grid.focusTile(index, 1)
             Keys.onBacktabPressed: event => event.accepted = grid.focusTile(index, -1)
             onClicked: {
@@ -199,9 +198,6 @@ ScrollView {
                             if (event.accepted) {
                                 popup.open()
                             }
-                        }
-                        SwipeFocusRing {
-                            keys: picker.keyFocus
                         }
                     }
                 }

@@ -12,7 +12,6 @@ AbstractButton {
 
     // title, subtitle, symbol, safety, count, countText.
     property var deck: ({})
-    property SwipeFocus keyFocus: null
 
     enabled: deck.count > 0
     opacity: enabled ? 1 : 0.5
@@ -26,12 +25,6 @@ AbstractButton {
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    onVisualFocusChanged: if (visualFocus && keyFocus !== null) keyFocus.byKeys = true
-
-    SwipeFocusRing {
-        keys: tile.keyFocus
-        cornerRadius: 12
-    }
 
     background: Rectangle {
         radius: 12

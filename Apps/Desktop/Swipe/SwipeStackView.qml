@@ -110,13 +110,9 @@ Item {
         Keys.onReturnPressed: press()
         Keys.onEnterPressed: press()
         onPressed: stack.keyFocus.byKeys = visualFocus
-        onVisualFocusChanged: if (visualFocus) stack.keyFocus.byKeys = true
         function press() {
             stack.keyFocus.byKeys = true
             clicked()
-        }
-        SwipeFocusRing {
-            keys: stack.keyFocus
         }
         contentItem: Row {
             spacing: 6
@@ -278,11 +274,6 @@ Item {
                     // The place to act from by keys, between the way back and
                     // the controls: Space there opens the preview.
                     activeFocusOnTab: true
-
-                    SwipeFocusRing {
-                        keys: stack.keyFocus
-                        cornerRadius: topCard.radius
-                    }
 
                     SwipeStamp {
                         objectName: "stamp"

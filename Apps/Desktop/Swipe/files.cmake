@@ -23,5 +23,4 @@ list(APPEND TANDOR_UI_QML
   Swipe/SwipeStamp.qml
   Swipe/SwipeBatchSummary.qml
   Swipe/SwipeFocus.qml
-  Swipe/SwipeFocusRing.qml
 )
