@@ -44,7 +44,6 @@ Item {
                                       .filter(text => text && text.length > 0).join(". ")
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
-        Accessible.onPressAction: clicked()
     }
 
     ColumnLayout {
