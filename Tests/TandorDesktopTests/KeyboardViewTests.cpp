@@ -74,6 +74,18 @@ class KeyboardTest : public testing::MainWindowFixture {
         QTest::keyClick(window, key, modifiers);
     }
 
+    // The popup of this object name once it has opened, or null.
+    QObject* openedPopup(const char* name) const {
+        QObject* popup = nullptr;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                popup = window->findChild<QObject*>(QString::fromUtf8(name));
+                return popup != nullptr && popup->property("opened").toBool();
+            },
+            5000));
+        return popup != nullptr && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
     DuplicatesModel duplicates{model};
 };
 
@@ -230,9 +242,7 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
 
     ASSERT_TRUE(tabTo("Move to Trash"));
     press(Qt::Key_Return);
-    auto* confirmation = window->findChild<QObject*>(QStringLiteral("commitConfirmation"));
-    ASSERT_NE(confirmation, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5000));
+    ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5000));
     EXPECT_FALSE(testing::isThere(cache));
@@ -256,13 +266,8 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     press(Qt::Key_Return);
     // The sorting tutorial comes the first time a deck opens; Return pages
     // through it.
-    QObject* tutorial = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            tutorial = window->findChild<QObject*>(QStringLiteral("sortingTutorial"));
-            return tutorial != nullptr && tutorial->property("opened").toBool();
-        },
-        5000));
+    QObject* tutorial = openedPopup("sortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
     for (const int page : {1, 2}) {
         press(Qt::Key_Return);
         EXPECT_EQ(tutorial->property("page").toInt(), page);
@@ -291,13 +296,8 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
 
     ASSERT_TRUE(tabTo("assistantButton"));
     press(Qt::Key_Space);
-    QObject* sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            sheet = window->findChild<QObject*>(QStringLiteral("assistantSheet"));
-            return sheet != nullptr && sheet->property("opened").toBool();
-        },
-        5000));
+    QObject* sheet = openedPopup("assistantSheet");
+    ASSERT_NE(sheet, nullptr);
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
 

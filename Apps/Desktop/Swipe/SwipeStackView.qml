@@ -430,7 +430,6 @@ Item {
                     onClicked: stack.decide("toss")
                 }
                 StackButton {
-                    id: undoButton
                     objectName: "undoButton"
                     actsOnCard: false
                     symbol: "arrow.uturn.backward.circle"
