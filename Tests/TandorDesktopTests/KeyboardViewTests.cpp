@@ -74,6 +74,20 @@ class KeyboardTest : public testing::MainWindowFixture {
         QTest::keyClick(window, key, modifiers);
     }
 
+    // Opens Settings with Ctrl+, and closes it with Escape. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void openAndCloseSettings() {
+        press(Qt::Key_Comma, Qt::ControlModifier);
+        auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+        ASSERT_NE(settingsWindow, nullptr);
+        // A new window takes the keyboard when the window manager activates
+        // it; the offscreen platform has none to do so.
+        settingsWindow->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        QTest::keyClick(settingsWindow, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    }
+
     // The popup of this object name once it has opened, or null.
     QObject* openedPopup(const char* name) const {
         QObject* popup = nullptr;
@@ -165,13 +179,7 @@ TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {
 
 TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
     ASSERT_NO_FATAL_FAILURE(load(true));
-    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
-    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
-    ASSERT_NE(settingsWindow, nullptr);
-    settingsWindow->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
-    QTest::keyClick(settingsWindow, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
 TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBar) {
@@ -301,15 +309,7 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
 
-    press(Qt::Key_Comma, Qt::ControlModifier);
-    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
-    ASSERT_NE(settingsWindow, nullptr);
-    // A new window takes the keyboard when the window manager activates it;
-    // the offscreen platform has none to do so.
-    settingsWindow->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
-    QTest::keyClick(settingsWindow, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
 }  // namespace
