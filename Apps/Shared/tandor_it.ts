@@ -467,6 +467,10 @@
         <translation>Torna ai mazzi</translation>
     </message>
     <message>
+        <source>Back to decks (Esc)</source>
+        <translation>Torna ai mazzi (Esc)</translation>
+    </message>
+    <message>
         <source>Backups</source>
         <translation>Backup</translation>
     </message>

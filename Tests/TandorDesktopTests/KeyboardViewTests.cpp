@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Duplicates/DuplicatesModel.hpp"
 #include "MainWindow.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Swipe/SwipeModel.hpp"
+#include "Swipe/SwipeReview.hpp"
+#include "TestSupport/FileContents.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -29,6 +34,7 @@ class KeyboardTest : public testing::MainWindowFixture {
     // Call it under ASSERT_NO_FATAL_FAILURE.
     void load(bool pastOnboarding) {
         QSettings().setValue("didFinishOnboarding", pastOnboarding);
+        DuplicatesModel::prepare(engine, &duplicates);
         ASSERT_NO_FATAL_FAILURE(loadWindow());
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -44,6 +50,57 @@ class KeyboardTest : public testing::MainWindowFixture {
         auto* item = window->activeFocusItem();
         return item == nullptr ? std::string() : item->objectName().toStdString();
     }
+
+    // The focused item's object name, or its text when it has none.
+    std::string focusedStop() const {
+        auto* item = window->activeFocusItem();
+        if (item == nullptr || !item->objectName().isEmpty()) {
+            return focused();
+        }
+        return item->property("text").toString().toStdString();
+    }
+
+    // Presses Tab until the focus is on the item of this object name or, for
+    // one without, this text; false when a round of the window does not
+    // reach it.
+    bool tabTo(const std::string& stop) {
+        for (int step = 0; step < 60 && focusedStop() != stop; ++step) {
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return focusedStop() == stop;
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+    }
+
+    // Opens Settings with Ctrl+, and closes it with Escape. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void openAndCloseSettings() {
+        press(Qt::Key_Comma, Qt::ControlModifier);
+        auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+        ASSERT_NE(settingsWindow, nullptr);
+        // A new window takes the keyboard when the window manager activates
+        // it; the offscreen platform has none to do so.
+        settingsWindow->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        QTest::keyClick(settingsWindow, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    }
+
+    // The popup of this object name once it has opened, or null.
+    QObject* openedPopup(const char* name) const {
+        QObject* popup = nullptr;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                popup = window->findChild<QObject*>(QString::fromUtf8(name));
+                return popup != nullptr && popup->property("opened").toBool();
+            },
+            5000));
+        return popup != nullptr && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
+    DuplicatesModel duplicates{model};
 };
 
 TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysGoRoundTheTabs) {
@@ -122,13 +179,7 @@ TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {
 
 TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
     ASSERT_NO_FATAL_FAILURE(load(true));
-    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
-    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
-    ASSERT_NE(settingsWindow, nullptr);
-    settingsWindow->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
-    QTest::keyClick(settingsWindow, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
 TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBar) {
@@ -167,6 +218,98 @@ TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     EXPECT_EQ(first("onboardingTour")->property("page").toInt(), 0);
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(focused(), "tourMainButton");
+}
+
+// The main road by keys alone: scan, a suggestion onto the pile, the pile to
+// the Trash, back from History, a swipe deck, the tabs, the assistant and
+// Settings.
+TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
+    // What the toolkit itself caches while the test runs stays out of the app
+    // caches.
+    const testing::TemporaryFolder elsewhere;
+    testing::EnvironmentOverride environment;
+    environment.set("XDG_CACHE_HOME", elsewhere.path());
+    const std::string cache = home / "Library/Caches/com.example.app";
+    const std::string trashed = home / ".local/share/Trash/files/com.example.app/blob";
+    // More than the app-cache rule's minimum, and four downloads for a deck.
+    testing::writeAgedFile(cache + "/blob", 60'000'000, 0);
+    for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip"}) {
+        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(load(true));
+
+    ASSERT_TRUE(tabTo("scanHomeButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("suggestionCard") != nullptr; }, 5000));
+
+    ASSERT_TRUE(tabTo("Clean"));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 1; }, 5000));
+    EXPECT_TRUE(model.pile()->entries().contains(cache));
+
+    ASSERT_TRUE(tabTo("Move to Trash"));
+    press(Qt::Key_Return);
+    ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5000));
+    EXPECT_FALSE(testing::isThere(cache));
+    EXPECT_TRUE(testing::isThere(trashed));
+
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("History"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("putBack") != nullptr; }, 5000));
+    ASSERT_TRUE(tabTo("putBack"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::isThere(cache + "/blob"); }, 5000));
+    EXPECT_FALSE(testing::isThere(trashed));
+    EXPECT_EQ(first("putBack"), nullptr);
+
+    for (const char* next : {"Suggestions", "Categories", "Browse", "Swipe"}) {
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(tab().toStdString(), next);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("deckTile") != nullptr; }, 10'000));
+    ASSERT_TRUE(tabTo("deckTile"));
+    press(Qt::Key_Return);
+    // The sorting tutorial comes the first time a deck opens; Return pages
+    // through it.
+    QObject* tutorial = openedPopup("sortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    for (const int page : {1, 2}) {
+        press(Qt::Key_Return);
+        EXPECT_EQ(tutorial->property("page").toInt(), page);
+    }
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tutorial->property("visible").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 5000));
+    const SwipeModel& swipe = *model.swipe();
+    const auto* review = first("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
+    ASSERT_NE(review, nullptr);
+    for (const Qt::Key decision : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+        const std::size_t before = swipe.session()->position();
+        press(decision);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return swipe.session()->position() == before + 1 && !review->isPending(); },
+            5000));
+    }
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !swipe.session(); }, 5000));
+    EXPECT_EQ(model.pile()->count(), 1);
+    EXPECT_EQ(swipe.keptCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 5000));
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("Duplicates"));
+
+    ASSERT_TRUE(tabTo("assistantButton"));
+    press(Qt::Key_Space);
+    QObject* sheet = openedPopup("assistantSheet");
+    ASSERT_NE(sheet, nullptr);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
+
+    ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
 }  // namespace

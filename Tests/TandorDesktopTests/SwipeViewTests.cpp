@@ -139,6 +139,21 @@ class SwipeTabTest : public ::testing::Test {
 
     std::size_t position() const { return model->swipe()->session()->position(); }
 
+    QQuickItem* focusedItem() const { return window->activeFocusItem(); }
+
+    std::string focused() const {
+        return focusedItem() == nullptr ? std::string() : focusedItem()->objectName().toStdString();
+    }
+
+    // Presses Tab until the item of this name has the focus; false when a
+    // round of the window does not reach it.
+    bool tabTo(const char* name) {
+        for (int step = 0; step < 40 && focused() != name; ++step) {
+            key(Qt::Key_Tab);
+        }
+        return focused() == name;
+    }
+
     std::string download(const char* name) const {
         return home / (std::string("Downloads/") + name);
     }
@@ -400,6 +415,8 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     ASSERT_NE(only("topCard"), nullptr);
     ASSERT_NE(only("sortingMessage"), nullptr);
     EXPECT_FALSE(only("sortingMessage")->property("text").toString().isEmpty());
+    // The message takes the focus, where a screen reader reads it.
+    EXPECT_EQ(focused(), "sortingMessage");
 }
 
 TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage) {
@@ -478,6 +495,150 @@ TEST_F(SwipeTabTest, AnEmptyDeckIgnoresClicks) {
     click(installers);
     EXPECT_EQ(review->screen(), "picker");
     EXPECT_FALSE(model->swipe()->session());
+}
+
+// The picker reads from the title's information to the tiles, then to the
+// choices under them, both ways.
+TEST_F(SwipeTabTest, TabGoesFromTheDecksToTheirChoicesInReadingOrder) {
+    ASSERT_TRUE(tabTo("deckTile"));
+    const std::vector<std::string> stops = {"deckTile", "10", "20", "50", "orderPicker"};
+    const auto stop = [&] {
+        return focused().empty() ? focusedItem()->property("text").toString().toStdString()
+                                 : focused();
+    };
+    for (std::size_t at = 1; at < stops.size(); ++at) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(stop(), stops[at]);
+    }
+    for (std::size_t at = stops.size() - 1; at-- > 0;) {
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(stop(), stops[at]);
+    }
+}
+
+// A deck by keys alone: Return opens it on its card, Tab walks its controls,
+// Space and Return press the focused one, Escape leaves it keeping what was
+// decided and gives the focus back to its tile.
+TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndReturn) {
+    model->swipe()->setBatchSize(3);
+    ASSERT_TRUE(tabTo("deckTile"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    QTest::qWait(200);
+
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    QTest::qWait(300);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
+    EXPECT_EQ(focused(), "topCard");
+
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "decksButton");
+    key(Qt::Key_Tab);
+    for (const char* control : {"pileButton", "previewButton", "revealButton", "laterButton",
+                                "moveButton", "destinationMenu", "keepButton"}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), control);
+    }
+
+    // Space on Pile decides, and opens no preview; Return on Later too. The
+    // focus stays on the control pressed.
+    ASSERT_TRUE(tabTo("pileButton"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    EXPECT_EQ(model->pile()->count(), 1);
+    EXPECT_EQ(only("previewCard"), nullptr);
+    EXPECT_EQ(focused(), "pileButton");
+    ASSERT_TRUE(tabTo("laterButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 2u && !review->isPending(); }, 2000));
+    EXPECT_EQ(focused(), "laterButton");
+
+    // Undo with Return; once nothing is left to take back the focus goes to
+    // the card, not to the window's start.
+    ASSERT_TRUE(tabTo("undoButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    EXPECT_EQ(focused(), "undoButton");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 0u && !review->isPending(); }, 2000));
+    EXPECT_EQ(focused(), "topCard");
+    EXPECT_EQ(model->pile()->count(), 0);
+
+    decideWith(Qt::Key_Left);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
+    EXPECT_EQ(model->pile()->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 2000));
+}
+
+// The last decision of a batch brings its summary with the focus on the next
+// batch; Return on another focused button presses that one.
+TEST_F(SwipeTabTest, TheSummaryTakesTheFocusAndReturnPressesTheFocusedButton) {
+    ASSERT_TRUE(tabTo("deckTile"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    QTest::qWait(200);
+    decideWith(Qt::Key_Right);
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 2000));
+    EXPECT_TRUE(focusedItem()->property("visualFocus").toBool());
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "backToDecks");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
+    EXPECT_EQ(model->swipe()->keptCount(), 2);
+}
+
+// Through the accessibility interfaces: a tile is named by its deck and
+// described by its cards, the deck's controls say which file they act on, the
+// summary's way on says what the batch came to, and a press through them
+// presses.
+TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
+    const auto exposed = [&](const char* name) {
+        QQuickItem* item = only(name);
+        return item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    };
+    const auto press = [](QAccessibleInterface* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(shown("deckTile").value(0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->text(QAccessible::Name), "Downloads");
+    EXPECT_TRUE(tile->text(QAccessible::Description).contains("3 files"))
+        << tile->text(QAccessible::Description).toStdString();
+    ASSERT_NO_FATAL_FAILURE(press(tile));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
+    QTest::qWait(200);
+
+    const QString first = QString::fromStdString(model->swipe()->session()->cards()[0].name);
+    for (const char* control : {"pileButton", "previewButton", "laterButton", "keepButton"}) {
+        ASSERT_NE(exposed(control), nullptr) << control;
+        EXPECT_EQ(exposed(control)->text(QAccessible::Description), first) << control;
+    }
+    ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    EXPECT_NE(exposed("keepButton")->text(QAccessible::Description), first);
+    ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("nextBatch") != nullptr; }, 2000));
+    EXPECT_TRUE(exposed("nextBatch")
+                    ->text(QAccessible::Description)
+                    .startsWith("Batch 1 of 2 done. 0 on the pile"))
+        << exposed("nextBatch")->text(QAccessible::Description).toStdString();
+}
+
+// While a deck shows, Space on a focused tab switches to that tab instead of
+// opening the preview.
+TEST_F(SwipeTabTest, SpaceOnAFocusedTabSwitchesTabsWhileADeckShows) {
+    startDownloads();
+    ASSERT_TRUE(tabTo("tab:History"));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 2000));
+    EXPECT_EQ(only("previewCard"), nullptr);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ Row {
             }
         }
         onClicked: control.move()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        // The faces in the system's colours, as the deck's other buttons: the
+        // style's own stay light in a dark theme.
+        palette.button: Theme.palette.button
     }
     Button {
         id: menuButton
@@ -71,6 +76,9 @@ Row {
             color: Theme.primaryText
         }
         onClicked: menu.popup(menuButton, 0, menuButton.height)
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        palette.button: Theme.palette.button
 
         DestinationMenuItems {
             id: menu

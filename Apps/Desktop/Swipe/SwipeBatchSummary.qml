@@ -6,17 +6,20 @@ import Tandor.Shared
 
 // A finished batch: what went onto the pile, was kept, left for later or
 // moved, how far the session has got, and the ways on. Delete or Backspace
-// takes the last decision back; Return starts the next batch.
+// takes the last decision back; Return starts the next batch unless a focused
+// control takes it; Escape goes back to the decks.
 Item {
     id: summary
 
     property SwipeReview review: null
+    property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var figures: review ? review.summary : ({})
 
     component KeyShortcut: Shortcut {
         autoRepeat: false
         context: Qt.WindowShortcut
+        onActivated: summary.keyFocus.byKeys = true
     }
     KeyShortcut {
         sequences: ["Backspace", "Delete"]
@@ -26,7 +29,21 @@ Item {
     KeyShortcut {
         sequences: ["Return", "Enter"]
         enabled: (summary.figures.next || "").length > 0
+                 && !summary.keyFocus.pressesWithKeys(summary.Window.activeFocusItem)
         onActivated: summary.review.startNextBatch()
+    }
+    KeyShortcut {
+        sequences: ["Escape"]
+        onActivated: summary.review.close()
+    }
+
+    // The next batch when there is one, else the way back.
+    Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
+    // The way on that takes the focus says what the batch came to.
+    readonly property string outcome: [figures.headline, figures.figures]
+                                      .filter(text => text && text.length > 0).join(". ")
+    component SummaryButton: ActionButton {
+        onPressed: summary.keyFocus.byKeys = visualFocus
     }
 
     ColumnLayout {
@@ -44,6 +61,8 @@ Item {
             objectName: "summaryHeadline"
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.headline || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -53,6 +72,8 @@ Item {
             objectName: "summaryFigures"
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.figures || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font.pixelSize: 17
             color: Theme.primaryText
@@ -67,6 +88,9 @@ Item {
             text: summary.figures.moved || ""
             hoverEnabled: true
             Accessible.name: text
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: summary.swipe.sorting.showMoves()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Row {
@@ -88,15 +112,22 @@ Item {
             Layout.maximumWidth: 420
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.reassurance || ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.secondaryText
         }
         Text {
+            id: undoNotice
             objectName: "undoNotice"
             Layout.fillWidth: true
             visible: text.length > 0
             text: summary.review ? summary.review.undoNotice : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+            onTextChanged: summary.keyFocus.announce(summary, undoNotice)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -104,10 +135,15 @@ Item {
             color: Theme.secondaryText
         }
         Text {
+            id: sortingMessage
             objectName: "sortingMessage"
             Layout.fillWidth: true
             visible: text.length > 0
             text: summary.swipe ? summary.swipe.sorting.message : ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+            onTextChanged: summary.keyFocus.announce(summary, sortingMessage)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -118,26 +154,27 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             spacing: 12
 
-            ActionButton {
+            SummaryButton {
                 objectName: "undoLast"
                 visible: summary.review !== null && summary.review.canUndo
                 enabled: visible
-                focusPolicy: Qt.NoFocus
                 text: Texts.tr("Undo last")
                 onClicked: summary.review.undo()
             }
-            ActionButton {
+            SummaryButton {
+                id: backToDecks
                 objectName: "backToDecks"
-                focusPolicy: Qt.NoFocus
+                Accessible.description: summary.outcome
                 text: Texts.tr("Back to decks")
                 onClicked: summary.review.close()
             }
-            ActionButton {
+            SummaryButton {
+                id: nextBatch
                 objectName: "nextBatch"
+                Accessible.description: summary.outcome
                 visible: (summary.figures.next || "").length > 0
                 enabled: visible
                 primary: true
-                focusPolicy: Qt.NoFocus
                 text: summary.figures.next || ""
                 onClicked: summary.review.startNextBatch()
             }

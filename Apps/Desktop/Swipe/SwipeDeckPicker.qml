@@ -10,7 +10,21 @@ ScrollView {
     id: picker
 
     property SwipeReview review: null
+    property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
+
+    // Back from a deck, its tile (or the first that opens) has the focus.
+    Component.onCompleted: if (keyFocus !== null && keyFocus.openedDeck >= 0) Qt.callLater(focusDeck)
+    function focusDeck() {
+        const decks = review ? review.decks : []
+        const opens = index => index < decks.length && decks[index].count > 0
+        const index = opens(keyFocus.openedDeck) ? keyFocus.openedDeck
+                                                 : decks.findIndex(deck => deck.count > 0)
+        if (index >= 0) {
+            grid.positionViewAtIndex(index, GridView.Contain)
+            keyFocus.settle(grid.itemAtIndex(index))
+        }
+    }
 
     // The decks as a lazily built grid, with the title above and the choices
     // and sorting folders below as its header and footer: only the tiles in
@@ -42,6 +56,36 @@ ScrollView {
         cacheBuffer: 0
         model: picker.review ? picker.review.decks : []
 
+        // Tab goes from the title's information to the tiles in order, then
+        // to the choices below. A tile that is not made yet is scrolled to.
+        function focusTile(from, step) {
+            for (let index = from + step; index >= 0 && index < count; index += step) {
+                if (model[index].count > 0) {
+                    positionViewAtIndex(index, GridView.Contain)
+                    itemAtIndex(index).forceActiveFocus(Qt.TabFocusReason)
+                    return true
+                }
+            }
+            return false
+        }
+
+        // The view makes tiles after its header and footer and as they come
+        // into sight: each goes into the focus chain between the header and
+        // the footer, before the tiles that follow it.
+        function placeInFocusChain(tile, index) {
+            for (let next = index + 1; next < count; ++next) {
+                const following = itemAtIndex(next)
+                if (following !== null) {
+                    TabOrder.placeBefore(tile, following)
+                    return
+                }
+            }
+            TabOrder.placeBefore(tile, footerItem)
+        }
+
+        readonly property Item focused: Window.activeFocusItem
+        onFocusedChanged: picker.keyFocus.reveal(grid, focused)
+
         delegate: SwipeDeckTile {
             required property var modelData
             required property int index
@@ -49,9 +93,18 @@ ScrollView {
             width: grid.cellWidth - grid.spacing
             height: grid.tileHeight
             deck: modelData
-            onClicked: picker.review.start(index)
+            Keys.onTabPressed: event => event.accepted = grid.focusTile(index, 1)
+            Keys.onBacktabPressed: event => event.accepted = grid.focusTile(index, -1)
+            onClicked: {
+                picker.keyFocus.byKeys = visualFocus
+                picker.keyFocus.openedDeck = index
+                picker.review.start(index)
+            }
             onImplicitHeightChanged: noteHeight()
-            Component.onCompleted: noteHeight()
+            Component.onCompleted: {
+                noteHeight()
+                grid.placeInFocusChain(this, index)
+            }
             function noteHeight() {
                 if (grid.tileHeights[index] !== implicitHeight) {
                     grid.tileHeights[index] = implicitHeight
@@ -66,6 +119,8 @@ ScrollView {
 
             Text {
                 text: Texts.tr("Swipe review")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -111,14 +166,42 @@ ScrollView {
                         color: Theme.primaryText
                     }
                     ComboBox {
+                        id: orderBox
+                        objectName: "orderPicker"
                         Layout.preferredWidth: 220
-                        focusPolicy: Qt.NoFocus
                         model: picker.review ? picker.review.orders : []
                         currentIndex: picker.review ? picker.review.orderIndex : 0
                         onActivated: index => picker.review.orderIndex = index
+                        Accessible.name: Texts.tr("Order")
+                        Accessible.description: displayText
+                        // The chosen order as plain text: the style's is a
+                        // text field, which a screen reader offers as one to
+                        // type in.
+                        contentItem: Text {
+                            leftPadding: 4 - orderBox.padding
+                            rightPadding: 4 - orderBox.padding
+                            topPadding: 4
+                            bottomPadding: 4
+                            Accessible.ignored: true
+                            text: orderBox.displayText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            color: orderBox.palette.buttonText
+                        }
+                        // Return opens the list as Space does; in the open
+                        // list it chooses.
+                        Keys.onReturnPressed: event => openList(event)
+                        Keys.onEnterPressed: event => openList(event)
+                        function openList(event) {
+                            event.accepted = !popup.visible
+                            if (event.accepted) {
+                                popup.open()
+                            }
+                        }
                     }
                 }
-                Button {
+                ActionButton {
                     objectName: "showKeptAgain"
                     visible: picker.swipe !== null && picker.swipe.keptCount > 0
                     text: picker.swipe ? Texts.tr("Show %lld kept files again", [picker.swipe.keptCount]) : ""
@@ -129,6 +212,8 @@ ScrollView {
                 Layout.fillWidth: true
                 visible: picker.swipe !== null && picker.swipe.errorMessage.length > 0
                 text: picker.swipe ? picker.swipe.errorMessage : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11

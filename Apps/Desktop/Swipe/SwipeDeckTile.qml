@@ -5,6 +5,8 @@ import Tandor.Shared
 
 // One deck of the picker: its symbol, safety, title, description and the
 // number and size of its cards. An empty deck is half transparent and inert.
+// Space and Return open it; a screen reader reads it as one button, named by
+// its title and described by the rest.
 AbstractButton {
     id: tile
 
@@ -13,8 +15,16 @@ AbstractButton {
 
     enabled: deck.count > 0
     opacity: enabled ? 1 : 0.5
-    focusPolicy: Qt.NoFocus
     implicitHeight: Math.max(150, body.implicitHeight + 28)
+    focusPolicy: Qt.TabFocus
+
+    text: deck.title || ""
+    Accessible.name: text
+    Accessible.description: [deck.subtitle, badge.text,
+                             deck.count > 0 ? deck.countText : allReviewed.text].join(". ")
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
@@ -38,12 +48,15 @@ AbstractButton {
                 }
                 Item { Layout.fillWidth: true }
                 SafetyBadge {
+                    id: badge
+                    readable: false
                     level: tile.deck.safety
                 }
             }
             Text {
                 Layout.fillWidth: true
                 text: tile.deck.title
+                Accessible.ignored: true
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 15
@@ -53,6 +66,7 @@ AbstractButton {
             Text {
                 Layout.fillWidth: true
                 text: tile.deck.subtitle
+                Accessible.ignored: true
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11
@@ -62,6 +76,7 @@ AbstractButton {
             Text {
                 visible: tile.deck.count > 0
                 text: tile.deck.countText
+                Accessible.ignored: true
                 textFormat: Text.PlainText
                 color: Theme.primaryText
             }
@@ -74,7 +89,9 @@ AbstractButton {
                     color: Theme.green
                 }
                 Text {
+                    id: allReviewed
                     objectName: "allReviewed"
+                    Accessible.ignored: true
                     text: Texts.tr("All reviewed")
                     color: Theme.green
                 }

@@ -17,6 +17,10 @@ Item {
         swipe: view.scanModel ? view.scanModel.swipe : null
     }
 
+    SwipeFocus {
+        id: swipeFocus
+    }
+
     Component.onCompleted: swipeReview.refresh()
 
     Loader {
@@ -35,6 +39,7 @@ Item {
         SwipeDeckPicker {
             objectName: "deckPicker"
             review: swipeReview
+            keyFocus: swipeFocus
         }
     }
 
@@ -42,6 +47,7 @@ Item {
         id: stack
         SwipeStackView {
             review: swipeReview
+            keyFocus: swipeFocus
         }
     }
 
@@ -49,6 +55,7 @@ Item {
         id: summary
         SwipeBatchSummary {
             review: swipeReview
+            keyFocus: swipeFocus
         }
     }
 }

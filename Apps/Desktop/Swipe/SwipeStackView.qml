@@ -12,6 +12,7 @@ Item {
     id: stack
 
     property SwipeReview review: null
+    property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
     readonly property var cards: review ? review.cards : []
     readonly property var current: cards.length > 0 ? cards[0] : null
@@ -51,19 +52,31 @@ Item {
         }
     }
 
+    // Back to the decks, keeping what was decided.
+    function leave() {
+        preview.close()
+        review.close()
+    }
+
+    // Keys of the whole window. Space gives way to a focused control that it
+    // presses, so that it still reaches the tabs and the toolbar.
     component KeyShortcut: Shortcut {
+        property bool givesWay: false
         autoRepeat: false
         context: Qt.WindowShortcut
         enabled: stack.keysActive
+                 && !(givesWay && stack.keyFocus.pressesWithKeys(stack.Window.activeFocusItem))
+        onActivated: stack.keyFocus.byKeys = true
     }
     KeyShortcut { sequences: ["Left"]; onActivated: stack.decide("toss") }
     KeyShortcut { sequences: ["Right"]; onActivated: stack.decide("keep") }
     KeyShortcut { sequences: ["Down"]; onActivated: stack.decide("later") }
     KeyShortcut { sequences: ["Up"]; onActivated: stack.decide("move") }
     KeyShortcut { sequences: ["Backspace", "Delete"]; onActivated: stack.undo() }
+    KeyShortcut { sequences: ["Escape"]; onActivated: stack.leave() }
     KeyShortcut {
         sequences: ["Space"]
-        enabled: true
+        givesWay: true
         onActivated: stack.togglePreview()
     }
 
@@ -74,14 +87,33 @@ Item {
         id: button
         property string symbol
         property bool iconOnly: false
+        // What a screen reader hears it acts on: the top card's file, or, for
+        // a control that does not act on it, what its tooltip says.
+        property bool actsOnCard: true
         implicitWidth: iconOnly ? Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
                                 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                            implicitContentWidth + leftPadding + rightPadding)
-        focusPolicy: Qt.NoFocus
+        // Reached with Tab only: a click leaves the focus, and with it what
+        // Space does, where it was.
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        // The face in the system's colours, as the label is: the style's own
+        // stays light in a dark theme, under a light label.
+        palette.button: Theme.palette.button
         Accessible.name: text
+        Accessible.description: actsOnCard && stack.current !== null ? stack.current.name || ""
+                                                                     : ToolTip.text
+        Accessible.onPressAction: clicked()
         ToolTip.visible: hovered && ToolTip.text.length > 0
         ToolTip.delay: 600
+        // Space presses it as the style does, Return and Enter too.
+        Keys.onReturnPressed: press()
+        Keys.onEnterPressed: press()
+        onPressed: stack.keyFocus.byKeys = visualFocus
+        function press() {
+            stack.keyFocus.byKeys = true
+            clicked()
+        }
         contentItem: Row {
             spacing: 6
             SymbolIcon {
@@ -111,6 +143,10 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        // The control the keyboard reaches shows whole.
+        readonly property Item focused: Window.activeFocusItem
+        onFocusedChanged: stack.keyFocus.reveal(page, focused)
+
         ColumnLayout {
             id: column
             x: 20
@@ -127,15 +163,19 @@ Item {
                     Layout.fillWidth: true
                     StackButton {
                         objectName: "decksButton"
+                        actsOnCard: false
                         flat: true
                         symbol: "chevron.left"
                         text: Texts.tr("Decks")
-                        onClicked: stack.review.close()
+                        ToolTip.text: Texts.tr("Back to decks (Esc)")
+                        onClicked: stack.leave()
                     }
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: stack.review ? stack.review.deckTitle : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 15
@@ -145,6 +185,8 @@ Item {
                     Text {
                         objectName: "batchProgress"
                         text: stack.review ? stack.review.progressText : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.secondaryText
                     }
                 }
@@ -175,6 +217,8 @@ Item {
                 Text {
                     visible: text.length > 0
                     text: stack.review ? stack.review.tossedText : ""
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.pixelSize: 11
                     color: Theme.secondaryText
                 }
@@ -227,6 +271,9 @@ Item {
                     previewHeight: area.previewHeight
                     rotation: dragX / 25
                     value: stack.current || ({})
+                    // The place to act from by keys, between the way back and
+                    // the controls: Space there opens the preview.
+                    activeFocusOnTab: true
 
                     SwipeStamp {
                         objectName: "stamp"
@@ -249,7 +296,13 @@ Item {
                                 topCard.dragY = translation.y
                             }
                         }
-                        onActiveChanged: if (!active) stack.release(topCard.dragX, topCard.dragY)
+                        onActiveChanged: {
+                            if (active) {
+                                stack.keyFocus.byKeys = false
+                            } else {
+                                stack.release(topCard.dragX, topCard.dragY)
+                            }
+                        }
                     }
 
                     ParallelAnimation {
@@ -319,10 +372,15 @@ Item {
             }
 
             Text {
+                id: undoNotice
                 Layout.fillWidth: true
                 visible: text.length > 0
                 objectName: "undoNotice"
                 text: stack.review ? stack.review.undoNotice : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.focusable: true
+                onTextChanged: stack.keyFocus.announce(stack, undoNotice)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -331,10 +389,15 @@ Item {
             }
 
             Text {
+                id: sortingMessage
                 Layout.fillWidth: true
                 visible: stack.swipe !== null && stack.swipe.sorting.message.length > 0
                 objectName: "sortingMessage"
                 text: stack.swipe ? stack.swipe.sorting.message : ""
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.focusable: true
+                onTextChanged: stack.keyFocus.announce(stack, sortingMessage)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -368,12 +431,21 @@ Item {
                 }
                 StackButton {
                     objectName: "undoButton"
+                    actsOnCard: false
                     symbol: "arrow.uturn.backward.circle"
                     iconOnly: true
                     text: Texts.tr("Undo")
                     ToolTip.text: Texts.tr("Take back the last decision")
                     enabled: stack.review !== null && stack.review.canUndo
                     onClicked: stack.undo()
+                    // Undo greys out once nothing is left to take back; the
+                    // focus goes on to the card rather than to the window's
+                    // start.
+                    onActiveFocusChanged: {
+                        if (!activeFocus && !enabled) {
+                            topCard.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
                 }
                 StackButton {
                     objectName: "previewButton"
@@ -423,7 +495,12 @@ Item {
             stack.review.tutorialSeen = true
         }
     }
-    Component.onCompleted: if (review && !review.tutorialSeen) tutorial.open()
+    Component.onCompleted: {
+        keyFocus.settle(topCard)
+        if (review && !review.tutorialSeen) {
+            tutorial.open()
+        }
+    }
 
     SortingFolderList {
         id: sortingFolders

@@ -11,6 +11,8 @@ list(APPEND TANDOR_UI_SOURCES
   Swipe/SwipeReview.cpp
   Swipe/SwipeThumbnailProvider.hpp
   Swipe/SwipeThumbnailProvider.cpp
+  Swipe/TabOrder.hpp
+  Swipe/TabOrder.cpp
 )
 list(APPEND TANDOR_UI_QML
   Swipe/SwipeReviewView.qml
@@ -20,4 +22,5 @@ list(APPEND TANDOR_UI_QML
   Swipe/SwipeCardView.qml
   Swipe/SwipeStamp.qml
   Swipe/SwipeBatchSummary.qml
+  Swipe/SwipeFocus.qml
 )

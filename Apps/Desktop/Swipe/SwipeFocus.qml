@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// Where the keyboard stands on the Swipe tab, shared by its three screens: a
+// screen that comes on puts the focus on its first place to act from, and its
+// own Space and Return give way to a focused control that presses with them.
+QtObject {
+    // The last thing done on the tab came from the keyboard, so the focus the
+    // next screen takes shows.
+    property bool byKeys: false
+    // The deck last opened, whose tile takes the focus back.
+    property int openedDeck: -1
+
+    // A button, a tab, a list to open or a text field.
+    function pressesWithKeys(item) {
+        return item instanceof T.AbstractButton || item instanceof T.ComboBox
+               || item instanceof TextInput || item instanceof TextEdit
+    }
+
+    // Scrolls the view so that the focused item, when it lies in it, shows
+    // whole, with a little room round it.
+    function reveal(view, item) {
+        if (item === null || !isInside(view.contentItem, item)) {
+            return
+        }
+        const room = 12
+        const top = view.contentItem.mapFromItem(item, 0, 0).y - room
+        const bottom = top + item.height + 2 * room
+        const first = view.originY - view.topMargin
+        const last = view.originY + view.contentHeight + view.bottomMargin - view.height
+        if (top < view.contentY) {
+            view.contentY = Math.max(first, top)
+        } else if (bottom > view.contentY + view.height) {
+            view.contentY = Math.max(first, Math.min(last, bottom - view.height))
+        }
+    }
+
+    function isInside(ancestor, item) {
+        for (let step = item; step !== null; step = step.parent) {
+            if (step === ancestor) {
+                return true
+            }
+        }
+        return false
+    }
+
+    // A message that an action brings (an Undo refused, a move that failed)
+    // takes the focus from wherever it was on the screen, so that a screen
+    // reader reads it out; Tab goes on from there, and the keys still act.
+    function announce(screen, message) {
+        if (message.text.length > 0 && isInside(screen, message.Window.activeFocusItem)) {
+            message.forceActiveFocus()
+        }
+    }
+
+    // Focus for a screen just shown, unless the user stands on a control
+    // elsewhere (a tab, the pile): the screen it replaced took its focus
+    // along, which would otherwise fall back to the window's start.
+    function settle(target) {
+        if (target !== null && !pressesWithKeys(target.Window.activeFocusItem)) {
+            target.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
+    }
+}
