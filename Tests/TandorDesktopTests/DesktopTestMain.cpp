@@ -12,10 +12,13 @@ Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
 // holds (every Image leaks, even a plain PNG). Qt's libraries are built
 // without frame pointers, so the leaks' stacks end in the library that
 // allocated: the suppressions name the libraries. Our own allocations keep
-// our frames and are still reported. Read by LeakSanitizer at exit.
+// our frames and are still reported. The items Qt leaks so carry, once
+// accessibility is on, the QML data of their accessible attachments, which
+// lives and dies with its object. Read by LeakSanitizer at exit.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6Gui.so\n"
-           "leak:libQt6Quick.so\n";
+           "leak:libQt6Quick.so\n"
+           "leak:QQmlData::createQQmlData\n";
 }
 
 // The view models and views need a running Qt application; the tests run

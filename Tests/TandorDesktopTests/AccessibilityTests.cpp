@@ -1,0 +1,539 @@
+// Every screen and sheet of the main window as a screen reader that starts
+// after the application meets it, read through the accessibility interfaces
+// the bus bridge reads: every control named in words, every row and card
+// exposing its text, every control within reach of Tab.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QByteArray>
+#include <QList>
+#include <QMetaEnum>
+#include <QMetaObject>
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+#include <iostream>
+
+#include "EveryScreen.hpp"
+#include "LayoutFaults.hpp"
+#include "MainWindow.hpp"
+#include "Support/PileModel.hpp"
+
+// Qt 6.4 turns accessibility on only from a platform's bridge, when a screen
+// reader asks for it, and offers no public call that does what the bridge does
+// (QAccessible::setActive only tells the observers, while isActive() still
+// answers false to everything made afterwards). These are the bridge's own
+// calls, declared as far as the test uses them.
+QT_BEGIN_NAMESPACE
+class QPlatformAccessibility {
+  public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+  public:
+    QPlatformAccessibility* accessibility() const;
+};
+class QGuiApplicationPrivate {
+  public:
+    static QPlatformIntegration* platform_integration;
+};
+QT_END_NAMESPACE
+
+namespace tandor::accessibility_tests {
+namespace {
+
+// As the bus bridge does when a screen reader starts or stops.
+void setAccessibilityActive(bool active) {
+    QGuiApplicationPrivate::platform_integration->accessibility()->setActive(active);
+}
+
+bool isInteractive(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::MenuItem:
+        case QAccessible::PageTab:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::Link:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A list item acts when a press does something: an item delegate.
+bool acts(const QAccessibleInterface* node) {
+    const QAccessible::Role role = node->role();
+    if (role == QAccessible::ListItem) {
+        return node->object() != nullptr && node->object()->inherits("QQuickAbstractButton");
+    }
+    return isInteractive(role) && !(role == QAccessible::EditableText && node->state().readOnly);
+}
+
+// Words, not glyphs alone: at least one letter or digit.
+bool hasWords(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+std::string roleName(QAccessible::Role role) {
+    return QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+}
+
+QQuickItem* itemOf(const QAccessibleInterface* node) {
+    return qobject_cast<QQuickItem*>(node->object());
+}
+
+// The first drawn text within the item, or within its nearest parents: what a
+// person sees of the control or beside it.
+QString nearestText(QQuickItem* item) {
+    const std::function<QString(QQuickItem*)> within = [&](QQuickItem* node) -> QString {
+        if (!node->isVisible()) {
+            return {};
+        }
+        if (testing::layout_faults::isText(node) && hasWords(node->property("text").toString())) {
+            return node->property("text").toString().left(60);
+        }
+        for (QQuickItem* child : node->childItems()) {
+            if (const QString found = within(child); !found.isEmpty()) {
+                return found;
+            }
+        }
+        return {};
+    };
+    for (int level = 0; item != nullptr && level < 4; ++level, item = item->parentItem()) {
+        if (const QString found = within(item); !found.isEmpty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+QString describe(const QAccessibleInterface* node) {
+    QQuickItem* item = itemOf(node);
+    const QObject* object = node->object();
+    const QString who = object == nullptr ? QStringLiteral("?")
+                        : object->objectName().isEmpty()
+                            ? QString::fromLatin1(object->metaObject()->className())
+                            : object->objectName();
+    return QStringLiteral("%1 %2 \"%3\" near \"%4\"")
+        .arg(QString::fromStdString(roleName(node->role())), who, node->text(QAccessible::Name),
+             item == nullptr ? QString() : nearestText(item));
+}
+
+// The nearest item that holds all of these.
+QQuickItem* commonAncestor(const QList<QQuickItem*>& items) {
+    if (items.isEmpty()) {
+        return nullptr;
+    }
+    QQuickItem* common = items.front();
+    while (common != nullptr && !std::all_of(items.begin(), items.end(), [&](QQuickItem* item) {
+               return item == common || common->isAncestorOf(item);
+           })) {
+        common = common->parentItem();
+    }
+    return common;
+}
+
+// What one screen offers a screen reader.
+struct Faults {
+    QStringList unnamed;
+    QStringList glyphOnly;
+    QStringList rowsWithoutText;
+    QStringList outOfTabsReach;
+
+    bool empty() const {
+        return unnamed.isEmpty() && glyphOnly.isEmpty() && rowsWithoutText.isEmpty() &&
+               outOfTabsReach.isEmpty();
+    }
+
+    QString counts() const {
+        return QStringLiteral(
+                   "%1 unnamed, %2 glyph-only, %3 rows without text, %4 out of Tab's "
+                   "reach")
+            .arg(unnamed.size())
+            .arg(glyphOnly.size())
+            .arg(rowsWithoutText.size())
+            .arg(outOfTabsReach.size());
+    }
+
+    QString list() const {
+        QStringList lines;
+        const auto add = [&](const char* kind, const QStringList& faults) {
+            for (const QString& fault : faults) {
+                lines.append(QString::fromLatin1(kind) + fault);
+            }
+        };
+        add("unnamed: ", unnamed);
+        add("glyph-only: ", glyphOnly);
+        add("row without its text: ", rowsWithoutText);
+        add("out of Tab's reach: ", outOfTabsReach);
+        return lines.join(QStringLiteral("\n  "));
+    }
+};
+
+class AccessibleScreens : public testing::EveryScreen {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EveryScreen::SetUp());
+        window->resize(1100, 720);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // A screen reader that starts after the application.
+        setAccessibilityActive(true);
+        ASSERT_TRUE(QAccessible::isActive());
+        testing::settle();
+    }
+
+    // An old installer besides, so that Suggestions shows a card.
+    void makeHome() override {
+        ASSERT_NO_FATAL_FAILURE(EveryScreen::makeHome());
+        testing::writeAgedFile(home / "Downloads/setup.deb", 12'000'000, 60);
+    }
+
+    void TearDown() override {
+        setAccessibilityActive(false);
+        EveryScreen::TearDown();
+    }
+
+    void check(const char* screen, const std::function<QStringList()>& /*layout*/) override {
+        checkWindow(screen, window);
+    }
+
+    void checkWindow(const char* screen, QQuickWindow* shown) {
+        testing::settle();
+        const Faults faults = faultsOf(shown, scope(shown));
+        std::cout << "[ screen   ] " << screen << ": " << faults.counts().toStdString() << '\n';
+        EXPECT_TRUE(faults.empty()) << screen << ": " << faults.counts().toStdString() << "\n  "
+                                    << faults.list().toStdString();
+    }
+
+    // The topmost modal sheet's item while one is open, which holds focus and
+    // takes the screen reader's attention; the window's content otherwise.
+    static QQuickItem* scope(QQuickWindow* shown) {
+        QQuickItem* top = nullptr;
+        for (QObject* popup : shown->findChildren<QObject*>()) {
+            if (!popup->inherits("QQuickPopup") || !popup->property("modal").toBool() ||
+                !popup->property("visible").toBool()) {
+                continue;
+            }
+            QQuickItem* item = popup->property("contentItem").value<QQuickItem*>();
+            while (item != nullptr && item->parentItem() != nullptr &&
+                   !item->parentItem()->inherits("QQuickOverlay")) {
+                item = item->parentItem();
+            }
+            if (item != nullptr && (top == nullptr || item->z() >= top->z())) {
+                top = item;
+            }
+        }
+        return top != nullptr ? top : shown->contentItem();
+    }
+
+    // The accessible interfaces of visible items within the scope, as the
+    // tree from the window gives them.
+    static QList<QAccessibleInterface*> exposed(QQuickWindow* shown, QQuickItem* within) {
+        QList<QAccessibleInterface*> found;
+        const std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+            if (node == nullptr || node->state().invisible) {
+                return;
+            }
+            QQuickItem* item = itemOf(node);
+            if (item != nullptr && !item->isVisible()) {
+                return;
+            }
+            if (item != nullptr && (item == within || within->isAncestorOf(item))) {
+                found.append(node);
+            }
+            for (int index = 0; index < node->childCount(); ++index) {
+                visit(node->child(index));
+            }
+        };
+        visit(QAccessible::queryAccessibleInterface(shown));
+        return found;
+    }
+
+    static Faults faultsOf(QQuickWindow* shown, QQuickItem* within) {
+        Faults faults;
+        const QList<QAccessibleInterface*> nodes = exposed(shown, within);
+        QList<QAccessibleInterface*> controls;
+        for (QAccessibleInterface* node : nodes) {
+            if (!acts(node)) {
+                continue;
+            }
+            controls.append(node);
+            const QString name = node->text(QAccessible::Name).trimmed();
+            if (name.isEmpty()) {
+                faults.unnamed.append(describe(node));
+            } else if (!hasWords(name)) {
+                faults.glyphOnly.append(describe(node));
+            }
+        }
+        faults.rowsWithoutText = rowsWithoutText(within, nodes);
+        faults.outOfTabsReach = outOfTabsReach(shown, controls);
+        return faults;
+    }
+
+    // Each row or card of a list shows texts; at least one of them reaches
+    // the screen reader, as the name of the row, of a text in it, or as what
+    // a button in it says it acts on.
+    static QStringList rowsWithoutText(QQuickItem* within,
+                                       const QList<QAccessibleInterface*>& nodes) {
+        QStringList faults;
+        for (QQuickItem* row : rows(within)) {
+            if (const QAccessibleInterface* own = QAccessible::queryAccessibleInterface(row);
+                own != nullptr && acts(own) && !row->inherits("QQuickItemDelegate")) {
+                continue;  // a control of its own, named or not as a control
+            }
+            const QStringList shown = texts(row);
+            if (shown.isEmpty()) {
+                continue;
+            }
+            QStringList spoken;
+            for (const QAccessibleInterface* node : nodes) {
+                QQuickItem* item = itemOf(node);
+                if (item == nullptr || (item != row && !row->isAncestorOf(item))) {
+                    continue;
+                }
+                if (!acts(node) || node->object()->inherits("QQuickItemDelegate")) {
+                    spoken.append(node->text(QAccessible::Name));
+                }
+                spoken.append(node->text(QAccessible::Description));
+            }
+            const bool heard = std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
+                return std::any_of(spoken.begin(), spoken.end(),
+                                   [&](const QString& words) { return words.contains(text); });
+            });
+            if (!heard) {
+                faults.append(QStringLiteral("%1 showing \"%2\"")
+                                  .arg(row->objectName().isEmpty()
+                                           ? QString::fromLatin1(row->metaObject()->className())
+                                           : row->objectName(),
+                                       shown.join(QStringLiteral(" | ")).left(120)));
+            }
+        }
+        return faults;
+    }
+
+    // The visible delegates of the lists and repeaters within the item.
+    static QList<QQuickItem*> rows(QQuickItem* within) {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (!item->isVisible()) {
+                return;
+            }
+            if (item->inherits("QQuickItemView")) {
+                QQuickItem* content = item->property("contentItem").value<QQuickItem*>();
+                for (QQuickItem* delegate : content->childItems()) {
+                    if (delegate->isVisible() && delegate->inherits("QQuickItem") &&
+                        QByteArray(delegate->metaObject()->className()) != "QQuickItem") {
+                        found.append(delegate);
+                    }
+                }
+            }
+            for (QQuickItem* child : item->childItems()) {
+                visit(child);
+            }
+        };
+        visit(within);
+        for (QObject* repeater : within->window()->findChildren<QObject*>()) {
+            auto* parent = qobject_cast<QQuickItem*>(repeater->parent());
+            if (!repeater->inherits("QQuickRepeater") || parent == nullptr ||
+                !parent->isVisible() || (parent != within && !within->isAncestorOf(parent))) {
+                continue;
+            }
+            const int count = repeater->property("count").toInt();
+            for (int index = 0; index < count; ++index) {
+                QQuickItem* delegate = nullptr;
+                QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, delegate),
+                                          Q_ARG(int, index));
+                if (delegate != nullptr && delegate->isVisible()) {
+                    found.append(delegate);
+                }
+            }
+        }
+        // A section of rows exposes its text through its rows.
+        found.removeIf([&](QQuickItem* row) {
+            return std::any_of(found.begin(), found.end(),
+                               [&](QQuickItem* other) { return row->isAncestorOf(other); });
+        });
+        return found;
+    }
+
+    // The texts drawn within the item in words, but for the labels of the
+    // controls in it, which name the controls.
+    static QStringList texts(QQuickItem* item) {
+        QStringList found;
+        const std::function<void(QQuickItem*, bool)> visit = [&](QQuickItem* node, bool top) {
+            if (!node->isVisible() || (!top && testing::layout_faults::isControl(node) &&
+                                       !node->inherits("QQuickItemDelegate"))) {
+                return;
+            }
+            if (testing::layout_faults::isText(node)) {
+                const QString text = node->property("text").toString().trimmed();
+                if (hasWords(text)) {
+                    found.append(text);
+                }
+            }
+            for (QQuickItem* child : node->childItems()) {
+                visit(child, false);
+            }
+        };
+        visit(item, true);
+        return found;
+    }
+
+    // The controls that neither Tab nor Shift+Tab ever gives focus to, going
+    // round from where focus is until it comes back. A part that keeps Tab
+    // within it, as a tour or a sheet does, leaves what lies outside it out of
+    // the question; a list is one stop, its rows reached with the arrows; the
+    // menu bar is reached with F10, as in other desktop applications.
+    static QStringList outOfTabsReach(QQuickWindow* shown,
+                                      const QList<QAccessibleInterface*>& controls) {
+        QSet<QQuickItem*> reached;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QQuickItem* first = nullptr;
+            for (int press = 0; press < 400; ++press) {
+                QTest::keyClick(shown, key);
+                QQuickItem* focus = shown->activeFocusItem();
+                if (focus == nullptr || (first != nullptr && focus == first)) {
+                    break;
+                }
+                if (first == nullptr) {
+                    first = focus;
+                }
+                reached.insert(focus);
+            }
+        }
+        QQuickItem* kept = commonAncestor(reached.values());
+        QStringList faults;
+        for (const QAccessibleInterface* node : controls) {
+            QQuickItem* item = itemOf(node);
+            if (item == nullptr || !item->isEnabled() || item->inherits("QQuickMenuBarItem") ||
+                (kept != nullptr && !kept->isAncestorOf(item))) {
+                continue;
+            }
+            QQuickItem* stop = item;
+            if (node->role() == QAccessible::ListItem) {
+                for (QQuickItem* view = item->parentItem(); view != nullptr;
+                     view = view->parentItem()) {
+                    if (view->inherits("QQuickItemView")) {
+                        stop = view;
+                        break;
+                    }
+                }
+            }
+            const bool inReach = std::any_of(reached.begin(), reached.end(), [&](QQuickItem* f) {
+                return f == stop || stop->isAncestorOf(f);
+            });
+            if (!inReach) {
+                faults.append(describe(node));
+            }
+        }
+        return faults;
+    }
+};
+
+TEST_P(AccessibleScreens, NameEveryControlExposeEveryRowAndReachEveryControlByTab) {
+    ASSERT_NO_FATAL_FAILURE(walk());
+    QTest::keyClick(window, Qt::Key_Escape);
+    testing::settle(300);
+
+    // The pile with an entry, its confirmation, and what the commit says.
+    showTab("Suggestions");
+    QMetaObject::invokeMethod(object("suggestionList"), "addToPile", Q_ARG(int, 0));
+    QQuickItem* pile = waitFor("pilePanel");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testing::itemWithText(pile, QStringLiteral("setup.deb")) != nullptr; }, 5000));
+    checkWindow("Pile with an entry", window);
+    testing::click(testing::itemWithText(pile, ui::Texts::tr(QStringLiteral("Move to Trash"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return object("commitConfirmation")->property("opened").toBool(); }, 5000));
+    checkWindow("Commit confirmation", window);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.pile()->lastCommitMessage().isEmpty(); }, 10'000));
+    checkWindow("Pile after the commit", window);
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    ASSERT_NE(settingsWindow, nullptr);
+    settingsWindow->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+    checkWindow("Settings", settingsWindow);
+    settingsWindow->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleScreens, ::testing::Values("en"));
+
+// The main window once a screen reader starts, on the welcome screen.
+class AccessibleWindow : public testing::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        QSettings().setValue("didFinishOnboarding", true);
+        ASSERT_NO_FATAL_FAILURE(loadWindow());
+        setAccessibilityActive(true);
+    }
+
+    void TearDown() override {
+        setAccessibilityActive(false);
+        MainWindowFixture::TearDown();
+    }
+
+    QAccessibleInterface* exposedAs(const char* name) const {
+        QQuickItem* item = first(name);
+        return item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    }
+
+    static void press(QAccessibleInterface* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    std::string tab() const {
+        return window->findChild<QObject*>(QStringLiteral("contentViewModel"))
+            ->property("tab")
+            .toString()
+            .toStdString();
+    }
+};
+
+TEST_F(AccessibleWindow, TheTabsArePageTabsOfAListAndAPressSelectsOne) {
+    QAccessibleInterface* suggestions = exposedAs("tab:Suggestions");
+    QAccessibleInterface* history = exposedAs("tab:History");
+    ASSERT_NE(suggestions, nullptr);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(roleName(suggestions->role()), roleName(QAccessible::PageTab));
+    ASSERT_NE(suggestions->parent(), nullptr);
+    EXPECT_EQ(roleName(suggestions->parent()->role()), roleName(QAccessible::PageTabList));
+    EXPECT_EQ(suggestions->parent()->childCount(), 8);
+    EXPECT_TRUE(suggestions->state().selected);
+    EXPECT_FALSE(history->state().selected);
+
+    press(history);
+    EXPECT_EQ(tab(), "History");
+    EXPECT_TRUE(history->state().selected);
+    EXPECT_FALSE(suggestions->state().selected);
+}
+
+TEST_F(AccessibleWindow, APressThroughTheBusPressesTheButton) {
+    press(exposedAs("scanHomeButton"));
+    EXPECT_NE(model.phaseName().toStdString(), "idle");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+}
+
+}  // namespace
+}  // namespace tandor::accessibility_tests
