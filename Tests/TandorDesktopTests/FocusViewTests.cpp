@@ -210,6 +210,37 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     EXPECT_TRUE(focused()->property("visualFocus").toBool());
 }
 
+TEST_F(FocusTest, AListOfRowsIsOneTabStopWhoseArrowsMoveAndReturnOpensTheRow) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(scan());
+    showTab("Browse", 300);
+    QQuickItem* row = first("folderRow");
+    ASSERT_NE(row, nullptr);
+    QQuickItem* list = row->parentItem()->parentItem();
+    ASSERT_TRUE(list->inherits("QQuickListView"));
+    const QObject* folder = row->property("folder").value<QObject*>();
+    const QString home = folder->property("title").toString();
+
+    // Tab from the control before the list lands on its current row, and
+    // Shift+Tab leaves the list again.
+    QQuickItem* before = list->nextItemInFocusChain(false);
+    ASSERT_NO_FATAL_FAILURE(tabTo(before));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list->isAncestorOf(focused()));
+    press(Qt::Key_Down);
+    QQuickItem* current = list->property("currentItem").value<QQuickItem*>();
+    EXPECT_EQ(current->property("index").toInt(), 1);
+    EXPECT_EQ(focused(), current);
+    EXPECT_TRUE(first("focusRing")->isVisible());
+    EXPECT_EQ(sceneRect(first("focusRing")).center(), sceneRect(current).center());
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), before);
+    press(Qt::Key_Tab);
+
+    press(Qt::Key_Return);
+    EXPECT_NE(folder->property("title").toString(), home);
+}
+
 // A dark system palette, as a dark desktop theme gives.
 QPalette darkPalette() {
     QPalette palette;
@@ -254,8 +285,18 @@ class FocusShows : public FocusTest, public ::testing::WithParamInterface<bool> 
         return window->grabWindow();
     }
 
-    // The pixels around the control that change when it takes keyboard
-    // focus from nowhere, scrolled to beforehand so that only focus changes.
+    // What shows the control's focus: itself, or the current row of a list
+    // that is one Tab stop.
+    static QQuickItem* ringed(QQuickItem* control) {
+        auto* row = control->inherits("QQuickItemView")
+                        ? control->property("currentItem").value<QQuickItem*>()
+                        : nullptr;
+        return row != nullptr ? row : control;
+    }
+
+    // The pixels around what shows the control's focus that change when it
+    // takes keyboard focus from nowhere, scrolled to beforehand so that only
+    // focus changes.
     int changedAround(QQuickItem* control) {
         control->forceActiveFocus(Qt::TabFocusReason);
         control->setFocus(false);
@@ -263,7 +304,7 @@ class FocusShows : public FocusTest, public ::testing::WithParamInterface<bool> 
         control->forceActiveFocus(Qt::TabFocusReason);
         const QImage after = frame();
         const QRect band =
-            sceneRect(control).toAlignedRect().adjusted(-4, -4, 4, 4) & before.rect();
+            sceneRect(ringed(control)).toAlignedRect().adjusted(-4, -4, 4, 4) & before.rect();
         int changed = 0;
         for (int y = band.top(); y <= band.bottom(); ++y) {
             for (int x = band.left(); x <= band.right(); ++x) {
@@ -285,7 +326,7 @@ class FocusShows : public FocusTest, public ::testing::WithParamInterface<bool> 
             const QString kind = QString::fromLatin1(control->metaObject()->className()) + " " +
                                  control->objectName() + " in " +
                                  control->parentItem()->metaObject()->className();
-            const QRectF place = sceneRect(control);
+            const QRectF place = sceneRect(ringed(control));
             if (seen.contains(kind) || !QRectF(QPointF(), window->size()).contains(place)) {
                 continue;
             }

@@ -66,6 +66,8 @@ Item {
             Layout.fillHeight: true
             clip: true
             model: folderView.folder
+            // One Tab stop: the arrows move along the rows, Return opens one.
+            activeFocusOnTab: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 

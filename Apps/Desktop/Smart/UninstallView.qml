@@ -46,6 +46,8 @@ SplitView {
             Layout.fillHeight: true
             clip: true
             model: appList
+            // One Tab stop: the arrows move along the rows, Return chooses one.
+            activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
 
             delegate: ItemDelegate {

@@ -223,7 +223,7 @@ QQuickItem* edgeStop(QQuickItem* root, bool forward) {
     if (root == nullptr || !root->isVisible() || !root->isEnabled()) {
         return nullptr;
     }
-    if (isView(root)) {
+    if (isView(root) && !root->activeFocusOnTab()) {
         const int count = rowCount(root);
         for (int slot = forward ? -1 : count; slot >= -1 && slot <= count;
              slot += forward ? 1 : -1) {

@@ -91,6 +91,37 @@ void reveal(QQuickItem* item) {
     }
 }
 
+// A list that is one Tab stop, its rows reached with the arrows (the list
+// hands focus to its current row).
+bool isOneStopList(const QQuickItem* item) {
+    return item->inherits("QQuickItemView") && item->activeFocusOnTab();
+}
+
+// The Tab stop that holds the focused item: the item itself, or the list
+// that is one Tab stop around it; null when focus is on no control.
+QQuickItem* stopHolding(QQuickItem* item) {
+    if (focus_chain::isTabStop(item)) {
+        return item;
+    }
+    for (QQuickItem* list = item; list != nullptr; list = list->parentItem()) {
+        if (isOneStopList(list) && focus_chain::isTabStop(list)) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+// What shows a Tab stop's focus: the control, or a list's current row.
+QQuickItem* shownFocus(QQuickItem* stop) {
+    auto* row = isOneStopList(stop) ? stop->property("currentItem").value<QQuickItem*>() : nullptr;
+    return row != nullptr ? row : stop;
+}
+
+bool isReturn(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -161,6 +192,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             if (!isModifier(key->key())) {
                 setKeyboard(true);
             }
+            // A list that is one Tab stop presses its current row on Return, as
+            // a focused button does (the row takes Space itself).
+            if (QQuickItem* stop = stopHolding(quickWindow()->activeFocusItem());
+                stop != nullptr && stop != shownFocus(stop) && isReturn(*key)) {
+                return QMetaObject::invokeMethod(shownFocus(stop), "clicked");
+            }
             const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 return stepFocus(key->key() == Qt::Key_Tab &&
@@ -175,12 +212,14 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyboardFocus::stepFocus(bool forward) {
-    QQuickItem* from = quickWindow()->activeFocusItem();
-    if (!focus_chain::isTabStop(from)) {
+    QQuickItem* focused = quickWindow()->activeFocusItem();
+    QQuickItem* from = stopHolding(focused);
+    if (from == nullptr) {
         return false;
     }
     QQuickItem* target = focus_chain::nextStop(from, forward);
-    if (target == nullptr || target == from->nextItemInFocusChain(forward)) {
+    // Qt's chain goes from a list's row to the list again: the list is left.
+    if (target == nullptr || (from == focused && target == from->nextItemInFocusChain(forward))) {
         return false;
     }
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -189,9 +228,9 @@ bool KeyboardFocus::stepFocus(bool forward) {
 
 void KeyboardFocus::focusChanged() {
     QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
-    if (focus_chain::isTabStop(item)) {
-        remember(item);
-        reveal(item);
+    if (QQuickItem* stop = stopHolding(item)) {
+        remember(stop);
+        reveal(shownFocus(stop));
     } else if (focusedHasFocus_) {
         focusedHasFocus_ = false;
         if (focused_ != nullptr && area_ != nullptr) {
@@ -216,7 +255,7 @@ void KeyboardFocus::remember(QQuickItem* item) {
 void KeyboardFocus::restoreLostFocus() {
     // Focus the user or the application moved on stays where it went.
     if (quickWindow() == nullptr || area_ == nullptr || focus_chain::isTabStop(focused_) ||
-        focus_chain::isTabStop(quickWindow()->activeFocusItem())) {
+        stopHolding(quickWindow()->activeFocusItem()) != nullptr) {
         return;
     }
     if (area_->inherits("QQuickItemView")) {
@@ -271,10 +310,12 @@ Qt::FocusReason KeyboardFocus::reason() const {
 
 void KeyboardFocus::placeRing() {
     QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
-    if (!keyboard_ || !focus_chain::isTabStop(item)) {
+    QQuickItem* stop = stopHolding(item);
+    if (!keyboard_ || stop == nullptr) {
         setVisible(false);
         return;
     }
+    item = shownFocus(stop);
     const QRectF control = item->mapRectToScene(item->boundingRect());
     const QRectF drawn = control.adjusted(-ringOffset, -ringOffset, ringOffset, ringOffset);
     // A control scrolled partly out of its view has its ring cut where the

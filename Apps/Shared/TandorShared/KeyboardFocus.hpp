@@ -17,6 +17,8 @@ namespace tandor::ui {
 // keyboard was the last thing used, for a ring to be drawn in it; it scrolls
 // every view or page that holds the focused control until the control shows;
 // it takes Tab through list and grid views in model order (see FocusChain);
+// a list that is one Tab stop, its rows reached with the arrows, has its
+// current row ringed and pressed with Return, Enter or Space;
 // and when the focused control goes away or is disabled under the user (a row
 // taken off, a button done with), it gives focus to the same kind of control
 // on the next row, or the previous one past the last, instead of dropping it
