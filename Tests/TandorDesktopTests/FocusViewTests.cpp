@@ -190,6 +190,21 @@ TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) 
     EXPECT_EQ(focusedCard(), cardCount - 2);
 }
 
+TEST_F(FocusTest, TheRingShowsAfterTheKeyboardAndNotAfterAClick) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    QQuickItem* ring = window->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* details = ui::focus_chain::edgeStop(first("suggestionCard"), true);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(ring->isVisible());
+    testing::clickAndSettle(details);
+    EXPECT_EQ(focused(), details);
+    EXPECT_FALSE(ring->isVisible());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(ring->isVisible());
+}
+
 TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());
