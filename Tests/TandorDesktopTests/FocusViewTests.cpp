@@ -380,6 +380,13 @@ TEST_P(FocusShows, EveryKindOfControlShowsItsKeyboardFocusPlainly) {
     duplicates.identical()->setExpanded(0, true);
     QTest::qWait(300);
     expectFocusShown("Duplicates", seen);
+
+    // A sheet lies above the window's content, and its controls' rings above it.
+    testing::click(first("assistantButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("assistantSheetContent") != nullptr; }, 5000));
+    QTest::qWait(300);   // the sheet's opening
+    press(Qt::Key_Tab);  // the keyboard in use again after the click
+    expectFocusShown("Assistant sheet", seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, FocusShows, ::testing::Bool());
