@@ -66,8 +66,6 @@ Item {
             Layout.fillHeight: true
             clip: true
             model: folderView.folder
-            // One Tab stop: the arrows move along the rows, Return opens one.
-            activeFocusOnTab: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 

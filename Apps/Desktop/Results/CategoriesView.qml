@@ -47,9 +47,6 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 model: categories
-                // One Tab stop: the arrows move along the rows, Return
-                // chooses one.
-                activeFocusOnTab: true
                 topMargin: 8
                 bottomMargin: 8
                 boundsBehavior: Flickable.StopAtBounds

@@ -46,8 +46,6 @@ SplitView {
             Layout.fillHeight: true
             clip: true
             model: appList
-            // One Tab stop: the arrows move along the rows, Return chooses one.
-            activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
 
             delegate: ItemDelegate {
