@@ -20,6 +20,8 @@ Button {
     // buttons do.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // A screen reader presses it through the accessibility bus.
+    Accessible.onPressAction: clicked()
 
     palette.button: prominent ? Theme.wine
                               : enabled ? Theme.palette.button : disabledColours.button

@@ -24,6 +24,21 @@ Column {
         animated = true;
     }
 
+    // The visible texts within the item, in order.
+    function shownText(item) {
+        if (!item.visible)
+            return "";
+        if (item.lineCount !== undefined)  // a text
+            return item.text;
+        const parts = [];
+        for (let index = 0; index < item.children.length; ++index) {
+            const text = shownText(item.children[index]);
+            if (text !== "")
+                parts.push(text);
+        }
+        return parts.join(", ");
+    }
+
     spacing: 6
 
     AbstractButton {
@@ -33,7 +48,13 @@ Column {
         implicitHeight: Math.max(chevron.implicitHeight, titleText.implicitHeight,
                                  labelRow.implicitHeight) + 6
         focusPolicy: Qt.TabFocus
-        Accessible.name: Texts.tr(disclosure.title)
+        // A group without a title is named by what its label row shows.
+        Accessible.name: disclosure.title !== "" ? Texts.tr(disclosure.title)
+                                                : disclosure.shownText(labelRow)
+        // Read out as pressed while open.
+        checkable: true
+        checked: disclosure.expanded
+        Accessible.onPressAction: clicked()
         onClicked: {
             disclosure.expanded = !disclosure.expanded;
             disclosure.toggled(disclosure.expanded);

@@ -10,6 +10,8 @@ Column {
     property color tint: Theme.wine
 
     spacing: 2
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Texts.tr(caption) + ": " + value
 
     Text {
         text: Texts.tr(headline.caption)

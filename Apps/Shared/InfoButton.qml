@@ -18,7 +18,8 @@ Item {
         anchors.fill: parent
         focusPolicy: Qt.TabFocus
         Accessible.name: Texts.tr("More info")
-        Accessible.role: Accessible.Button
+        Accessible.description: Texts.tr(info.text)
+        Accessible.onPressAction: clicked()
 
         contentItem: SymbolIcon {
             name: "info"

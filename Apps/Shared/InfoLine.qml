@@ -15,6 +15,8 @@ Row {
     Text {
         id: label
         anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: Texts.tr(line.text)
         textFormat: Text.PlainText
         color: Theme.primaryText

@@ -19,6 +19,10 @@ Item {
     // Off where an enclosing element already reads the level out.
     property bool readable: true
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.text
+    Accessible.ignored: !readable
+
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 6
 
@@ -42,7 +46,6 @@ Item {
         Text {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.ignored: !badge.readable
             text: Texts.localized(badge.style.text)
             textFormat: Text.PlainText
             color: badge.tint

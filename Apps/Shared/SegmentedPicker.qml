@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Fusion.impl
 import Tandor.Shared
 
 // A row of exclusive segments, one of them chosen, as a screen's mode switch.
@@ -18,24 +19,49 @@ Row {
     Repeater {
         model: picker.model
 
-        Button {
+        // Radio buttons drawn as buttons: Qt 6.4's accessibility reports a
+        // control's own role, so the segments are radio buttons themselves.
+        RadioButton {
+            id: segment
+
             required property int index
             required property var modelData
 
             readonly property bool chosen: index === picker.currentIndex
 
-            text: Texts.tr(modelData)
-            focusPolicy: Qt.TabFocus
-            palette.button: chosen ? Theme.wine : Theme.palette.button
-            palette.buttonText: chosen ? "white" : Theme.palette.buttonText
-            Accessible.role: Accessible.RadioButton
-            Accessible.checked: chosen
-            onClicked: {
+            function choose() {
                 if (!chosen) {
                     picker.currentIndex = index;
                     picker.activated(index);
                 }
             }
+
+            text: Texts.tr(modelData)
+            checked: chosen
+            autoExclusive: false
+            focusPolicy: Qt.TabFocus
+            padding: 4
+            palette.button: chosen ? Theme.wine : Theme.palette.button
+            palette.buttonText: chosen ? "white" : Theme.palette.buttonText
+
+            indicator: null
+            contentItem: Text {
+                text: segment.text
+                font: segment.font
+                color: segment.palette.buttonText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            background: ButtonPanel {
+                implicitWidth: 80
+                implicitHeight: 24
+                control: segment
+                highlighted: false
+            }
+
+            onClicked: choose()
+            Accessible.onPressAction: choose()
         }
     }
 }

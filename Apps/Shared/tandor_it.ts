@@ -587,6 +587,10 @@
         <translation>Chiudi</translation>
     </message>
     <message>
+        <source>Close the tip</source>
+        <translation>Chiudi il consiglio</translation>
+    </message>
+    <message>
         <source>Code projects</source>
         <translation>Progetti di codice</translation>
     </message>
@@ -2295,6 +2299,10 @@
     <message>
         <source>Videos over 200 MB outside photo libraries.</source>
         <translation>Video oltre 200 MB fuori dalle librerie di foto.</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation>Viste</translation>
     </message>
     <message>
         <source>Virtual machines</source>

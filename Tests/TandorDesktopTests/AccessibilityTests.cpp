@@ -74,13 +74,23 @@ bool isInteractive(QAccessible::Role role) {
     }
 }
 
+QQuickItem* itemOf(const QAccessibleInterface* node) {
+    return qobject_cast<QQuickItem*>(node->object());
+}
+
 // A list item acts when a press does something: an item delegate.
 bool acts(const QAccessibleInterface* node) {
     const QAccessible::Role role = node->role();
     if (role == QAccessible::ListItem) {
         return node->object() != nullptr && node->object()->inherits("QQuickAbstractButton");
     }
-    return isInteractive(role) && !(role == QAccessible::EditableText && node->state().readOnly);
+    // A field takes words only while it is enabled and not read-only: the
+    // field inside a combo box that cannot be typed in is the box's face
+    // (Qt 6.4 leaves a disabled item's state enabled, hence the item's own).
+    const QQuickItem* item = itemOf(node);
+    return isInteractive(role) &&
+           !(role == QAccessible::EditableText &&
+             (node->state().readOnly || (item != nullptr && !item->isEnabled())));
 }
 
 // Words, not glyphs alone: at least one letter or digit.
@@ -90,10 +100,6 @@ bool hasWords(const QString& text) {
 
 std::string roleName(QAccessible::Role role) {
     return QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
-}
-
-QQuickItem* itemOf(const QAccessibleInterface* node) {
-    return qobject_cast<QQuickItem*>(node->object());
 }
 
 // The first drawn text within the item, or within its nearest parents: what a
@@ -131,20 +137,6 @@ QString describe(const QAccessibleInterface* node) {
     return QStringLiteral("%1 %2 \"%3\" near \"%4\"")
         .arg(QString::fromStdString(roleName(node->role())), who, node->text(QAccessible::Name),
              item == nullptr ? QString() : nearestText(item));
-}
-
-// The nearest item that holds all of these.
-QQuickItem* commonAncestor(const QList<QQuickItem*>& items) {
-    if (items.isEmpty()) {
-        return nullptr;
-    }
-    QQuickItem* common = items.front();
-    while (common != nullptr && !std::all_of(items.begin(), items.end(), [&](QQuickItem* item) {
-               return item == common || common->isAncestorOf(item);
-           })) {
-        common = common->parentItem();
-    }
-    return common;
 }
 
 // What one screen offers a screen reader.
@@ -220,9 +212,14 @@ class AccessibleScreens : public testing::EveryScreen {
                                     << faults.list().toStdString();
     }
 
-    // The topmost modal sheet's item while one is open, which holds focus and
-    // takes the screen reader's attention; the window's content otherwise.
+    // The topmost modal sheet's item while one is open, or the first launch's
+    // tour: they keep focus within them and take the screen reader's
+    // attention. The window's content otherwise.
     static QQuickItem* scope(QQuickWindow* shown) {
+        if (QQuickItem* tour =
+                testing::firstVisibleItem(shown->contentItem(), QStringLiteral("onboardingTour"))) {
+            return tour;
+        }
         QQuickItem* top = nullptr;
         for (QObject* popup : shown->findChildren<QObject*>()) {
             if (!popup->inherits("QQuickPopup") || !popup->property("modal").toBool() ||
@@ -303,13 +300,15 @@ class AccessibleScreens : public testing::EveryScreen {
             QStringList spoken;
             for (const QAccessibleInterface* node : nodes) {
                 QQuickItem* item = itemOf(node);
-                if (item == nullptr || (item != row && !row->isAncestorOf(item))) {
+                // What the row holds, or what reads it out whole.
+                if (item == nullptr ||
+                    (item != row && !row->isAncestorOf(item) && !item->isAncestorOf(row))) {
                     continue;
                 }
                 if (!acts(node) || node->object()->inherits("QQuickItemDelegate")) {
-                    spoken.append(node->text(QAccessible::Name));
+                    spoken.append(node->text(QAccessible::Name).simplified());
                 }
-                spoken.append(node->text(QAccessible::Description));
+                spoken.append(node->text(QAccessible::Description).simplified());
             }
             const bool heard = std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
                 return std::any_of(spoken.begin(), spoken.end(),
@@ -381,7 +380,7 @@ class AccessibleScreens : public testing::EveryScreen {
                 return;
             }
             if (testing::layout_faults::isText(node)) {
-                const QString text = node->property("text").toString().trimmed();
+                const QString text = node->property("text").toString().simplified();
                 if (hasWords(text)) {
                     found.append(text);
                 }
@@ -395,10 +394,9 @@ class AccessibleScreens : public testing::EveryScreen {
     }
 
     // The controls that neither Tab nor Shift+Tab ever gives focus to, going
-    // round from where focus is until it comes back. A part that keeps Tab
-    // within it, as a tour or a sheet does, leaves what lies outside it out of
-    // the question; a list is one stop, its rows reached with the arrows; the
-    // menu bar is reached with F10, as in other desktop applications.
+    // round from where focus is until it comes back. A list is one stop, its
+    // rows reached with the arrows; the menu bar is reached with F10, as in
+    // other desktop applications.
     static QStringList outOfTabsReach(QQuickWindow* shown,
                                       const QList<QAccessibleInterface*>& controls) {
         QSet<QQuickItem*> reached;
@@ -416,12 +414,10 @@ class AccessibleScreens : public testing::EveryScreen {
                 reached.insert(focus);
             }
         }
-        QQuickItem* kept = commonAncestor(reached.values());
         QStringList faults;
         for (const QAccessibleInterface* node : controls) {
             QQuickItem* item = itemOf(node);
-            if (item == nullptr || !item->isEnabled() || item->inherits("QQuickMenuBarItem") ||
-                (kept != nullptr && !kept->isAncestorOf(item))) {
+            if (item == nullptr || !item->isEnabled() || item->inherits("QQuickMenuBarItem")) {
                 continue;
             }
             QQuickItem* stop = item;
@@ -462,8 +458,18 @@ TEST_P(AccessibleScreens, NameEveryControlExposeEveryRowAndReachEveryControlByTa
         [&] { return object("commitConfirmation")->property("opened").toBool(); }, 5000));
     checkWindow("Commit confirmation", window);
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !model.pile()->lastCommitMessage().isEmpty(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !object("commitConfirmation")->property("visible").toBool(); }, 5000));
+    // What the commit did is where focus goes once the confirmation closes,
+    // which a screen reader reads out.
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    QAccessibleInterface* focused =
+        QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(model.pile()->lastCommitMessage().isEmpty());
+    EXPECT_EQ(focused->text(QAccessible::Name).toStdString(),
+              model.pile()->lastCommitMessage().toStdString());
     checkWindow("Pile after the commit", window);
 
     QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
@@ -527,6 +533,29 @@ TEST_F(AccessibleWindow, TheTabsArePageTabsOfAListAndAPressSelectsOne) {
     EXPECT_EQ(tab(), "History");
     EXPECT_TRUE(history->state().selected);
     EXPECT_FALSE(suggestions->state().selected);
+}
+
+TEST_F(AccessibleWindow, TheSegmentsOfAPickerAreRadioButtonsAndAPressChoosesOne) {
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+    showTab("Smart");
+    QAccessibleInterface* picker = exposedAs("smartPanePicker");
+    ASSERT_NE(picker, nullptr);
+    QList<QAccessibleInterface*> segments;
+    for (int index = 0; index < picker->childCount(); ++index) {
+        segments.append(picker->child(index));
+    }
+    ASSERT_EQ(segments.size(), 2);
+    for (QAccessibleInterface* segment : segments) {
+        EXPECT_EQ(roleName(segment->role()), roleName(QAccessible::RadioButton));
+    }
+    EXPECT_TRUE(segments[0]->state().checked);
+    EXPECT_FALSE(segments[1]->state().checked);
+
+    press(segments[1]);
+    EXPECT_EQ(first("smartView")->property("pane").toString().toStdString(), "Apps");
+    EXPECT_FALSE(segments[0]->state().checked);
+    EXPECT_TRUE(segments[1]->state().checked);
 }
 
 TEST_F(AccessibleWindow, APressThroughTheBusPressesTheButton) {

@@ -86,6 +86,33 @@ TEST_F(KeyboardTest, TheArrowKeysMoveAlongTheFocusedTabStrip) {
     EXPECT_EQ(focused(), "tab:History");
 }
 
+TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOpens) {
+    std::ofstream(home / "Documents/letter.txt") << "letter";
+    std::filesystem::create_directories(home / "Music");
+    std::ofstream(home / "Music/song.txt") << "song";
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Browse");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("folderRow") != nullptr; }, 5000));
+    QQuickItem* list = first("folderRow")->parentItem()->parentItem();
+    const auto focusedName = [&] {
+        return window->activeFocusItem()->property("name").toString().toStdString();
+    };
+
+    list->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focused(), "folderRow");
+    const std::string top = focusedName();
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(focused(), "folderRow");
+    EXPECT_NE(focusedName(), top);
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(focusedName(), top);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first("folderRow")->property("name") != QString::fromStdString(top); }, 2000));
+}
+
 TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     first("scanHomeButton")->forceActiveFocus(Qt::TabFocusReason);

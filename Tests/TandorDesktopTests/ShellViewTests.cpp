@@ -263,6 +263,8 @@ TEST_F(MainWindowTest, ARevealThatNothingAnswersSaysWhereTheItemIs) {
     testing::QmlWarnings::messages().clear();
     EXPECT_EQ(item("revealNoticeText")->property("text").toString().toStdString(),
               "No file manager answered. The item is at " + (home / "Documents/notes.txt") + ".");
+    // Where a screen reader reads it out.
+    EXPECT_TRUE(item("revealNoticeText")->hasActiveFocus());
     click(itemWithText(notice, QStringLiteral("Close")));
     EXPECT_FALSE(notice->isVisible());
 }

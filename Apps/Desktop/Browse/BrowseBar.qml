@@ -34,17 +34,22 @@ Item {
 
                 Label {
                     visible: crumb.index > 0
+                    Accessible.ignored: true
                     text: "\u203A"
                     font.pixelSize: 11
                     opacity: 0.45
                 }
                 ToolButton {
+                    id: crumbButton
                     flat: true
                     padding: 2
                     Layout.maximumWidth: 240
+                    text: crumb.modelData
                     onClicked: bar.browse.openCrumb(crumb.index)
+                    Accessible.onPressAction: clicked()
                     contentItem: Label {
-                        text: crumb.modelData
+                        Accessible.ignored: true
+                        text: crumbButton.text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -76,6 +81,10 @@ Item {
             checkable: true
             checked: bar.browse.showMap
             onToggled: bar.browse.showMap = checked
+            Accessible.onPressAction: {
+                toggle();
+                toggled();
+            }
             text: Texts.tr("Map")
             font.pixelSize: 11
             padding: 4

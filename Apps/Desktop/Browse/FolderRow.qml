@@ -31,6 +31,20 @@ ItemDelegate {
 
     background: Rectangle {
         color: row.isHovered ? Qt.alpha(row.palette.highlight, 0.15) : "transparent"
+        border.width: row.activeFocus ? 1 : 0
+        border.color: row.palette.highlight
+    }
+
+    Accessible.name: row.name + ", " + row.sizeText
+    Accessible.description: row.showsLastOpened ? row.lastOpened : ""
+    Accessible.onPressAction: clicked()
+    // The node menu from the keyboard, as desktop lists open theirs.
+    Keys.onMenuPressed: menu.popup(row, 0, row.height)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popup(row, 0, row.height)
+            event.accepted = true
+        }
     }
 
     onHoveredChanged: {
@@ -60,8 +74,6 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 10
-        Accessible.role: Accessible.ListItem
-        Accessible.name: row.name + ", " + row.sizeText
 
         // A folder or a page, drawn small and muted.
         Item {

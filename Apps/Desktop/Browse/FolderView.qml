@@ -30,6 +30,7 @@ Item {
                 font.pixelSize: 18
                 onClicked: folderView.browse.goBack()
                 Accessible.name: Texts.tr("Back")
+                Accessible.onPressAction: clicked()
             }
             ColumnLayout {
                 spacing: 0
@@ -68,9 +69,19 @@ Item {
             model: folderView.folder
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // One Tab stop: the arrows move along the rows, Return and Space
+            // open the current one.
+            activeFocusOnTab: true
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0
+            }
+            Keys.onReturnPressed: if (currentItem) currentItem.clicked()
+            Keys.onEnterPressed: if (currentItem) currentItem.clicked()
 
             delegate: FolderRow {
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
                 folder: folderView.folder
             }
 

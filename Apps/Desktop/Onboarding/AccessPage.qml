@@ -46,6 +46,8 @@ FittingPage {
             }
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.topMargin: 3
             text: Texts.tr(instruction.text)
@@ -64,6 +66,8 @@ FittingPage {
         size: 48
     }
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: parent.width
         text: Texts.tr("Let Tandor see your whole home folder")
         textFormat: Text.PlainText
@@ -74,6 +78,8 @@ FittingPage {
         font.weight: Font.DemiBold
     }
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "accessExplanation"
         width: parent.width
         text: page.form === "plain"
@@ -97,6 +103,8 @@ FittingPage {
             size: 16
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: Texts.tr("Full Disk Access is on")
             textFormat: Text.PlainText
             color: Theme.green

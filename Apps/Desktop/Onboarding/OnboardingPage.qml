@@ -39,6 +39,8 @@ Item {
             }
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             id: title
             objectName: "pageTitle"
             // Two lines at most: past them the title shrinks into the height
@@ -74,6 +76,8 @@ Item {
             }
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

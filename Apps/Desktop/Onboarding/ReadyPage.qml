@@ -20,6 +20,8 @@ FittingPage {
         size: 48
     }
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: parent.width
         text: Texts.tr("Ready for a first look")
         textFormat: Text.PlainText
@@ -30,6 +32,8 @@ FittingPage {
         font.weight: Font.DemiBold
     }
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: parent.width
         text: Texts.tr("Usually under a minute.")
         textFormat: Text.PlainText
@@ -39,6 +43,8 @@ FittingPage {
         font.pixelSize: 13
     }
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "accessOffNote"
         width: parent.width
         visible: page.model.showsAccessOffNote

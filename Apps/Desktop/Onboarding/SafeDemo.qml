@@ -68,6 +68,8 @@ Item {
             }
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 150)
             text: Texts.tr(demo.caption)

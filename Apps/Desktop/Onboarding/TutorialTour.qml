@@ -181,6 +181,7 @@ FocusScope {
                 focusPolicy: Qt.TabFocus
                 palette.buttonText: Theme.secondaryText
                 onClicked: tourModel.pressLeading()
+                Accessible.onPressAction: clicked()
                 // Not the tour's Return, which would press the main button.
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

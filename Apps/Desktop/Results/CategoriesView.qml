@@ -20,6 +20,10 @@ Item {
     readonly property KindDetailModel detail: categories.detail
 
     Text {
+
+        Accessible.role: Accessible.StaticText
+
+        Accessible.name: text
         anchors.fill: parent
         visible: view.scanModel !== null && categories.isEmpty
         horizontalAlignment: Text.AlignHCenter
@@ -63,7 +67,12 @@ Item {
                     highlighted: row.index === categories.selectedRow
                     leftPadding: 14
                     rightPadding: 14
+                    focusPolicy: Qt.TabFocus
                     onClicked: categories.select(row.index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    Accessible.name: row.title + ", " + row.sizeText
+                    Accessible.onPressAction: clicked()
                     contentItem: RowLayout {
                         spacing: 6
                         Rectangle {
@@ -131,6 +140,8 @@ Item {
                         columnSpacing: 8
                         rowSpacing: 4
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             id: detailTitle
                             Layout.fillWidth: !detailHeader.fits
                             Layout.maximumWidth: Math.max(0, detailColumn.width
@@ -143,6 +154,8 @@ Item {
                             color: Theme.primaryText
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             id: detailSize
                             Layout.alignment: Qt.AlignTop
                             text: view.detail.sizeText
@@ -151,6 +164,8 @@ Item {
                             color: Theme.secondaryText
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             id: detailShare
                             Layout.fillWidth: true
                             Layout.columnSpan: detailHeader.fits ? 1 : 2
@@ -180,6 +195,8 @@ Item {
                                 color: Theme.primaryText
                             }
                             Text {
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 Layout.fillWidth: true
                                 text: view.detail.relatedText
                                 textFormat: Text.PlainText
@@ -194,6 +211,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: Texts.tr("Who uses the space")
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
@@ -206,6 +225,8 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 Text {
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     Layout.fillWidth: true
                                     Layout.maximumWidth: 180
                                     Layout.preferredWidth: 180
@@ -226,6 +247,8 @@ Item {
                                     }
                                 }
                                 Text {
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     Layout.preferredWidth: 80
                                     horizontalAlignment: Text.AlignRight
                                     text: owner.modelData.sizeText
@@ -240,6 +263,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 6
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: Texts.tr("Largest items")
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
@@ -253,6 +278,8 @@ Item {
                                 required property int index
                                 Layout.fillWidth: true
                                 Text {
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     Layout.fillWidth: true
                                     text: item.modelData.path
                                     textFormat: Text.PlainText
@@ -261,12 +288,17 @@ Item {
                                     color: Theme.primaryText
                                 }
                                 Text {
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     text: item.modelData.sizeText
                                     textFormat: Text.PlainText
                                     color: Theme.secondaryText
                                 }
                                 ToolButton {
                                     text: "↗"
+                                    Accessible.name: Texts.tr("Show in File Manager")
+                                    Accessible.description: item.modelData.path
+                                    Accessible.onPressAction: clicked()
                                     hoverEnabled: true
                                     ToolTip.text: Texts.tr("Show in File Manager")
                                     ToolTip.visible: hovered
@@ -275,6 +307,10 @@ Item {
                                 ToolButton {
                                     visible: !item.modelData.isProtected
                                     text: item.modelData.inPile ? "▣" : "⇩"
+                                    Accessible.name: item.modelData.inPile ? Texts.tr("In pile")
+                                                                           : Texts.tr("Add to pile")
+                                    Accessible.description: item.modelData.path
+                                    Accessible.onPressAction: clicked()
                                     enabled: !item.modelData.inPile
                                     hoverEnabled: true
                                     ToolTip.text: item.modelData.inPile ? Texts.tr("In pile")

@@ -14,6 +14,13 @@ Popup {
     property Item target: null
     property bool show: false
 
+    // The tip's close button, which the owner lets Tab reach from `tabFrom`
+    // (KeyNavigation): a popup is a fence that Tab neither enters nor leaves
+    // on its own. Tab goes on from the close button to what follows
+    // `tabFrom`, Shift+Tab back to it.
+    readonly property alias closeButton: closeButton
+    property Item tabFrom: target
+
     property bool placeAbove: false
     // When set, the tip stays within this item's width (the panel it
     // explains), its arrow still at the control.
@@ -75,6 +82,7 @@ Popup {
         spacing: 10
         Text {
             Layout.alignment: Qt.AlignTop
+            Accessible.ignored: true
             text: popup.tip && popup.tip.image === "keyboard" ? "⌨" : "▤"
             font.pixelSize: 22
             color: Theme.wine
@@ -83,6 +91,8 @@ Popup {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: popup.tip ? popup.tip.title : ""
                 font.weight: Font.DemiBold
@@ -90,6 +100,8 @@ Popup {
                 color: Theme.primaryText
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: popup.tip ? popup.tip.message : ""
                 wrapMode: Text.Wrap
@@ -97,8 +109,18 @@ Popup {
             }
         }
         ToolButton {
+            id: closeButton
             Layout.alignment: Qt.AlignTop
             text: "✕"
+            Keys.onTabPressed: {
+                const next = popup.tabFrom.nextItemInFocusChain(true)
+                if (next)
+                    next.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Keys.onBacktabPressed: popup.tabFrom.forceActiveFocus(Qt.BacktabFocusReason)
+            Accessible.name: Texts.tr("Close the tip")
+            Accessible.description: popup.tip ? popup.tip.title : ""
+            Accessible.onPressAction: clicked()
             onClicked: popup.tip.close()
         }
     }

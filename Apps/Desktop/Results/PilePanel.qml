@@ -36,6 +36,8 @@ Item {
         spacing: 10
 
         SymbolLabel {
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             symbol: "tray.full"
             text: Texts.tr("Pile")
             font.pixelSize: 13
@@ -44,6 +46,8 @@ Item {
         }
         Text {
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: pile.summary
             wrapMode: Text.Wrap
             color: Theme.secondaryText
@@ -57,6 +61,11 @@ Item {
             model: pile
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // A Tab stop even while empty, from which Tab reaches the tip.
+            activeFocusOnTab: true
+            KeyNavigation.tab: tipPopup.visible ? tipPopup.closeButton : null
+            Accessible.role: Accessible.List
+            Accessible.name: pile.summary
             delegate: ItemDelegate {
                 id: row
                 required property int index
@@ -67,6 +76,8 @@ Item {
                 required property string reason
                 width: ListView.view.width
                 hoverEnabled: true
+                Accessible.name: row.name + ", " + row.sizeText
+                Accessible.description: row.reason !== "" ? row.folder + ". " + row.reason : row.folder
                 PlainToolTip {
                     text: row.path
                     visible: row.hovered
@@ -113,6 +124,9 @@ Item {
                     ToolButton {
                         text: "⊗"
                         hoverEnabled: true
+                        Accessible.name: Texts.tr("Take it back out")
+                        Accessible.description: row.name
+                        Accessible.onPressAction: clicked()
                         ToolTip.text: Texts.tr("Take it back out")
                         ToolTip.visible: hovered
                         onClicked: pile.remove(row.index)
@@ -133,6 +147,7 @@ Item {
                 text: Texts.tr("Undo")
                 enabled: !pile.isEmpty
                 onClicked: pile.undo()
+                Accessible.onPressAction: clicked()
             }
             Item { Layout.fillWidth: true }
             ActionButton {
@@ -148,7 +163,12 @@ Item {
                 }
             }
         }
+        // What the commit did takes the focus once the confirmation closes,
+        // so that a screen reader reads it out (the buttons above it are
+        // disabled by then).
         Text {
+            id: commitMessage
+            objectName: "commitMessage"
             Layout.fillWidth: true
             visible: pile.lastCommitMessage.length > 0
             text: pile.lastCommitMessage
@@ -156,6 +176,18 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Theme.secondaryText
+            activeFocusOnTab: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -2
+                visible: commitMessage.activeFocus
+                color: "transparent"
+                border.color: Theme.wine
+                radius: 3
+            }
         }
     }
 
@@ -164,6 +196,7 @@ Item {
         objectName: "pileTip"
         tip: pileTip
         target: trashButton
+        tabFrom: entries
         within: panel
         placeAbove: true
         // Not over the launch splash: the tip waits until the window shows the
@@ -199,9 +232,13 @@ Item {
             }
             Button {
                 text: Texts.tr("Cancel")
+                Accessible.onPressAction: clicked()
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onAccepted: pile.commit()
+        onAccepted: {
+            pile.commit()
+            commitMessage.forceActiveFocus()
+        }
     }
 }

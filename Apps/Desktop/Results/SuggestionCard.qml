@@ -29,6 +29,10 @@ Glass {
     cornerRadius: 14
     implicitHeight: column.implicitHeight + 28
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title + ", " + sizeText
+    Accessible.description: reason
+
     ColumnLayout {
         id: column
         x: 14
@@ -99,6 +103,12 @@ Glass {
                 AbstractButton {
                     id: details
                     hoverEnabled: true
+                    // Read out as pressed while the details show.
+                    checkable: true
+                    checked: card.expanded
+                    Accessible.name: Texts.tr("Details")
+                    Accessible.description: card.title
+                    Accessible.onPressAction: clicked()
                     contentItem: Text {
                         text: (card.expanded ? "⌄ " : "› ") + Texts.tr("Details")
                         font.pixelSize: 11
@@ -115,6 +125,7 @@ Glass {
                 text: card.mainButtonText
                 enabled: !card.inPile
                 primary: card.primary
+                Accessible.description: card.title
                 onClicked: card.suggestions.addToPile(card.index)
             }
         }
@@ -158,6 +169,7 @@ Glass {
                         Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 12
                         visible: evidenceRow.modelData.observed
+                        Accessible.ignored: true
                         text: "✓"
                         font.pixelSize: 11
                         color: evidenceRow.tint
@@ -171,6 +183,8 @@ Glass {
                         color: evidenceRow.tint
                     }
                     Text {
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         Layout.fillWidth: true
                         text: evidenceRow.modelData.text
                         textFormat: Text.PlainText
@@ -204,6 +218,8 @@ Glass {
                         spacing: 1
                         Layout.fillWidth: true
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: itemRow.modelData.path
                             textFormat: Text.PlainText
@@ -225,6 +241,10 @@ Glass {
                     ToolButton {
                         text: itemRow.modelData.inPile ? "▣" : "⇩"
                         font.pixelSize: 12
+                        Accessible.name: itemRow.modelData.inPile ? Texts.tr("In pile")
+                                                                  : Texts.tr("Add to pile")
+                        Accessible.description: itemRow.modelData.path
+                        Accessible.onPressAction: clicked()
                         ToolTip.text: Texts.tr("Add to pile")
                         ToolTip.visible: hovered
                         hoverEnabled: true

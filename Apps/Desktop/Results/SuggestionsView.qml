@@ -17,6 +17,8 @@ Item {
     }
 
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.fill: parent
         visible: view.scanModel !== null && suggestionList.count === 0
         horizontalAlignment: Text.AlignHCenter

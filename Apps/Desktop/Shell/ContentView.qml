@@ -110,6 +110,7 @@ Item {
     component SymbolToolButton: ToolButton {
         id: toolButton
         property string symbol
+        Accessible.onPressAction: clicked()
         contentItem: SymbolLabel {
             symbol: toolButton.symbol
             text: toolButton.text
@@ -243,14 +244,27 @@ Item {
                     color: Qt.alpha(Theme.orange, 0.15)
                     border.color: Theme.orange
 
+                    // The notice takes the focus as it shows, after the
+                    // user's own Show in File Manager, so that a screen
+                    // reader reads it out.
+                    Connections {
+                        target: RevealNotice
+                        function onMessageChanged() {
+                            if (RevealNotice.message.length > 0)
+                                revealNoticeText.forceActiveFocus()
+                        }
+                    }
+
                     RowLayout {
                         id: noticeRow
                         anchors.fill: parent
                         anchors.margins: 8
                         spacing: 8
                         TextEdit {
+                            id: revealNoticeText
                             objectName: "revealNoticeText"
                             Layout.fillWidth: true
+                            Accessible.name: text
                             text: RevealNotice.message
                             textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
@@ -260,6 +274,7 @@ Item {
                         }
                         Button {
                             text: Texts.tr("Close")
+                            Accessible.onPressAction: clicked()
                             onClicked: RevealNotice.dismiss()
                         }
                     }

@@ -49,6 +49,8 @@ Item {
                 }
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 text: Texts.tr("See where the space in your home folder goes")
                 textFormat: Text.PlainText
@@ -59,6 +61,8 @@ Item {
                 font.weight: Font.DemiBold
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 text: Texts.tr("Tandor measures every folder, then suggests what can go. Nothing moves until you confirm, and everything goes to the Trash first.")
                 textFormat: Text.PlainText

@@ -41,6 +41,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             text: Texts.tr("Later")
+            Accessible.onPressAction: clicked()
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         ActionButton {

@@ -133,12 +133,16 @@ Item {
             x: 12
             y: 5
             spacing: bar.compact ? 4 : 6
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: Texts.tr("Views")
 
             Repeater {
                 id: buttons
                 model: bar.tabs
 
-                delegate: AbstractButton {
+                // A tab button: Qt 6.4's accessibility reports a control's
+                // own role, not the one its item asks for.
+                delegate: TabButton {
                     id: button
 
                     required property var modelData
@@ -152,11 +156,13 @@ Item {
                     bottomPadding: 6
                     hoverEnabled: true
                     focusPolicy: Qt.TabFocus
+                    // The owner keeps the selection.
+                    checkable: false
 
-                    Accessible.role: Accessible.PageTab
                     Accessible.name: Texts.tr(title)
                     Accessible.selected: isSelection
                     Accessible.selectable: true
+                    Accessible.onPressAction: clicked()
 
                     background: Rectangle {
                         radius: height / 2
@@ -221,6 +227,7 @@ Item {
         ToolTip.text: Texts.tr("More views")
         ToolTip.delay: 600
         Accessible.name: Texts.tr("More views")
+        Accessible.onPressAction: clicked()
         hoverEnabled: true
 
         background: Item {
