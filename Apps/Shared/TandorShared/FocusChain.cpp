@@ -133,6 +133,24 @@ void collect(QQuickItem* item, QList<QQuickItem*>& stops) {
     }
 }
 
+// The first (forward) or last Tab stop in the view's rows, making rows as
+// needed; none when the rows made hold none, as in a list whose rows the
+// arrows reach, so that a long list is not made row by row for nothing.
+QQuickItem* edgeOfRows(QQuickItem* view, bool forward) {
+    const QList<QQuickItem*> made = rowsInOrder(view);
+    if (std::none_of(made.cbegin(), made.cend(),
+                     [](QQuickItem* row) { return !tabStops(row).isEmpty(); })) {
+        return nullptr;
+    }
+    const int count = rowCount(view);
+    for (int slot = forward ? -1 : count; slot >= -1 && slot <= count; slot += forward ? 1 : -1) {
+        if (QQuickItem* stop = edgeStop(rowAt(view, slot), forward)) {
+            return stop;
+        }
+    }
+    return nullptr;
+}
+
 // Where Tab goes once Qt's chain has reached candidate from outside the views
 // that hold it: into the outermost of them, at its first or last row.
 QQuickItem* entering(QQuickItem* candidate, bool forward) {
@@ -178,6 +196,10 @@ QQuickItem* stepInView(QQuickItem* view, QQuickItem* from, bool forward) {
             return next;
         }
     }
+    // Before the first row of a view that is a Tab stop itself: the view.
+    if (!forward && isTabStop(view)) {
+        return view;
+    }
     // Past the view's last row (or before its first): what Qt's chain reaches
     // first outside the view.
     QQuickItem* outside = from;
@@ -212,6 +234,11 @@ QList<QQuickItem*> tabStops(QQuickItem* root) {
 }
 
 QQuickItem* nextStop(QQuickItem* from, bool forward) {
+    if (isView(from) && forward) {
+        if (QQuickItem* inRows = edgeOfRows(from, forward)) {
+            return inRows;
+        }
+    }
     if (QQuickItem* view = innermostView(from)) {
         return stepInView(view, from, forward);
     }
@@ -223,15 +250,14 @@ QQuickItem* edgeStop(QQuickItem* root, bool forward) {
     if (root == nullptr || !root->isVisible() || !root->isEnabled()) {
         return nullptr;
     }
-    if (isView(root) && !root->activeFocusOnTab()) {
-        const int count = rowCount(root);
-        for (int slot = forward ? -1 : count; slot >= -1 && slot <= count;
-             slot += forward ? 1 : -1) {
-            if (QQuickItem* stop = edgeStop(rowAt(root, slot), forward)) {
-                return stop;
-            }
+    if (isView(root)) {
+        // A view that is a Tab stop itself comes before its rows.
+        const bool isStop = root->activeFocusOnTab();
+        if (forward && isStop) {
+            return root;
         }
-        return nullptr;
+        QQuickItem* inRows = edgeOfRows(root, forward);
+        return inRows != nullptr ? inRows : isStop ? root : nullptr;
     }
     if (forward && root->activeFocusOnTab()) {
         return root;

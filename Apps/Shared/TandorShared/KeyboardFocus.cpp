@@ -117,11 +117,6 @@ QQuickItem* shownFocus(QQuickItem* stop) {
     return row != nullptr ? row : stop;
 }
 
-bool isReturn(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-}
-
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -192,14 +187,11 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             if (!isModifier(key->key())) {
                 setKeyboard(true);
             }
-            // A list that is one Tab stop presses its current row on Return, as
-            // a focused button does (the row takes Space itself).
-            if (QQuickItem* stop = stopHolding(quickWindow()->activeFocusItem());
-                stop != nullptr && stop != shownFocus(stop) && isReturn(*key)) {
-                return QMetaObject::invokeMethod(shownFocus(stop), "clicked");
-            }
             const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // Until the key has moved focus, by Qt's chain or this one.
+                tabbing_ = true;
+                QTimer::singleShot(0, this, [this] { tabbing_ = false; });
                 return stepFocus(key->key() == Qt::Key_Tab &&
                                  !(key->modifiers() & Qt::ShiftModifier));
             }
@@ -217,9 +209,20 @@ bool KeyboardFocus::stepFocus(bool forward) {
     if (from == nullptr) {
         return false;
     }
+    // Where the control, or what holds it, names the next one itself, it has
+    // the say.
+    for (const QQuickItem* item = focused; item != nullptr; item = item->parentItem()) {
+        for (const QObject* attached : item->children()) {
+            if (attached->inherits("QQuickKeyNavigationAttached") &&
+                attached->property(forward ? "tab" : "backtab").value<QQuickItem*>() != nullptr) {
+                return false;
+            }
+        }
+    }
     QQuickItem* target = focus_chain::nextStop(from, forward);
     // Qt's chain goes from a list's row to the list again: the list is left.
-    if (target == nullptr || (from == focused && target == from->nextItemInFocusChain(forward))) {
+    if (target == nullptr || target == from ||
+        (from == focused && target == from->nextItemInFocusChain(forward))) {
         return false;
     }
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -228,7 +231,7 @@ bool KeyboardFocus::stepFocus(bool forward) {
 
 void KeyboardFocus::focusChanged() {
     QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
-    if (QQuickItem* stop = stopHolding(item)) {
+    if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
         remember(stop);
         reveal(shownFocus(stop));
     } else if (focusedHasFocus_) {
@@ -242,6 +245,11 @@ void KeyboardFocus::focusChanged() {
     placeRing();
 }
 
+bool KeyboardFocus::fellBack(const QQuickItem* stop) const {
+    return !tabbing_ && stop != focused_ && area_ != nullptr &&
+           (stop == area_ || stop->isAncestorOf(area_));
+}
+
 void KeyboardFocus::remember(QQuickItem* item) {
     focused_ = item;
     focusedHasFocus_ = true;
@@ -253,9 +261,12 @@ void KeyboardFocus::remember(QQuickItem* item) {
 }
 
 void KeyboardFocus::restoreLostFocus() {
+    if (quickWindow() == nullptr || area_ == nullptr || focus_chain::isTabStop(focused_)) {
+        return;
+    }
     // Focus the user or the application moved on stays where it went.
-    if (quickWindow() == nullptr || area_ == nullptr || focus_chain::isTabStop(focused_) ||
-        stopHolding(quickWindow()->activeFocusItem()) != nullptr) {
+    if (const QQuickItem* now = stopHolding(quickWindow()->activeFocusItem());
+        now != nullptr && now != area_ && !now->isAncestorOf(area_)) {
         return;
     }
     if (area_->inherits("QQuickItemView")) {

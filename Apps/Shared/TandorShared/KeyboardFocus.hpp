@@ -18,7 +18,7 @@ namespace tandor::ui {
 // every view or page that holds the focused control until the control shows;
 // it takes Tab through list and grid views in model order (see FocusChain);
 // a list that is one Tab stop, its rows reached with the arrows, has its
-// current row ringed and pressed with Return, Enter or Space;
+// current row ringed;
 // and when the focused control goes away or is disabled under the user (a row
 // taken off, a button done with), it gives focus to the same kind of control
 // on the next row, or the previous one past the last, instead of dropping it
@@ -51,6 +51,10 @@ class KeyboardFocus : public QQuickItem {
   private:
     void follow(QQuickWindow* window);
     void focusChanged();
+    // Whether focus came to stop only because the control that had it went
+    // away or was disabled: the view around it takes focus back then, not
+    // by Tab.
+    bool fellBack(const QQuickItem* stop) const;
     void remember(QQuickItem* item);
     void restoreLostFocus();
     bool stepFocus(bool forward);
@@ -71,6 +75,7 @@ class KeyboardFocus : public QQuickItem {
     QRectF focusedRect_;
     QByteArray focusedType_;
     bool keyboard_ = false;
+    bool tabbing_ = false;
     QRectF ring_;
     double ringRadius_ = 0;
 };
