@@ -99,11 +99,6 @@ class FocusTest : public testing::MainWindowFixture {
         return card == nullptr ? -1 : card->property("index").toInt();
     }
 
-    // The focused control of the card, by its text.
-    bool focusedOn(const char* text) const {
-        return focused() != nullptr && focused()->property("text").toString() == text;
-    }
-
     // Keyboard focus on the control, as Tab gives it.
     void tabTo(QQuickItem* control) {
         ASSERT_NE(control, nullptr);
@@ -134,7 +129,7 @@ TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnTheFirstSuggestion) {
 TEST_F(FocusTest, TabWalksTheSuggestionsInOrderKeepingTheFocusedOneInView) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());
-    auto* list = ancestorNamed(first("suggestionCard"), "suggestionCard")->parentItem();
+    QQuickItem* list = first("suggestionCard");
     while (list != nullptr && !list->inherits("QQuickListView")) {
         list = list->parentItem();
     }
@@ -177,15 +172,13 @@ TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) 
     EXPECT_EQ(focused()->property("text").toString(), mainButton);
     EXPECT_TRUE(focused()->property("visualFocus").toBool());
 
-    // The last card: focus goes back to the one before it.
-    QQuickItem* last = nullptr;
+    // The last card's main button: focus goes back to the card before it.
     for (int press = 0; press < 4 * cardCount && focusedCard() != cardCount - 1; ++press) {
         this->press(Qt::Key_Tab);
     }
     press(Qt::Key_Tab);
-    last = focused();
     ASSERT_EQ(focusedCard(), cardCount - 1);
-    ASSERT_EQ(last->property("text").toString(), mainButton);
+    ASSERT_EQ(focused()->property("text").toString(), mainButton);
     press(Qt::Key_Return);
     EXPECT_EQ(focusedCard(), cardCount - 2);
 }
