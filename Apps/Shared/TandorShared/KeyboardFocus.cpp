@@ -220,7 +220,8 @@ bool KeyboardFocus::stepFocus(bool forward) {
         }
     }
     QQuickItem* target = focus_chain::nextStop(from, forward);
-    // Qt's chain goes from a list's row to the list again: the list is left.
+    // From a row of a list that is one Tab stop, Qt's chain would lead back to
+    // the list and so to the row: the step from the list is taken instead.
     if (target == nullptr || target == from ||
         (from == focused && target == from->nextItemInFocusChain(forward))) {
         return false;
