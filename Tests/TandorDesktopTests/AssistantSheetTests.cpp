@@ -287,6 +287,7 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
     QQuickItem* next = firstAdd();
     restingPosition(next);
     EXPECT_EQ(next->mapToScene({next->width() / 2, next->height() / 2}), pointer);
+    EXPECT_TRUE(next->hasActiveFocus()) << "focus goes to the proposal that took the row's place";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -231,6 +232,46 @@ TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
     const auto& group = duplicates.search().photoGroups().front();
     EXPECT_EQ(group.bestPath(), group.photos()[2].path);
     EXPECT_EQ(group.bestReason(), "You chose this shot");
+}
+
+// A tile is a button to the keyboard and to a screen reader as well: Space
+// and a press through the accessibility interface do what a click does, the
+// menu key opens its menu, and a refusal takes focus so that it is read out.
+TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
+    loadAndFind();
+    DuplicatesModel& duplicates = *model;
+    click(withText("Similar photos"));
+    settle();
+    const auto tile = [&](int index) { return shown("photoTile").value(index); };
+    ASSERT_EQ(shown("photoTile").size(), 3);
+    const auto accessible = [&](int index) {
+        return QAccessible::queryAccessibleInterface(tile(index));
+    };
+    const auto press = [&](int index) {
+        ASSERT_NE(accessible(index)->actionInterface(), nullptr);
+        accessible(index)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    };
+
+    EXPECT_EQ(accessible(1)->text(QAccessible::Description), "Add to pile");
+    ASSERT_NO_FATAL_FAILURE(press(1));
+    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(accessible(1)->text(QAccessible::Description), "Take it back out of the pile");
+    tile(1)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(press(0));
+    EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That is the shot Tandor keeps."));
+    EXPECT_EQ(window->activeFocusItem(), first("duplicatesNotice"));
+
+    tile(2)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Menu);
+    click(menuEntry("keepAsBest"));
+    settle();
+    const auto& group = duplicates.search().photoGroups().front();
+    EXPECT_EQ(group.bestPath(), group.photos()[2].path);
 }
 
 TEST_F(DuplicatesTabTest, StopReturnsToTheStartCard) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -108,6 +109,8 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     click(visibleItems(section.get(), QStringLiteral("putBackMove")).front());
     settle();
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
+    ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";
+    EXPECT_EQ(window.activeFocusItem()->objectName(), "sortingMovesHeader");
     EXPECT_TRUE(visibleItems(section.get(), QStringLiteral("putBackMove")).isEmpty());
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("Put back")), nullptr);
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("0 files sorted into folders")), nullptr);
@@ -193,11 +196,21 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     ASSERT_EQ(shown("restoreAll").size(), 1);
     EXPECT_EQ(shown("restoreAll").front()->property("text").toString(), "Restore All (2)");
 
+    // The button goes with its row: focus goes to the message, which a
+    // screen reader reads out.
+    const auto expectFocusOnTheMessage = [&] {
+        QQuickItem* message = shown("historyMessage").front();
+        EXPECT_EQ(window->activeFocusItem(), message);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(message);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), message->property("text").toString());
+    };
     click(row("c.txt")->findChild<QQuickItem*>(QStringLiteral("putBack")));
     settle();
     EXPECT_EQ(contentsOf(home / "c.txt"), "c.txt");
     EXPECT_THAT(shown("historyMessage").front()->property("text").toString().toStdString(),
                 ::testing::StartsWith("Put back c.txt (5 bytes)."));
+    expectFocusOnTheMessage();
 
     click(shown("restoreAll").front());
     settle();
@@ -205,6 +218,7 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     EXPECT_EQ(contentsOf(home / "b.txt"), "b.txt");
     EXPECT_THAT(shown("historyMessage").front()->property("text").toString().toStdString(),
                 ::testing::StartsWith("Put back 2 items (10 bytes)."));
+    expectFocusOnTheMessage();
     EXPECT_TRUE(shown("restoreAll").isEmpty());
     EXPECT_TRUE(shown("putBack").isEmpty());
 }

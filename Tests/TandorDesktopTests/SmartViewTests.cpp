@@ -60,16 +60,24 @@ TEST_F(SmartTabTest, APreviewedProposalIsTurnedOnRunIntoThePileAndTurnedOff) {
     EXPECT_NE(itemWithText(window->contentItem(), QStringLiteral("No automation is on yet.")),
               nullptr);
 
+    // Each action rebuilds the cards: focus goes to what comes next, or to
+    // the message that says what happened.
+    const auto focused = [&] {
+        const QQuickItem* item = window->activeFocusItem();
+        return item == nullptr ? QString() : item->objectName();
+    };
     clickAndSettle(first("previewButton"));
     EXPECT_NE(
         itemWithText(window->contentItem(), QStringLiteral("Today it would pick 2 items, 6 MB")),
         nullptr);
     ASSERT_TRUE(first("turnOnButton")->isEnabled());
+    EXPECT_EQ(focused(), "turnOnButton");
     clickAndSettle(first("turnOnButton"));
     EXPECT_TRUE(shown("proposalCard").isEmpty());
     ASSERT_EQ(shown("enabledAutomationRow").size(), 1);
     EXPECT_THAT(message().toStdString(),
                 ::testing::EndsWith(" is on. It fills the pile; nothing moves until you confirm."));
+    EXPECT_EQ(focused(), "smartMessage");
 
     // A run is announced to the pile's views once, however many items it adds.
     QSignalSpy announced(model.pile(), &PileModel::changed);
@@ -79,6 +87,7 @@ TEST_F(SmartTabTest, APreviewedProposalIsTurnedOnRunIntoThePileAndTurnedOff) {
     EXPECT_EQ(announced.count(), 1);
     EXPECT_EQ(message(), QStringLiteral("Automations added 2 items (6 MB) to the pile. Review "
                                         "them, then move them to the Trash."));
+    EXPECT_EQ(focused(), "smartMessage");
     clickAndSettle(first("runNowButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("runNowButton")->isEnabled(); }, 10'000));
     EXPECT_EQ(message(), QStringLiteral("Automations found nothing new."));
@@ -88,6 +97,7 @@ TEST_F(SmartTabTest, APreviewedProposalIsTurnedOnRunIntoThePileAndTurnedOff) {
     EXPECT_TRUE(shown("enabledAutomationRow").isEmpty());
     EXPECT_NE(itemWithText(window->contentItem(), QStringLiteral("No automation is on yet.")),
               nullptr);
+    EXPECT_EQ(focused(), "noAutomationOn");
 }
 
 TEST_F(SmartTabTest, ChoosingAppsAndBackBuildsTheAutomationsAfresh) {

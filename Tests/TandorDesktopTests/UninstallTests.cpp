@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -289,19 +290,24 @@ class AppsPaneTest : public testing::MainWindowFixture {
         showTab("Smart");
     }
 
+    // Scans, then shows the Apps pane with its list. The pane needs a
+    // finished scan to be shown; the tab shows in every phase only through
+    // the ready route.
+    void openPane() {
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+        QTest::qWait(50);
+        clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+    }
+
     QString addButtonText() const {
         return first("uninstallAddButton")->property("text").toString();
     }
 };
 
 TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOneLeaves) {
-    // The pane needs a finished scan to be shown; the tab shows in every phase
-    // only through the ready route.
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-    QTest::qWait(50);
-    clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(openPane());
     EXPECT_NE(itemWithText(window->contentItem(),
                            QStringLiteral("Choose an app to see what it keeps on your computer.")),
               nullptr);
@@ -324,6 +330,29 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
     ASSERT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(addButtonText(), QStringLiteral("Add to pile"));
     EXPECT_TRUE(first("uninstallAddButton")->isEnabled());
+}
+
+// By keys and by a screen reader: Tab from the search reaches the list at
+// its row, Return chooses the app, and a press on a leftover's box through
+// the accessibility interface leaves it out as a click does.
+TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
+    ASSERT_NO_FATAL_FAILURE(openPane());
+
+    first("appSearchField")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), first("appRow"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("uninstallCount") != nullptr; }, 5000));
+    EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
+              QStringLiteral("3 items "));
+
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(first("leftoverCheck"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->actionInterface(), nullptr);
+    box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
+    EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
+              QStringLiteral("2 items "));
 }
 
 // The scan hands the installers rule the AppImages' names with the bundles',

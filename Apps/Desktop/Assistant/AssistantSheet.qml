@@ -77,7 +77,7 @@ Popup {
                     font.weight: Font.DemiBold
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                ActionButton {
                     objectName: "closeAssistant"
                     text: Texts.tr("Close")
                     onClicked: sheet.close()
@@ -108,6 +108,15 @@ Popup {
                             font.weight: Font.DemiBold
                             checked: assistant.enabled
                             palette.highlight: Theme.bordeaux
+                            // As a click does, for a screen reader.
+                            Accessible.onPressAction: {
+                                toggle()
+                                toggled()
+                            }
+                            Accessible.onToggleAction: {
+                                toggle()
+                                toggled()
+                            }
                             onToggled: {
                                 assistant.setEnabled(checked)
                                 checked = Qt.binding(() => assistant.enabled)
@@ -117,6 +126,7 @@ Popup {
                             objectName: "switchError"
                             Layout.fillWidth: true
                             visible: assistant.switchError.length > 0
+                            Accessible.name: text
                             text: assistant.switchError
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -142,6 +152,7 @@ Popup {
                             spacing: 6
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                Accessible.name: text
                                 text: Texts.tr("Connect")
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -162,6 +173,7 @@ Popup {
                         Text {
                             objectName: "setupHint"
                             Layout.fillWidth: true
+                            Accessible.name: text
                             text: assistant.hint
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -191,7 +203,7 @@ Popup {
                                 color: assistant.snippet.length > 0 ? Theme.primaryText : Theme.red
                             }
                         }
-                        Button {
+                        ActionButton {
                             id: copyButton
                             objectName: "copySnippet"
                             enabled: assistant.snippet.length > 0
@@ -204,6 +216,7 @@ Popup {
                         }
                         Text {
                             Layout.fillWidth: true
+                            Accessible.name: text
                             text: Texts.tr("Then ask, for example: “What fills my disk? Propose what I can clean in Tandor.”")
                             wrapMode: Text.Wrap
                             font.pixelSize: 11
@@ -219,6 +232,7 @@ Popup {
                         RowLayout {
                             Layout.fillWidth: true
                             Text {
+                                Accessible.name: text
                                 text: Texts.tr("Proposed by your assistant")
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -234,10 +248,15 @@ Popup {
                             }
                         }
                         Text {
+                            id: nothingYet
                             objectName: "nothingYet"
                             visible: assistant.proposalCount === 0
                             text: Texts.tr("Nothing yet.")
                             color: Theme.secondaryText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            activeFocusOnTab: true
+                            Accessible.focusable: true
                         }
                         Text {
                             objectName: "proposalSummary"
@@ -246,6 +265,7 @@ Popup {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Theme.secondaryText
+                            Accessible.name: text
                         }
                         // Lazy, with a scroll of its own: an assistant may
                         // propose thousands of items.
@@ -258,6 +278,22 @@ Popup {
                             property real heldHeight: 0
                             function hold() {
                                 heldHeight = height
+                            }
+                            // A row acted on goes away with its buttons: focus
+                            // goes to the row that takes its place, else to
+                            // the line that says nothing is left.
+                            function focusRow(index) {
+                                forceLayout()
+                                const next = Math.min(index, count - 1)
+                                if (next < 0) {
+                                    nothingYet.forceActiveFocus()
+                                    return
+                                }
+                                positionViewAtIndex(next, ListView.Contain)
+                                const row = itemAtIndex(next)
+                                if (row) {
+                                    row.focusAdd()
+                                }
                             }
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.max(heldHeight, Math.min(contentHeight, 360))
@@ -278,6 +314,10 @@ Popup {
                                 width: proposalList.width
                                 spacing: 6
 
+                                function focusAdd() {
+                                    addButton.forceActiveFocus()
+                                }
+
                                 RowLayout {
                                     Layout.fillWidth: true
                                     spacing: 10
@@ -291,6 +331,7 @@ Popup {
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             color: Theme.primaryText
+                                            Accessible.name: text
                                         }
                                         Text {
                                             Layout.fillWidth: true
@@ -299,6 +340,7 @@ Popup {
                                             wrapMode: Text.Wrap
                                             font.pixelSize: 11
                                             color: Theme.secondaryText
+                                            Accessible.name: text
                                         }
                                         Text {
                                             Layout.fillWidth: true
@@ -308,24 +350,32 @@ Popup {
                                             font.pixelSize: 10
                                             color: Theme.secondaryText
                                             opacity: 0.8
+                                            Accessible.name: text
                                         }
                                     }
                                     Text {
                                         Layout.alignment: Qt.AlignTop
                                         text: proposal.sizeText
                                         color: Theme.secondaryText
+                                        Accessible.name: text
                                     }
                                     ToolButton {
+                                        id: addButton
                                         objectName: "addProposal"
                                         Layout.alignment: Qt.AlignTop
                                         hoverEnabled: true
                                         ToolTip.visible: hovered
                                         ToolTip.text: Texts.tr("Add to pile")
                                         ToolTip.delay: 600
+                                        Accessible.name: Texts.tr("Add to pile")
+                                        Accessible.description: proposal.name
+                                        Accessible.onPressAction: clicked()
                                         contentItem: SymbolIcon { name: "tray.and.arrow.down"; size: 16 }
                                         onClicked: {
+                                            const at = proposal.index
                                             proposalList.hold()
-                                            assistant.addToPile(proposal.index)
+                                            assistant.addToPile(at)
+                                            proposalList.focusRow(at)
                                         }
                                     }
                                     ToolButton {
@@ -335,10 +385,15 @@ Popup {
                                         ToolTip.visible: hovered
                                         ToolTip.text: Texts.tr("Ignore")
                                         ToolTip.delay: 600
+                                        Accessible.name: Texts.tr("Ignore")
+                                        Accessible.description: proposal.name
+                                        Accessible.onPressAction: clicked()
                                         contentItem: SymbolIcon { name: "xmark.circle"; size: 16 }
                                         onClicked: {
+                                            const at = proposal.index
                                             proposalList.hold()
-                                            assistant.ignore(proposal.index)
+                                            assistant.ignore(at)
+                                            proposalList.focusRow(at)
                                         }
                                     }
                                 }

@@ -73,11 +73,12 @@ Item {
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             },
-            Button {
+            ActionButton {
                 objectName: "addCopies"
                 text: row.allExtrasInPile ? Texts.tr("In pile") : Texts.tr("Add copies")
                 enabled: !row.allExtrasInPile
                 font.pixelSize: 11
+                Accessible.description: row.keeperName
                 onClicked: row.noticeSet(row.list.addCopies(row.index))
             }
         ]
@@ -97,6 +98,10 @@ Item {
                 objectName: "duplicateFile"
                 width: disclosure.width
                 spacing: 8
+                Accessible.role: Accessible.ListItem
+                Accessible.name: (fileRow.keptHere ? Texts.tr("Keep") : modelData.sizeText) + ", "
+                                 + modelData.path
+                                 + (modelData.dateText !== "" ? ", " + modelData.dateText : "")
 
                 Item {
                     Layout.preferredWidth: 80
@@ -161,6 +166,8 @@ Item {
                     implicitWidth: 24
                     implicitHeight: 22
                     Accessible.name: Texts.tr("More")
+                    Accessible.description: fileRow.modelData.path
+                    Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: "ellipsis.circle"
                         color: Theme.secondaryText
@@ -178,6 +185,8 @@ Item {
                     implicitWidth: 24
                     implicitHeight: 22
                     Accessible.name: toggleButton.tip
+                    Accessible.description: fileRow.modelData.path
+                    Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: fileRow.inPile ? "tray.full" : "tray.and.arrow.down"
                         color: fileRow.inPile ? Theme.wine : Theme.secondaryText

@@ -16,9 +16,20 @@ Item {
     property int mode: 0
     property string notice: ""
 
+    // A refusal takes focus, so that a screen reader reads why nothing
+    // moved; Tab goes on from there.
+    signal refused()
+
     function run() {
         notice = "";
         model.run();
+    }
+
+    function setNotice(text) {
+        notice = text;
+        if (text !== "") {
+            refused();
+        }
     }
 
     Loader {
@@ -57,6 +68,7 @@ Item {
                     color: Theme.primaryText
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
+                    Accessible.name: text
                 }
                 InfoLine {
                     Layout.alignment: Qt.AlignHCenter
@@ -93,8 +105,9 @@ Item {
                     text: view.model.phaseText
                     textFormat: Text.PlainText
                     color: Theme.secondaryText
+                    Accessible.name: text
                 }
-                Button {
+                ActionButton {
                     objectName: "stopSearchButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.tr("Stop")
@@ -120,8 +133,9 @@ Item {
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.red
+                    Accessible.name: text
                 }
-                Button {
+                ActionButton {
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.tr("Try again")
                     onClicked: view.run()
@@ -151,7 +165,7 @@ Item {
                     onActivated: index => view.mode = index
                 }
                 Item { Layout.fillWidth: true }
-                Button {
+                ActionButton {
                     id: searchAgain
                     objectName: "searchAgainButton"
                     text: Texts.tr("Search again")
@@ -175,8 +189,14 @@ Item {
                 wrapMode: Text.WordWrap
                 color: Theme.secondaryText
                 font.pixelSize: 11
+                Accessible.name: text
+            }
+            Connections {
+                target: view
+                function onRefused() { noticeText.forceActiveFocus() }
             }
             Text {
+                id: noticeText
                 objectName: "duplicatesNotice"
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
@@ -188,6 +208,10 @@ Item {
                 wrapMode: Text.WordWrap
                 color: Theme.wine
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                activeFocusOnTab: true
+                Accessible.focusable: true
             }
             Loader {
                 Layout.fillWidth: true
@@ -202,7 +226,7 @@ Item {
         IdenticalFilesList {
             list: view.model.identical
             footnotes: view.model.footnotes
-            onNoticeSet: text => view.notice = text
+            onNoticeSet: text => view.setNotice(text)
         }
     }
 
@@ -210,7 +234,7 @@ Item {
         id: similarList
         SimilarPhotosList {
             list: view.model.similar
-            onNoticeSet: text => view.notice = text
+            onNoticeSet: text => view.setNotice(text)
         }
     }
 }

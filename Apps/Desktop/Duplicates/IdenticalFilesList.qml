@@ -38,12 +38,13 @@ ListView {
                 objectName: "identicalHeader"
                 Layout.fillWidth: true
                 text: listView.list ? listView.list.header : ""
+                Accessible.name: text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             }
-            Button {
+            ActionButton {
                 objectName: "addAllExtraCopies"
                 text: Texts.tr("Add all extra copies to pile")
                 enabled: listView.list !== null && !listView.list.isEmpty
@@ -53,6 +54,7 @@ ListView {
         Text {
             visible: listView.list !== null && listView.list.isEmpty
             text: Texts.tr("No identical files found.")
+            Accessible.name: text
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
@@ -108,6 +110,7 @@ ListView {
                 required property string modelData
                 width: parent.width
                 text: modelData
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: Theme.secondaryText

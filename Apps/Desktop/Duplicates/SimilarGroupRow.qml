@@ -23,11 +23,15 @@ ColumnLayout {
     readonly property int side: 110
 
     signal noticeSet(string text)
-    // The right-click menu of a photo; the list holds one menu for all rows.
-    signal menuRequested(int row, int photo, bool isBest)
+    // The right-click menu of a photo, at the pointer or below `at`; the list
+    // holds one menu for all rows.
+    signal menuRequested(int row, int photo, bool isBest, Item at)
 
     objectName: "similarGroupRow"
     spacing: 6
+    Accessible.role: Accessible.Grouping
+    Accessible.name: [row.title, row.dateText, row.reason, row.reclaimableText]
+                     .filter(part => part.length > 0).join(", ")
 
     RowLayout {
         Layout.fillWidth: true
@@ -59,11 +63,12 @@ ColumnLayout {
             color: Theme.secondaryText
             font.weight: Font.DemiBold
         }
-        Button {
+        ActionButton {
             objectName: "addOthers"
             text: Texts.tr("Add others")
             enabled: !row.allOthersInPile
             font.pixelSize: 11
+            Accessible.description: row.title + ", " + row.dateText
             onClicked: row.noticeSet(row.list.addOthers(row.index))
         }
     }
@@ -87,12 +92,37 @@ ColumnLayout {
             required property var modelData
             readonly property bool inPile: row.inPile[index] === true
 
+            function toggle() {
+                row.noticeSet(row.list.toggle(row.index, tile.index));
+            }
+
+            function showMenu(at) {
+                row.menuRequested(row.index, tile.index, tile.modelData.isBest, at);
+            }
+
             objectName: "photoTile"
             width: row.side
             spacing: 3
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.name + (modelData.isBest ? Texts.tr(", best shot") : "")
+            Accessible.name: modelData.name + ", " + modelData.details
+                             + (modelData.isBest ? Texts.tr(", best shot") : "")
                              + (inPile ? Texts.tr(", in pile") : "")
+            Accessible.description: inPile ? Texts.tr("Take it back out of the pile")
+                                           : Texts.tr("Add to pile")
+            Accessible.focusable: true
+            Accessible.onPressAction: tile.toggle()
+            // The keys of a button, and the menu key of a right click.
+            Keys.onSpacePressed: tile.toggle()
+            Keys.onReturnPressed: tile.toggle()
+            Keys.onEnterPressed: tile.toggle()
+            Keys.onMenuPressed: tile.showMenu(picture)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                    tile.showMenu(picture);
+                    event.accepted = true;
+                }
+            }
 
             Item {
                 id: picture
@@ -162,11 +192,11 @@ ColumnLayout {
                 }
                 TapHandler {
                     acceptedButtons: Qt.LeftButton
-                    onTapped: row.noticeSet(row.list.toggle(row.index, tile.index))
+                    onTapped: tile.toggle()
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: row.menuRequested(row.index, tile.index, tile.modelData.isBest)
+                    onTapped: tile.showMenu(null)
                 }
             }
             Text {

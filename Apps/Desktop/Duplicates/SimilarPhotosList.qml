@@ -37,12 +37,13 @@ ListView {
                 objectName: "similarHeader"
                 Layout.fillWidth: true
                 text: listView.list ? listView.list.header : ""
+                Accessible.name: text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.secondaryText
                 font.weight: Font.DemiBold
             }
-            Button {
+            ActionButton {
                 objectName: "addAllButBest"
                 text: Texts.tr("Add all but the best to pile")
                 enabled: listView.list !== null && !listView.list.isEmpty
@@ -52,6 +53,7 @@ ListView {
         Text {
             visible: listView.list !== null && listView.list.isEmpty
             text: Texts.tr("No similar photos found.")
+            Accessible.name: text
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
@@ -61,7 +63,7 @@ ListView {
         width: listView.width - 24
         list: listView.list
         onNoticeSet: text => listView.noticeSet(text)
-        onMenuRequested: (row, photo, isBest) => photoMenu.openFor(row, photo, isBest)
+        onMenuRequested: (row, photo, isBest, at) => photoMenu.openFor(row, photo, isBest, at)
     }
 
     // The right-click menu of a photo: one for the whole list, made once.
@@ -72,11 +74,15 @@ ListView {
         property int photo: -1
         property bool isBest: false
 
-        function openFor(row, photo, isBest) {
+        function openFor(row, photo, isBest, at) {
             photoMenu.row = row;
             photoMenu.photo = photo;
             photoMenu.isBest = isBest;
-            popup();
+            if (at) {
+                popup(at, 0, at.height);
+            } else {
+                popup();
+            }
         }
 
         MenuItem {

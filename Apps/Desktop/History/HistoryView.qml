@@ -22,6 +22,16 @@ Item {
         changes: view.scanModel ? view.scanModel.changes : null
     }
 
+    // Puts back a row or a whole cleanup. The row's button goes away with
+    // it, so focus moves to the message of what came back, which a screen
+    // reader then reads; Tab goes on from there.
+    function putBack(row) {
+        history.restoreRow(row)
+        if (message.visible) {
+            message.forceActiveFocus()
+        }
+    }
+
     // Opens the sorting moves at the top of the list.
     function showMoves() {
         list.headerItem.expanded = true
@@ -60,6 +70,7 @@ Item {
                 spacing: 4
 
                 Text {
+                    Accessible.name: text
                     text: Texts.tr("History")
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
@@ -69,11 +80,13 @@ Item {
                     objectName: "historySummary"
                     Layout.fillWidth: true
                     // Nothing read yet while the recovery runs.
+                    Accessible.name: text
                     text: view.recovering ? "" : history.summary
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
                 }
                 Text {
+                    id: message
                     objectName: "historyMessage"
                     Layout.fillWidth: true
                     visible: history.message.length > 0
@@ -82,9 +95,13 @@ Item {
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
                     color: Theme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    activeFocusOnTab: true
+                    Accessible.focusable: true
                 }
             }
-            Button {
+            ActionButton {
                 id: refresh
                 objectName: "historyRefresh"
                 Layout.alignment: Qt.AlignTop
@@ -119,6 +136,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: view.recovering
+                Accessible.name: text
                 text: Texts.tr("Finishing the last cleanup…")
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -131,6 +149,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: !view.recovering && history.loadError.length > 0
+                Accessible.name: text
                 text: history.loadError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -183,6 +202,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
+                            Accessible.name: text
                             text: Texts.tr("No cleanups yet.")
                             font.pixelSize: 17
                             color: Theme.primaryText
@@ -191,6 +211,7 @@ Item {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap
+                            Accessible.name: text
                             text: Texts.tr("Anything you remove can be put back.")
                             color: Theme.secondaryText
                         }
@@ -222,6 +243,9 @@ Item {
                         RowLayout {
                             objectName: "sessionHeader"
                             spacing: 6
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: [entry.dateText, entry.itemsText, entry.restoredText]
+                                             .filter(part => part.length > 0).join(", ")
 
                             Text {
                                 Layout.topMargin: 14
@@ -244,13 +268,14 @@ Item {
                                 color: Theme.secondaryText
                             }
                             Item { Layout.fillWidth: true }
-                            Button {
+                            ActionButton {
                                 objectName: "restoreAll"
                                 Layout.topMargin: 10
                                 visible: entry.restorableCount >= 2
                                 text: Texts.tr("Restore All (%lld)", [entry.restorableCount])
                                 font.pixelSize: 11
-                                onClicked: history.restoreRow(entry.index)
+                                Accessible.description: entry.dateText
+                                onClicked: view.putBack(entry.index)
                             }
                         }
                     }
@@ -263,6 +288,18 @@ Item {
                             spacing: 10
 
                             readonly property bool restorable: entry.status === "restorable"
+                            readonly property string statusText: {
+                                switch (entry.status) {
+                                case "restored": return Texts.tr("Put back")
+                                case "missingFromTrash": return Texts.tr("Trash emptied")
+                                case "originalPathTaken": return Texts.tr("Location in use")
+                                }
+                                return ""
+                            }
+
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: [entry.name, entry.path, entry.ruleTitle, entry.sizeText,
+                                              row.statusText].filter(part => part.length > 0).join(", ")
 
                             HoverHandler { id: hover }
                             TapHandler {
@@ -344,21 +381,22 @@ Item {
                                 Layout.preferredWidth: 150
                                 implicitHeight: Math.max(putBack.implicitHeight, 20)
 
-                                Button {
+                                ActionButton {
                                     id: putBack
                                     objectName: "putBack"
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: row.restorable
                                     text: Texts.tr("Put Back")
-                                    onClicked: history.restoreRow(entry.index)
+                                    Accessible.description: entry.name
+                                    onClicked: view.putBack(entry.index)
                                 }
                                 SymbolLabel {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "restored"
                                     symbol: "checkmark"
-                                    text: Texts.tr("Put back")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.palette.highlight
                                 }
@@ -366,7 +404,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "missingFromTrash"
-                                    text: Texts.tr("Trash emptied")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.secondaryText
                                 }
@@ -374,7 +412,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "originalPathTaken"
-                                    text: Texts.tr("Location in use")
+                                    text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.orange
                                 }

@@ -13,6 +13,40 @@ Item {
 
     property ScanModel scanModel: null
     readonly property bool hasTree: scanModel !== null && scanModel.hasRoot
+    // "Run now" was pressed and its message has not come yet.
+    property bool awaitingRun: false
+
+    // Every action rebuilds the cards and rows, its button with them: focus
+    // goes to what the action made, or to its message, which a screen reader
+    // then reads; Tab goes on from there.
+    function focusMessage() {
+        if (message.visible) {
+            message.forceActiveFocus()
+        }
+    }
+
+    function preview(index) {
+        SmartModel.preview(index, view.scanModel)
+        const card = proposals.itemAt(index)
+        if (card) {
+            card.focusTurnOn()
+        }
+    }
+
+    function turnOn(index) {
+        SmartModel.enable(index)
+        focusMessage()
+    }
+
+    function turnOff(index) {
+        SmartModel.disable(index)
+        const row = enabledRows.itemAt(Math.min(index, enabledRows.count - 1))
+        if (row) {
+            row.focusTurnOff()
+        } else {
+            noneOn.forceActiveFocus()
+        }
+    }
 
     Component.onCompleted: SmartModel.refresh(view.scanModel)
 
@@ -20,11 +54,22 @@ Item {
         target: view.scanModel
         function onSuggestionsChanged() { SmartModel.refresh(view.scanModel) }
     }
+    Connections {
+        target: SmartModel
+        enabled: view.awaitingRun
+        function onChanged() {
+            if (!SmartModel.running) {
+                view.awaitingRun = false
+                view.focusMessage()
+            }
+        }
+    }
 
     component SectionHeader: Text {
         font.pixelSize: 12
         font.weight: Font.DemiBold
         color: Theme.secondaryText
+        Accessible.name: text
     }
 
     ScrollView {
@@ -38,6 +83,7 @@ Item {
             spacing: 10
 
             Text {
+                id: message
                 objectName: "smartMessage"
                 visible: SmartModel.message.length > 0
                 Layout.fillWidth: true
@@ -47,6 +93,10 @@ Item {
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 color: Theme.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                activeFocusOnTab: true
+                Accessible.focusable: true
             }
 
             SectionHeader {
@@ -66,15 +116,23 @@ Item {
                     spacing: 10
 
                     Text {
+                        id: noneOn
+                        objectName: "noAutomationOn"
                         visible: SmartModel.enabledRows.length === 0
                         text: Texts.tr("No automation is on yet.")
                         color: Theme.secondaryText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        activeFocusOnTab: true
+                        Accessible.focusable: true
                     }
                     Repeater {
+                        id: enabledRows
                         model: SmartModel.enabledRows
                         delegate: EnabledAutomationRow {
                             objectName: "enabledAutomationRow"
                             Layout.fillWidth: true
+                            onTurnOffRequested: view.turnOff(index)
                         }
                     }
                     ActionButton {
@@ -82,7 +140,10 @@ Item {
                         visible: SmartModel.enabledRows.length > 0 && view.hasTree
                         text: Texts.tr("Run now")
                         enabled: !SmartModel.running
-                        onClicked: SmartModel.runNow(view.scanModel)
+                        onClicked: {
+                            view.awaitingRun = true
+                            SmartModel.runNow(view.scanModel)
+                        }
                     }
                 }
             }
@@ -106,13 +167,17 @@ Item {
                         visible: SmartModel.proposalRows.length === 0
                         text: Texts.tr("Nothing yet. Tandor learns from your cleanups.")
                         color: Theme.secondaryText
+                        Accessible.name: text
                     }
                     Repeater {
+                        id: proposals
                         model: SmartModel.proposalRows
                         delegate: ProposalCard {
                             objectName: "proposalCard"
                             Layout.fillWidth: true
                             scanModel: view.scanModel
+                            onPreviewRequested: view.preview(index)
+                            onTurnOnRequested: view.turnOn(index)
                         }
                     }
                 }

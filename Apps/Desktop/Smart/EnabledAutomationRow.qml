@@ -12,6 +12,14 @@ ColumnLayout {
     required property int index
     required property var modelData
 
+    // "Turn off" rebuilds the rows, this one too: the pane acts, and moves
+    // focus on.
+    signal turnOffRequested()
+
+    function focusTurnOff() {
+        turnOff.forceActiveFocus()
+    }
+
     spacing: 4
 
     RowLayout {
@@ -24,11 +32,14 @@ ColumnLayout {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: Theme.primaryText
+            Accessible.name: text
         }
         ActionButton {
+            id: turnOff
             objectName: "turnOffButton"
             text: Texts.tr("Turn off")
-            onClicked: SmartModel.disable(row.index)
+            Accessible.description: row.modelData.title
+            onClicked: row.turnOffRequested()
         }
     }
     Text {
@@ -38,6 +49,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         font.pixelSize: 12
         color: Theme.secondaryText
+        Accessible.name: text
     }
     RowLayout {
         visible: row.modelData.pausedText.length > 0
@@ -56,6 +68,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Theme.orange
+            Accessible.name: text
         }
     }
     Text {
@@ -64,5 +77,6 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: 11
         color: Theme.secondaryText
+        Accessible.name: text
     }
 }

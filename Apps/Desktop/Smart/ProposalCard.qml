@@ -14,6 +14,15 @@ ColumnLayout {
     property ScanModel scanModel: null
     readonly property bool hasTree: scanModel !== null && scanModel.hasRoot
 
+    // Either action rebuilds the cards, this one too: the pane acts, and
+    // moves focus on.
+    signal previewRequested()
+    signal turnOnRequested()
+
+    function focusTurnOn() {
+        turnOn.forceActiveFocus()
+    }
+
     spacing: 6
 
     RowLayout {
@@ -29,12 +38,14 @@ ColumnLayout {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: Theme.primaryText
+            Accessible.name: text
         }
         ActionButton {
             objectName: "previewButton"
             text: Texts.tr("Preview")
             enabled: card.hasTree
-            onClicked: SmartModel.preview(card.index, card.scanModel)
+            Accessible.description: card.modelData.title
+            onClicked: card.previewRequested()
         }
         // A disabled button takes no hover, so the tip follows this frame.
         Item {
@@ -47,7 +58,8 @@ ColumnLayout {
                 text: Texts.tr("Turn on")
                 primary: true
                 enabled: card.modelData.canEnable
-                onClicked: SmartModel.enable(card.index)
+                Accessible.description: card.modelData.title
+                onClicked: card.turnOnRequested()
             }
             HoverHandler { id: turnOnHover }
             PlainToolTip {
@@ -64,6 +76,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         font.pixelSize: 12
         color: Theme.primaryText
+        Accessible.name: text
     }
     Repeater {
         model: card.modelData.why
@@ -72,6 +85,8 @@ ColumnLayout {
             Layout.fillWidth: true
             text: modelData.text
             observed: modelData.observed
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     ColumnLayout {
@@ -92,6 +107,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: modelData.text
                 observed: modelData.observed
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         Repeater {
@@ -100,6 +117,9 @@ ColumnLayout {
                 id: itemRow
                 required property var modelData
                 Layout.fillWidth: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: [modelData.sizeText, modelData.path, modelData.lastOpened]
+                                 .filter(part => part.length > 0).join(", ")
                 Text {
                     Layout.preferredWidth: 80
                     horizontalAlignment: Text.AlignRight
@@ -132,6 +152,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Theme.secondaryText
+            Accessible.name: text
         }
     }
     Text {
@@ -139,5 +160,6 @@ ColumnLayout {
         text: Texts.tr("Scan first to see what it would pick.")
         font.pixelSize: 11
         color: Theme.secondaryText
+        Accessible.name: text
     }
 }

@@ -40,6 +40,7 @@ Item {
                 Text {
                     objectName: "uninstallName"
                     Layout.fillWidth: true
+                    Accessible.name: text
                     text: detail.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -49,6 +50,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
+                    Accessible.name: text
                     text: detail.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
@@ -69,6 +71,7 @@ Item {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: parent.width
+                Accessible.name: text
                 text: Texts.tr("Looking for leftovers…")
                 elide: Text.ElideRight
                 color: Theme.secondaryText
@@ -78,6 +81,7 @@ Item {
         Text {
             Layout.fillWidth: true
             visible: detail.planReady
+            Accessible.name: text
             text: detail.factsText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -86,6 +90,7 @@ Item {
         Text {
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length === 0
+            Accessible.name: text
             text: Texts.tr("No leftovers found in your config, data or cache folders.")
             wrapMode: Text.Wrap
             color: Theme.secondaryText
@@ -93,6 +98,7 @@ Item {
         Text {
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length > 0
+            Accessible.name: text
             text: Texts.tr("Files it keeps in your config, data and cache folders")
             wrapMode: Text.Wrap
             font.pixelSize: 13
@@ -125,8 +131,17 @@ Item {
                 CheckBox {
                     objectName: "leftoverCheck"
                     Layout.alignment: Qt.AlignTop
+                    Accessible.name: leftoverRow.modelData.name
+                    Accessible.description: leftoverRow.modelData.sizeText + ", "
+                                            + leftoverRow.modelData.details
+                                            + (leftoverRow.modelData.byName
+                                               ? ". " + Texts.tr("Matched by name only: check it is not used by another app.")
+                                               : "")
                     checked: leftoverRow.modelData.chosen
                     onToggled: detail.setChosen(leftoverRow.index, checked)
+                    // As a click does, for a screen reader.
+                    Accessible.onPressAction: detail.setChosen(leftoverRow.index, !checked)
+                    Accessible.onToggleAction: detail.setChosen(leftoverRow.index, !checked)
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -183,6 +198,7 @@ Item {
                 objectName: "uninstallNote"
                 Layout.fillWidth: true
                 visible: detail.noteText.length > 0
+                Accessible.name: text
                 text: detail.noteText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -219,6 +235,7 @@ Item {
             objectName: "uninstallCount"
             Layout.fillWidth: true
             visible: detail.planReady && detail.countText.length > 0
+            Accessible.name: text
             text: detail.countText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

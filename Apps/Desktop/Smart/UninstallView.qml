@@ -36,6 +36,8 @@ SplitView {
             Layout.fillWidth: true
             Layout.margins: 8
             placeholderText: Texts.tr("Search apps")
+            Accessible.name: Texts.tr("Search apps")
+            Accessible.searchEdit: true
             onTextChanged: appList.filter = text
         }
 
@@ -46,7 +48,14 @@ SplitView {
             Layout.fillHeight: true
             clip: true
             model: appList
+            // One Tab stop: the arrows move along the rows, Return chooses one.
+            activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
+            // Focus enters at a row, the one the arrows move from.
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0
+            }
 
             delegate: ItemDelegate {
                 id: appRow
@@ -57,8 +66,17 @@ SplitView {
 
                 objectName: "appRow"
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
+                // Drawn by the row below; the text names it.
+                text: appRow.name
                 highlighted: appRow.appIndex === view.selection
                 onClicked: view.selection = appRow.appIndex
+                Accessible.description: appRow.isProtected
+                                        ? Texts.tr("Apple app, Tandor leaves it alone") : ""
+                Accessible.selected: appRow.highlighted
+                Accessible.onPressAction: appRow.clicked()
+                Keys.onReturnPressed: appRow.clicked()
+                Keys.onEnterPressed: appRow.clicked()
 
                 contentItem: RowLayout {
                     spacing: 8
@@ -98,6 +116,7 @@ SplitView {
                 y: 16
                 width: list.width - 32
                 visible: !appList.loading && appList.count === 0
+                Accessible.name: text
                 text: Texts.tr("No apps found.")
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -114,6 +133,7 @@ SplitView {
             anchors.fill: parent
             anchors.margins: 16
             visible: detail.status !== Loader.Ready
+            Accessible.name: text
             text: Texts.tr("Choose an app to see what it keeps on your computer.")
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -57,6 +57,7 @@ Popup {
 
         Text {
             Layout.fillWidth: true
+            Accessible.name: text
             text: Texts.tr("Where should this file go?")
             wrapMode: Text.Wrap
             font.pixelSize: 17
@@ -65,6 +66,7 @@ Popup {
         }
         Text {
             Layout.fillWidth: true
+            Accessible.name: text
             text: Texts.tr("Tandor moves it right away. You can put it back at any time.")
             wrapMode: Text.Wrap
             color: Theme.secondaryText
@@ -85,7 +87,10 @@ Popup {
                 required property int index
                 objectName: "pickFolder"
                 width: ListView.view.width
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                text: choice.modelData.name
+                Accessible.description: choice.modelData.detail
+                Accessible.onPressAction: choice.clicked()
                 padding: 10
                 background: Glass {
                     cornerRadius: 10
@@ -103,6 +108,7 @@ Popup {
             objectName: "pickerMessage"
             Layout.fillWidth: true
             visible: text.length > 0
+            Accessible.name: text
             text: sheet.sorting ? sheet.sorting.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

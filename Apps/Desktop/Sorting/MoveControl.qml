@@ -17,9 +17,11 @@ Row {
 
     spacing: 2
 
+    // Reached with Tab only: a click leaves focus, and with it the deck's
+    // keys, where it was.
     Button {
         objectName: "moveButton"
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         text: Texts.tr("Move")
         ToolTip.visible: hovered
@@ -27,6 +29,7 @@ Row {
         ToolTip.text: control.folders && control.folders.destinationName.length > 0
                       ? Texts.tr("Move to %@ (↑)", [control.folders.destinationName])
                       : Texts.tr("Move to a folder (↑)")
+        Accessible.onPressAction: clicked()
         contentItem: Row {
             spacing: 6
             SymbolIcon {
@@ -46,18 +49,22 @@ Row {
         id: menuButton
         objectName: "destinationMenu"
         flat: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        text: control.folders && control.folders.destinationName.length > 0
+              ? control.folders.destinationName : Texts.tr("Choose folder")
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: Texts.tr("Where Move puts files")
+        Accessible.name: text
+        Accessible.description: Texts.tr("Where Move puts files")
         // A long folder name elides rather than widen the row of controls:
         // the button sizes its label, so the limit is on the button.
         implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                 Math.min(implicitContentWidth, 140) + leftPadding + rightPadding)
+        Accessible.onPressAction: clicked()
         contentItem: Text {
-            text: control.folders && control.folders.destinationName.length > 0
-                  ? control.folders.destinationName : Texts.tr("Choose folder")
+            text: menuButton.text
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

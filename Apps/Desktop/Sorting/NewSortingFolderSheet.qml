@@ -68,6 +68,7 @@ Popup {
                 color: Theme.bordeaux
             }
             Text {
+                Accessible.name: text
                 text: Texts.tr("New sorting folder")
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
@@ -79,12 +80,14 @@ Popup {
             objectName: "newFolderName"
             Layout.fillWidth: true
             placeholderText: Texts.tr("Name, for example To check")
+            Accessible.name: placeholderText
         }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
 
             Text {
+                Accessible.name: text
                 text: Texts.tr("When you are done with it")
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -101,6 +104,9 @@ Popup {
                     text: modelData.text
                     checked: sheet.choice === modelData.value
                     onToggled: sheet.choice = modelData.value
+                    // As a click does, for a screen reader.
+                    Accessible.onPressAction: sheet.choice = modelData.value
+                    Accessible.onToggleAction: sheet.choice = modelData.value
                 }
             }
             RowLayout {
@@ -110,16 +116,17 @@ Popup {
                 Text {
                     objectName: "sheetTarget"
                     Layout.fillWidth: true
+                    Accessible.name: text
                     text: sheet.folders && sheet.folders.sheetTarget.length > 0
                           ? sheet.folders.sheetTarget : Texts.tr("No folder chosen")
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     color: Theme.secondaryText
                 }
-                Button {
+                ActionButton {
                     objectName: "chooseTarget"
                     enabled: parent.visible
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     text: Texts.tr("Choose…")
                     onClicked: sheet.folders.chooseSheetTarget(nameField.text)
                 }
@@ -133,6 +140,7 @@ Popup {
                     spacing: 8
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.name: text
                         text: Texts.tr("After")
                         color: Theme.primaryText
                     }
@@ -148,6 +156,7 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
+                    Accessible.name: text
                     text: Texts.tr("Tandor reminds you. Nothing goes to the Trash unless you confirm the pile.")
                     font.pixelSize: 11
                     color: Theme.secondaryText
@@ -158,6 +167,7 @@ Popup {
             objectName: "sheetMessage"
             Layout.fillWidth: true
             visible: text.length > 0
+            Accessible.name: text
             text: sheet.sorting ? sheet.sorting.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -73,32 +73,35 @@ Rectangle {
             tint: Theme.gold
         }
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "revealFolder"
             flat: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             hoverEnabled: true
             Accessible.name: Texts.tr("Show in File Manager")
+            Accessible.description: row.folder.name || ""
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: Texts.tr("Show in File Manager")
             contentItem: SymbolIcon { name: "magnifyingglass" }
             onClicked: row.folders.reveal(row.row)
         }
-        Button {
+        ActionButton {
             objectName: "finishFolder"
             visible: row.folder.temporary
             enabled: visible && row.folder.finishEnabled
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             text: row.folder.finishTitle || ""
+            Accessible.description: row.folder.name || ""
             onClicked: row.folders.finish(row.row)
         }
-        Button {
+        ActionButton {
             id: menuButton
             objectName: "folderMenu"
             flat: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             Accessible.name: Texts.tr("More")
+            Accessible.description: row.folder.name || ""
             contentItem: SymbolIcon { name: "ellipsis.circle" }
             onClicked: menu.popup(menuButton, 0, menuButton.height)
 

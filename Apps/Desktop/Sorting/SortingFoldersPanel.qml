@@ -68,6 +68,7 @@ Glass {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                Accessible.name: text
                 text: Texts.tr("Sorting folders")
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
@@ -76,21 +77,22 @@ Glass {
                 text: Texts.tr("Press ↑ while swiping to move a file into a folder. Use one of your folders, or let Tandor make a sorting folder and decide later what happens to it. Every move can be put back from History.")
             }
             Item { Layout.fillWidth: true }
-            Button {
+            ActionButton {
                 objectName: "howItWorks"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                text: Texts.tr("How it works")
                 contentItem: SymbolLabel {
                     symbol: "questionmark.circle"
-                    text: Texts.tr("How it works")
+                    text: parent.text
                 }
                 onClicked: panel.tutorial()
             }
-            Button {
+            ActionButton {
                 id: addButton
                 objectName: "addFolder"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Add")
                 onClicked: addMenu.popup(addButton, 0, addButton.height)
 
@@ -106,6 +108,7 @@ Glass {
             visible: panel.folders !== null && panel.folders.folders.length === 0
             topPadding: 4
             bottomPadding: 4
+            Accessible.name: text
             text: Texts.tr("No folders yet. Press ↑ on a card to start sorting.")
             color: Theme.secondaryText
         }
@@ -183,6 +186,7 @@ Glass {
             objectName: "sortingPanelMessage"
             Layout.fillWidth: true
             visible: text.length > 0
+            Accessible.name: text
             text: panel.sorting ? panel.sorting.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

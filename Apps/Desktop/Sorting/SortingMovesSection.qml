@@ -19,6 +19,17 @@ ColumnLayout {
 
     Component.onCompleted: if (sorting) sorting.reload()
 
+    // Putting back rebuilds the rows, the button's with them: focus goes to
+    // why it failed, else to the header and its new count.
+    function putBack(row) {
+        section.moves.putBack(row)
+        if (message.visible) {
+            message.forceActiveFocus()
+        } else {
+            disclosure.forceActiveFocus()
+        }
+    }
+
     AbstractButton {
         id: disclosure
         objectName: "sortingMovesHeader"
@@ -28,6 +39,7 @@ ColumnLayout {
         Layout.topMargin: 8
         Layout.bottomMargin: section.expanded ? 0 : 8
         Accessible.name: moves ? moves.title : ""
+        Accessible.onPressAction: disclosure.clicked()
         onClicked: section.expanded = !section.expanded
 
         contentItem: RowLayout {
@@ -73,6 +85,9 @@ ColumnLayout {
                 Layout.topMargin: 2
                 Layout.bottomMargin: 2
                 spacing: 10
+                Accessible.role: Accessible.ListItem
+                Accessible.name: row.name + ", " + row.folderText
+                                 + (row.undone ? ", " + Texts.tr("Put back") : "")
 
                 Item {
                     implicitWidth: 18
@@ -105,12 +120,13 @@ ColumnLayout {
                         color: Theme.secondaryText
                     }
                 }
-                Button {
+                ActionButton {
                     objectName: "putBackMove"
                     visible: !row.undone
                     text: Texts.tr("Put Back")
                     font.pixelSize: 11
-                    onClicked: section.moves.putBack(row.index)
+                    Accessible.description: row.name
+                    onClicked: section.putBack(row.index)
                 }
                 Text {
                     visible: row.undone
@@ -122,6 +138,7 @@ ColumnLayout {
         }
 
         Text {
+            id: message
             objectName: "sortingMessage"
             Layout.fillWidth: true
             visible: section.sorting !== null && section.sorting.message.length > 0
@@ -130,6 +147,10 @@ ColumnLayout {
             wrapMode: Text.Wrap
             font.pixelSize: 11
             color: Theme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            activeFocusOnTab: true
+            Accessible.focusable: true
         }
     }
 }

@@ -94,10 +94,10 @@ Popup {
                 }
             }
             Item { Layout.fillWidth: true }
-            Button {
+            ActionButton {
                 objectName: "tutorialSkip"
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Skip")
                 // Invisible on the last page, and then inert too.
                 opacity: tutorial.lastPage ? 0 : 1
@@ -254,6 +254,7 @@ Popup {
             spacing: 6
             Text {
                 Layout.alignment: Qt.AlignHCenter
+                Accessible.name: text
                 text: tutorial.texts[tutorial.page].title
                 font.pixelSize: 20
                 font.bold: true
@@ -262,6 +263,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 380
+                Accessible.name: text
                 text: tutorial.texts[tutorial.page].body
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -293,7 +295,7 @@ Popup {
                 objectName: "tutorialBack"
                 visible: tutorial.page > 0
                 enabled: visible
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: Texts.tr("Back")
                 onClicked: tutorial.page -= 1
             }
@@ -302,7 +304,7 @@ Popup {
                 id: primary
                 objectName: "tutorialNext"
                 primary: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: tutorial.lastPage ? Texts.tr("Start sorting") : Texts.tr("Next")
                 onClicked: {
                     if (tutorial.lastPage) {

@@ -24,6 +24,7 @@ RowLayout {
         objectName: "fullDiskAccessHintText"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
+        Accessible.name: text
         text: Texts.tr("%lld folders could not be read. Your user account may not have permission to read them.",
                        [hint.skippedFolders])
         textFormat: Text.PlainText
@@ -31,7 +32,7 @@ RowLayout {
         font.pixelSize: 11
         color: Theme.secondaryText
     }
-    Button {
+    ActionButton {
         objectName: "openSettings"
         visible: FullDiskAccessLink.settingsURL.length > 0
         text: Texts.tr("Open Settings")

@@ -48,6 +48,7 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Theme.primaryText
+            Accessible.name: text
         }
     }
 
@@ -65,6 +66,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: Texts.tr("Measuring System Data…")
             color: Theme.secondaryText
+            Accessible.name: text
         }
     }
 
@@ -103,6 +105,7 @@ Item {
                         font.pixelSize: 20
                         font.weight: Font.DemiBold
                         color: Theme.primaryText
+                        Accessible.name: text
                     }
                     StackedBar {
                         objectName: "volumeBar"
@@ -156,6 +159,7 @@ Item {
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Theme.secondaryText
+                Accessible.name: text
             }
 
             Repeater {
@@ -188,6 +192,7 @@ Item {
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: Theme.primaryText
+                                Accessible.name: text
                             }
                             Text {
                                 objectName: "systemDataSize"
@@ -196,11 +201,14 @@ Item {
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: Theme.secondaryText
+                                Accessible.name: text
                             }
                             Item { Layout.fillWidth: true }
                             Rectangle {
                                 visible: rowPanel.modelData.handledBySystem
                                 implicitWidth: badge.implicitWidth + 16
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: badge.text
                                 implicitHeight: badge.implicitHeight + 6
                                 radius: height / 2
                                 color: Qt.rgba(Theme.wine.r, Theme.wine.g, Theme.wine.b, 0.12)
@@ -225,6 +233,7 @@ Item {
                             font.pixelSize: 12
                             font.weight: Font.Medium
                             color: Theme.secondaryText
+                            Accessible.name: text
                         }
                         Text {
                             Layout.fillWidth: true
@@ -233,6 +242,7 @@ Item {
                             wrapMode: Text.Wrap
                             font.pixelSize: 12
                             color: Theme.secondaryText
+                            Accessible.name: text
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -250,6 +260,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 12
                                 color: Theme.primaryText
+                                Accessible.name: text
                             }
                         }
                         Repeater {
@@ -262,6 +273,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 11
                                 color: Theme.secondaryText
+                                Accessible.name: text
                             }
                         }
                         DisclosureRow {
@@ -289,6 +301,7 @@ Item {
                                             elide: Text.ElideMiddle
                                             font.pixelSize: 11
                                             color: Theme.primaryText
+                                            Accessible.name: text
                                         }
                                         ToolButton {
                                             objectName: "openFolder"
@@ -298,6 +311,9 @@ Item {
                                             ToolTip.visible: hovered
                                             ToolTip.text: Texts.tr("Open in File Manager")
                                             ToolTip.delay: 600
+                                            Accessible.name: Texts.tr("Open in File Manager")
+                                            Accessible.description: pathLine.modelData
+                                            Accessible.onPressAction: clicked()
                                             contentItem: SymbolIcon {
                                                 name: "magnifyingglass"
                                                 size: 14
