@@ -38,6 +38,23 @@ QtObject {
     readonly property color cyan: dark ? "#64d2ff" : "#55bef0"
     readonly property color gray: dark ? "#98989d" : "#8e8e93"
 
+    // The keyboard focus ring: the system's highlight where it stands out
+    // from the canvas (3 to 1 at least, as non-text contrast asks), else the
+    // standard blue, which does on both canvases.
+    readonly property color focusRing: contrast(palette.highlight, canvas) >= 3 ? palette.highlight
+                                                                               : blue
+
+    function luminance(colour) {
+        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b)
+    }
+
+    function contrast(first, second) {
+        const a = luminance(first)
+        const b = luminance(second)
+        return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+    }
+
     // A storage category's colour, by the category's raw name ("developer",
     // "caches", ...). Every category has its own entry.
     function categoryColor(category) {

@@ -186,6 +186,9 @@ TEST(TabBarScrolling, ASelectedTabOutOfViewScrollsInWithMarginToSpare) {
     EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(500, 80, 40, 0, 1000, 400), 220);
     // Before the leading edge: its start less the margin.
     EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(300, 80, 40, 400, 1000, 400), 260);
+    // In view but within the margin, under a chevron: out by the margin.
+    EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(350, 40, 40, 0, 1000, 400), 30);
+    EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(420, 80, 40, 400, 1000, 400), 380);
     // The first and last tabs scroll the row to its ends.
     EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(12, 80, 40, 400, 1000, 400), 0);
     EXPECT_DOUBLE_EQ(ViewTabBarEdges::revealTarget(900, 88, 40, 0, 1000, 400), 600);

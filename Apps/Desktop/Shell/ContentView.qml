@@ -16,6 +16,8 @@ Item {
     readonly property alias state: viewModel
     // Also asked for by the Settings window, which is too small to hold it.
     readonly property alias relaunchDialog: relaunchDialog
+    // The window's focus ring, which gives focus to the results of a scan.
+    property FocusRing focusRing: null
 
     ContentViewModel {
         id: viewModel
@@ -39,6 +41,36 @@ Item {
 
     RelaunchDialog {
         id: relaunchDialog
+    }
+
+    // A scan replaces the screen the user was on, and the control that had
+    // focus with it: focus goes on to the first control of the results (the
+    // first suggestion), or to the current tab when they have none, as a
+    // desktop application moves focus into the content that replaced it.
+    // Focus the user has taken elsewhere in the meantime stays there.
+    Connections {
+        target: contentView.scanModel
+        function onPhaseChanged() {
+            if (contentView.scanModel.scanning)
+                content.scanned = true
+            else if (content.scanned && contentView.scanModel.phase === "ready")
+                Qt.callLater(contentView.focusResults)
+        }
+    }
+
+    function focusResults() {
+        content.scanned = false
+        const window = contentView.Window.window
+        const focused = window === null ? null : window.activeFocusItem
+        let inside = focused
+        while (inside !== null && inside !== content)
+            inside = inside.parent
+        if (contentView.focusRing === null
+                || (focused !== null && focused.activeFocusOnTab && inside === null
+                    && focused.objectName !== "scanButton"))
+            return
+        if (!contentView.focusRing.focusFirstIn(content.item))
+            contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
     }
 
     // The next and previous tab from anywhere in the window, wrapping round.
@@ -184,6 +216,7 @@ Item {
                 spacing: 0
 
                 ViewTabBar {
+                    id: tabBar
                     objectName: "viewTabBar"
                     Layout.fillWidth: true
                     tabs: viewModel.tabs
@@ -273,6 +306,9 @@ Item {
                     onRouteChanged: show()
                     Component.onCompleted: show()
                     onLoaded: openMoves()
+
+                    // Set while a scan runs until its results have focus.
+                    property bool scanned: false
 
                     // Set when the moves were asked for until the History
                     // screen has opened them.

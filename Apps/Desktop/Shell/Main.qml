@@ -60,10 +60,16 @@ ApplicationWindow {
         onActivated: menuBar.itemAt(0).clicked()
     }
 
+    FocusRing {
+        id: focusRing
+        objectName: "focusRing"
+    }
+
     ContentView {
         id: contentView
         objectName: "contentView"
         anchors.fill: parent
+        focusRing: focusRing
     }
 
     Loader {

@@ -53,6 +53,8 @@ ApplicationWindow {
         }
     }
 
+    FocusRing {}
+
     Connections {
         target: settingsWindow.relaunchDialog
         function onAboutToShow() {

@@ -83,7 +83,12 @@ Item {
     function revealSelection() {
         const button = buttonOf(selection)
         if (button)
-            scrollTo(edges.revealTarget(button.x + row.x, button.width))
+            reveal(button)
+    }
+
+    // Scrolls the strip until the button shows clear of the chevrons.
+    function reveal(button) {
+        scrollTo(edges.revealTarget(button.x + row.x, button.width))
     }
 
     function step(by) {
@@ -199,6 +204,11 @@ Item {
                     }
 
                     onClicked: bar.selected(title)
+                    // A tab Tab reaches shows whole, clear of the chevrons.
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            bar.reveal(button)
+                    }
                     Keys.onLeftPressed: bar.step(-1)
                     Keys.onRightPressed: bar.step(1)
                 }

@@ -73,10 +73,11 @@ double ViewTabBarEdges::chevronTarget(bool leading) const {
 
 double ViewTabBarEdges::revealTarget(double x, double width, double margin, double contentX,
                                      double contentWidth, double viewportWidth) {
+    // Within the margin of an edge, a button lies under that edge's chevron.
     double target = contentX;
-    if (x < contentX) {
+    if (x - margin < contentX) {
         target = x - margin;
-    } else if (x + width > contentX + viewportWidth) {
+    } else if (x + width + margin > contentX + viewportWidth) {
         target = x + width + margin - viewportWidth;
     }
     return std::clamp(target, 0.0, maximumContentX(contentWidth, viewportWidth));

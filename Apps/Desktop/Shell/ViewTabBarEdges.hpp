@@ -51,7 +51,8 @@ class ViewTabBarEdges : public QObject {
                                 double viewportWidth);
     Q_INVOKABLE double chevronTarget(bool leading) const;
     // The nearest contentX that shows the button at [x, x + width) whole, with
-    // margin to spare where the row allows; contentX itself when it shows.
+    // margin to spare where the row allows; contentX itself when it shows
+    // with that margin.
     static double revealTarget(double x, double width, double margin, double contentX,
                                double contentWidth, double viewportWidth);
     Q_INVOKABLE double revealTarget(double x, double width) const;

@@ -1,0 +1,367 @@
+#include "TandorShared/KeyboardFocus.hpp"
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "TandorShared/FocusChain.hpp"
+
+namespace tandor::ui {
+
+namespace {
+
+// Above the popups' layer, so that a control in a sheet shows its ring too.
+constexpr double aboveEverything = 1e7;
+// The ring stands this far out from the control, its line inside that.
+constexpr double ringOffset = 3;
+// A control scrolled into view keeps this much of its view around it, room
+// for its ring.
+constexpr double revealMargin = 6;
+
+QQuickItem* contentOf(const QQuickItem* flickable) {
+    return flickable->property("contentItem").value<QQuickItem*>();
+}
+
+bool isFlickable(const QQuickItem* item) {
+    return item->inherits("QQuickFlickable");
+}
+
+QQuickItem* innermostFlickable(const QQuickItem* item) {
+    for (QQuickItem* parent = item->parentItem(); parent != nullptr;
+         parent = parent->parentItem()) {
+        if (isFlickable(parent)) {
+            return parent;
+        }
+    }
+    return nullptr;
+}
+
+// The names of one axis of a Flickable's properties.
+struct Axis {
+    const char* position;
+    const char* origin;
+    const char* contentSize;
+    const char* leadingMargin;
+    const char* trailingMargin;
+};
+constexpr Axis vertical{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin"};
+constexpr Axis horizontal{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin"};
+
+// Scrolls the flickable along the axis the least that shows [start, end] of
+// its content, when it can scroll along it.
+void scrollToShow(QQuickItem* flickable, const Axis& axis, double viewSize, double start,
+                  double end) {
+    const double lowest = flickable->property(axis.origin).toDouble() -
+                          flickable->property(axis.leadingMargin).toDouble();
+    const double highest = flickable->property(axis.origin).toDouble() +
+                           flickable->property(axis.contentSize).toDouble() +
+                           flickable->property(axis.trailingMargin).toDouble() - viewSize;
+    if (highest <= lowest + 0.5) {
+        return;
+    }
+    const double position = flickable->property(axis.position).toDouble();
+    double wanted = position;
+    if (start < position) {
+        wanted = start;
+    } else if (end > position + viewSize) {
+        wanted = std::min(start, end - viewSize);
+    }
+    // A list view estimates its content's size from the rows it has made:
+    // the control itself may lie past that estimate.
+    wanted = std::clamp(wanted, lowest, std::max(highest, end - viewSize));
+    if (std::abs(wanted - position) > 0.5) {
+        flickable->setProperty(axis.position, wanted);
+    }
+}
+
+// Scrolls every flickable around item, innermost first, until it shows.
+void reveal(QQuickItem* item) {
+    for (QQuickItem* flickable = innermostFlickable(item); flickable != nullptr;
+         flickable = innermostFlickable(flickable)) {
+        const QRectF place =
+            contentOf(flickable)
+                ->mapRectFromItem(item, item->boundingRect())
+                .adjusted(-revealMargin, -revealMargin, revealMargin, revealMargin);
+        scrollToShow(flickable, vertical, flickable->height(), place.top(), place.bottom());
+        scrollToShow(flickable, horizontal, flickable->width(), place.left(), place.right());
+    }
+}
+
+// A list that is one Tab stop, its rows reached with the arrows (the list
+// hands focus to its current row).
+bool isOneStopList(const QQuickItem* item) {
+    return item->inherits("QQuickItemView") && item->activeFocusOnTab();
+}
+
+// The Tab stop that holds the focused item: the item itself, or the list
+// that is one Tab stop around it; null when focus is on no control.
+QQuickItem* stopHolding(QQuickItem* item) {
+    if (focus_chain::isTabStop(item)) {
+        return item;
+    }
+    for (QQuickItem* list = item; list != nullptr; list = list->parentItem()) {
+        if (isOneStopList(list) && focus_chain::isTabStop(list)) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+// What shows a Tab stop's focus: the control, or a list's current row.
+QQuickItem* shownFocus(QQuickItem* stop) {
+    auto* row = isOneStopList(stop) ? stop->property("currentItem").value<QQuickItem*>() : nullptr;
+    return row != nullptr ? row : stop;
+}
+
+bool isModifier(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+}  // namespace
+
+KeyboardFocus::KeyboardFocus(QQuickItem* parent) : QQuickItem(parent) {
+    setVisible(false);
+}
+
+bool KeyboardFocus::focusFirstIn(QQuickItem* container) {
+    QQuickItem* first = container == nullptr ? nullptr : focus_chain::edgeStop(container, true);
+    if (first == nullptr) {
+        return false;
+    }
+    first->forceActiveFocus(reason());
+    return true;
+}
+
+void KeyboardFocus::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange && data.window != nullptr && data.window != window_) {
+        // Not while the item is being reparented.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWindow>(data.window)] {
+                follow(qobject_cast<QQuickWindow*>(window.data()));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QQuickWindow* KeyboardFocus::quickWindow() const {
+    return qobject_cast<QQuickWindow*>(window_.data());
+}
+
+void KeyboardFocus::follow(QQuickWindow* window) {
+    if (window == window_ || window == nullptr) {
+        return;
+    }
+    if (window_ != nullptr) {
+        window_->removeEventFilter(this);
+        disconnect(window_, nullptr, this, nullptr);
+    }
+    window_ = window;
+    window->installEventFilter(this);
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusChanged);
+    // Once a frame, only while frames are made: the focused control may move
+    // (a list scrolled, a row opened) and its ring with it.
+    connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFocus::placeRing);
+    setParentItem(window->contentItem());
+    setZ(aboveEverything);
+    focusChanged();
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            setKeyboard(false);
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!isModifier(key->key())) {
+                setKeyboard(true);
+            }
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // Until the key has moved focus, by Qt's chain or this one.
+                tabbing_ = true;
+                QTimer::singleShot(0, this, [this] { tabbing_ = false; });
+                return stepFocus(key->key() == Qt::Key_Tab &&
+                                 !(key->modifiers() & Qt::ShiftModifier));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+bool KeyboardFocus::stepFocus(bool forward) {
+    QQuickItem* focused = quickWindow()->activeFocusItem();
+    QQuickItem* from = stopHolding(focused);
+    if (from == nullptr) {
+        return false;
+    }
+    // Where the control, or what holds it, names the next one itself, it has
+    // the say.
+    for (const QQuickItem* item = focused; item != nullptr; item = item->parentItem()) {
+        for (const QObject* attached : item->children()) {
+            if (attached->inherits("QQuickKeyNavigationAttached") &&
+                attached->property(forward ? "tab" : "backtab").value<QQuickItem*>() != nullptr) {
+                return false;
+            }
+        }
+    }
+    QQuickItem* target = focus_chain::nextStop(from, forward);
+    // From a row of a list that is one Tab stop, Qt's chain would lead back to
+    // the list and so to the row: the step from the list is taken instead.
+    if (target == nullptr || target == from ||
+        (from == focused && target == from->nextItemInFocusChain(forward))) {
+        return false;
+    }
+    target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void KeyboardFocus::focusChanged() {
+    QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
+    if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
+        remember(stop);
+        reveal(shownFocus(stop));
+    } else if (focusedHasFocus_) {
+        focusedHasFocus_ = false;
+        if (focused_ != nullptr && area_ != nullptr) {
+            focusedRect_ = contentOf(area_)->mapRectFromItem(focused_, focused_->boundingRect());
+        }
+        // Once the view has laid out what took the control away.
+        QTimer::singleShot(0, this, &KeyboardFocus::restoreLostFocus);
+    }
+    placeRing();
+}
+
+bool KeyboardFocus::fellBack(const QQuickItem* stop) const {
+    return !tabbing_ && stop != focused_ && area_ != nullptr &&
+           (stop == area_ || stop->isAncestorOf(area_));
+}
+
+void KeyboardFocus::remember(QQuickItem* item) {
+    focused_ = item;
+    focusedHasFocus_ = true;
+    focusedType_ = item->metaObject()->className();
+    area_ = innermostFlickable(item);
+    if (area_ != nullptr) {
+        focusedRect_ = contentOf(area_)->mapRectFromItem(item, item->boundingRect());
+    }
+}
+
+void KeyboardFocus::restoreLostFocus() {
+    if (quickWindow() == nullptr || area_ == nullptr || focus_chain::isTabStop(focused_)) {
+        return;
+    }
+    // Focus the user or the application moved on stays where it went.
+    if (const QQuickItem* now = stopHolding(quickWindow()->activeFocusItem());
+        now != nullptr && now != area_ && !now->isAncestorOf(area_)) {
+        return;
+    }
+    if (area_->inherits("QQuickItemView")) {
+        QMetaObject::invokeMethod(area_, "forceLayout");
+    }
+    const QQuickItem* content = contentOf(area_);
+    // The same kind of control in the same column: the first at or below
+    // where the lost one was, else the last above; else the nearest control.
+    QQuickItem* below = nullptr;
+    QQuickItem* above = nullptr;
+    QQuickItem* nearest = nullptr;
+    double belowTop = std::numeric_limits<double>::max();
+    double aboveTop = std::numeric_limits<double>::lowest();
+    double nearestDistance = std::numeric_limits<double>::max();
+    for (QQuickItem* stop : focus_chain::tabStops(area_)) {
+        const QRectF place = content->mapRectFromItem(stop, stop->boundingRect());
+        if (const double distance = std::abs(place.center().y() - focusedRect_.center().y());
+            distance < nearestDistance) {
+            nearest = stop;
+            nearestDistance = distance;
+        }
+        if (focusedType_ != stop->metaObject()->className() ||
+            place.right() < focusedRect_.left() || place.left() > focusedRect_.right()) {
+            continue;
+        }
+        if (place.top() >= focusedRect_.top() - 1) {
+            if (place.top() < belowTop) {
+                below = stop;
+                belowTop = place.top();
+            }
+        } else if (place.top() > aboveTop) {
+            above = stop;
+            aboveTop = place.top();
+        }
+    }
+    QQuickItem* target = below != nullptr ? below : above != nullptr ? above : nearest;
+    if (target != nullptr) {
+        target->forceActiveFocus(reason());
+    }
+}
+
+void KeyboardFocus::setKeyboard(bool keyboard) {
+    if (keyboard != keyboard_) {
+        keyboard_ = keyboard;
+        placeRing();
+    }
+}
+
+Qt::FocusReason KeyboardFocus::reason() const {
+    return keyboard_ ? Qt::TabFocusReason : Qt::OtherFocusReason;
+}
+
+void KeyboardFocus::placeRing() {
+    QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
+    QQuickItem* stop = stopHolding(item);
+    if (!keyboard_ || stop == nullptr) {
+        setVisible(false);
+        return;
+    }
+    item = shownFocus(stop);
+    const QRectF control = item->mapRectToScene(item->boundingRect());
+    const QRectF drawn = control.adjusted(-ringOffset, -ringOffset, ringOffset, ringOffset);
+    // A control scrolled partly out of its view has its ring cut where the
+    // view cuts the control.
+    QRectF shown = drawn;
+    bool cut = false;
+    for (const QQuickItem* parent = item->parentItem(); parent != nullptr;
+         parent = parent->parentItem()) {
+        if (!parent->clip()) {
+            continue;
+        }
+        const QRectF bounds = parent->mapRectToScene(parent->clipRect());
+        if (!bounds.contains(control)) {
+            shown = shown.intersected(bounds);
+            cut = true;
+        }
+    }
+    if (shown.isEmpty()) {
+        setVisible(false);
+        return;
+    }
+    setPosition(shown.topLeft());
+    setSize(shown.size());
+    setClip(cut);
+    const auto* background = item->property("background").value<QObject*>();
+    const double radius = background == nullptr ? 0 : background->property("radius").toDouble();
+    const QRectF ring = drawn.translated(-shown.topLeft());
+    const double ringRadius = radius + ringOffset;
+    if (ring != ring_ || ringRadius != ringRadius_) {
+        ring_ = ring;
+        ringRadius_ = ringRadius;
+        emit ringChanged();
+    }
+    setVisible(true);
+}
+
+}  // namespace tandor::ui

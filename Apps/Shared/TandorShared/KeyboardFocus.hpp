@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+class QQuickWindow;
+class QWindow;
+
+namespace tandor::ui {
+
+// Where a window's keyboard focus is, for someone working by keys: the item
+// places itself over the focused control (above the popups too) while the
+// keyboard was the last thing used, for a ring to be drawn in it; it scrolls
+// every view or page that holds the focused control until the control shows;
+// it takes Tab through list and grid views in model order (see FocusChain);
+// a list that is one Tab stop, its rows reached with the arrows, has its
+// current row ringed;
+// and when the focused control goes away or is disabled under the user (a row
+// taken off, a button done with), it gives focus to the same kind of control
+// on the next row, or the previous one past the last, instead of dropping it
+// to the window's start. One per window.
+class KeyboardFocus : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The ring's rectangle in this item, and the radius of its corners.
+    Q_PROPERTY(QRectF ring READ ring NOTIFY ringChanged)
+    Q_PROPERTY(double ringRadius READ ringRadius NOTIFY ringChanged)
+
+  public:
+    explicit KeyboardFocus(QQuickItem* parent = nullptr);
+
+    QRectF ring() const { return ring_; }
+    double ringRadius() const { return ringRadius_; }
+
+    // Gives focus to the first control Tab reaches inside container, its
+    // ring shown when the keyboard was the last thing used. False when the
+    // container holds none.
+    Q_INVOKABLE bool focusFirstIn(QQuickItem* container);
+
+  signals:
+    void ringChanged();
+
+  protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow(QQuickWindow* window);
+    void focusChanged();
+    // Whether focus came to stop only because the control that had it went
+    // away or was disabled: the view around it takes focus back then, not
+    // by Tab.
+    bool fellBack(const QQuickItem* stop) const;
+    void remember(QQuickItem* item);
+    void restoreLostFocus();
+    bool stepFocus(bool forward);
+    void setKeyboard(bool keyboard);
+    void placeRing();
+    Qt::FocusReason reason() const;
+
+    // Null while the window is being destroyed.
+    QQuickWindow* quickWindow() const;
+
+    QPointer<QWindow> window_;
+    // The last control that had focus and whether it still had it at the
+    // last change, the scrolling area around it, its place in that area's
+    // content and its type.
+    QPointer<QQuickItem> focused_;
+    bool focusedHasFocus_ = false;
+    QPointer<QQuickItem> area_;
+    QRectF focusedRect_;
+    QByteArray focusedType_;
+    bool keyboard_ = false;
+    bool tabbing_ = false;
+    QRectF ring_;
+    double ringRadius_ = 0;
+};
+
+}  // namespace tandor::ui

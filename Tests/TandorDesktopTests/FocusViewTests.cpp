@@ -1,0 +1,383 @@
+// Where keyboard focus goes and how it shows, in the main window on a fixture
+// home: a list longer than the window scrolls to the focused control, focus
+// stays where the user was after a scan and after adding to the pile, and
+// every control shows its focus plainly in the light and the dark theme.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSettings>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Duplicates/DuplicatesModel.hpp"
+#include "Duplicates/IdenticalFilesListModel.hpp"
+#include "MainWindow.hpp"
+#include "Results/SuggestionListModel.hpp"
+#include "Shell/ScanModel.hpp"
+#include "TandorCore/Suggestion.hpp"
+#include "TandorShared/FocusChain.hpp"
+#include "TestSupport/FileContents.hpp"
+
+namespace tandor {
+namespace {
+
+constexpr int cardCount = 15;
+
+QQuickItem* ancestorNamed(QQuickItem* item, const char* name) {
+    for (; item != nullptr; item = item->parentItem()) {
+        if (item->objectName() == QLatin1String(name)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+QRectF sceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(item->boundingRect());
+}
+
+class FocusTest : public testing::MainWindowFixture {
+  protected:
+    // Two caches the rules propose, and a report in two places.
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        testing::writeAgedFile(home / ".cache/viewer/thumbs", 60'000'000, 10);
+        testing::writeAgedFile(home / ".npm/_cacache/index", 60'000'000, 10);
+        const std::string report(1'500'000, 'r');
+        testing::writeFile(home / "Documents/report.pdf", report);
+        testing::writeFile(home / "Downloads/report.pdf", report);
+    }
+
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void load() {
+        QSettings().setValue("didFinishOnboarding", true);
+        DuplicatesModel::prepare(engine, &duplicates);
+        ASSERT_NO_FATAL_FAILURE(loadWindow());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void scan() {
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+        QTest::qWait(100);
+    }
+
+    // More suggestions than the window shows, each of one file of the home.
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void showManySuggestions() {
+        ASSERT_NO_FATAL_FAILURE(scan());
+        showTab("Suggestions");
+        auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
+        ASSERT_NE(list, nullptr);
+        std::vector<Suggestion> suggestions;
+        for (int index = 0; index < cardCount; ++index) {
+            const std::string path = home / ("Old/file " + std::to_string(index));
+            testing::writeFile(path, "old");
+            suggestions.emplace_back(
+                "rule" + std::to_string(index), "Suggestion " + std::to_string(index),
+                StorageCategory::caches, std::nullopt, SafetyLevel::regenerable, "reason",
+                std::vector<Evidence>{},
+                std::vector<SuggestionItem>{{path, 3, std::nullopt, std::nullopt}});
+        }
+        list->setContent(suggestions, {});
+        QTest::qWait(100);
+    }
+
+    QQuickItem* focused() const { return window->activeFocusItem(); }
+
+    int focusedCard() const {
+        QQuickItem* card = ancestorNamed(focused(), "suggestionCard");
+        return card == nullptr ? -1 : card->property("index").toInt();
+    }
+
+    // Keyboard focus on the control, as Tab gives it.
+    void tabTo(QQuickItem* control) {
+        ASSERT_NE(control, nullptr);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::qWait(30);
+    }
+
+    void press(Qt::Key key) {
+        QTest::keyClick(window, key);
+        QTest::qWait(60);
+    }
+
+    DuplicatesModel duplicates{model};
+};
+
+TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnTheFirstSuggestion) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(tabTo(first("scanHomeButton")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedCard() == 0; }, 2000))
+        << (focused() ? focused()->objectName().toStdString() : "nothing");
+    // And Tab goes on from there, into the same card.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedCard(), 0);
+}
+
+TEST_F(FocusTest, TabWalksTheSuggestionsInOrderKeepingTheFocusedOneInView) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    QQuickItem* list = first("suggestionCard");
+    while (list != nullptr && !list->inherits("QQuickListView")) {
+        list = list->parentItem();
+    }
+    ASSERT_NE(list, nullptr);
+    const QRectF viewport = sceneRect(list);
+    ASSERT_LT(viewport.height(), cardCount * 40) << "the list must not show every card";
+
+    ASSERT_NO_FATAL_FAILURE(tabTo(ui::focus_chain::edgeStop(list, true)));
+    struct Walk {
+        Qt::Key key;
+        int step;
+    };
+    for (const Walk walk : {Walk{Qt::Key_Tab, 1}, Walk{Qt::Key_Backtab, -1}}) {
+        int card = focusedCard();
+        // Each card has its Details and its main button.
+        for (int press = 0; press < 2 * cardCount - 1; ++press) {
+            this->press(walk.key);
+            const int now = focusedCard();
+            ASSERT_TRUE(now == card || now == card + walk.step)
+                << "from card " << card << " to " << now << " with key " << walk.key;
+            card = now;
+            EXPECT_TRUE(viewport.contains(sceneRect(focused())))
+                << "card " << card << " focused outside the list";
+        }
+        EXPECT_EQ(card, walk.step > 0 ? cardCount - 1 : 0);
+    }
+}
+
+TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    // The first card's main button, reached by Tab.
+    ASSERT_NO_FATAL_FAILURE(tabTo(ui::focus_chain::edgeStop(first("suggestionCard"), true)));
+    while (focusedCard() == 0 && !focused()->inherits("QQuickButton")) {
+        press(Qt::Key_Tab);
+    }
+    const QString mainButton = focused()->property("text").toString();
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedCard(), 1);
+    EXPECT_EQ(focused()->property("text").toString(), mainButton);
+    EXPECT_TRUE(focused()->property("visualFocus").toBool());
+
+    // The last card's main button: focus goes back to the card before it.
+    for (int press = 0; press < 4 * cardCount && focusedCard() != cardCount - 1; ++press) {
+        this->press(Qt::Key_Tab);
+    }
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusedCard(), cardCount - 1);
+    ASSERT_EQ(focused()->property("text").toString(), mainButton);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedCard(), cardCount - 2);
+}
+
+TEST_F(FocusTest, TheRingShowsAfterTheKeyboardAndNotAfterAClick) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    QQuickItem* ring = window->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* details = ui::focus_chain::edgeStop(first("suggestionCard"), true);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(ring->isVisible());
+    testing::clickAndSettle(details);
+    EXPECT_EQ(focused(), details);
+    EXPECT_FALSE(ring->isVisible());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(ring->isVisible());
+}
+
+TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
+    for (int row = 0; row < 3; ++row) {
+        list->addToPile(row);
+    }
+    QTest::qWait(100);
+    QQuickItem* pile = first("pileEntries");
+    ASSERT_NE(pile, nullptr);
+    // The first entry's button that takes it off.
+    const auto firstButton = [&] { return ui::focus_chain::nextStop(pile, true); };
+    ASSERT_NO_FATAL_FAILURE(tabTo(firstButton()));
+    ASSERT_EQ(focused()->property("text").toString(), QStringLiteral("⊗"));
+    press(Qt::Key_Space);
+    // The next entry, now the first, has its button focused.
+    EXPECT_EQ(pile->property("count").toInt(), 2);
+    EXPECT_EQ(focused(), firstButton());
+    EXPECT_TRUE(focused()->property("visualFocus").toBool());
+}
+
+TEST_F(FocusTest, AListThatIsOneTabStopHasItsCurrentRowRingedAndShiftTabLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(scan());
+    showTab("Browse", 300);
+    QQuickItem* row = first("folderRow");
+    ASSERT_NE(row, nullptr);
+    QQuickItem* list = row->parentItem()->parentItem();
+    ASSERT_TRUE(list->inherits("QQuickListView"));
+
+    QQuickItem* before = list->nextItemInFocusChain(false);
+    ASSERT_NO_FATAL_FAILURE(tabTo(before));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(list->isAncestorOf(focused()));
+    press(Qt::Key_Down);
+    QQuickItem* current = list->property("currentItem").value<QQuickItem*>();
+    ASSERT_EQ(focused(), current);
+    QQuickItem* ring = first("focusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(sceneRect(ring).center(), sceneRect(current).center());
+    // Qt's own chain goes from the row back to its list, which hands focus
+    // to the row again.
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), before);
+}
+
+// A dark system palette, as a dark desktop theme gives.
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(43, 43, 46);
+    const QColor text(235, 235, 235);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(30, 30, 32));
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(55, 55, 58));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Light, QColor(80, 80, 84));
+    palette.setColor(QPalette::Midlight, QColor(66, 66, 70));
+    palette.setColor(QPalette::Mid, QColor(36, 36, 38));
+    palette.setColor(QPalette::Dark, QColor(20, 20, 22));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    return palette;
+}
+
+// The screens' controls in the light and the dark theme.
+class FocusShows : public FocusTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        FocusTest::SetUp();
+        if (GetParam()) {
+            QGuiApplication::setPalette(darkPalette());
+        }
+    }
+
+    void TearDown() override {
+        QGuiApplication::setPalette(lightPalette);
+        FocusTest::TearDown();
+    }
+
+    QImage frame() {
+        QTest::qWait(30);
+        return window->grabWindow();
+    }
+
+    // What shows the control's focus: itself, or the current row of a list
+    // that is one Tab stop.
+    static QQuickItem* ringed(QQuickItem* control) {
+        auto* row = control->inherits("QQuickItemView")
+                        ? control->property("currentItem").value<QQuickItem*>()
+                        : nullptr;
+        return row != nullptr ? row : control;
+    }
+
+    // The pixels around what shows the control's focus that change when it
+    // takes keyboard focus from nowhere, scrolled to beforehand so that only
+    // focus changes.
+    int changedAround(QQuickItem* control) {
+        control->forceActiveFocus(Qt::TabFocusReason);
+        control->setFocus(false);
+        const QImage before = frame();
+        control->forceActiveFocus(Qt::TabFocusReason);
+        const QImage after = frame();
+        const QRect band =
+            sceneRect(ringed(control)).toAlignedRect().adjusted(-4, -4, 4, 4) & before.rect();
+        int changed = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor a = before.pixelColor(x, y);
+                const QColor b = after.pixelColor(x, y);
+                const int difference =
+                    std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+                changed += difference >= 48 ? 1 : 0;
+            }
+        }
+        return changed;
+    }
+
+    // Each kind of control that shows now, once.
+    void expectFocusShown(const char* screen, QSet<QString>& seen) {
+        for (QQuickItem* control : ui::focus_chain::tabStops(window->contentItem())) {
+            // Told apart by their own type and name and their parent's type.
+            const QString kind = QString::fromLatin1(control->metaObject()->className()) + " " +
+                                 control->objectName() + " in " +
+                                 control->parentItem()->metaObject()->className();
+            const QRectF place = sceneRect(ringed(control));
+            if (seen.contains(kind) || !QRectF(QPointF(), window->size()).contains(place)) {
+                continue;
+            }
+            seen.insert(kind);
+            // Three quarters of a 2-px ring around it: a 1-px outline fails.
+            const int needed = int(3 * (place.width() + place.height()));
+            EXPECT_GE(changedAround(control), needed)
+                << screen << ": " << kind.toStdString() << " \""
+                << control->property("text").toString().toStdString() << "\" in the "
+                << (GetParam() ? "dark" : "light") << " theme";
+        }
+    }
+
+    const QPalette lightPalette = QGuiApplication::palette();
+};
+
+TEST_P(FocusShows, EveryKindOfControlShowsItsKeyboardFocusPlainly) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    EXPECT_EQ(window->color().lightnessF() < 0.5, GetParam());
+    ASSERT_NO_FATAL_FAILURE(scan());
+    press(Qt::Key_Tab);  // the keyboard in use
+    QSet<QString> seen;
+
+    showTab("Suggestions");
+    auto* suggestions = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
+    ASSERT_NE(suggestions, nullptr);
+    suggestions->setExpanded(0, true);
+    expectFocusShown("Suggestions", seen);
+
+    showTab("Categories");
+    expectFocusShown("Categories", seen);
+
+    showTab("Duplicates");
+    duplicates.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    duplicates.identical()->setExpanded(0, true);
+    QTest::qWait(300);
+    expectFocusShown("Duplicates", seen);
+
+    // A sheet lies above the window's content, and its controls' rings above it.
+    testing::click(first("assistantButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("assistantSheetContent") != nullptr; }, 5000));
+    QTest::qWait(300);   // the sheet's opening
+    press(Qt::Key_Tab);  // the keyboard in use again after the click
+    expectFocusShown("Assistant sheet", seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, FocusShows, ::testing::Bool());
+
+}  // namespace
+}  // namespace tandor
