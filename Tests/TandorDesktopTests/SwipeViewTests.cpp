@@ -231,6 +231,9 @@ TEST_F(SwipeTabTest, BackspaceUndoesAndReturnStartsTheNextBatch) {
 }
 
 TEST_F(SwipeTabTest, SpaceTogglesThePreviewWhichNamesTheFilesType) {
+    // Focus left on a tab, as the end of a scan may leave it: the deck opened
+    // by a click takes it, so Space previews instead of pressing the tab.
+    only("tab:Suggestions")->forceActiveFocus(Qt::OtherFocusReason);
     startDownloads();
     EXPECT_EQ(only("cardType"), nullptr);
     key(Qt::Key_Space);

@@ -98,6 +98,7 @@ ScrollView {
             onClicked: {
                 picker.keyFocus.byKeys = visualFocus
                 picker.keyFocus.openedDeck = index
+                picker.keyFocus.opening = true
                 picker.review.start(index)
             }
             onImplicitHeightChanged: noteHeight()

@@ -10,6 +10,9 @@ QtObject {
     property bool byKeys: false
     // The deck last opened, whose tile takes the focus back.
     property int openedDeck: -1
+    // A deck was opened just now: the screen it brings takes the focus from
+    // wherever it was, since opening it is what the user did last.
+    property bool opening: false
 
     // A button, a tab, a list to open or a text field.
     function pressesWithKeys(item) {
@@ -54,11 +57,13 @@ QtObject {
     }
 
     // Focus for a screen just shown, unless the user stands on a control
-    // elsewhere (a tab, the pile): the screen it replaced took its focus
-    // along, which would otherwise fall back to the window's start.
+    // elsewhere (a tab, the pile) and did not open a deck: the screen it
+    // replaced took its focus along, which would otherwise fall back to the
+    // window's start.
     function settle(target) {
-        if (target !== null && !pressesWithKeys(target.Window.activeFocusItem)) {
+        if (target !== null && (opening || !pressesWithKeys(target.Window.activeFocusItem))) {
             target.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
+        opening = false
     }
 }
