@@ -636,8 +636,14 @@ TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
 
 // While a deck shows, Space on a focused tab switches to that tab instead of
 // opening the preview.
-TEST_F(SwipeTabTest, SpaceOnAFocusedTabSwitchesTabsWhileADeckShows) {
+TEST_F(SwipeTabTest, SpaceAndTheArrowsOnAFocusedTabSwitchTabsWhileADeckShows) {
     startDownloads();
+    ASSERT_TRUE(tabTo("tab:Swipe"));
+    key(Qt::Key_Left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("tab:Browse")->hasActiveFocus(); }, 2000));
+    key(Qt::Key_Right);
+    EXPECT_EQ(position(), 0u);
+    EXPECT_EQ(model->pile()->count(), 0);
     ASSERT_TRUE(tabTo("tab:History"));
     key(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 2000));

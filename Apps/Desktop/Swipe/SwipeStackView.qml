@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tandor
 import Tandor.Shared
 
@@ -59,17 +60,20 @@ Item {
     }
 
     // Keys of the whole window. Space gives way to a focused control that it
-    // presses, so that it still reaches the tabs and the toolbar.
+    // presses, so that it still reaches the tabs and the toolbar; Left and
+    // Right give way to the focused tab strip, which they move along.
     component KeyShortcut: Shortcut {
         property bool givesWay: false
+        property bool givesWayToTabs: false
         autoRepeat: false
         context: Qt.WindowShortcut
         enabled: stack.keysActive
                  && !(givesWay && stack.keyFocus.pressesWithKeys(stack.Window.activeFocusItem))
+                 && !(givesWayToTabs && stack.Window.activeFocusItem instanceof T.TabButton)
         onActivated: stack.keyFocus.byKeys = true
     }
-    KeyShortcut { sequences: ["Left"]; onActivated: stack.decide("toss") }
-    KeyShortcut { sequences: ["Right"]; onActivated: stack.decide("keep") }
+    KeyShortcut { sequences: ["Left"]; givesWayToTabs: true; onActivated: stack.decide("toss") }
+    KeyShortcut { sequences: ["Right"]; givesWayToTabs: true; onActivated: stack.decide("keep") }
     KeyShortcut { sequences: ["Down"]; onActivated: stack.decide("later") }
     KeyShortcut { sequences: ["Up"]; onActivated: stack.decide("move") }
     KeyShortcut { sequences: ["Backspace", "Delete"]; onActivated: stack.undo() }
