@@ -56,36 +56,6 @@ ScrollView {
         cacheBuffer: 0
         model: picker.review ? picker.review.decks : []
 
-        // Tab goes from the title's information to the tiles in order, then
-        // to the choices below. A tile that is not made yet is scrolled to.
-        function focusTile(from, step) {
-            for (let index = from + step; index >= 0 && index < count; index += step) {
-                if (model[index].count > 0) {
-                    positionViewAtIndex(index, GridView.Contain)
-                    itemAtIndex(index).forceActiveFocus(Qt.TabFocusReason)
-                    return true
-                }
-            }
-            return false
-        }
-
-        // The view makes tiles after its header and footer and as they come
-        // into sight: each goes into the focus chain between the header and
-        // the footer, before the tiles that follow it.
-        function placeInFocusChain(tile, index) {
-            for (let next = index + 1; next < count; ++next) {
-                const following = itemAtIndex(next)
-                if (following !== null) {
-                    TabOrder.placeBefore(tile, following)
-                    return
-                }
-            }
-            TabOrder.placeBefore(tile, footerItem)
-        }
-
-        readonly property Item focused: Window.activeFocusItem
-        onFocusedChanged: picker.keyFocus.reveal(grid, focused)
-
         delegate: SwipeDeckTile {
             required property var modelData
             required property int index
@@ -93,8 +63,6 @@ ScrollView {
             width: grid.cellWidth - grid.spacing
             height: grid.tileHeight
             deck: modelData
-            Keys.onTabPressed: event => event.accepted = grid.focusTile(index, 1)
-            Keys.onBacktabPressed: event => event.accepted = grid.focusTile(index, -1)
             onClicked: {
                 picker.keyFocus.byKeys = visualFocus
                 picker.keyFocus.openedDeck = index
@@ -102,10 +70,7 @@ ScrollView {
                 picker.review.start(index)
             }
             onImplicitHeightChanged: noteHeight()
-            Component.onCompleted: {
-                noteHeight()
-                grid.placeInFocusChain(this, index)
-            }
+            Component.onCompleted: noteHeight()
             function noteHeight() {
                 if (grid.tileHeights[index] !== implicitHeight) {
                     grid.tileHeights[index] = implicitHeight

@@ -20,24 +20,6 @@ QtObject {
                || item instanceof TextInput || item instanceof TextEdit
     }
 
-    // Scrolls the view so that the focused item, when it lies in it, shows
-    // whole, with a little room round it.
-    function reveal(view, item) {
-        if (item === null || !isInside(view.contentItem, item)) {
-            return
-        }
-        const room = 12
-        const top = view.contentItem.mapFromItem(item, 0, 0).y - room
-        const bottom = top + item.height + 2 * room
-        const first = view.originY - view.topMargin
-        const last = view.originY + view.contentHeight + view.bottomMargin - view.height
-        if (top < view.contentY) {
-            view.contentY = Math.max(first, top)
-        } else if (bottom > view.contentY + view.height) {
-            view.contentY = Math.max(first, Math.min(last, bottom - view.height))
-        }
-    }
-
     function isInside(ancestor, item) {
         for (let step = item; step !== null; step = step.parent) {
             if (step === ancestor) {

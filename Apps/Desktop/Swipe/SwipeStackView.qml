@@ -147,10 +147,6 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
-        // The control the keyboard reaches shows whole.
-        readonly property Item focused: Window.activeFocusItem
-        onFocusedChanged: stack.keyFocus.reveal(page, focused)
-
         ColumnLayout {
             id: column
             x: 20

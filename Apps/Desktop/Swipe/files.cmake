@@ -11,8 +11,6 @@ list(APPEND TANDOR_UI_SOURCES
   Swipe/SwipeReview.cpp
   Swipe/SwipeThumbnailProvider.hpp
   Swipe/SwipeThumbnailProvider.cpp
-  Swipe/TabOrder.hpp
-  Swipe/TabOrder.cpp
 )
 list(APPEND TANDOR_UI_QML
   Swipe/SwipeReviewView.qml
