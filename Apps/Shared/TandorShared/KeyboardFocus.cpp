@@ -237,8 +237,10 @@ void KeyboardFocus::focusChanged() {
         reveal(shownFocus(stop));
     } else if (focusedHasFocus_) {
         focusedHasFocus_ = false;
-        if (focused_ != nullptr && area_ != nullptr) {
-            focusedRect_ = contentOf(area_)->mapRectFromItem(focused_, focused_->boundingRect());
+        QQuickItem* focused = focused_;
+        QQuickItem* area = area_;
+        if (focused != nullptr && area != nullptr) {
+            focusedRect_ = contentOf(area)->mapRectFromItem(focused, focused->boundingRect());
         }
         // Once the view has laid out what took the control away.
         QTimer::singleShot(0, this, &KeyboardFocus::restoreLostFocus);
@@ -262,18 +264,19 @@ void KeyboardFocus::remember(QQuickItem* item) {
 }
 
 void KeyboardFocus::restoreLostFocus() {
-    if (quickWindow() == nullptr || area_ == nullptr || focus_chain::isTabStop(focused_)) {
+    QQuickItem* area = area_;
+    if (quickWindow() == nullptr || area == nullptr || focus_chain::isTabStop(focused_)) {
         return;
     }
     // Focus the user or the application moved on stays where it went.
     if (const QQuickItem* now = stopHolding(quickWindow()->activeFocusItem());
-        now != nullptr && now != area_ && !now->isAncestorOf(area_)) {
+        now != nullptr && now != area && !now->isAncestorOf(area)) {
         return;
     }
-    if (area_->inherits("QQuickItemView")) {
-        QMetaObject::invokeMethod(area_, "forceLayout");
+    if (area->inherits("QQuickItemView")) {
+        QMetaObject::invokeMethod(area, "forceLayout");
     }
-    const QQuickItem* content = contentOf(area_);
+    const QQuickItem* content = contentOf(area);
     // The same kind of control in the same column: the first at or below
     // where the lost one was, else the last above; else the nearest control.
     QQuickItem* below = nullptr;
@@ -282,7 +285,7 @@ void KeyboardFocus::restoreLostFocus() {
     double belowTop = std::numeric_limits<double>::max();
     double aboveTop = std::numeric_limits<double>::lowest();
     double nearestDistance = std::numeric_limits<double>::max();
-    for (QQuickItem* stop : focus_chain::tabStops(area_)) {
+    for (QQuickItem* stop : focus_chain::tabStops(area)) {
         const QRectF place = content->mapRectFromItem(stop, stop->boundingRect());
         if (const double distance = std::abs(place.center().y() - focusedRect_.center().y());
             distance < nearestDistance) {
