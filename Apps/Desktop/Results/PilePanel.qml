@@ -180,14 +180,6 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             Accessible.focusable: true
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: -2
-                visible: commitMessage.activeFocus
-                color: "transparent"
-                border.color: Theme.wine
-                radius: 3
-            }
         }
     }
 
