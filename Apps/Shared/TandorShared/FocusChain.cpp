@@ -9,6 +9,16 @@
 
 namespace tandor::ui::focus_chain {
 
+QQuickItem* innermostAncestor(const QQuickItem* item, const char* className) {
+    for (QQuickItem* parent = item->parentItem(); parent != nullptr;
+         parent = parent->parentItem()) {
+        if (parent->inherits(className)) {
+            return parent;
+        }
+    }
+    return nullptr;
+}
+
 namespace {
 
 constexpr int noSlot = INT_MIN;
@@ -26,13 +36,7 @@ QQuickItem* itemProperty(const QQuickItem* item, const char* name) {
 }
 
 QQuickItem* innermostView(const QQuickItem* item) {
-    for (QQuickItem* parent = item->parentItem(); parent != nullptr;
-         parent = parent->parentItem()) {
-        if (isView(parent)) {
-            return parent;
-        }
-    }
-    return nullptr;
+    return innermostAncestor(item, "QQuickItemView");
 }
 
 // The outermost view that holds item, within `within` when one is given.

@@ -11,6 +11,9 @@ class QQuickItem;
 // a step past the last row made asks the view to make the next one.
 namespace tandor::ui::focus_chain {
 
+// The nearest item above `item` that inherits the class named, or null.
+QQuickItem* innermostAncestor(const QQuickItem* item, const char* className);
+
 // Whether Tab stops at the item: in a window, shown, enabled and taking
 // focus on Tab.
 bool isTabStop(const QQuickItem* item);

@@ -26,18 +26,8 @@ QQuickItem* contentOf(const QQuickItem* flickable) {
     return flickable->property("contentItem").value<QQuickItem*>();
 }
 
-bool isFlickable(const QQuickItem* item) {
-    return item->inherits("QQuickFlickable");
-}
-
 QQuickItem* innermostFlickable(const QQuickItem* item) {
-    for (QQuickItem* parent = item->parentItem(); parent != nullptr;
-         parent = parent->parentItem()) {
-        if (isFlickable(parent)) {
-            return parent;
-        }
-    }
-    return nullptr;
+    return focus_chain::innermostAncestor(item, "QQuickFlickable");
 }
 
 // The names of one axis of a Flickable's properties.
