@@ -30,6 +30,22 @@ Item {
     implicitWidth: panel.width
     implicitHeight: panel.height
 
+    // It takes the focus the control that started the scan left behind, so
+    // that a screen reader says what is happening instead of naming an empty
+    // panel; focus the user has put on another control stays there.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Texts.tr("Measuring your home folder")
+    Accessible.focusable: true
+    Component.onCompleted: Qt.callLater(view.holdLostFocus)
+
+    function holdLostFocus() {
+        const focused = Window.activeFocusItem
+        if (focused === null || !focused.activeFocusOnTab) {
+            view.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
+
     Timer {
         interval: 1000
         repeat: true

@@ -200,6 +200,33 @@ TEST(SharedComponents, ASymbolIconIsDrawnAtTheSizeItIsShown) {
     }
 }
 
+// The scan screen takes the focus that the control starting the scan left
+// behind, and leaves alone focus the user put on another control.
+TEST(SharedComponents, TheScanScreenHoldsOnlyTheFocusLeftBehind) {
+    QQmlEngine engine;
+    QQuickWindow window;
+    window.resize(700, 600);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool focusElsewhere : {false, true}) {
+        const auto button = build(engine, "ActionButton { text: \"Pile\" }");
+        auto* buttonItem = qobject_cast<QQuickItem*>(button.get());
+        buttonItem->setParentItem(window.contentItem());
+        if (focusElsewhere) {
+            buttonItem->forceActiveFocus(Qt::TabFocusReason);
+        } else {
+            window.contentItem()->forceActiveFocus();
+        }
+        const auto progress = build(engine, "ScanProgressView { width: 600; height: 500 }");
+        auto* progressItem = qobject_cast<QQuickItem*>(progress.get());
+        progressItem->setParentItem(window.contentItem());
+        QTest::qWait(50);
+        EXPECT_EQ(progressItem->hasActiveFocus(), !focusElsewhere) << focusElsewhere;
+        EXPECT_EQ(buttonItem->hasActiveFocus(), focusElsewhere) << focusElsewhere;
+    }
+}
+
 TEST(SharedComponents, SplashFinishesOnceHoweverOftenItIsTapped) {
     QQmlEngine engine;
     for (const bool reduceMotion : {false, true}) {
