@@ -129,23 +129,35 @@ Item {
 
                     // Title, size and share on one line where they fit, the
                     // share at the right. In a narrow column the title wraps
-                    // beside its size and the share takes a line of its own.
+                    // beside its size and the share takes a line of its own;
+                    // where even its longest word would not fit beside the
+                    // size, each takes a line of its own, so no word breaks.
                     GridLayout {
                         id: detailHeader
                         readonly property bool fits: detailTitle.implicitWidth
                             + detailSize.implicitWidth + detailShare.implicitWidth
                             + 2 * columnSpacing <= detailColumn.width
+                        readonly property real besideSize: detailColumn.width
+                            - detailSize.implicitWidth - columnSpacing
+                        readonly property bool stacked: !fits
+                            && longestTitleWord.advanceWidth > besideSize
                         Layout.fillWidth: true
-                        columns: fits ? 3 : 2
+                        columns: fits ? 3 : stacked ? 1 : 2
                         columnSpacing: 8
                         rowSpacing: 4
+                        TextMetrics {
+                            id: longestTitleWord
+                            font: detailTitle.font
+                            text: view.detail.title.split(" ").reduce(
+                                (longest, word) => word.length > longest.length ? word : longest, "")
+                        }
                         Text {
+                            id: detailTitle
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            id: detailTitle
                             Layout.fillWidth: !detailHeader.fits
-                            Layout.maximumWidth: Math.max(0, detailColumn.width
-                                - detailSize.implicitWidth - detailHeader.columnSpacing)
+                            Layout.maximumWidth: detailHeader.stacked
+                                ? detailColumn.width : Math.max(0, detailHeader.besideSize)
                             text: view.detail.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -154,9 +166,9 @@ Item {
                             color: Theme.primaryText
                         }
                         Text {
+                            id: detailSize
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            id: detailSize
                             Layout.alignment: Qt.AlignTop
                             text: view.detail.sizeText
                             textFormat: Text.PlainText
@@ -164,11 +176,11 @@ Item {
                             color: Theme.secondaryText
                         }
                         Text {
+                            id: detailShare
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            id: detailShare
                             Layout.fillWidth: true
-                            Layout.columnSpan: detailHeader.fits ? 1 : 2
+                            Layout.columnSpan: detailHeader.fits || detailHeader.stacked ? 1 : 2
                             text: view.detail.shareText
                             textFormat: Text.PlainText
                             horizontalAlignment: detailHeader.fits ? Text.AlignRight : Text.AlignLeft
