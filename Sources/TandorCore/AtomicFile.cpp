@@ -13,6 +13,7 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 
 namespace tandor {
@@ -241,8 +242,7 @@ std::string moveCorruptFileAside(const std::string& path, Date now) {
     }
     const std::string base = path + ".corrupt-" + stamp;
     std::string target = base;
-    for (int attempt = 2;
-         ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0;
+    for (int attempt = 2; renameWithoutReplacing(AT_FDCWD, path, AT_FDCWD, target) != 0;
          ++attempt) {
         if (errno != EEXIST) {
             throw FileError("Cannot move aside", path, errno);

@@ -13,6 +13,7 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/FolderEntries.hpp"
@@ -229,8 +230,7 @@ MoveOutcome CrossDeviceMove::run() {
 
 void CrossDeviceMove::takeName(const std::string& temporary, const std::string& name,
                                const CopiedEntry& top) const {
-    if (::renameat2(targetParent_.get(), temporary.c_str(), targetParent_.get(), name.c_str(),
-                    RENAME_NOREPLACE) != 0) {
+    if (renameWithoutReplacing(targetParent_.get(), temporary, targetParent_.get(), name) != 0) {
         throw FileError("Cannot create", to_, errno);
     }
     struct stat there {};

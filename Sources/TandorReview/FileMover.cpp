@@ -9,6 +9,7 @@
 
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
@@ -91,7 +92,7 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
                                 const CrossDeviceMove::Witness& witness) {
     paths::refuseNul(from, "Cannot move");
     paths::refuseNul(to, "Cannot move");
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to) == 0) {
         return {to, {}};
     }
     if (errno != EXDEV) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -20,7 +21,7 @@ bool isUnchanged(const struct stat& judged, const struct stat& renamed) {
 
 StepRemoval putBack(int folder, const std::string& privateName, const std::string& name,
                     int error) {
-    if (::renameat2(folder, privateName.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) {
+    if (renameWithoutReplacing(folder, privateName, folder, name) != 0) {
         return {StepRemoval::Result::stranded, error, privateName};
     }
     return {StepRemoval::Result::kept, error, {}};
@@ -42,7 +43,9 @@ StepRemoval removeInOneStep(int folder, const std::string& name,
         afterJudging();
     }
     const std::string privateName = ".tandor-removing-" + UUID::random().string();
-    if (::renameat2(folder, name.c_str(), folder, privateName.c_str(), RENAME_NOREPLACE) != 0) {
+    // A plain rename, in one step: the private name is fresh, and a link-then-unlink
+    // of name could remove a save that lands at name in between.
+    if (::renameat(folder, name.c_str(), folder, privateName.c_str()) != 0) {
         return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
     }
     struct stat renamed {};

@@ -28,8 +28,8 @@ struct StepRemoval {
 
 // Removes the entry at name in folder only when isTheOne accepts it, so that
 // whatever takes the name meanwhile is never removed in its place. The entry
-// is first renamed to a private name in the same folder without replacing
-// anything; only the renamed entry is then judged (it must still be the one
+// is first renamed, in one step, to a fresh private name in the same folder;
+// only the renamed entry is then judged (it must still be the one
 // isTheOne saw at name, same size and modification time) and removed, or put
 // back. A folder is removed only when it is empty. A save that renames a new
 // version over name either lands before the rename, and is put back, or

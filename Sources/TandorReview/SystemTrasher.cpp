@@ -22,6 +22,7 @@
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
@@ -269,12 +270,12 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
         int error = EAGAIN;
         if (leadsTo(paths::deletingLastComponent(absolute), folder.fd.get()) &&
             folders->isInPlace()) {
-            if (::renameat2(folder.fd.get(), name.c_str(), folders->files.get(), candidate.c_str(),
-                            RENAME_NOREPLACE) != 0) {
+            if (renameWithoutReplacing(folder.fd.get(), name, folders->files.get(), candidate) !=
+                0) {
                 error = errno;
             } else if (folders->isInPlace() ||
-                       ::renameat2(folders->files.get(), candidate.c_str(), folder.fd.get(),
-                                   name.c_str(), RENAME_NOREPLACE) != 0) {
+                       renameWithoutReplacing(folders->files.get(), candidate, folder.fd.get(),
+                                              name) != 0) {
                 return trash + "/files/" + candidate;
             }
         }
