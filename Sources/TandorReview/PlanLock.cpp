@@ -1,6 +1,7 @@
 #include "TandorReview/PlanLock.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,12 +29,29 @@ struct flock byteOf(const UUID& id, short type) {
     return range;
 }
 
+// Opens the lock file without waiting and refuses anything but a regular
+// file: a pipe put at its name would hold every load and every move.
+FileDescriptor openLockFile(const std::string& path, int flags) {
+    FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        return fd;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw FileError("Cannot open the lock file", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw FileError("Cannot use the lock file, which is not a regular file:", path, EINVAL);
+    }
+    return fd;
+}
+
 }  // namespace
 
 PlanLock::PlanLock(const std::string& storePath, const UUID& id) {
     const std::string path = lockPathFor(storePath);
     createFolders(paths::deletingLastComponent(path));
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd_ = openLockFile(path, O_RDWR | O_CREAT).release();
     if (fd_ < 0) {
         throw FileError("Cannot open the lock file", path, errno);
     }
@@ -52,8 +70,7 @@ PlanLock::~PlanLock() {
 }
 
 bool PlanLock::isHeld(const std::string& storePath, const UUID& id) {
-    const FileDescriptor fd(
-        ::open(lockPathFor(storePath).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor fd = openLockFile(lockPathFor(storePath), O_RDONLY);
     if (fd.get() < 0) {
         return false;
     }

@@ -10,7 +10,8 @@ namespace tandor {
 // byte, chosen by the plan's id, of "<store file>.moving". Another store, in
 // this process or another, then leaves that plan alone instead of settling it
 // as a move cut short; the lock goes with the process that holds it, however
-// it ends. Throws FileError when the lock file cannot be opened or locked.
+// it ends. Throws FileError when the lock file cannot be opened or locked, or
+// is not a regular file.
 class PlanLock {
   public:
     PlanLock(const std::string& storePath, const UUID& id);
@@ -18,7 +19,8 @@ class PlanLock {
     PlanLock& operator=(const PlanLock&) = delete;
     ~PlanLock();
 
-    // True while any PlanLock holds the plan with this id.
+    // True while any PlanLock holds the plan with this id. Throws FileError
+    // when something other than a regular file is at the lock file's name.
     static bool isHeld(const std::string& storePath, const UUID& id);
 
   private:
