@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
+
 #include "TandorAssistant/AssistantText.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorAssistant/TandorAssistant.hpp"
@@ -26,6 +29,20 @@ std::int64_t folderTotal(const std::string& path) {
     } catch (const ScanError&) {
         return 0;
     }
+}
+
+// Why the pile cannot take the item at path, as the tool offers only files
+// and folders (a link counts as what it leads to); nothing for a file, a
+// folder, or nothing there.
+std::optional<std::string> kindRefusal(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    const char* kind = S_ISFIFO(status.st_mode)   ? "a named pipe"
+                       : S_ISSOCK(status.st_mode) ? "a socket"
+                                                  : "a device";
+    return std::string("Only files and folders can be proposed; this is ") + kind + ".";
 }
 
 JSONValue refusal(std::string path, std::string why) {
@@ -85,6 +102,10 @@ JSONValue TandorAssistant::propose(const JSONValue& arguments) {
         }
         if (reason.empty()) {
             refused.push_back(refusal(path, "Missing reason."));
+            continue;
+        }
+        if (auto why = kindRefusal(resolved)) {
+            refused.push_back(refusal(path, std::move(*why)));
             continue;
         }
         const auto bytes = proposedSize(tree, resolved);

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -374,6 +376,40 @@ TEST_F(AssistantToolsTests, ProposeChecksEachItemAndStoresTheRest) {
     EXPECT_EQ(stored[1].reason, std::string(200, 'r'));
     EXPECT_EQ(stored[1].bytes, 200'000) << "a file folded by the scan has its own size";
     EXPECT_GE(stored[2].bytes, 3'000'000) << "a folder the tree lacks is measured whole";
+}
+
+// A socket bound at path, closed again: its name stays.
+void makeSocket(const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+    path.copy(address.sun_path, path.size());
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+TEST_F(AssistantToolsTests, ProposeRefusesWhatIsNeitherAFileNorAFolder) {
+    ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+    makeSocket(home / "socket");
+    fs::create_symlink(home / "pipe", home / "pipe-link");
+    fs::create_symlink(home / "Downloads/big.bin", home / "file-link");
+    JSONValue::Array items;
+    for (const auto* path : {"~/pipe", "~/socket", "~/pipe-link", "~/file-link", "~/Empty"}) {
+        items.push_back(JSONValue::object({{"path", path}, {"reason", "unused"}}));
+    }
+
+    const auto answer = assistant.propose(JSONValue::object({{"items", JSONValue(items)}}));
+
+    const std::string only = "Only files and folders can be proposed; this is ";
+    EXPECT_EQ(*answer["proposed"], JSONValue(2));
+    EXPECT_EQ(*answer["refused"],
+              JSONValue::array({
+                  JSONValue::object({{"path", "~/pipe"}, {"why", only + "a named pipe."}}),
+                  JSONValue::object({{"path", "~/socket"}, {"why", only + "a socket."}}),
+                  JSONValue::object({{"path", "~/pipe-link"}, {"why", only + "a named pipe."}}),
+              }));
 }
 
 TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHoldsThem) {
