@@ -53,6 +53,57 @@ JSONValue converted(const nlohmann::json& value, int depth) {
     }
 }
 
+// Reads a JSON text without building anything, and stops at the first value
+// or key past the bounds, so that what a hostile text costs stays small: the
+// text is built only once it is known to be within them.
+class BoundsCheck {
+  public:
+    using Json = nlohmann::json;
+
+    // Why the text was refused, once the reading stopped.
+    const std::string& failure() const { return failure_; }
+
+    bool null() { return piece(); }
+    bool boolean(bool) { return piece(); }
+    bool number_integer(Json::number_integer_t) { return piece(); }
+    bool number_unsigned(Json::number_unsigned_t) { return piece(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return piece(); }
+    bool string(Json::string_t&) { return piece(); }
+    bool binary(Json::binary_t&) { return piece(); }
+    bool key(Json::string_t&) { return piece(); }
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        failure_ = error.what();
+        return false;
+    }
+
+  private:
+    bool piece() {
+        if (depth_ > JSONValue::maximumDepth) {
+            failure_ = "JSON nested too deeply";
+        } else if (++pieces_ > JSONValue::maximumPieces) {
+            failure_ = "JSON holding too many values";
+        }
+        return failure_.empty();
+    }
+    bool open() {
+        const bool isWithin = piece();
+        ++depth_;
+        return isWithin;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    std::size_t pieces_ = 0;
+    std::string failure_;
+};
+
 struct NotWritable {};
 
 nlohmann::json written(const JSONValue& value) {
@@ -112,6 +163,10 @@ JSONValue JSONValue::object(std::initializer_list<std::pair<std::string, JSONVal
 }
 
 JSONValue JSONValue::decode(std::string_view text) {
+    BoundsCheck check;
+    if (!nlohmann::json::sax_parse(text, &check)) {
+        throw DecodingError(check.failure());
+    }
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);

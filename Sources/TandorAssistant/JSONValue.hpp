@@ -48,9 +48,12 @@ class JSONValue {
 
     // One JSON text (surrounding white space allowed). Throws DecodingError for
     // anything else, including numbers beyond the range of a double, invalid
-    // UTF-8 and nesting deeper than maximumDepth.
+    // UTF-8, nesting deeper than maximumDepth and more than maximumPieces
+    // values and keys, which bound what one text can cost.
     static JSONValue decode(std::string_view text);
     static constexpr int maximumDepth = 256;
+    // Far above any real message: 200 proposed items come to about 1,000.
+    static constexpr std::size_t maximumPieces = 100'000;
 
     // Any value nlohmann can write (a record with to_json, a date as ISO 8601
     // text through its own to_json): the same value as a JSONValue.

@@ -31,6 +31,27 @@ TEST(JSONValueTests, RefusesWhatIsNotOneJSONText) {
     }
 }
 
+// What one text may cost is bounded by how many values and keys it holds,
+// whatever their kind; the count stops the reading at the first one past it.
+TEST(JSONValueTests, RefusesATextOfMoreValuesThanTheBound) {
+    const auto holding = [](std::size_t count, const std::string& piece) {
+        std::string text = "[";
+        for (std::size_t index = 1; index < count; ++index) {
+            text += piece + ",";
+        }
+        return text + piece + "]";
+    };
+    // The array itself is one piece; an object is one, and each key another.
+    const std::size_t most = JSONValue::maximumPieces;
+    for (const std::string piece : {"0", "\"\"", "[]"}) {
+        EXPECT_NO_THROW(JSONValue::decode(holding(most - 1, piece))) << piece;
+        EXPECT_THROW(JSONValue::decode(holding(most, piece)), DecodingError) << piece;
+    }
+    const std::size_t objects = (most - 1) / 3;
+    EXPECT_NO_THROW(JSONValue::decode(holding(objects, "{\"k\":0}")));
+    EXPECT_THROW(JSONValue::decode(holding(objects + 1, "{\"k\":0}")), DecodingError);
+}
+
 TEST(JSONValueTests, WritesNumbersByTheIntegerRule) {
     const struct {
         double number;
