@@ -133,30 +133,35 @@ bool drain(Pipe& output, Pipe& error, std::string& collected, std::size_t maximu
     return true;
 }
 
-// The wait status of the child once it ended, or absent at the deadline.
-std::optional<int> waitForExit(pid_t child, Clock::time_point deadline) {
+// Whether the child ended before the deadline. It is left unreaped, so that
+// its id, which names its process group, cannot go to another process yet.
+bool waitForEnd(pid_t child, Clock::time_point deadline) {
     for (;;) {
-        int status = 0;
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            return status;
+        siginfo_t ended{};
+        const int waited =
+            ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT);
+        if (waited == 0 && ended.si_pid == child) {
+            return true;
         }
-        if (ended < 0 && errno != EINTR) {
-            return std::nullopt;
+        if (waited < 0 && errno != EINTR) {
+            return false;
         }
         if (millisecondsUntil(deadline) == 0) {
-            return std::nullopt;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-void killAndReap(pid_t child) {
+// Kills the child and every process of its group, whatever it started and
+// left running, and reaps the child; its wait status.
+int killAndReap(pid_t child) {
     ::kill(-child, SIGKILL);
     ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
 }
 
 }  // namespace
@@ -183,18 +188,15 @@ std::optional<CommandOutput> CommandRunner::run(const std::string& executable,
     error.writeEnd.reset();
 
     CommandOutput result;
-    std::optional<int> status;
-    if (drain(output, error, result.standardOutput, maximumOutput_, deadline)) {
-        status = waitForExit(*child, deadline);
-    }
-    if (!status) {
-        killAndReap(*child);
+    const bool ended = drain(output, error, result.standardOutput, maximumOutput_, deadline) &&
+                       waitForEnd(*child, deadline);
+    // Also once the command has ended: what it left running in the background
+    // goes with it.
+    const int status = killAndReap(*child);
+    if (!ended || !WIFEXITED(status)) {
         return std::nullopt;
     }
-    if (!WIFEXITED(*status)) {
-        return std::nullopt;
-    }
-    result.exitStatus = WEXITSTATUS(*status);
+    result.exitStatus = WEXITSTATUS(status);
     return result;
 }
 

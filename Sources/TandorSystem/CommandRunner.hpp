@@ -17,8 +17,9 @@ struct CommandOutput {
 // Runs one executable with a fixed argument vector, never through a shell.
 // Its standard output is collected and its standard error drained and dropped,
 // both at once, so a child that fills either pipe never stalls; its standard
-// input is /dev/null. A child still running at the time limit is killed
-// together with the processes it started.
+// input is /dev/null. The child leads a process group of its own: once it has
+// ended, or at the time limit, every process left in that group is killed, so
+// nothing it started outlives the run.
 class CommandRunner {
   public:
     static constexpr std::chrono::milliseconds defaultTimeout{30'000};

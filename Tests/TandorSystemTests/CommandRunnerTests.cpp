@@ -1,7 +1,11 @@
 // The command runner with small shell scripts as children.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
 
 #include "TandorSystem/CommandRunner.hpp"
+#include "TestSupport/ProcessEnd.hpp"
 
 namespace tandor {
 namespace {
@@ -52,6 +56,16 @@ TEST(CommandRunner, GivesNothingForAChildThatCannotRunOrEndBadly) {
     EXPECT_FALSE(script("sleep 30 & echo detached", quick)) << "a grandchild holds the pipe";
     EXPECT_FALSE(script("kill -9 $$", quick));
     EXPECT_FALSE(script("head -c 5000 /dev/zero", quick)) << "more output than allowed";
+}
+
+TEST(CommandRunner, EndsWhatACommandLeftRunningOnceItEnds) {
+    const auto done = script("sleep 600 >/dev/null 2>&1 & echo $!");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->exitStatus, 0);
+    const pid_t left = std::stoi(done->standardOutput);
+
+    EXPECT_TRUE(testing::endsSoon(left)) << "the background child still runs";
+    ::kill(left, SIGKILL);
 }
 
 }  // namespace
