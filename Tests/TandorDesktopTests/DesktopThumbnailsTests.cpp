@@ -13,6 +13,7 @@
 #include "Support/DesktopThumbnails.hpp"
 #include "Support/InstalledThumbnailers.hpp"
 #include "TestSupport/FileContents.hpp"
+#include "TestSupport/ProcessEnd.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "ThumbnailDesk.hpp"
 
@@ -133,6 +134,46 @@ TEST(DesktopThumbnails, WhatAThumbnailerDoesNotFinishIsNeitherShownNorKept) {
         const auto pid = std::stoi(testing::contentsOf(pidFile));
         EXPECT_EQ(::kill(pid, 0), -1) << c.name;
         EXPECT_EQ(errno, ESRCH) << c.name;
+    }
+}
+
+TEST(DesktopThumbnails, WhatAThumbnailerLeftRunningEndsWithIt) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("report.pdf");
+    const auto pidFile = desk.stub("pid");
+    desk.installThumbnailer("cp '" + desk.picture() +
+                            "' \"$5\"\nsleep 600 >/dev/null 2>&1 &\necho $! >'" + pidFile + "'");
+
+    EXPECT_TRUE(DesktopThumbnails(desk.places()).make(path, 256));
+
+    const pid_t left = std::stoi(testing::contentsOf(pidFile));
+    EXPECT_TRUE(testing::endsSoon(left)) << "the thumbnailer's background child still runs";
+    ::kill(left, SIGKILL);
+}
+
+// A link planted in place of a size folder of the cache: the thumbnail is
+// shown, and nothing is written where the link leads.
+TEST(DesktopThumbnails, ALinkInPlaceOfACacheFolderIsNeverFollowed) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("report.pdf");
+    desk.installThumbnailer("cp '" + desk.picture() + "' \"$5\"");
+    const auto elsewhere = desk.stub("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    for (const auto* planted : {"", "/normal"}) {
+        SCOPED_TRACE(planted);
+        std::filesystem::remove_all(desk.cacheFolder());
+        std::filesystem::create_directories(
+            std::filesystem::path(desk.cacheFolder()).parent_path());
+        if (*planted == '\0') {
+            std::filesystem::create_directory_symlink(elsewhere, desk.cacheFolder());
+        } else {
+            std::filesystem::create_directories(desk.cacheFolder());
+            std::filesystem::create_directory_symlink(elsewhere, desk.cacheFolder() + planted);
+        }
+
+        EXPECT_TRUE(DesktopThumbnails(desk.places()).make(path, 100));
+
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     }
 }
 

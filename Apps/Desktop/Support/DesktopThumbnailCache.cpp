@@ -1,5 +1,6 @@
 #include "Support/DesktopThumbnailCache.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 
 #include "Support/PictureFile.hpp"
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
 
@@ -39,6 +41,16 @@ std::vector<DesktopThumbnailCache::Size> sizesToTry(int side) {
 
 bool makePrivateFolder(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The folder name in parent, made private when missing, opened without
+// following a link at name: a link planted there would send the thumbnails
+// wherever it leads.
+FileDescriptor openOwnFolder(int parent, const char* name) {
+    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
+        return FileDescriptor();
+    }
+    return FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 QByteArray encoded(const QImage& thumbnail) {
@@ -73,9 +85,17 @@ std::optional<QImage> DesktopThumbnailCache::find(const QString& uri, std::int64
 bool DesktopThumbnailCache::store(const QString& uri, std::int64_t modified, int side,
                                   const QImage& picture) const {
     const Size size = sizeFor(side);
-    const std::string sizeFolder = paths::join(folder_, size.folder);
-    if (picture.isNull() || !makePrivateFolder(paths::deletingLastComponent(folder_)) ||
-        !makePrivateFolder(folder_) || !makePrivateFolder(sizeFolder)) {
+    // The cache's own folder ($XDG_CACHE_HOME) is the user's to place, by a
+    // link too; the folders below it are opened one by one from it.
+    const std::string cacheHome = paths::deletingLastComponent(folder_);
+    if (picture.isNull() || !makePrivateFolder(cacheHome)) {
+        return false;
+    }
+    const FileDescriptor home(::open(cacheHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor thumbnails =
+        openOwnFolder(home.get(), paths::lastComponent(folder_).c_str());
+    const FileDescriptor sizeFolder = openOwnFolder(thumbnails.get(), size.folder);
+    if (sizeFolder.get() < 0) {
         return false;
     }
     // Eight bits a channel with straight alpha, as the cache's readers expect.
@@ -91,7 +111,10 @@ bool DesktopThumbnailCache::store(const QString& uri, std::int64_t modified, int
         return false;
     }
     try {
-        writeFileAtomically(fileFor(uri, size),
+        // /proc/self/fd leads to the open size folder itself, never along a path
+        // that a link could turn elsewhere.
+        writeFileAtomically(paths::join("/proc/self/fd/" + std::to_string(sizeFolder.get()),
+                                        paths::lastComponent(fileFor(uri, size))),
                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const FileError&) {
         return false;

@@ -39,7 +39,9 @@ class DesktopThumbnailCache {
     // file with this URI and modification time: written to a temporary file in
     // the size's folder and renamed over the thumbnail, so that a reader never
     // sees a part. Missing folders are made private (0700), the file is the
-    // user's alone (0600). False when it could not be saved.
+    // user's alone (0600). The folders below $XDG_CACHE_HOME are opened one
+    // by one without following a link: a link put in place of one of them
+    // leads nowhere, and nothing is saved. False when it could not be saved.
     bool store(const QString& uri, std::int64_t modified, int side, const QImage& picture) const;
 
     // Whether path lies inside the cache: thumbnails are never made of its
