@@ -119,8 +119,14 @@ int dropSourceName(int fromFolder, const std::string& from, const struct stat& m
             // Gone from there meanwhile: the entry is at to all the same.
             return 0;
         }
+        // The entry stays at from: its new name goes again, unless something
+        // else took that name meanwhile.
         const int error = errno;
-        ::unlinkat(toFolder, to.c_str(), 0);
+        struct stat linked {};
+        if (::fstatat(toFolder, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+            isSameEntry(linked, moved)) {
+            ::unlinkat(toFolder, to.c_str(), 0);
+        }
         errno = error;
         return -1;
     }

@@ -20,6 +20,11 @@ namespace tandor::testing {
 class FuseDisk {
   public:
     explicit FuseDisk(const std::string& folder) : folder_(folder) {
+        // As root only: the disk is unmounted with umount2, which needs root.
+        if (::getuid() != 0) {
+            failure_ = "mounting needs root";
+            return;
+        }
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             failure_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
             return;
