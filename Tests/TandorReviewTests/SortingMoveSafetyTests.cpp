@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -45,8 +46,9 @@ void createFiles(const std::string& folder, int count, std::size_t size) {
 
 // Every file is at its place, or at its moved place with a record that says
 // it moved from there; one in both places is recorded with its original as
-// left behind. A moved file is whole (size bytes), and no unfinished copy is
-// left in the destination. The store is loaded as the next start loads it.
+// left behind. A moved file is whole (size bytes), and nothing is left hidden
+// in either folder: no unfinished copy, no original set aside to be removed. The store is loaded as
+// the next start loads it.
 void expectEveryMoveRecorded(const std::string& from, const std::string& into, int count,
                              std::size_t size = 1) {
     std::map<std::string, MoveRecord> recorded;
@@ -72,10 +74,11 @@ void expectEveryMoveRecorded(const std::string& from, const std::string& into, i
             problems.push_back("recorded as moved, but cut short: " + moved);
         }
     }
-    if (isThere(into)) {
-        for (const auto& entry : std::filesystem::directory_iterator(into)) {
+    for (const auto& folder : {from, into}) {
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
             if (entry.path().filename().string().starts_with(".")) {
-                problems.push_back("an unfinished copy left: " + entry.path().string());
+                problems.push_back("left hidden: " + entry.path().string());
             }
         }
     }
@@ -379,6 +382,29 @@ INSTANTIATE_TEST_SUITE_P(
                          writeFile(home / ("Sorting/" + name), "mine");
                          return Kept{{home / ("Sorting/" + name)}, {name}};
                      }},
+        CopyPlanCase{
+            "APartCopyWhoseAnnouncementNamesAnotherFile",
+            [](const FixtureHome& home, const std::string& original) {
+                const UUID id =
+                    leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                writeFile(home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "a");
+                writeFile(home / "elsewhere.txt", "elsewhere");
+                announceCopy(id, home / "elsewhere.txt", false);
+                return Kept{{home / "elsewhere.txt"}, {}};
+            }},
+        CopyPlanCase{
+            "APartCopyWhoseAnnouncementIsDamaged",
+            [](const FixtureHome& home, const std::string& original) {
+                const UUID id =
+                    leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                writeFile(home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "a");
+                const std::string journal = StoreJournal::pathFor(SortingStore::defaultURL());
+                writeFile(journal,
+                          testing::contentsOf(journal) +
+                              StoreJournal::line({{"copying", "damaged"},
+                                                  {"copy", {{"device", 1}, {"inode", 2}}}}));
+                return Kept{};
+            }},
         CopyPlanCase{"AnotherFolderAtTheCopysPrivateName",
                      [](const FixtureHome& home, const std::string& original) {
                          const UUID id = leavePlan(original, home / "Sorting/a.txt",
@@ -393,6 +419,54 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"moved away", paths::lastComponent(copy)}};
                      }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A move to another disk killed during its removal, as the kill leaves it:
+// the copy took its name, and the original was set aside to be removed, as
+// it was copied or written since.
+class SortingRemovalSettling : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SortingRemovalSettling, TheNextLoadFinishesTheRemovalOrPutsTheOriginalBack) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const bool writtenSince = GetParam();
+    const std::string original = home / "a.txt";
+    const std::string copy = other / "Sorting/a.txt";
+    writeFile(original, "contents");
+    writeFile(copy, "contents");
+    struct stat info {};
+    ASSERT_EQ(::stat(original.c_str(), &info), 0);
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    const UUID id = leavePlan(original, copy, FileIdentity::of(original));
+    announceCopy(id, copy, false);
+    announceCopy(id, copy, true);
+    if (writtenSince) {
+        std::ofstream(original, std::ios::app) << " and more";
+    }
+    const std::string setAside =
+        home / (".tandor-removing-" + id.string() + "-" + UUID::random().string());
+    std::filesystem::rename(original, setAside);
+
+    const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].movedPath, copy);
+    EXPECT_FALSE(isThere(setAside));
+    EXPECT_EQ(testing::contentsOf(copy), "contents");
+    if (writtenSince) {
+        EXPECT_EQ(testing::contentsOf(original), "contents and more");
+        EXPECT_EQ(moves[0].leftBehind, std::vector<std::string>{original});
+    } else {
+        EXPECT_FALSE(isThere(original));
+        EXPECT_THAT(moves[0].leftBehind, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortingRemovalSettling, ::testing::Bool(), [](const auto& row) {
+    return std::string(row.param ? "WrittenSince" : "AsCopied");
+});
 
 // The record the moving store writes is the last word on its move, over one
 // another store settled from the disk meanwhile; an undone record stays undone.
