@@ -79,38 +79,6 @@ bool isSameLink(int copyFolder, const std::string& copy, int sourceFolder,
            std::equal(copied.begin(), copied.begin() + length, expected.begin());
 }
 
-// Everything at copy in its folder is a part of a copy of what is at source in
-// its folder.
-bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
-                  const std::string& source) {
-    struct stat made {};
-    struct stat original {};
-    if (::fstatat(copyFolder, copy.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0 ||
-        ::fstatat(sourceFolder, source.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
-        (made.st_mode & S_IFMT) != (original.st_mode & S_IFMT)) {
-        return false;
-    }
-    if (S_ISREG(made.st_mode)) {
-        return made.st_size <= original.st_size &&
-               isStartOf(copyFolder, copy, sourceFolder, source);
-    }
-    if (S_ISLNK(made.st_mode)) {
-        return isSameLink(copyFolder, copy, sourceFolder, source);
-    }
-    if (!S_ISDIR(made.st_mode)) {
-        return false;
-    }
-    const FileDescriptor madeFolder(::openat(copyFolder, copy.c_str(), walkedFolderFlags));
-    const FileDescriptor originalFolder(::openat(sourceFolder, source.c_str(), walkedFolderFlags));
-    const auto names = entryNamesIn(madeFolder.get());
-    if (madeFolder.get() < 0 || originalFolder.get() < 0 || !names) {
-        return false;
-    }
-    return std::all_of(names->begin(), names->end(), [&](const std::string& each) {
-        return isPartOfCopy(madeFolder.get(), each, originalFolder.get(), each);
-    });
-}
-
 }  // namespace
 
 void undoCopy(int folder, const std::string& name, const CopiedEntry& entry) {
@@ -183,6 +151,36 @@ std::optional<std::string> removeCopyLeftByAKill(const std::string& folder, cons
     }
     tellKept(path);
     return path;
+}
+
+bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
+                  const std::string& source) {
+    struct stat made {};
+    struct stat original {};
+    if (::fstatat(copyFolder, copy.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(sourceFolder, source.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (made.st_mode & S_IFMT) != (original.st_mode & S_IFMT)) {
+        return false;
+    }
+    if (S_ISREG(made.st_mode)) {
+        return made.st_size <= original.st_size &&
+               isStartOf(copyFolder, copy, sourceFolder, source);
+    }
+    if (S_ISLNK(made.st_mode)) {
+        return isSameLink(copyFolder, copy, sourceFolder, source);
+    }
+    if (!S_ISDIR(made.st_mode)) {
+        return false;
+    }
+    const FileDescriptor madeFolder(::openat(copyFolder, copy.c_str(), walkedFolderFlags));
+    const FileDescriptor originalFolder(::openat(sourceFolder, source.c_str(), walkedFolderFlags));
+    const auto names = entryNamesIn(madeFolder.get());
+    if (madeFolder.get() < 0 || originalFolder.get() < 0 || !names) {
+        return false;
+    }
+    return std::all_of(names->begin(), names->end(), [&](const std::string& each) {
+        return isPartOfCopy(madeFolder.get(), each, originalFolder.get(), each);
+    });
 }
 
 void tellKept(const std::string& path) {

@@ -44,6 +44,13 @@ std::optional<std::string> removeCopyLeftByAKill(const std::string& folder, cons
                                                  const std::optional<FileIdentity>& announced,
                                                  const std::string& source);
 
+// Everything at copy in the open folder copyFolder is a part of a copy of
+// what is at source in the open folder sourceFolder: the same kinds and
+// names, each file's bytes the first bytes of its source file, each link the
+// same link.
+bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
+                  const std::string& source);
+
 // Says on the standard error that the entry at path, which a move or put-back
 // cut short left, was kept for a person to look at.
 void tellKept(const std::string& path);

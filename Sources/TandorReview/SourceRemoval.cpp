@@ -11,6 +11,7 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/FolderEntries.hpp"
 
 namespace tandor {
@@ -25,29 +26,51 @@ std::optional<FileIdentity> identityOf(const struct stat& info) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool matchesCopy(const struct stat& entry, const struct stat& copy) {
-    return (entry.st_mode & S_IFMT) == (copy.st_mode & S_IFMT) && entry.st_size == copy.st_size &&
-           isSameTime(entry.st_mtim, copy.st_mtim);
+// The entry aside in the open folder is what copy in the open folder
+// copyFolder was copied from: same kind, size, modification time and bytes.
+bool isCopiedFrom(int copyFolder, const std::string& copy, int folder, const std::string& aside) {
+    struct stat made {};
+    struct stat info {};
+    return ::fstatat(copyFolder, copy.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folder, aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISDIR(info.st_mode) && made.st_size == info.st_size &&
+           isSameTime(made.st_mtim, info.st_mtim) && isPartOfCopy(copyFolder, copy, folder, aside);
 }
 
-// Removes the empty folders set aside within the open folder at path, at any
-// depth, and lists every other entry set aside there.
-void finishSetAsideWithin(int folder, const std::string& path, const std::string& setAsidePrefix,
-                          std::vector<std::string>& leftBehind) {
+// Whether an entry of copyFolder whose name the open folder no longer holds
+// was copied from the entry aside there.
+bool hasCopyAmongTheMissing(int copyFolder, int folder, const std::string& aside) {
+    const auto names = entryNamesIn(copyFolder);
+    return names && std::any_of(names->begin(), names->end(), [&](const std::string& name) {
+               return !isEntryThere(folder, name) && isCopiedFrom(copyFolder, name, folder, aside);
+           });
+}
+
+// Finishes the entries set aside within the open folder at path, at any
+// depth, whose copy lies in the open folder copyFolder: an empty folder, or
+// a file or link whose copy is one of the names the folder lost, goes. Lists
+// every other entry set aside there.
+void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
+                          const std::string& setAsidePrefix, std::vector<std::string>& leftBehind) {
     for (const auto& name : entryNamesIn(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (name.starts_with(setAsidePrefix)) {
-            if (!S_ISDIR(info.st_mode) || ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) {
+            const bool goes = S_ISDIR(info.st_mode)
+                                  ? ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0
+                                  : hasCopyAmongTheMissing(copyFolder, folder, name) &&
+                                        ::unlinkat(folder, name.c_str(), 0) == 0;
+            if (!goes) {
                 leftBehind.push_back(paths::join(path, name));
             }
         } else if (S_ISDIR(info.st_mode)) {
             const FileDescriptor opened(::openat(folder, name.c_str(), walkedFolderFlags));
+            const FileDescriptor copied(::openat(copyFolder, name.c_str(), walkedFolderFlags));
             if (opened.get() >= 0) {
-                finishSetAsideWithin(opened.get(), paths::join(path, name), setAsidePrefix,
-                                     leftBehind);
+                finishSetAsideWithin(opened.get(), copied.get(), paths::join(path, name),
+                                     setAsidePrefix, leftBehind);
             }
         }
     }
@@ -214,12 +237,13 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
     std::vector<std::string> leftBehind;
     const std::string folderPath = paths::deletingLastComponent(source);
     const std::string name = paths::lastComponent(source);
+    const std::string copyName = paths::lastComponent(copy);
     const FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor copyFolder(
+        ::open(paths::deletingLastComponent(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         return {source};
     }
-    struct stat copied {};
-    const bool hasCopy = ::lstat(copy.c_str(), &copied) == 0;
     for (const auto& aside : entryNamesIn(folder.get()).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (!aside.starts_with(setAsidePrefix) ||
@@ -229,7 +253,8 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
         const bool isOwn = item && identityOf(info) == item;
         const bool goes = S_ISDIR(info.st_mode)
                               ? ::unlinkat(folder.get(), aside.c_str(), AT_REMOVEDIR) == 0
-                              : isOwn && hasCopy && matchesCopy(info, copied) &&
+                              : isOwn &&
+                                    isCopiedFrom(copyFolder.get(), copyName, folder.get(), aside) &&
                                     ::unlinkat(folder.get(), aside.c_str(), 0) == 0;
         if (!goes && !(isOwn && ::renameat2(folder.get(), aside.c_str(), folder.get(), name.c_str(),
                                             RENAME_NOREPLACE) == 0)) {
@@ -240,8 +265,10 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
     if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && item &&
         identityOf(now) == item) {
         const FileDescriptor opened(::openat(folder.get(), name.c_str(), walkedFolderFlags));
+        const FileDescriptor copied(
+            ::openat(copyFolder.get(), copyName.c_str(), walkedFolderFlags));
         if (S_ISDIR(now.st_mode) && opened.get() >= 0) {
-            finishSetAsideWithin(opened.get(), source, setAsidePrefix, leftBehind);
+            finishSetAsideWithin(opened.get(), copied.get(), source, setAsidePrefix, leftBehind);
         }
         leftBehind.push_back(source);
     }

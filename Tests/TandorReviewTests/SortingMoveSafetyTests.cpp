@@ -47,8 +47,8 @@ void createFiles(const std::string& folder, int count, std::size_t size) {
 // Every file is at its place, or at its moved place with a record that says
 // it moved from there; one in both places is recorded with its original as
 // left behind. A moved file is whole (size bytes), and nothing is left hidden
-// in either folder: no unfinished copy, no original set aside to be removed. The store is loaded as
-// the next start loads it.
+// in either folder: no unfinished copy, no original set aside to be removed.
+// The store is loaded as the next start loads it.
 void expectEveryMoveRecorded(const std::string& from, const std::string& into, int count,
                              std::size_t size = 1) {
     std::map<std::string, MoveRecord> recorded;
@@ -157,6 +157,75 @@ TEST(SortingMoveSafety, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCo
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 32 << 20, 1, 8);
+}
+
+// A folder moved to another disk, killed at random moments: most of them land
+// while its files are removed one by one. Each file stays in one place at
+// least, and nothing is left hidden in either tree.
+TEST(SortingMoveSafety, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingHidden) {
+    constexpr int files = 400;
+    constexpr int kills = 12;
+    const FixtureHome home;
+    testing::KillTestSetting setting;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const std::string from = home / "folder";
+    const std::string into = other / "Sorting";
+    const auto freshStart = [&] {
+        std::filesystem::remove_all(into);
+        std::filesystem::remove_all(from);
+        std::filesystem::remove_all(home / ".local");
+        createFiles(from, files, 4096);
+    };
+    const auto startMove = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SortingStore(SortingStore::defaultURL()).move(from, 1, into, std::nullopt, someDay);
+            ::_exit(0);
+        }
+        return child;
+    };
+    const auto expectNothingLostOrHidden = [&] {
+        const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+        std::vector<std::string> problems;
+        for (int i = 0; i < files; ++i) {
+            if (!isThere(numbered(from, i)) && !isThere(numbered(into + "/folder", i))) {
+                problems.push_back("lost: " + numbered(from, i));
+            }
+        }
+        for (const auto& tree : {home.path(), into}) {
+            std::error_code missing;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(tree, missing)) {
+                if (entry.path().filename().string().starts_with(".tandor-")) {
+                    problems.push_back("left hidden: " + entry.path().string());
+                }
+            }
+        }
+        EXPECT_THAT(problems, IsEmpty());
+    };
+
+    freshStart();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t uncut = startMove();
+    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
+    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(isThere(from));
+    expectNothingLostOrHidden();
+
+    std::uniform_real_distribution<double> moment(0, span.count());
+    for (int kill = 0; kill < kills; ++kill) {
+        freshStart();
+        const std::chrono::duration<double> delay(moment(setting.random));
+        const pid_t child = startMove();
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
+                     std::to_string(span.count()) + " s");
+        expectNothingLostOrHidden();
+    }
 }
 
 // The disk fills up while files are moved: moves happen while their records
