@@ -88,7 +88,8 @@ PutBackJournal::PutBackJournal(const std::string& storePath) : path_(pathFor(sto
 MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& from,
                                     const std::string& to,
                                     const std::function<void()>& recordBack) const {
-    const std::string key = UUID::random().string();
+    const UUID id = UUID::random();
+    const std::string key = id.string();
     std::optional<PlanLock> underWay;
     const auto announce = [&](const char* step, const FileIdentity& copy) {
         append(StoreJournal::line({{step, key}, {"copy", encodeIdentity(copy)}}));
@@ -100,7 +101,7 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
             if (!item) {
                 throw FileError("Cannot move", from, ENOENT);
             }
-            underWay.emplace(path_, UUID::fromString(key).value());
+            underWay.emplace(path_, id);
             const nlohmann::json line = {{"putBack", key},
                                          {"record", recordID.string()},
                                          {"from", pathToJSON(from)},

@@ -131,14 +131,6 @@ TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTr
         writeFile(original, std::string(size, 'b'));
         std::tie(id, moved) = kind.takeAway(original, away);
     };
-    const auto startPutBack = [&] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            kind.putBack(id);
-            std::_Exit(0);
-        }
-        return child;
-    };
     const auto expectTheTruth = [&] {
         std::vector<std::string> problems;
         const bool isBack = kind.isRecordedBack(id);
@@ -164,27 +156,14 @@ TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTr
         EXPECT_THAT(problems, IsEmpty());
     };
 
-    freshStart();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t uncut = startPutBack();
-    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
-    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(kind.isRecordedBack(id));
-    EXPECT_FALSE(isThere(moved));
-    expectTheTruth();
-
-    std::uniform_real_distribution<double> moment(0, span.count());
-    for (int kill = 0; kill < kills; ++kill) {
-        freshStart();
-        const std::chrono::duration<double> delay(moment(setting.random));
-        const pid_t child = startPutBack();
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
-                     std::to_string(span.count()) + " s");
-        expectTheTruth();
-    }
+    testing::killAtRandomMoments(
+        setting.random, kills, freshStart, [&] { kind.putBack(id); },
+        [&] {
+            EXPECT_TRUE(kind.isRecordedBack(id));
+            EXPECT_FALSE(isThere(moved));
+            expectTheTruth();
+        },
+        expectTheTruth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PutBackSafety, ::testing::Values(sortingUndo, historyPutBack),

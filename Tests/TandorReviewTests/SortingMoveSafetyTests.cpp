@@ -85,50 +85,27 @@ void expectEveryMoveRecorded(const std::string& from, const std::string& into, i
     EXPECT_THAT(problems, IsEmpty());
 }
 
-// Moves count files from one folder into another in a child process.
-pid_t startSorting(const std::string& from, const std::string& into, int count) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SortingStore store(SortingStore::defaultURL());
-        for (int i = 0; i < count; ++i) {
-            store.move(numbered(from, i), 1, into, std::nullopt, someDay);
-        }
-        ::_exit(0);
-    }
-    return child;
-}
-
 // Kills moves of files at random moments, within one disk or onto another,
 // where a move copies the file before it removes it.
 void killMovesAtRandom(const std::string& home, const std::string& into, std::mt19937& random,
                        std::size_t fileSize, int files = 60, int kills = 40) {
     const std::string from = home + "/files";
-    const auto freshStart = [&] {
-        std::filesystem::remove_all(into);
-        std::filesystem::remove_all(from);
-        std::filesystem::remove_all(home + "/.local");
-        createFiles(from, files, fileSize);
-    };
-
-    freshStart();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t uncut = startSorting(from, into, files);
-    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
-    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
-    expectEveryMoveRecorded(from, into, files, fileSize);
-
-    std::uniform_real_distribution<double> moment(0, span.count());
-    for (int kill = 0; kill < kills; ++kill) {
-        freshStart();
-        const std::chrono::duration<double> delay(moment(random));
-        const pid_t child = startSorting(from, into, files);
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
-                     std::to_string(span.count()) + " s");
-        expectEveryMoveRecorded(from, into, files, fileSize);
-    }
+    const auto judge = [&] { expectEveryMoveRecorded(from, into, files, fileSize); };
+    testing::killAtRandomMoments(
+        random, kills,
+        [&] {
+            std::filesystem::remove_all(into);
+            std::filesystem::remove_all(from);
+            std::filesystem::remove_all(home + "/.local");
+            createFiles(from, files, fileSize);
+        },
+        [&] {
+            SortingStore store(SortingStore::defaultURL());
+            for (int i = 0; i < files; ++i) {
+                store.move(numbered(from, i), 1, into, std::nullopt, someDay);
+            }
+        },
+        judge, judge);
 }
 
 TEST(SortingMoveSafety, MovesKilledAtAnyMomentLeaveNoMovedFileWithoutARecord) {
@@ -179,14 +156,6 @@ TEST(SortingMoveSafety, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingH
         std::filesystem::remove_all(home / ".local");
         createFiles(from, files, 4096);
     };
-    const auto startMove = [&] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            SortingStore(SortingStore::defaultURL()).move(from, 1, into, std::nullopt, someDay);
-            ::_exit(0);
-        }
-        return child;
-    };
     const auto expectNothingLostOrHidden = [&] {
         const auto moves = SortingStore(SortingStore::defaultURL()).moves();
         std::vector<std::string> problems;
@@ -206,26 +175,16 @@ TEST(SortingMoveSafety, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingH
         EXPECT_THAT(problems, IsEmpty());
     };
 
-    freshStart();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t uncut = startMove();
-    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
-    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(isThere(from));
-    expectNothingLostOrHidden();
-
-    std::uniform_real_distribution<double> moment(0, span.count());
-    for (int kill = 0; kill < kills; ++kill) {
-        freshStart();
-        const std::chrono::duration<double> delay(moment(setting.random));
-        const pid_t child = startMove();
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
-                     std::to_string(span.count()) + " s");
-        expectNothingLostOrHidden();
-    }
+    testing::killAtRandomMoments(
+        setting.random, kills, freshStart,
+        [&] {
+            SortingStore(SortingStore::defaultURL()).move(from, 1, into, std::nullopt, someDay);
+        },
+        [&] {
+            EXPECT_FALSE(isThere(from));
+            expectNothingLostOrHidden();
+        },
+        expectNothingLostOrHidden);
 }
 
 // The disk fills up while files are moved: moves happen while their records
