@@ -193,10 +193,7 @@ TEST_P(UndoRemovalSettling, TheNextLoadRecordsTheItemBackAndLeavesNothingHidden)
                                  .move(original, 1, other / "Sorting", std::nullopt, someDay)
                                  .record;
     writeFile(original, "contents");
-    struct stat info {};
-    ASSERT_EQ(::stat(moved.movedPath.c_str(), &info), 0);
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, original.c_str(), times, 0), 0);
+    testing::copyDates(moved.movedPath, original);
     const std::string key = UUID::random().string();
     std::string lines = StoreJournal::line({{"putBack", key},
                                             {"record", moved.id.string()},

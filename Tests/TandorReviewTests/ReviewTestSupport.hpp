@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
@@ -85,6 +86,15 @@ class OtherDeviceFolder {
   private:
     std::string path_;
 };
+
+// Gives the file at to the access and modification times of the file at from,
+// as a copy keeps them.
+inline void copyDates(const std::string& from, const std::string& to) {
+    struct stat info {};
+    ASSERT_EQ(::stat(from.c_str(), &info), 0) << from;
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0) << to;
+}
 
 // Makes path and everything in it the unprivileged user's, when running as root.
 inline void handToUnprivileged(const std::string& path) {

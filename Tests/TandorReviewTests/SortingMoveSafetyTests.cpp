@@ -464,10 +464,7 @@ TEST_P(SortingRemovalSettling, TheNextLoadFinishesTheRemovalOrPutsTheOriginalBac
     const std::string copy = other / "Sorting/a.txt";
     writeFile(original, "contents");
     writeFile(copy, "contents");
-    struct stat info {};
-    ASSERT_EQ(::stat(original.c_str(), &info), 0);
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    testing::copyDates(original, copy);
     const UUID id = leavePlan(original, copy, FileIdentity::of(original));
     announceCopy(id, copy, false);
     announceCopy(id, copy, true);
