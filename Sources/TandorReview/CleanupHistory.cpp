@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <unordered_map>
 
@@ -123,7 +124,8 @@ std::string CleanupHistory::defaultURL() {
 }
 
 CleanupHistory::CleanupHistory(std::string fileURL)
-    : file_(std::move(fileURL)), records_(loadRecords(file_)) {
+    : file_(std::move(fileURL)), putBacks_(file_.path()), records_(loadRecords(file_)) {
+    settlePutBacks();
 }
 
 std::vector<HistoryRecord> CleanupHistory::records() const {
@@ -150,12 +152,13 @@ void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
 void CleanupHistory::restore(const UUID& id) {
     const std::lock_guard lock(mutex_);
     if (HistoryRecord* found = awayRecord(id)) {
-        putBack(*found);
-        save();
+        if (const std::exception_ptr saveError = putBack(*found)) {
+            std::rethrow_exception(saveError);
+        }
     }
 }
 
-void CleanupHistory::putBack(HistoryRecord& record) {
+std::exception_ptr CleanupHistory::putBack(HistoryRecord& record) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
     if (!isStillAway(record)) {
@@ -171,9 +174,37 @@ void CleanupHistory::putBack(HistoryRecord& record) {
         throw ReviewError::restoreLeavesHome(originalPath);
     }
     createFolders(paths::deletingLastComponent(originalPath));
-    FileMover::moveItem(trashedPath, originalPath);
-    record.restored = true;
-    SystemTrasher::forgetTrashInfo(trashedPath, originalPath);
+    std::exception_ptr saveError;
+    putBacks_.putBack(record.id, trashedPath, originalPath, [&] {
+        record.restored = true;
+        SystemTrasher::forgetTrashInfo(trashedPath, originalPath);
+        try {
+            save();
+        } catch (const std::exception&) {
+            saveError = std::current_exception();
+        }
+    });
+    return saveError;
+}
+
+void CleanupHistory::settlePutBacks() {
+    const auto settled = putBacks_.settle();
+    if (settled.empty()) {
+        return;
+    }
+    for (const auto& putBack : settled) {
+        HistoryRecord* found = awayRecord(putBack.recordID);
+        if (putBack.isBack && found != nullptr) {
+            found->restored = true;
+            SystemTrasher::forgetTrashInfo(found->trashedPath, found->originalPath);
+        }
+    }
+    try {
+        save();
+        putBacks_.release(settled);
+    } catch (const std::exception&) {
+        // Settled again by the next load.
+    }
 }
 
 RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
@@ -198,8 +229,9 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
             continue;
         }
         const HistoryRecord before = *found;
+        std::exception_ptr saveError;
         try {
-            putBack(*found);
+            saveError = putBack(*found);
         } catch (const std::exception& error) {
             result.failed.push_back({before, error.what()});
             continue;
@@ -207,7 +239,9 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
         // The item is back: a failed save must not report it as still away.
         result.restored.push_back(before);
         try {
-            save();
+            if (saveError) {
+                std::rethrow_exception(saveError);
+            }
         } catch (const std::exception& error) {
             result.saveError = error.what();
         }

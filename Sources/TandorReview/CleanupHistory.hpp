@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "TandorCore/JSONStoreFile.hpp"
 #include "TandorReview/HistoryRecord.hpp"
 #include "TandorReview/HistorySessions.hpp"
+#include "TandorReview/PutBackJournal.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -30,7 +32,9 @@ class CleanupHistory final {
 
     // Loads the file. A missing file is an empty history and creates nothing;
     // throws FileError when it cannot be read and DecodingError when it is not
-    // an array of records.
+    // an array of records. Settles the put-backs from another disk that ended
+    // processes left (see PutBackJournal): a record whose item reached its
+    // place is marked restored and saved.
     explicit CleanupHistory(std::string fileURL);
     CleanupHistory(const CleanupHistory&) = delete;
     CleanupHistory& operator=(const CleanupHistory&) = delete;
@@ -77,13 +81,18 @@ class CleanupHistory final {
     // The record with the id that is not put back yet, or null. Lock held by
     // the caller.
     HistoryRecord* awayRecord(const UUID& id);
-    // Moves the record's item back and marks it restored, or throws as restore
-    // does with nothing changed. Lock held by the caller; saves nothing.
-    void putBack(HistoryRecord& record);
+    // Moves the record's item back, marks it restored and saves before a put
+    // back from another disk is let go (see PutBackJournal), or throws as
+    // restore does with nothing changed. Returns the save's error. Lock held
+    // by the caller.
+    std::exception_ptr putBack(HistoryRecord& record);
     // Lock held by the caller.
     void save();
+    // Marks the records put back by processes cut short as restored and saves.
+    void settlePutBacks();
 
     JSONStoreFile file_;
+    PutBackJournal putBacks_;
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
 };

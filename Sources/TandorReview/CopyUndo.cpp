@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TandorReview/FolderEntries.hpp"
 #include "TandorReview/OneStepRemoval.hpp"
 
@@ -37,6 +40,43 @@ void emptyPrivateFolder(int folder) {
             ::unlinkat(folder, name.c_str(), 0);
         }
     }
+}
+
+// The first bytes of the file at source in its folder are those of the file
+// at copy in its folder, however many copy holds.
+bool isStartOf(int copyFolder, const std::string& copy, int sourceFolder,
+               const std::string& source) {
+    const FileDescriptor in(
+        ::openat(copyFolder, copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor original(
+        ::openat(sourceFolder, source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0 || original.get() < 0) {
+        return false;
+    }
+    std::vector<char> copied(1 << 16);
+    std::vector<char> expected(copied.size());
+    for (off_t at = 0;;) {
+        const ssize_t count = ::pread(in.get(), copied.data(), copied.size(), at);
+        if (count <= 0) {
+            return count == 0;
+        }
+        const auto size = static_cast<std::size_t>(count);
+        if (::pread(original.get(), expected.data(), size, at) != count ||
+            !std::equal(copied.begin(), copied.begin() + count, expected.begin())) {
+            return false;
+        }
+        at += count;
+    }
+}
+
+bool isSameLink(int copyFolder, const std::string& copy, int sourceFolder,
+                const std::string& source) {
+    std::vector<char> copied(4096);
+    std::vector<char> expected(copied.size());
+    const ssize_t length = ::readlinkat(copyFolder, copy.c_str(), copied.data(), copied.size());
+    return length >= 0 &&
+           ::readlinkat(sourceFolder, source.c_str(), expected.data(), expected.size()) == length &&
+           std::equal(copied.begin(), copied.begin() + length, expected.begin());
 }
 
 }  // namespace
@@ -84,6 +124,68 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
         emptyPrivateFolder(opened.get());
     }
     removeInOneStep(parent.get(), name, isTop);
+}
+
+std::optional<std::string> removeCopyLeftByAKill(const std::string& folder, const std::string& name,
+                                                 const std::optional<FileIdentity>& announced,
+                                                 const std::string& source) {
+    if (announced) {
+        removeUnfinishedCopy(folder, name, *announced);
+    } else {
+        removeUnannouncedCopy(folder, name);
+    }
+    const std::string path = paths::join(folder, name);
+    const FileDescriptor copyFolder(::open(folder.c_str(), walkedFolderFlags));
+    const FileDescriptor sourceFolder(
+        ::open(paths::deletingLastComponent(source).c_str(), walkedFolderFlags));
+    if (copyFolder.get() < 0 || !isEntryThere(copyFolder.get(), name)) {
+        return std::nullopt;
+    }
+    const auto there = FileIdentity::of(path);
+    if (sourceFolder.get() >= 0 && there &&
+        isPartOfCopy(copyFolder.get(), name, sourceFolder.get(), paths::lastComponent(source))) {
+        removeUnfinishedCopy(folder, name, *there);
+    }
+    if (!isEntryThere(copyFolder.get(), name)) {
+        return std::nullopt;
+    }
+    tellKept(path);
+    return path;
+}
+
+bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
+                  const std::string& source) {
+    struct stat made {};
+    struct stat original {};
+    if (::fstatat(copyFolder, copy.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(sourceFolder, source.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (made.st_mode & S_IFMT) != (original.st_mode & S_IFMT)) {
+        return false;
+    }
+    if (S_ISREG(made.st_mode)) {
+        return made.st_size <= original.st_size &&
+               isStartOf(copyFolder, copy, sourceFolder, source);
+    }
+    if (S_ISLNK(made.st_mode)) {
+        return isSameLink(copyFolder, copy, sourceFolder, source);
+    }
+    if (!S_ISDIR(made.st_mode)) {
+        return false;
+    }
+    const FileDescriptor madeFolder(::openat(copyFolder, copy.c_str(), walkedFolderFlags));
+    const FileDescriptor originalFolder(::openat(sourceFolder, source.c_str(), walkedFolderFlags));
+    const auto names = entryNamesIn(madeFolder.get());
+    if (madeFolder.get() < 0 || originalFolder.get() < 0 || !names) {
+        return false;
+    }
+    return std::all_of(names->begin(), names->end(), [&](const std::string& each) {
+        return isPartOfCopy(madeFolder.get(), each, originalFolder.get(), each);
+    });
+}
+
+void tellKept(const std::string& path) {
+    std::fprintf(stderr, "tandor: %s was left by a move that was cut short; it was kept\n",
+                 path.c_str());
 }
 
 }  // namespace tandor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "TandorCore/FileIdentity.hpp"
@@ -29,5 +30,29 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
 // copied before the announcement. Only an empty file or an empty folder of
 // ours goes, so that nothing of value can be lost to a name alone.
 void removeUnannouncedCopy(const std::string& folder, const std::string& name);
+
+// Removes the copy of the item at source that a process stopped in the middle
+// of left at name in folder: through the identity it announced, as
+// removeUnfinishedCopy does, or as removeUnannouncedCopy does when it
+// announced none. Where the announcement was lost or damaged, or names
+// another entry, what is at name still goes when all it holds is a part of a
+// copy of what is at source (the same names, each file's bytes the first
+// bytes of its source file, each link the same link), so nothing in it lives
+// there alone. Anything else stays: its path is returned and said on the
+// standard error, so that no private name keeps data without a word.
+std::optional<std::string> removeCopyLeftByAKill(const std::string& folder, const std::string& name,
+                                                 const std::optional<FileIdentity>& announced,
+                                                 const std::string& source);
+
+// Everything at copy in the open folder copyFolder is a part of a copy of
+// what is at source in the open folder sourceFolder: the same kinds and
+// names, each file's bytes the first bytes of its source file, each link the
+// same link.
+bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
+                  const std::string& source);
+
+// Says on the standard error that the entry at path, which a move or put-back
+// cut short left, was kept for a person to look at.
+void tellKept(const std::string& path);
 
 }  // namespace tandor

@@ -174,13 +174,18 @@ std::string CrossDeviceMove::temporaryName(std::string_view key) {
     return ".tandor-moving-" + std::string(key);
 }
 
+std::string CrossDeviceMove::setAsidePrefix(std::string_view key) {
+    return ".tandor-removing-" + std::string(key) + "-";
+}
+
 CrossDeviceMove::CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy,
                                  Witness witness, Observer whileRemoving)
     : from_(std::move(from)),
       to_(std::move(to)),
       afterEachCopy_(std::move(afterEachCopy)),
       witness_(std::move(witness)),
-      whileRemoving_(std::move(whileRemoving)) {
+      whileRemoving_(std::move(whileRemoving)),
+      key_(witness_.key.empty() ? UUID::random().string() : witness_.key) {
 }
 
 CrossDeviceMove::Place CrossDeviceMove::Place::below(int sourceFolder, int targetFolder,
@@ -202,9 +207,10 @@ MoveOutcome CrossDeviceMove::run() {
     if (isEntryThere(targetParent_.get(), targetName)) {
         throw FileError("Cannot create", to_, EEXIST);
     }
-    const std::string temporary = witness_.temporaryName.empty()
-                                      ? temporaryName(UUID::random().string())
-                                      : witness_.temporaryName;
+    const std::string temporary = temporaryName(key_);
+    if (witness_.beforeCopy) {
+        witness_.beforeCopy();
+    }
     const Place top{sourceParent_.get(),
                     targetParent_.get(),
                     paths::lastComponent(from_),
@@ -243,13 +249,14 @@ void CrossDeviceMove::takeName(const std::string& temporary, const std::string& 
 MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
     std::vector<std::string> leftBehind;
     if (S_ISDIR(top.source.st_mode)) {
-        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_);
+        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_,
+                           setAsidePrefix(key_));
         std::sort(leftBehind.begin(), leftBehind.end());
         leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
         return {to_, std::move(leftBehind)};
     }
-    const StepRemoval removal =
-        removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_);
+    const StepRemoval removal = removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source,
+                                                 whileRemoving_, setAsidePrefix(key_));
     // Nothing of a single item was removed, so undoing the copy leaves no move.
     if (removal.result == StepRemoval::Result::kept && removal.error != 0) {
         undoCopy(targetParent_.get(), paths::lastComponent(to_), top);

@@ -37,9 +37,13 @@ class CrossDeviceMove {
     // it. When a call throws, the move stops there: the copy is undone and
     // the source left untouched.
     struct Witness {
-        // The private name in the target's folder under which the copy is
-        // made (see temporaryName); empty for a fresh one.
-        std::string temporaryName;
+        // The key of the private name in the target's folder under which the
+        // copy is made (see temporaryName), and of the names source entries
+        // are set aside under while they are removed (see setAsidePrefix);
+        // empty for a fresh one.
+        std::string key;
+        // Nothing is made under the private name yet.
+        std::function<void()> beforeCopy;
         // The copy's top entry exists under temporaryName and has this identity.
         std::function<void(const FileIdentity&)> started;
         // The copy is complete and is about to be renamed to its name.
@@ -48,6 +52,9 @@ class CrossDeviceMove {
 
     // The private name of a copy on its way, after key.
     static std::string temporaryName(std::string_view key);
+    // How the names begin that the move with key sets source entries aside
+    // under, each in its own folder, right before it removes them.
+    static std::string setAsidePrefix(std::string_view key);
 
     // whileRemoving is called with each source file or link found as copied,
     // right before it is set aside to be removed.
@@ -110,6 +117,7 @@ class CrossDeviceMove {
     Observer afterEachCopy_;
     Witness witness_;
     Observer whileRemoving_;
+    std::string key_;
     FolderDescriptor sourceParent_;
     FolderDescriptor targetParent_;
     // By the device and inode of the source file.

@@ -31,7 +31,8 @@ StepRemoval putBack(int folder, const std::string& privateName, const std::strin
 
 StepRemoval removeInOneStep(int folder, const std::string& name,
                             const std::function<bool(const struct stat&)>& isTheOne,
-                            const std::function<void()>& afterJudging) {
+                            const std::function<void()>& afterJudging,
+                            const std::string& privatePrefix) {
     struct stat judged {};
     if (::fstatat(folder, name.c_str(), &judged, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
@@ -42,22 +43,22 @@ StepRemoval removeInOneStep(int folder, const std::string& name,
     if (afterJudging) {
         afterJudging();
     }
-    const std::string privateName = ".tandor-removing-" + UUID::random().string();
+    const std::string setAside = privatePrefix + UUID::random().string();
     // A plain rename, in one step: the private name is fresh, and a link-then-unlink
     // of name could remove a save that lands at name in between.
-    if (::renameat(folder, name.c_str(), folder, privateName.c_str()) != 0) {
+    if (::renameat(folder, name.c_str(), folder, setAside.c_str()) != 0) {
         return errno == ENOENT ? StepRemoval{} : StepRemoval{StepRemoval::Result::kept, errno, {}};
     }
     struct stat renamed {};
-    if (::fstatat(folder, privateName.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? StepRemoval{} : putBack(folder, privateName, name, errno);
+    if (::fstatat(folder, setAside.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? StepRemoval{} : putBack(folder, setAside, name, errno);
     }
     if (!isUnchanged(judged, renamed)) {
-        return putBack(folder, privateName, name, 0);
+        return putBack(folder, setAside, name, 0);
     }
     const int flags = S_ISDIR(renamed.st_mode) ? AT_REMOVEDIR : 0;
-    if (::unlinkat(folder, privateName.c_str(), flags) != 0 && errno != ENOENT) {
-        return putBack(folder, privateName, name, errno);
+    if (::unlinkat(folder, setAside.c_str(), flags) != 0 && errno != ENOENT) {
+        return putBack(folder, setAside, name, errno);
     }
     return {StepRemoval::Result::removed, 0, {}};
 }

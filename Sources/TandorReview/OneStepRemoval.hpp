@@ -34,9 +34,12 @@ struct StepRemoval {
 // back. A folder is removed only when it is empty. A save that renames a new
 // version over name either lands before the rename, and is put back, or
 // after, and stays where it landed. afterJudging, when given, is called once
-// isTheOne has accepted the entry, right before it is set aside.
+// isTheOne has accepted the entry, right before it is set aside. The private
+// name is privatePrefix and a fresh random part: a caller that must find the
+// entry again after a kill gives a prefix of its own.
 StepRemoval removeInOneStep(int folder, const std::string& name,
                             const std::function<bool(const struct stat&)>& isTheOne,
-                            const std::function<void()>& afterJudging = {});
+                            const std::function<void()>& afterJudging = {},
+                            const std::string& privatePrefix = ".tandor-removing-");
 
 }  // namespace tandor

@@ -4,6 +4,7 @@
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
+#include "TandorReview/SourceRemoval.hpp"
 
 namespace tandor {
 
@@ -14,24 +15,19 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan) {
     }
     const auto there = FileIdentity::of(record.movedPath);
     const std::string temporary = CrossDeviceMove::temporaryName(record.id.string());
-    if (!plan.copy) {
-        // One rename: the item itself is there, or it never moved.
-        if (there != record.identity) {
-            removeUnannouncedCopy(plan.destination, temporary);
-            return std::nullopt;
-        }
+    if (!plan.copy && there == record.identity) {
+        // One rename: the item itself is there.
         return record;
     }
-    if (plan.copyComplete && there == plan.copy) {
-        // Cut short before the removal was done: what is still at the original
-        // place stayed there.
-        if (FileIdentity::of(record.originalPath) == record.identity) {
-            record.leftBehind = {record.originalPath};
-        }
+    if (plan.copy && there == plan.copy) {
+        // Only a complete copy takes its name. Cut short during the removal:
+        // what is still at the original place, or set aside there, stayed.
+        record.leftBehind = finishCutRemoval(record.originalPath, record.identity, record.movedPath,
+                                             CrossDeviceMove::setAsidePrefix(record.id.string()));
         record.identity = there;
         return record;
     }
-    removeUnfinishedCopy(plan.destination, temporary, *plan.copy);
+    removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath);
     return std::nullopt;
 }
 

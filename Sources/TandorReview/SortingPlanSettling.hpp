@@ -12,10 +12,10 @@ namespace tandor {
 // tells it; nothing when the move did not happen. Only the item the move
 // itself put directly inside the plan's destination counts: within one disk
 // the item renamed there (its identity), across disks the copy that announced
-// itself complete, recorded with its original as left behind while that is
-// still in place. An unfinished copy to another disk is removed, through the
-// identity it announced (see removeUnfinishedCopy), or while it is still
-// empty when it could not announce itself, and never recorded.
+// itself, which takes that name only once complete. Its removal cut short is
+// finished where that is safe, and what stayed is recorded as left behind
+// (see finishCutRemoval). An unfinished copy to another disk is removed and
+// never recorded (see removeCopyLeftByAKill).
 // Whatever else took the moved path is no item of the move.
 std::optional<MoveRecord> settledRecord(const SortingPlan& plan);
 

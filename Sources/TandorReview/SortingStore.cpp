@@ -90,6 +90,7 @@ void SortingStore::checkMoveOnTarget(const SortingFolder& folder, const std::str
 
 SortingStore::SortingStore(std::string fileURL)
     : file_(std::move(fileURL)),
+      putBacks_(file_.path()),
       changes_(StoreJournal(StoreJournal::pathFor(file_.path())), decodeLine) {
     if (auto loaded = changes_.load(file_, decodeSaved)) {
         saved_ = std::move(*loaded);
@@ -218,7 +219,8 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
     }
     plan(planned);
     const CrossDeviceMove::Witness witness{
-        CrossDeviceMove::temporaryName(moved.id.string()),
+        moved.id.string(),
+        {},
         [&](const FileIdentity& copy) { announce(planned, copy, false); },
         [&](const FileIdentity& copy) { announce(planned, copy, true); }};
     MoveOutcome outcome;
@@ -255,21 +257,16 @@ SortingStore::UndoResult SortingStore::undo(const UUID& id) {
         throw MoveError::originalPathTaken(found->originalPath);
     }
     createFolders(paths::deletingLastComponent(found->originalPath));
-    MoveOutcome outcome = FileMover::moveItem(found->movedPath, found->originalPath);
-    UndoResult result{std::move(outcome.leftBehind), std::nullopt};
-    // The item is back: a failed save must not report it as still moved.
-    try {
-        mutate([id](Saved& saved) {
-            for (auto& candidate : saved.moves) {
-                if (candidate.id == id) {
-                    candidate.undone = true;
-                    return;
-                }
-            }
-        });
-    } catch (const std::exception& error) {
-        result.saveError = error.what();
-    }
+    UndoResult result;
+    MoveOutcome outcome = putBacks_.putBack(id, found->movedPath, found->originalPath, [&] {
+        // The item is back: a failed save must not report it as still moved.
+        try {
+            mutate(undoing(id));
+        } catch (const std::exception& error) {
+            result.saveError = error.what();
+        }
+    });
+    result.leftBehind = std::move(outcome.leftBehind);
     return result;
 }
 
@@ -374,8 +371,9 @@ SortingStore::MoveResult SortingStore::record(MoveRecord moved, const std::strin
 }
 
 void SortingStore::settle() {
+    const auto putBacks = putBacks_.settle();
     const std::lock_guard guard(lock_);
-    if (saved_.planned.empty() && !changes_.journalDamaged()) {
+    if (saved_.planned.empty() && putBacks.empty() && !changes_.journalDamaged()) {
         return;
     }
     for (const auto& planned : std::vector<Planned>(saved_.planned)) {
@@ -388,8 +386,14 @@ void SortingStore::settle() {
             changes_.apply(saved_, abandoning(planned.record.id));
         }
     }
+    for (const auto& putBack : putBacks) {
+        if (putBack.isBack) {
+            changes_.apply(saved_, undoing(putBack.recordID));
+        }
+    }
     try {
         changes_.save(file_, saved_, decodeSaved, encodeSaved);
+        putBacks_.release(putBacks);
     } catch (const std::exception&) {
         // Written by the next save that succeeds; a load before it settles the
         // same way.

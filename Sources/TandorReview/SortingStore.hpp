@@ -12,6 +12,7 @@
 #include "TandorCore/JSONStoreFile.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/MoveRecord.hpp"
+#include "TandorReview/PutBackJournal.hpp"
 #include "TandorReview/ReviewPile.hpp"
 #include "TandorReview/SortingFolder.hpp"
 #include "TandorReview/SortingPlan.hpp"
@@ -36,7 +37,9 @@ namespace tandor {
 // left unconfirmed and unlocked (the process was killed, or the confirmation
 // could not be saved) is settled by the next load from what the disk holds
 // (see settledRecord): the item the move put in its destination gets its
-// record, an unfinished copy is removed, and the plan is dropped.
+// record, an unfinished copy is removed, and the plan is dropped. A put back
+// from another disk is written ahead the same way (see PutBackJournal), and
+// the next load marks its record undone when the item reached its place.
 //
 // One lock guards the state and every save; reads copy under it. Every change is
 // saved at once; a failed save throws and the change stays in memory, to be
@@ -186,6 +189,8 @@ class SortingStore final {
                                              bool complete);
     // Drops the plan of a move that did not happen ({"abandoned": id}).
     static StoreChanges<Saved>::Change abandoning(const UUID& id);
+    // Marks the record of a move put back as undone.
+    static StoreChanges<Saved>::Change undoing(const UUID& id);
     static StoreChanges<Saved>::Change decodeLine(const nlohmann::json& line);
     static Planned decodePlanned(const nlohmann::json& value, std::string_view key);
     static nlohmann::json encodePlanned(const Planned& planned, std::string_view key);
@@ -208,14 +213,15 @@ class SortingStore final {
     // Records a finished move into destination (cleaned); a failed save is the
     // result's saveError.
     MoveResult record(MoveRecord moved, const std::string& destination);
-    // Settles what ended processes left: the plans they never confirmed and
-    // no process holds, and a damaged journal, folded into the file and moved
-    // aside (see StoreChanges).
+    // Settles what ended processes left: the plans and put backs they never
+    // confirmed and no process holds, and a damaged journal, folded into the
+    // file and moved aside (see StoreChanges).
     void settle();
     void moveOn(const MoveRecord& item, const std::string& target, Date now, FinishResult& result);
 
     JSONStoreFile file_;
     FileMover mover_;
+    PutBackJournal putBacks_;
     mutable std::mutex lock_;
     Saved saved_;
     StoreChanges<Saved> changes_;

@@ -2,6 +2,7 @@
 
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
+#include "TandorReview/IdentityJSON.hpp"
 #include "TandorReview/SortingStore.hpp"
 
 // The sorting store's saved form: the changes its journal lines record, and
@@ -12,23 +13,6 @@ namespace {
 bool isPlanned(const std::vector<SortingPlan>& plans, const UUID& id) {
     return std::any_of(plans.begin(), plans.end(),
                        [&](const SortingPlan& plan) { return plan.record.id == id; });
-}
-
-std::uint64_t unsignedNumber(const nlohmann::json& object, std::string_view key) {
-    const auto& value = decode::requireKey(object, key);
-    if (!value.is_number_unsigned()) {
-        throw DecodingError("Expected an unsigned integer for \"" + std::string(key) + "\"");
-    }
-    return value.get<std::uint64_t>();
-}
-
-FileIdentity decodeIdentity(const nlohmann::json& object, std::string_view key) {
-    const auto& value = decode::requireObject(decode::requireKey(object, key), key);
-    return {unsignedNumber(value, "device"), unsignedNumber(value, "inode")};
-}
-
-nlohmann::json encodeIdentity(const FileIdentity& identity) {
-    return {{"device", identity.device}, {"inode", identity.inode}};
 }
 
 }  // namespace
@@ -72,6 +56,17 @@ StoreChanges<SortingStore::Saved>::Change SortingStore::abandoning(const UUID& i
     return [id](Saved& saved) {
         std::erase_if(saved.planned,
                       [&](const Planned& planned) { return planned.record.id == id; });
+    };
+}
+
+StoreChanges<SortingStore::Saved>::Change SortingStore::undoing(const UUID& id) {
+    return [id](Saved& saved) {
+        for (auto& candidate : saved.moves) {
+            if (candidate.id == id) {
+                candidate.undone = true;
+                return;
+            }
+        }
     };
 }
 

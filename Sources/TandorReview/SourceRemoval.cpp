@@ -1,13 +1,17 @@
 #include "TandorReview/SourceRemoval.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <utility>
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/FolderEntries.hpp"
 
 namespace tandor {
@@ -15,6 +19,61 @@ namespace {
 
 bool isSameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::optional<FileIdentity> identityOf(const struct stat& info) {
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The entry aside in the open folder is what copy in the open folder
+// copyFolder was copied from: same kind, size, modification time and bytes.
+bool isCopiedFrom(int copyFolder, const std::string& copy, int folder, const std::string& aside) {
+    struct stat made {};
+    struct stat info {};
+    return ::fstatat(copyFolder, copy.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folder, aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISDIR(info.st_mode) && made.st_size == info.st_size &&
+           isSameTime(made.st_mtim, info.st_mtim) && isPartOfCopy(copyFolder, copy, folder, aside);
+}
+
+// Whether an entry of copyFolder whose name the open folder no longer holds
+// was copied from the entry aside there.
+bool hasCopyAmongTheMissing(int copyFolder, int folder, const std::string& aside) {
+    const auto names = entryNamesIn(copyFolder);
+    return names && std::any_of(names->begin(), names->end(), [&](const std::string& name) {
+               return !isEntryThere(folder, name) && isCopiedFrom(copyFolder, name, folder, aside);
+           });
+}
+
+// Finishes the entries set aside within the open folder at path, at any
+// depth, whose copy lies in the open folder copyFolder: an empty folder, or
+// a file or link whose copy is one of the names the folder lost, goes. Lists
+// every other entry set aside there.
+void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
+                          const std::string& setAsidePrefix, std::vector<std::string>& leftBehind) {
+    for (const auto& name : entryNamesIn(folder).value_or(std::vector<std::string>{})) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (name.starts_with(setAsidePrefix)) {
+            const bool goes = S_ISDIR(info.st_mode)
+                                  ? ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0
+                                  : hasCopyAmongTheMissing(copyFolder, folder, name) &&
+                                        ::unlinkat(folder, name.c_str(), 0) == 0;
+            if (!goes) {
+                leftBehind.push_back(paths::join(path, name));
+            }
+        } else if (S_ISDIR(info.st_mode)) {
+            const FileDescriptor opened(::openat(folder, name.c_str(), walkedFolderFlags));
+            const FileDescriptor copied(::openat(copyFolder, name.c_str(), walkedFolderFlags));
+            if (opened.get() >= 0) {
+                finishSetAsideWithin(opened.get(), copied.get(), paths::join(path, name),
+                                     setAsidePrefix, leftBehind);
+            }
+        }
+    }
 }
 
 // Lists what kept a copied folder from being removed: everything in it but a
@@ -41,23 +100,108 @@ void listWhatStayed(int folder, const std::string& path, const CopiedEntry& entr
     }
 }
 
+// A file linked more than once in the moved tree changes its change time
+// with each of its names the removal takes away. The next name is judged
+// against the time the file had right after that removal, read through a
+// descriptor held on the file, so that a rewrite between two removals still
+// keeps the names left.
+class LinkedFiles {
+  public:
+    // The file as the removal expects to find it at its next name.
+    struct stat expected(const struct stat& copied) const {
+        struct stat now = copied;
+        if (const auto known = changeTimes_.find(key(copied)); known != changeTimes_.end()) {
+            now.st_ctim = known->second;
+        }
+        return now;
+    }
+
+    StepRemoval remove(int folder, const std::string& name, const std::string& path,
+                       const struct stat& copied, const RemovalObserver& observer,
+                       const std::string& setAsidePrefix) {
+        if (copied.st_nlink <= 1) {
+            return removeIfAsCopied(folder, name, path, copied, observer, setAsidePrefix);
+        }
+        const FileDescriptor held(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat before {};
+        const bool isHeld =
+            held.get() >= 0 && ::fstat(held.get(), &before) == 0 && isSameEntry(before, copied);
+        const StepRemoval removal =
+            removeIfAsCopied(folder, name, path, expected(copied), observer, setAsidePrefix);
+        struct stat after {};
+        if (removal.result == StepRemoval::Result::removed && isHeld &&
+            ::fstat(held.get(), &after) == 0) {
+            changeTimes_[key(copied)] = after.st_ctim;
+        }
+        return removal;
+    }
+
+  private:
+    static std::pair<dev_t, ino_t> key(const struct stat& info) {
+        return {info.st_dev, info.st_ino};
+    }
+
+    std::map<std::pair<dev_t, ino_t>, timespec> changeTimes_;
+};
+
+void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
+                  std::vector<std::string>& leftBehind, const RemovalObserver& observer,
+                  const std::string& setAsidePrefix, LinkedFiles& linked) {
+    if (!S_ISDIR(entry.source.st_mode)) {
+        noteWhatStayed(
+            folder, entry.name, path,
+            linked.remove(folder, entry.name, path, entry.source, observer, setAsidePrefix),
+            leftBehind);
+        return;
+    }
+    const FileDescriptor opened(::openat(folder, entry.name.c_str(), walkedFolderFlags));
+    struct stat now {};
+    if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !isSameEntry(now, entry.source)) {
+        if (isEntryThere(folder, entry.name)) {
+            leftBehind.push_back(path);
+        }
+        return;
+    }
+    for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
+        removeCopied(opened.get(), *child, paths::join(path, child->name), leftBehind, observer,
+                     setAsidePrefix, linked);
+    }
+    // A folder that still holds something keeps its name: it is not set aside
+    // for a removal bound to fail.
+    const auto names = entryNamesIn(opened.get());
+    const StepRemoval removal =
+        names && !names->empty()
+            ? StepRemoval{StepRemoval::Result::kept, ENOTEMPTY, {}}
+            : removeInOneStep(
+                  folder, entry.name,
+                  [&](const struct stat& there) { return isSameEntry(there, now); }, {},
+                  setAsidePrefix);
+    if (removal.result == StepRemoval::Result::kept &&
+        (removal.error == ENOTEMPTY || removal.error == EEXIST)) {
+        listWhatStayed(opened.get(), path, entry, leftBehind);
+        return;
+    }
+    noteWhatStayed(folder, entry.name, path, removal, leftBehind);
+}
+
 }  // namespace
 
 bool isAsCopied(const struct stat& copied, const struct stat& now) {
     return isSameEntry(copied, now) && copied.st_size == now.st_size &&
-           isSameTime(copied.st_mtim, now.st_mtim) &&
-           (copied.st_nlink > 1 || isSameTime(copied.st_ctim, now.st_ctim));
+           isSameTime(copied.st_mtim, now.st_mtim) && isSameTime(copied.st_ctim, now.st_ctim);
 }
 
 StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
-                             const struct stat& copied, const RemovalObserver& observer) {
+                             const struct stat& copied, const RemovalObserver& observer,
+                             const std::string& setAsidePrefix) {
     return removeInOneStep(
         folder, name, [&](const struct stat& now) { return isAsCopied(copied, now); },
         [&] {
             if (observer) {
                 observer(path);
             }
-        });
+        },
+        setAsidePrefix);
 }
 
 void noteWhatStayed(int folder, const std::string& name, const std::string& path,
@@ -80,39 +224,55 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 }
 
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
-                        std::vector<std::string>& leftBehind, const RemovalObserver& observer) {
-    if (!S_ISDIR(entry.source.st_mode)) {
-        noteWhatStayed(folder, entry.name, path,
-                       removeIfAsCopied(folder, entry.name, path, entry.source, observer),
-                       leftBehind);
-        return;
+                        std::vector<std::string>& leftBehind, const RemovalObserver& observer,
+                        const std::string& setAsidePrefix) {
+    LinkedFiles linked;
+    removeCopied(folder, entry, path, leftBehind, observer, setAsidePrefix, linked);
+}
+
+std::vector<std::string> finishCutRemoval(const std::string& source,
+                                          const std::optional<FileIdentity>& item,
+                                          const std::string& copy,
+                                          const std::string& setAsidePrefix) {
+    std::vector<std::string> leftBehind;
+    const std::string folderPath = paths::deletingLastComponent(source);
+    const std::string name = paths::lastComponent(source);
+    const std::string copyName = paths::lastComponent(copy);
+    const FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor copyFolder(
+        ::open(paths::deletingLastComponent(copy).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return {source};
     }
-    const FileDescriptor opened(::openat(folder, entry.name.c_str(), walkedFolderFlags));
-    struct stat now {};
-    if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !isSameEntry(now, entry.source)) {
-        if (isEntryThere(folder, entry.name)) {
-            leftBehind.push_back(path);
+    for (const auto& aside : entryNamesIn(folder.get()).value_or(std::vector<std::string>{})) {
+        struct stat info {};
+        if (!aside.starts_with(setAsidePrefix) ||
+            ::fstatat(folder.get(), aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
         }
-        return;
+        const bool isOwn = item && identityOf(info) == item;
+        const bool goes = S_ISDIR(info.st_mode)
+                              ? ::unlinkat(folder.get(), aside.c_str(), AT_REMOVEDIR) == 0
+                              : isOwn &&
+                                    isCopiedFrom(copyFolder.get(), copyName, folder.get(), aside) &&
+                                    ::unlinkat(folder.get(), aside.c_str(), 0) == 0;
+        if (!goes && !(isOwn && ::renameat2(folder.get(), aside.c_str(), folder.get(), name.c_str(),
+                                            RENAME_NOREPLACE) == 0)) {
+            leftBehind.push_back(paths::join(folderPath, aside));
+        }
     }
-    for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
-        removeCopiedSource(opened.get(), *child, paths::join(path, child->name), leftBehind,
-                           observer);
+    struct stat now {};
+    if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && item &&
+        identityOf(now) == item) {
+        const FileDescriptor opened(::openat(folder.get(), name.c_str(), walkedFolderFlags));
+        const FileDescriptor copied(
+            ::openat(copyFolder.get(), copyName.c_str(), walkedFolderFlags));
+        if (S_ISDIR(now.st_mode) && opened.get() >= 0) {
+            finishSetAsideWithin(opened.get(), copied.get(), source, setAsidePrefix, leftBehind);
+        }
+        leftBehind.push_back(source);
     }
-    // A folder that still holds something keeps its name: it is not set aside
-    // for a removal bound to fail.
-    const auto names = entryNamesIn(opened.get());
-    const StepRemoval removal =
-        names && !names->empty()
-            ? StepRemoval{StepRemoval::Result::kept, ENOTEMPTY, {}}
-            : removeInOneStep(folder, entry.name,
-                              [&](const struct stat& there) { return isSameEntry(there, now); });
-    if (removal.result == StepRemoval::Result::kept &&
-        (removal.error == ENOTEMPTY || removal.error == EEXIST)) {
-        listWhatStayed(opened.get(), path, entry, leftBehind);
-        return;
-    }
-    noteWhatStayed(folder, entry.name, path, removal, leftBehind);
+    return leftBehind;
 }
 
 }  // namespace tandor

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/CopiedEntry.hpp"
 #include "TandorReview/OneStepRemoval.hpp"
 
@@ -16,17 +18,19 @@ namespace tandor {
 
 // Same entry, size, modification and change time: nothing has been written to
 // it since it was read for its copy, not even a rewrite that set the old
-// modification time back. A file linked more than once is judged without its
-// change time, which removing its other names changes.
+// modification time back. For a file linked more than once, copied holds the
+// change time its last removed name left it with (see removeCopiedSource).
 bool isAsCopied(const struct stat& copied, const struct stat& now);
 
 // Called with the path of each source entry found as copied, right before it
 // is set aside to be removed: the moment a save could land on it.
 using RemovalObserver = std::function<void(const std::string& path)>;
 
-// Removes name in folder in one step while it is the source entry as copied.
+// Removes name in folder in one step while it is the source entry as copied,
+// setting it aside under a name that starts with setAsidePrefix.
 StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
-                             const struct stat& copied, const RemovalObserver& observer);
+                             const struct stat& copied, const RemovalObserver& observer,
+                             const std::string& setAsidePrefix);
 
 // Adds to leftBehind what stayed at path (name in folder) after removal: the
 // entry itself when it was kept, the private name it was stranded under, and
@@ -38,8 +42,26 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 // copied, each folder once it is empty, deepest first, and adds to leftBehind
 // every path that stayed: what changed, what is new, what took a copied name
 // meanwhile, and a folder that is no longer the one copied, whose contents
-// are not looked at. leftBehind may list a path twice.
+// are not looked at. A file linked more than once in the tree is judged at
+// each name against the change time the removal of its previous name gave it,
+// so that a rewrite between two of them keeps the names left. leftBehind may
+// list a path twice.
+// Each entry is set aside under a name that starts with setAsidePrefix.
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
-                        std::vector<std::string>& leftBehind, const RemovalObserver& observer);
+                        std::vector<std::string>& leftBehind, const RemovalObserver& observer,
+                        const std::string& setAsidePrefix);
+
+// Finishes what a move between file systems, stopped during its removal once
+// its copy had taken its name at copy, left of its source. The entries it had
+// set aside under names that start with setAsidePrefix go where that is safe:
+// an empty folder, and the source's own entry (identity item) while it has
+// the kind, size and modification time of its copy; the source's own entry
+// that differs goes back to its name when that is free. Returns what stays,
+// for the record: the source while the item is still at its place, and every
+// entry set aside that could not go.
+std::vector<std::string> finishCutRemoval(const std::string& source,
+                                          const std::optional<FileIdentity>& item,
+                                          const std::string& copy,
+                                          const std::string& setAsidePrefix);
 
 }  // namespace tandor

@@ -687,6 +687,29 @@ TEST_F(FileMoverAcrossDevices, KeepsHardLinksWithinTheTreeAsOneFile) {
     EXPECT_EQ(contentsOf(work / "outside.txt"), "reaches in");
 }
 
+// A file with two names in the tree is rewritten in place once it is copied,
+// keeping its size and dates: neither name may go, or the new contents would
+// be on neither disk.
+TEST_F(FileMoverAcrossDevices, AFileLinkedTwiceRewrittenAfterItsCopyKeepsBothNames) {
+    writeFile(work / "tree/a.txt", "old");
+    std::filesystem::create_directory(work / "tree/sub");
+    ASSERT_EQ(::link((work / "tree/a.txt").c_str(), (work / "tree/sub/b.txt").c_str()), 0);
+    const auto rewriteOnceAllIsCopied = [&](const std::string& copied) {
+        if (copied == work / "tree") {
+            rewriteKeepingDate(work / "tree/a.txt", "new");
+        }
+    };
+
+    const MoveOutcome outcome =
+        CrossDeviceMove(work / "tree", other / "tree", rewriteOnceAllIsCopied).run();
+
+    EXPECT_EQ(outcome.leftBehind,
+              (std::vector<std::string>{work / "tree/a.txt", work / "tree/sub/b.txt"}));
+    EXPECT_EQ(contentsOf(work / "tree/a.txt"), "new");
+    EXPECT_EQ(contentsOf(work / "tree/sub/b.txt"), "new");
+    EXPECT_EQ(contentsOf(other / "tree/a.txt"), "old");
+}
+
 // A read-only folder keeps its entries from an unprivileged user. The copy is
 // whole and kept, and what could not be removed is listed.
 TEST_F(FileMoverAcrossDevices, WhatCannotBeRemovedStaysAndIsListed) {

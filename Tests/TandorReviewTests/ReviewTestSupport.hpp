@@ -1,12 +1,16 @@
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TandorCore/Date.hpp"
@@ -81,6 +86,15 @@ class OtherDeviceFolder {
   private:
     std::string path_;
 };
+
+// Gives the file at to the access and modification times of the file at from,
+// as a copy keeps them.
+inline void copyDates(const std::string& from, const std::string& to) {
+    struct stat info {};
+    ASSERT_EQ(::stat(from.c_str(), &info), 0) << from;
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0) << to;
+}
 
 // Makes path and everything in it the unprivileged user's, when running as root.
 inline void handToUnprivileged(const std::string& path) {
@@ -150,5 +164,46 @@ class KillTestSetting {
 
     EnvironmentOverride temporaryFolder_;
 };
+
+// Runs work in a child process from a fresh start: once to its end, judged by
+// judgeWhole, to time it, then kills times, each at a random moment within
+// that time, judged by judgeKilled after each.
+inline void killAtRandomMoments(std::mt19937& random, int kills,
+                                const std::function<void()>& freshStart,
+                                const std::function<void()>& work,
+                                const std::function<void()>& judgeWhole,
+                                const std::function<void()>& judgeKilled) {
+    const auto startWork = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                work();
+            } catch (...) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        return child;
+    };
+    freshStart();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t uncut = startWork();
+    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
+    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
+    judgeWhole();
+
+    std::uniform_real_distribution<double> moment(0, span.count());
+    for (int kill = 0; kill < kills; ++kill) {
+        freshStart();
+        const std::chrono::duration<double> delay(moment(random));
+        const pid_t child = startWork();
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
+                     std::to_string(span.count()) + " s");
+        judgeKilled();
+    }
+}
 
 }  // namespace tandor::testing

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -45,8 +46,9 @@ void createFiles(const std::string& folder, int count, std::size_t size) {
 
 // Every file is at its place, or at its moved place with a record that says
 // it moved from there; one in both places is recorded with its original as
-// left behind. A moved file is whole (size bytes), and no unfinished copy is
-// left in the destination. The store is loaded as the next start loads it.
+// left behind. A moved file is whole (size bytes), and nothing is left hidden
+// in either folder: no unfinished copy, no original set aside to be removed.
+// The store is loaded as the next start loads it.
 void expectEveryMoveRecorded(const std::string& from, const std::string& into, int count,
                              std::size_t size = 1) {
     std::map<std::string, MoveRecord> recorded;
@@ -72,27 +74,15 @@ void expectEveryMoveRecorded(const std::string& from, const std::string& into, i
             problems.push_back("recorded as moved, but cut short: " + moved);
         }
     }
-    if (isThere(into)) {
-        for (const auto& entry : std::filesystem::directory_iterator(into)) {
+    for (const auto& folder : {from, into}) {
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
             if (entry.path().filename().string().starts_with(".")) {
-                problems.push_back("an unfinished copy left: " + entry.path().string());
+                problems.push_back("left hidden: " + entry.path().string());
             }
         }
     }
     EXPECT_THAT(problems, IsEmpty());
-}
-
-// Moves count files from one folder into another in a child process.
-pid_t startSorting(const std::string& from, const std::string& into, int count) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SortingStore store(SortingStore::defaultURL());
-        for (int i = 0; i < count; ++i) {
-            store.move(numbered(from, i), 1, into, std::nullopt, someDay);
-        }
-        ::_exit(0);
-    }
-    return child;
 }
 
 // Kills moves of files at random moments, within one disk or onto another,
@@ -100,32 +90,22 @@ pid_t startSorting(const std::string& from, const std::string& into, int count) 
 void killMovesAtRandom(const std::string& home, const std::string& into, std::mt19937& random,
                        std::size_t fileSize, int files = 60, int kills = 40) {
     const std::string from = home + "/files";
-    const auto freshStart = [&] {
-        std::filesystem::remove_all(into);
-        std::filesystem::remove_all(from);
-        std::filesystem::remove_all(home + "/.local");
-        createFiles(from, files, fileSize);
-    };
-
-    freshStart();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t uncut = startSorting(from, into, files);
-    ASSERT_EQ(::waitpid(uncut, nullptr, 0), uncut);
-    const std::chrono::duration<double> span = std::chrono::steady_clock::now() - start;
-    expectEveryMoveRecorded(from, into, files, fileSize);
-
-    std::uniform_real_distribution<double> moment(0, span.count());
-    for (int kill = 0; kill < kills; ++kill) {
-        freshStart();
-        const std::chrono::duration<double> delay(moment(random));
-        const pid_t child = startSorting(from, into, files);
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
-                     std::to_string(span.count()) + " s");
-        expectEveryMoveRecorded(from, into, files, fileSize);
-    }
+    const auto judge = [&] { expectEveryMoveRecorded(from, into, files, fileSize); };
+    testing::killAtRandomMoments(
+        random, kills,
+        [&] {
+            std::filesystem::remove_all(into);
+            std::filesystem::remove_all(from);
+            std::filesystem::remove_all(home + "/.local");
+            createFiles(from, files, fileSize);
+        },
+        [&] {
+            SortingStore store(SortingStore::defaultURL());
+            for (int i = 0; i < files; ++i) {
+                store.move(numbered(from, i), 1, into, std::nullopt, someDay);
+            }
+        },
+        judge, judge);
 }
 
 TEST(SortingMoveSafety, MovesKilledAtAnyMomentLeaveNoMovedFileWithoutARecord) {
@@ -154,6 +134,57 @@ TEST(SortingMoveSafety, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCo
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 32 << 20, 1, 8);
+}
+
+// A folder moved to another disk, killed at random moments: most of them land
+// while its files are removed one by one. Each file stays in one place at
+// least, and nothing is left hidden in either tree.
+TEST(SortingMoveSafety, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingHidden) {
+    constexpr int files = 400;
+    constexpr int kills = 12;
+    const FixtureHome home;
+    testing::KillTestSetting setting;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const std::string from = home / "folder";
+    const std::string into = other / "Sorting";
+    const auto freshStart = [&] {
+        std::filesystem::remove_all(into);
+        std::filesystem::remove_all(from);
+        std::filesystem::remove_all(home / ".local");
+        createFiles(from, files, 4096);
+    };
+    const auto expectNothingLostOrHidden = [&] {
+        const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+        std::vector<std::string> problems;
+        for (int i = 0; i < files; ++i) {
+            if (!isThere(numbered(from, i)) && !isThere(numbered(into + "/folder", i))) {
+                problems.push_back("lost: " + numbered(from, i));
+            }
+        }
+        for (const auto& tree : {home.path(), into}) {
+            std::error_code missing;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(tree, missing)) {
+                if (entry.path().filename().string().starts_with(".tandor-")) {
+                    problems.push_back("left hidden: " + entry.path().string());
+                }
+            }
+        }
+        EXPECT_THAT(problems, IsEmpty());
+    };
+
+    testing::killAtRandomMoments(
+        setting.random, kills, freshStart,
+        [&] {
+            SortingStore(SortingStore::defaultURL()).move(from, 1, into, std::nullopt, someDay);
+        },
+        [&] {
+            EXPECT_FALSE(isThere(from));
+            expectNothingLostOrHidden();
+        },
+        expectNothingLostOrHidden);
 }
 
 // The disk fills up while files are moved: moves happen while their records
@@ -379,6 +410,29 @@ INSTANTIATE_TEST_SUITE_P(
                          writeFile(home / ("Sorting/" + name), "mine");
                          return Kept{{home / ("Sorting/" + name)}, {name}};
                      }},
+        CopyPlanCase{
+            "APartCopyWhoseAnnouncementNamesAnotherFile",
+            [](const FixtureHome& home, const std::string& original) {
+                const UUID id =
+                    leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                writeFile(home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "a");
+                writeFile(home / "elsewhere.txt", "elsewhere");
+                announceCopy(id, home / "elsewhere.txt", false);
+                return Kept{{home / "elsewhere.txt"}, {}};
+            }},
+        CopyPlanCase{
+            "APartCopyWhoseAnnouncementIsDamaged",
+            [](const FixtureHome& home, const std::string& original) {
+                const UUID id =
+                    leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                writeFile(home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "a");
+                const std::string journal = StoreJournal::pathFor(SortingStore::defaultURL());
+                writeFile(journal,
+                          testing::contentsOf(journal) +
+                              StoreJournal::line({{"copying", "damaged"},
+                                                  {"copy", {{"device", 1}, {"inode", 2}}}}));
+                return Kept{};
+            }},
         CopyPlanCase{"AnotherFolderAtTheCopysPrivateName",
                      [](const FixtureHome& home, const std::string& original) {
                          const UUID id = leavePlan(original, home / "Sorting/a.txt",
@@ -393,6 +447,51 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"moved away", paths::lastComponent(copy)}};
                      }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A move to another disk killed during its removal, as the kill leaves it:
+// the copy took its name, and the original was set aside to be removed, as
+// it was copied or written since.
+class SortingRemovalSettling : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SortingRemovalSettling, TheNextLoadFinishesTheRemovalOrPutsTheOriginalBack) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const bool writtenSince = GetParam();
+    const std::string original = home / "a.txt";
+    const std::string copy = other / "Sorting/a.txt";
+    writeFile(original, "contents");
+    writeFile(copy, "contents");
+    testing::copyDates(original, copy);
+    const UUID id = leavePlan(original, copy, FileIdentity::of(original));
+    announceCopy(id, copy, false);
+    announceCopy(id, copy, true);
+    if (writtenSince) {
+        std::ofstream(original, std::ios::app) << " and more";
+    }
+    const std::string setAside =
+        home / (".tandor-removing-" + id.string() + "-" + UUID::random().string());
+    std::filesystem::rename(original, setAside);
+
+    const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].movedPath, copy);
+    EXPECT_FALSE(isThere(setAside));
+    EXPECT_EQ(testing::contentsOf(copy), "contents");
+    if (writtenSince) {
+        EXPECT_EQ(testing::contentsOf(original), "contents and more");
+        EXPECT_EQ(moves[0].leftBehind, std::vector<std::string>{original});
+    } else {
+        EXPECT_FALSE(isThere(original));
+        EXPECT_THAT(moves[0].leftBehind, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortingRemovalSettling, ::testing::Bool(), [](const auto& row) {
+    return std::string(row.param ? "WrittenSince" : "AsCopied");
+});
 
 // The record the moving store writes is the last word on its move, over one
 // another store settled from the disk meanwhile; an undone record stays undone.

@@ -1,0 +1,196 @@
+#include "TandorReview/PutBackJournal.hpp"
+
+#include <cerrno>
+#include <map>
+#include <set>
+
+#include "TandorCore/FileError.hpp"
+#include "TandorCore/JSONDecoding.hpp"
+#include "TandorCore/PathJSON.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/StoreLock.hpp"
+#include "TandorReview/CopyUndo.hpp"
+#include "TandorReview/CrossDeviceMove.hpp"
+#include "TandorReview/FileMover.hpp"
+#include "TandorReview/IdentityJSON.hpp"
+#include "TandorReview/PlanLock.hpp"
+#include "TandorReview/SourceRemoval.hpp"
+#include "TandorReview/StoreJournal.hpp"
+
+namespace tandor {
+namespace {
+
+// One put-back as its lines tell it.
+struct Written {
+    std::optional<UUID> recordID;
+    std::string from;
+    std::string to;
+    std::optional<FileIdentity> item;
+    std::optional<FileIdentity> copy;
+    bool isDone = false;
+};
+
+// Adds what line tells to the put-backs by key. Throws DecodingError.
+void readLine(const nlohmann::json& line, std::map<std::string, Written>& written) {
+    decode::requireObject(line, "put-back journal line");
+    if (line.contains("putBack")) {
+        Written& putBack = written[decode::requireUUID(line, "putBack").string()];
+        putBack.recordID = decode::requireUUID(line, "record");
+        putBack.from = decode::requireString(line, "from");
+        putBack.to = decode::requireString(line, "to");
+        putBack.item = decodeIdentity(line, "item");
+    } else if (line.contains("copying") || line.contains("copied")) {
+        const char* key = line.contains("copying") ? "copying" : "copied";
+        written[decode::requireUUID(line, key).string()].copy = decodeIdentity(line, "copy");
+    } else {
+        written[decode::requireUUID(line, "done").string()].isDone = true;
+    }
+}
+
+std::map<std::string, Written> readAll(const StoreJournal& journal, const std::string& text) {
+    std::map<std::string, Written> written;
+    for (const auto& line : journal.lines(text).decoded) {
+        try {
+            readLine(line, written);
+        } catch (const DecodingError&) {
+            // A damaged line tells nothing; the disk tells the rest.
+        }
+    }
+    return written;
+}
+
+// Whether the put-back with key reached its place; removes what it left
+// hidden on the way.
+bool settleOne(const std::string& key, const Written& putBack) {
+    if (putBack.copy && FileIdentity::of(putBack.to) == putBack.copy) {
+        // Only a complete copy takes its name.
+        for (const auto& path : finishCutRemoval(putBack.from, putBack.item, putBack.to,
+                                                 CrossDeviceMove::setAsidePrefix(key))) {
+            tellKept(path);
+        }
+        return true;
+    }
+    removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
+                          CrossDeviceMove::temporaryName(key), putBack.copy, putBack.from);
+    return false;
+}
+
+}  // namespace
+
+std::string PutBackJournal::pathFor(const std::string& storePath) {
+    return paths::join(paths::deletingLastComponent(storePath),
+                       paths::nameWithoutExtension(storePath) + ".putback");
+}
+
+PutBackJournal::PutBackJournal(const std::string& storePath) : path_(pathFor(storePath)) {
+}
+
+MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& from,
+                                    const std::string& to,
+                                    const std::function<void()>& recordBack) const {
+    const UUID id = UUID::random();
+    const std::string key = id.string();
+    std::optional<PlanLock> underWay;
+    const auto announce = [&](const char* step, const FileIdentity& copy) {
+        append(StoreJournal::line({{step, key}, {"copy", encodeIdentity(copy)}}));
+    };
+    const CrossDeviceMove::Witness witness{
+        key,
+        [&] {
+            const auto item = FileIdentity::of(from);
+            if (!item) {
+                throw FileError("Cannot move", from, ENOENT);
+            }
+            underWay.emplace(path_, id);
+            const nlohmann::json line = {{"putBack", key},
+                                         {"record", recordID.string()},
+                                         {"from", pathToJSON(from)},
+                                         {"to", pathToJSON(to)},
+                                         {"item", encodeIdentity(*item)}};
+            append(StoreJournal::line(line));
+        },
+        [&](const FileIdentity& copy) { announce("copying", copy); },
+        [&](const FileIdentity& copy) { announce("copied", copy); }};
+    MoveOutcome outcome = FileMover::moveItem(from, to, witness);
+    recordBack();
+    if (underWay) {
+        try {
+            append(StoreJournal::line({{"done", key}}));
+        } catch (const FileError&) {
+            // The next load finds the item back, as recorded.
+        }
+    }
+    return outcome;
+}
+
+std::vector<PutBackJournal::Settled> PutBackJournal::settle() const {
+    std::vector<Settled> settled;
+    // Nothing is made for a store that never put anything back across disks.
+    if (!FileMover::exists(path_)) {
+        return {};
+    }
+    try {
+        const StoreLock lock(path_);
+        const StoreJournal journal(path_);
+        const auto text = journal.read();
+        if (!text) {
+            return {};
+        }
+        bool isAnyPending = false;
+        for (const auto& [key, putBack] : readAll(journal, *text)) {
+            const auto id = UUID::fromString(key);
+            if (putBack.isDone || !putBack.recordID || !id) {
+                continue;
+            }
+            isAnyPending = true;
+            if (!PlanLock::isHeld(path_, *id)) {
+                settled.push_back({*putBack.recordID, settleOne(key, putBack), key});
+            }
+        }
+        if (!isAnyPending) {
+            journal.remove();
+        }
+    } catch (const FileError&) {
+        // Left for the next load.
+    }
+    return settled;
+}
+
+void PutBackJournal::release(const std::vector<Settled>& settled) const {
+    std::set<std::string> released;
+    for (const auto& each : settled) {
+        released.insert(each.key);
+    }
+    try {
+        const StoreLock lock(path_);
+        const StoreJournal journal(path_);
+        const auto text = journal.read();
+        if (!text) {
+            return;
+        }
+        std::string lines;
+        bool isEverythingReleased = true;
+        for (const auto& [key, putBack] : readAll(journal, *text)) {
+            if (putBack.isDone) {
+                continue;
+            }
+            if (released.contains(key)) {
+                lines += StoreJournal::line({{"done", key}});
+            } else {
+                isEverythingReleased = false;
+            }
+        }
+        if ((!isEverythingReleased || !journal.remove()) && !lines.empty()) {
+            journal.append(lines);
+        }
+    } catch (const FileError&) {
+        // Settled again by the next load.
+    }
+}
+
+void PutBackJournal::append(const std::string& line) const {
+    const StoreLock lock(path_);
+    StoreJournal(path_).append(line);
+}
+
+}  // namespace tandor

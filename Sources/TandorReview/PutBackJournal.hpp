@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/MoveOutcome.hpp"
+#include "TandorReview/UUID.hpp"
+
+namespace tandor {
+
+// Put-backs of items a store moved away (a sorting move undone, an item of the
+// history put back), written ahead so that one cut short across disks leaves
+// nothing hidden. "<store name>.putback" beside the store's file holds one
+// JSON object a line, each synced to the disk before the step it announces:
+//
+//   {"putBack": key, "record": id, "from": path, "to": path,
+//    "item": {"device": 2049, "inode": 131}}
+//   {"copying": key, "copy": {"device": 66, "inode": 7}}
+//   {"copied": key, "copy": {"device": 66, "inode": 7}}
+//   {"done": key}
+//
+// The first comes before anything is made under the copy's private name
+// (CrossDeviceMove::temporaryName of key, beside to), with the identity of the
+// item at from; the next two as the copy announces itself; the last once the
+// store has recorded the item as back. A put-back within one disk is one
+// rename and writes nothing. While a put-back runs its key is locked
+// (PlanLock on the journal), so that another process leaves it alone.
+class PutBackJournal {
+  public:
+    // What a load found of a put-back cut short.
+    struct Settled {
+        UUID recordID;
+        // The item reached its place: the record is to say it is back.
+        bool isBack = false;
+        // The put-back's own, for release.
+        std::string key;
+    };
+
+    // "<name>.putback" beside the store's file at storePath; computed only.
+    static std::string pathFor(const std::string& storePath);
+
+    explicit PutBackJournal(const std::string& storePath);
+
+    // Moves the item at from back to to, as FileMover::moveItem does, for the
+    // record with recordID. recordBack is called once the item is back and
+    // must not throw. Throws as moveItem does, and FileError when a line
+    // cannot be written (the copy then stops and is undone, the item stays).
+    MoveOutcome putBack(const UUID& recordID, const std::string& from, const std::string& to,
+                        const std::function<void()>& recordBack) const;
+
+    // Settles the put-backs cut short that no live process holds: one whose
+    // copy took its place is back, and its removal is finished where that is
+    // safe (see finishCutRemoval); any other is not, and its unfinished copy
+    // goes (see removeCopyLeftByAKill). What stays is said on the standard
+    // error. Never throws: a journal that cannot be read is left for the next
+    // load.
+    std::vector<Settled> settle() const;
+
+    // Lets the settled put-backs go once the store has recorded them: the
+    // journal is removed when nothing else is in it, else each gets its
+    // "done" line. A failure leaves them to be settled again, which changes
+    // nothing more.
+    void release(const std::vector<Settled>& settled) const;
+
+  private:
+    void append(const std::string& line) const;
+
+    std::string path_;
+};
+
+}  // namespace tandor
