@@ -95,7 +95,7 @@ ReviewCommitter::ReviewCommitter(std::shared_ptr<const Trasher> trasher,
     : trasher_(std::move(trasher)), history_(std::move(history)), now_(std::move(now)) {
 }
 
-CommitResult ReviewCommitter::commit(ReviewPile& pile) const {
+CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betweenItems) const {
     CommitResult result;
     std::optional<HistoryJournal> journal;
     std::optional<std::string> journalError;
@@ -122,6 +122,9 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile) const {
                     {batch[i].path, *journalError, CommitResult::Failure::Reason::notRecorded});
             } else {
                 move(batch[i], std::move(records[i].record), *journal, result);
+            }
+            if (betweenItems) {
+                betweenItems();
             }
         }
     }

@@ -64,6 +64,9 @@ struct CommitResult {
 class ReviewCommitter {
   public:
     using Clock = std::function<Date()>;
+    // Called after each item, once its record is in the journal: a caller on
+    // a window's thread lets the window draw there.
+    using BetweenItems = std::function<void()>;
 
     ReviewCommitter(
         std::shared_ptr<const Trasher> trasher, std::shared_ptr<CleanupHistory> history,
@@ -79,8 +82,9 @@ class ReviewCommitter {
     // entries stay. Then appends the recovered and the new records to the
     // history and saves it, on every commit, even an empty one, and removes the
     // journal. Never throws for a save failure: the result carries it in
-    // saveError, and the journal stays.
-    CommitResult commit(ReviewPile& pile) const;
+    // saveError, and the journal stays. The pile is read at the start and
+    // changed at the end only, so betweenItems may run code that reads it.
+    CommitResult commit(ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
     // Moves one planned entry and notes where it went.

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +340,29 @@ TEST_F(ScanModelTest, AnItemThatCannotMoveStaysOnThePileAndIsCounted) {
     EXPECT_EQ(model.pile()->lastCommitMessage(),
               QStringLiteral("Moved 1 item (20 bytes) to the Trash. Empty the Trash to get the "
                              "space back. 1 could not be moved and stays in the pile."));
+}
+
+// A large pile takes a while: the window's posted work (its frames among it)
+// runs between the items, and a second commit asked for meanwhile does not
+// start inside the first.
+TEST_F(ScanModelTest, TheWindowsWorkRunsDuringACommitButNoSecondCommit) {
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
+    QSignalSpy commits(model.pile(), &PileModel::committed);
+    int pileDuringCommit = -1;
+    QTimer::singleShot(0, model.pile(), [&] {
+        pileDuringCommit = commits.count() == 0 ? model.pile()->count() : -1;
+        model.pile()->commit();
+    });
+
+    model.pile()->commit();
+
+    EXPECT_EQ(pileDuringCommit, 2);
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(), 2U);
+    EXPECT_EQ(model.pile()->lastCommitMessage(),
+              QStringLiteral("Moved 2 items (30 bytes) to the Trash. Empty the Trash to get the "
+                             "space back."));
 }
 
 // Obvious fault 1: the items moved although the history was not saved.

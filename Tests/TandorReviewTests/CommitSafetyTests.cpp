@@ -97,11 +97,11 @@ void expectEverythingAccountedFor(const ReviewPile& pile, const std::string& tra
 }
 
 // A commit of the pile through the Trash in a child process.
-pid_t startCommit(ReviewPile pile) {
+pid_t startCommit(ReviewPile pile, const ReviewCommitter::BetweenItems& betweenItems = {}) {
     const pid_t child = ::fork();
     if (child == 0) {
         const auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-        ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+        ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile, betweenItems);
         ::_exit(0);
     }
     return child;
@@ -141,6 +141,36 @@ TEST(CommitSafety, ACommitKilledAtAnyMomentLosesNoRecordOnceTheNextStartRecovers
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " s of " +
                      std::to_string(span.count()) + " s");
         expectEverythingAccountedFor(pile, trash);
+    }
+}
+
+// Between two items the window draws, and the user may close it or the
+// system end the process there: at the first and the last item, at either
+// side of the boundary between two batches of records, nothing is lost.
+TEST(CommitSafety, ACommitKilledWhereTheWindowDrawsLosesNoRecord) {
+    testing::KillTestSetting setting;
+    const FixtureHome home;
+    const std::string trash = home / ".local/share/Trash";
+    const ReviewPile pile = pileUnder(home / "pile", 130);
+    for (const int killedAfter : {1, 64, 65, 130}) {
+        std::filesystem::remove_all(home / "pile");
+        std::filesystem::remove_all(home / ".local");
+        createFiles(pile);
+        int moved = 0;
+        const pid_t child = startCommit(pile, [&] {
+            if (++moved == killedAfter) {
+                ::raise(SIGKILL);
+            }
+        });
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        recoverAsTheNextStartDoes();
+        SCOPED_TRACE("killed after item " + std::to_string(killedAfter));
+        expectEverythingAccountedFor(pile, trash);
+        EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(),
+                  static_cast<std::size_t>(killedAfter));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Support/PileModel.hpp"
 
+#include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
@@ -180,9 +182,10 @@ void PileModel::setLastCommitMessage(const QString& message) {
 }
 
 void PileModel::commit() {
-    if (recoveringHistory_) {
+    if (recoveringHistory_ || committing_) {
         return;
     }
+    const QScopedValueRollback committing(committing_, true);
     std::shared_ptr<CleanupHistory> history = unsavedHistory_;
     if (!history) {
         try {
@@ -193,7 +196,10 @@ void PileModel::commit() {
         }
     }
     const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
-    const CommitResult result = committer.commit(pile_);
+    // A large pile takes a while: the window keeps drawing between items, and
+    // what the user does meanwhile waits for the commit's end.
+    const CommitResult result = committer.commit(
+        pile_, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     unsavedHistory_ = result.saveError ? history : nullptr;
     failures_.clear();
     for (const auto& failure : result.failed) {

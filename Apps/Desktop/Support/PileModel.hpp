@@ -78,7 +78,9 @@ class PileModel : public QObject {
     void clearLastCommitMessage();
 
     // Moves every entry to the Trash, tells the change record and publishes
-    // the outcome; does nothing while the history is being recovered.
+    // the outcome; does nothing while the history is being recovered or
+    // another commit runs. The window draws between the items; user input
+    // waits until the commit's end.
     Q_INVOKABLE void commit();
     // At start-up: merges into the history what a commit cut short (killed,
     // or unable to save its history) left in the history's journal, on the
@@ -117,6 +119,7 @@ class PileModel : public QObject {
     std::map<std::string, CommitResult::Failure, std::less<>> failures_;
     QString lastCommitMessage_;
     bool recoveringHistory_ = false;
+    bool committing_ = false;
     // A history whose last save failed. Its unsaved records go out with the
     // next commit's save instead of being lost with the object.
     std::shared_ptr<CleanupHistory> unsavedHistory_;
