@@ -5,6 +5,12 @@
 #include "TandorAnalyzers/FileClassifier.hpp"
 
 namespace tandor {
+
+// Names a match in a failure message.
+void PrintTo(const FileClassifier::FolderMatch& match, std::ostream* stream) {
+    *stream << rawValue(match.kind) << " of " << match.owner << (match.whole ? "" : ", holding");
+}
+
 namespace {
 
 using Match = std::optional<FileClassifier::FolderMatch>;
@@ -60,12 +66,6 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
         {"/home/ana/.local/share/TelegramDesktop",
          {},
          FileClassifier::FolderMatch{FileKind::messaging, "Telegram"}},
-        {"/home/ana/.var/app/com.valvesoftware.Steam",
-         {},
-         FileClassifier::FolderMatch{FileKind::games, "Steam"}},
-        {"/home/ana/.var/app/org.gnome.Builder",
-         {},
-         FileClassifier::FolderMatch{FileKind::appData, "Builder"}},
         {"/home/ana/VirtualBox VMs",
          {},
          FileClassifier::FolderMatch{FileKind::virtualMachines, "VirtualBox"}},
@@ -78,10 +78,15 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
          FileClassifier::FolderMatch{FileKind::virtualMachines, "libvirt"}},
         {"/home/ana/.docker", {}, FileClassifier::FolderMatch{FileKind::virtualMachines, "Docker"}},
         {"/home/ana/.local/share/fonts", {}, FileClassifier::FolderMatch{FileKind::fonts, "Fonts"}},
+        {"/home/ana/.pyenv", {}, FileClassifier::FolderMatch{FileKind::developerTools, "pyenv"}},
+        {"/home/ana/.local/share/fnm",
+         {},
+         FileClassifier::FolderMatch{FileKind::developerTools, "fnm"}},
         // Only the children of those folders belong to one application each.
         {"/home/ana/.cache", {}, std::nullopt},
         {"/home/ana/.cache/mozilla/firefox", {}, std::nullopt},
         {"/home/ana/.var/app", {}, std::nullopt},
+        {"/home/ana/snap", {}, std::nullopt},
         {"/home/ana/.var/other/org.gnome.Builder", {}, std::nullopt},
         {"/home/ana/.local/state/wireplumber", {}, std::nullopt},
         // Deeper than Library/<place>/<app>, or another Library folder: no path match.
@@ -129,6 +134,72 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
         EXPECT_EQ(classifier.folderMatch(c.path, c.path.substr(c.path.rfind('/') + 1), c.siblings,
                                          c.contents),
                   c.expected)
+            << c.path;
+    }
+}
+
+// Flatpak and Snap applications and nvm keep all their files in a home of
+// their own: its cache is a cache, the rest belongs to the application, and a
+// folder on the way to the cache counts only what lies in it outside.
+TEST(FileClassifierTest, AppHomesHoldTheirCacheApartFromTheRest) {
+    const FileClassifier classifier(HomePlaces("/home/ana"));
+    const auto holding = [](FileKind kind, std::string owner) {
+        return FileClassifier::FolderMatch{kind, std::move(owner), false};
+    };
+    const std::vector<FolderCase> cases{
+        {".var/app/org.mozilla.firefox", {}, holding(FileKind::appData, "firefox")},
+        {".var/app/org.mozilla.firefox/cache",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "firefox"}},
+        {".var/app/org.mozilla.firefox/cache/mozilla",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "firefox"}},
+        {".var/app/org.mozilla.firefox/.mozilla",
+         {},
+         FileClassifier::FolderMatch{FileKind::appData, "firefox"}},
+        {".var/app/com.slack.Slack/cache",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "Slack"}},
+        {".var/app/com.slack.Slack/config",
+         {},
+         FileClassifier::FolderMatch{FileKind::messaging, "Slack"}},
+        {".var/app/com.valvesoftware.Steam/.local",
+         {},
+         FileClassifier::FolderMatch{FileKind::games, "Steam"}},
+        {".var/app/org.gnome.Boxes/data",
+         {},
+         FileClassifier::FolderMatch{FileKind::virtualMachines, "GNOME Boxes"}},
+        {"snap/firefox", {}, holding(FileKind::appData, "firefox")},
+        {"snap/firefox/common", {}, holding(FileKind::appData, "firefox")},
+        {"snap/firefox/common/.cache",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "firefox"}},
+        {"snap/firefox/4173/.cache",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "firefox"}},
+        {"snap/firefox/common/.mozilla",
+         {},
+         FileClassifier::FolderMatch{FileKind::appData, "firefox"}},
+        {"snap/spotify/common/.cache/spotify",
+         {},
+         FileClassifier::FolderMatch{FileKind::appCaches, "Spotify"}},
+        {"snap/telegram-desktop/6240/.local",
+         {},
+         FileClassifier::FolderMatch{FileKind::messaging, "Telegram"}},
+        {".nvm", {}, holding(FileKind::developerTools, "nvm")},
+        {".nvm/.cache", {}, FileClassifier::FolderMatch{FileKind::appCaches, "nvm"}},
+        {".nvm/versions", {}, FileClassifier::FolderMatch{FileKind::developerTools, "nvm"}},
+        // An installed tool's packages are the tool's, not a project's build folder.
+        {".nvm/versions/node/v20/lib/node_modules/npm/node_modules",
+         {"package.json"},
+         FileClassifier::FolderMatch{FileKind::developerTools, "nvm"}},
+        {"snapshots/firefox", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string path = "/home/ana/" + c.path;
+        EXPECT_EQ(
+            classifier.folderMatch(path, path.substr(path.rfind('/') + 1), c.siblings, c.contents),
+            c.expected)
             << c.path;
     }
 }
