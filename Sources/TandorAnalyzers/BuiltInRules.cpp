@@ -79,13 +79,14 @@ void appendCacheAndModelRules(std::vector<Rule>& rules) {
         "cache.pip", "pip cache", caches, appCaches, regenerable,
         "Downloaded Python wheels. pip downloads them again when needed.", std::nullopt,
         Rule::HomeFolder{{"Library/Caches/pip", "$XDG_CACHE_HOME/pip"}}, 50 * megabytes);
-    rules.emplace_back("cache.user", "App caches", caches, appCaches, regenerable,
-                       "Apps store temporary data here and recreate it when missing. Quit the app "
-                       "before cleaning its cache.",
-                       std::nullopt,
-                       Rule::ChildrenOfHomeFolder{{"Library/Caches", "$XDG_CACHE_HOME",
-                                                   ".var/app/*/cache", "snap/*/common/.cache"}},
-                       50 * megabytes);
+    rules.emplace_back(
+        "cache.user", "App caches", caches, appCaches, regenerable,
+        "Apps store temporary data here and recreate it when missing. Quit the app "
+        "before cleaning its cache.",
+        std::nullopt,
+        Rule::ChildrenOfHomeFolder{{"Library/Caches", "$XDG_CACHE_HOME", ".var/app/*/cache",
+                                    "snap/*/common/.cache", ".nvm/.cache"}},
+        50 * megabytes);
 
     const auto models = StorageCategory::aiModels;
     const auto modelKind = FileKind::aiModels;
@@ -123,7 +124,7 @@ void appendDownloadRules(std::vector<Rule>& rules) {
         "Installer files not touched for a month. Once installed, the app no longer needs them.",
         reinstallInstaller,
         Rule::FilesWithExtensions{
-            {"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm"}, {"$DOWNLOAD"}, 30},
+            {"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm", "appimage"}, {"$DOWNLOAD"}, 30},
         10 * megabytes);
 }
 

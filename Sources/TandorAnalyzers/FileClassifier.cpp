@@ -23,8 +23,9 @@ struct KnownPlace {
 };
 
 // The Mac places, and beside them where the same programs keep the same things
-// here.
-constexpr std::array<KnownPlace, 22> knownPlaces{{
+// here, and where version managers and package managers keep the tools they
+// install.
+constexpr std::array<KnownPlace, 30> knownPlaces{{
     {".ollama", FileKind::aiModels, "Ollama"},
     {".lmstudio", FileKind::aiModels, "LM Studio"},
     {".cache/huggingface", FileKind::aiModels, "Hugging Face"},
@@ -47,6 +48,14 @@ constexpr std::array<KnownPlace, 22> knownPlaces{{
     {".cocoapods", FileKind::appCaches, "CocoaPods"},
     {".cargo", FileKind::developerTools, "Rust"},
     {".rustup", FileKind::developerTools, "Rust"},
+    {".pyenv", FileKind::developerTools, "pyenv"},
+    {".rbenv", FileKind::developerTools, "rbenv"},
+    {".sdkman", FileKind::developerTools, "SDKMAN"},
+    {".asdf", FileKind::developerTools, "asdf"},
+    {".volta", FileKind::developerTools, "Volta"},
+    {"$XDG_DATA_HOME/fnm", FileKind::developerTools, "fnm"},
+    {"$XDG_DATA_HOME/pnpm", FileKind::developerTools, "pnpm"},
+    {".npm-global", FileKind::developerTools, "npm"},
 }};
 
 struct ApplicationFolder {
@@ -57,7 +66,7 @@ struct ApplicationFolder {
 
 // Folders in which each child folder belongs to one application, named by the
 // child's name.
-constexpr std::array<ApplicationFolder, 8> applicationFolders{{
+constexpr std::array<ApplicationFolder, 7> applicationFolders{{
     {"Library/Caches", FileKind::appCaches},
     {"Library/Containers", FileKind::appData},
     {"Library/Group Containers", FileKind::appData},
@@ -65,7 +74,24 @@ constexpr std::array<ApplicationFolder, 8> applicationFolders{{
     {"$XDG_CACHE_HOME", FileKind::appCaches},
     {"$XDG_CONFIG_HOME", FileKind::appData},
     {"$XDG_DATA_HOME", FileKind::appData},
-    {".var/app", FileKind::appData},
+}};
+
+// As FileClassifier::AppHome, with a place path of HomePlaces::resolve.
+struct AppHomePlace {
+    std::string_view place;
+    bool perApplication;
+    std::string_view cache;
+    FileKind kind;
+    std::string_view owner;
+};
+
+// Flatpak and Snap give each application a home of its own, with its cache,
+// configuration and data inside (a Snap's per revision and in "common"); nvm
+// keeps the archives it downloads beside the Node versions it installs.
+constexpr std::array<AppHomePlace, 3> appHomePlaces{{
+    {".var/app", true, "cache", FileKind::appData, ""},
+    {"snap", true, "*/.cache", FileKind::appData, ""},
+    {".nvm", false, ".cache", FileKind::developerTools, "nvm"},
 }};
 
 const std::unordered_map<std::string_view, std::vector<std::string_view>>& buildFolderTable() {
@@ -85,7 +111,7 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>>& build
 
 // Searched in order: the first fragment found in the lowercased name wins, so
 // the more particular fragments come first.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> friendlyNames{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 18> friendlyNames{{
     {"whatsapp", "WhatsApp"},
     {"keepcoder.telegram", "Telegram"},
     {"telegram", "Telegram"},
@@ -103,9 +129,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> friendly
     {"parallels", "Parallels"},
     {"google.chrome", "Google Chrome"},
     {"spotify", "Spotify"},
+    {"gnome.boxes", "GNOME Boxes"},
 }};
 
-constexpr std::array<std::pair<std::string_view, FileKind>, 17> familyFragments{{
+constexpr std::array<std::pair<std::string_view, FileKind>, 18> familyFragments{{
     {"whatsapp", FileKind::messaging},
     {"telegram", FileKind::messaging},
     {"tinyspeck.slack", FileKind::messaging},
@@ -123,6 +150,7 @@ constexpr std::array<std::pair<std::string_view, FileKind>, 17> familyFragments{
     {"utmapp", FileKind::virtualMachines},
     {"parallels", FileKind::virtualMachines},
     {"vmware", FileKind::virtualMachines},
+    {"gnome.boxes", FileKind::virtualMachines},
 }};
 
 constexpr std::array<std::string_view, 3> identifierNoiseWords{"shared", "group", "helper"};
@@ -157,7 +185,7 @@ const std::unordered_map<std::string_view, FileKind>& extensionKinds() {
              {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers", "key", "txt",
               "rtf", "md", "csv", "epub", "odt", "ods"}},
             {FileKind::installers,
-             {"dmg", "pkg", "mpkg", "xip", "iso", "exe", "msi", "deb", "rpm"}},
+             {"dmg", "pkg", "mpkg", "xip", "iso", "exe", "msi", "deb", "rpm", "appimage"}},
             {FileKind::archives, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "zst"}},
             {FileKind::diskImages,
              {"vmdk", "qcow2", "vdi", "vhd", "vhdx", "raw", "img", "sparseimage", "sparsebundle"}},
@@ -263,6 +291,33 @@ std::optional<FileClassifier::FolderMatch> bundleMatch(std::string_view name) {
     return std::nullopt;
 }
 
+// Whether the pieces of a path and those of a pattern agree as far as both
+// go, "*" standing for any name.
+bool agree(std::span<const std::string_view> pieces, std::span<const std::string_view> pattern) {
+    const std::size_t count = std::min(pieces.size(), pattern.size());
+    return std::equal(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(count),
+                      pieces.begin(), [](std::string_view wanted, std::string_view piece) {
+                          return wanted == "*" || wanted == piece;
+                      });
+}
+
+// The match of the folder at pieces in a home that holds all of an
+// application's files: its cache and what lies in the cache are caches, a
+// folder on the way to the cache counts only what lies outside it, anything
+// else is the application's.
+FileClassifier::FolderMatch inHome(FileClassifier::FolderMatch application,
+                                   std::span<const std::string_view> pieces,
+                                   std::span<const std::string_view> cache) {
+    if (agree(pieces, cache)) {
+        if (pieces.size() >= cache.size()) {
+            application.kind = FileKind::appCaches;
+        } else {
+            application.whole = false;
+        }
+    }
+    return application;
+}
+
 bool hasMarkerAmong(const std::vector<std::string_view>& markers,
                     std::span<const std::string_view> siblings) {
     return std::any_of(siblings.begin(), siblings.end(), [&markers](std::string_view sibling) {
@@ -289,6 +344,12 @@ FileClassifier::FileClassifier(const HomePlaces& places)
             }
         }
     }
+    for (const auto& place : appHomePlaces) {
+        for (auto& path : places.resolve(place.place)) {
+            appHomes_.push_back(AppHome{std::move(path), place.perApplication,
+                                        paths::components(place.cache), place.kind, place.owner});
+        }
+    }
 }
 
 std::optional<std::string_view> FileClassifier::relativePath(
@@ -309,11 +370,35 @@ std::optional<FileClassifier::FolderMatch> FileClassifier::placeMatch(std::strin
     if (const auto known = knownFolders_.find(normalizedPath); known != knownFolders_.end()) {
         return known->second;
     }
+    if (auto match = appHomeMatch(normalizedPath)) {
+        return match;
+    }
     const auto slash = normalizedPath.rfind('/');
     const std::string_view parent = normalizedPath.substr(0, std::max<std::size_t>(slash, 1));
     if (const auto folder = applicationFolders_.find(parent); folder != applicationFolders_.end()) {
         const std::string_view name = normalizedPath.substr(slash + 1);
         return FolderMatch{familyKind(name).value_or(folder->second), appName(name)};
+    }
+    return std::nullopt;
+}
+
+std::optional<FileClassifier::FolderMatch> FileClassifier::appHomeMatch(
+    std::string_view normalizedPath) const {
+    for (const auto& home : appHomes_) {
+        if (normalizedPath != home.path && !paths::isInside(normalizedPath, home.path)) {
+            continue;
+        }
+        const auto pieces = paths::components(normalizedPath.substr(home.path.size()));
+        if (!home.perApplication) {
+            return inHome({home.kind, std::string(home.owner)}, pieces, home.cache);
+        }
+        // The folder of the homes (~/snap) belongs to no application.
+        if (pieces.empty()) {
+            return std::nullopt;
+        }
+        const std::string_view application = pieces.front();
+        return inHome({familyKind(application).value_or(home.kind), appName(application)},
+                      std::span(pieces).subspan(1), home.cache);
     }
     return std::nullopt;
 }

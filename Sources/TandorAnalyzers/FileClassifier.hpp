@@ -23,6 +23,10 @@ class FileClassifier {
     struct FolderMatch {
         FileKind kind;
         std::string owner;
+        // False for a folder that holds folders the classifier recognises on
+        // their own, such as a Snap's cache: only what lies in it outside them
+        // counts under this kind and owner.
+        bool whole = true;
 
         friend bool operator==(const FolderMatch&, const FolderMatch&) = default;
     };
@@ -36,12 +40,13 @@ class FileClassifier {
     const std::string& trashFolder() const { return trashFolder_; }
 
     // The kind and owner of a folder the system recognises: the Trash, known
-    // places, the per-application folders of Library, of the XDG cache, config
-    // and data folders and of ~/.var/app, application and virtual machine
-    // bundles, photo libraries, build folders with their marker beside them
-    // and folders holding buildFolderInsideMarker without sourceFolderMarker.
-    // siblings are the names of
-    // the entries of the folder's parent, contents those of its own entries.
+    // places, the per-application folders of Library and of the XDG cache,
+    // config and data folders, the homes of Flatpak and Snap applications and
+    // of nvm with everything in them (their caches as caches), application and
+    // virtual machine bundles, photo libraries, build folders with their
+    // marker beside them and folders holding buildFolderInsideMarker without
+    // sourceFolderMarker. siblings are the names of the entries of the
+    // folder's parent, contents those of its own entries.
     std::optional<FolderMatch> folderMatch(std::string_view path, std::string_view name,
                                            std::span<const std::string_view> siblings,
                                            std::span<const std::string_view> contents) const;
@@ -85,6 +90,22 @@ class FileClassifier {
     // The part of a normalised path below home, or nothing when it is not below.
     std::optional<std::string_view> relativePath(std::string_view normalizedPath) const;
     std::optional<FolderMatch> placeMatch(std::string_view path) const;
+    std::optional<FolderMatch> appHomeMatch(std::string_view normalizedPath) const;
+
+    // A folder that holds all the files of one application or tool, its
+    // cache among them; with perApplication, each child of the folder is the
+    // home of the application it names.
+    struct AppHome {
+        std::string path;
+        bool perApplication;
+        // The cache's path in a home, one piece per component; "*" stands
+        // for any name ("*/.cache": in any revision of a Snap).
+        std::vector<std::string_view> cache;
+        // The kind of a home's files when the application's name implies no
+        // family; the owner of a home that is not per application.
+        FileKind kind;
+        std::string_view owner;
+    };
 
     std::string home_;
     std::string trashFolder_;
@@ -93,6 +114,7 @@ class FileClassifier {
     // Folders whose every child folder belongs to the application it names,
     // with the kind of such a child when its name implies no family.
     PathMap<FileKind> applicationFolders_;
+    std::vector<AppHome> appHomes_;
 };
 
 }  // namespace tandor

@@ -130,14 +130,22 @@ bool namesProjectMarker(std::span<const std::string_view> names) {
                        [&markers](std::string_view name) { return markers.contains(name); });
 }
 
-// project is the name of the code project the node lies in, if any.
+// Who takes the bytes that no folder the classifier recognises claims: a code
+// project its loose bytes and its files of no kind, a folder that holds
+// recognised folders (an application's home) all of them.
+struct Holder {
+    FileKind kind;
+    std::string_view owner;
+    bool takesEveryFile;
+};
+
 void walk(const FileNode& node, std::span<const std::string_view> siblings,
-          std::optional<std::string_view> project, const FileClassifier& classifier,
+          std::optional<Holder> holder, const FileClassifier& classifier,
           Accumulator& accumulator) {
     if (!node.isDirectory()) {
         const FileKind kind = FileClassifier::fileKind(node.name());
-        if (project && kind == FileKind::other) {
-            accumulator.add(FileKind::codeProjects, *project, node.path(), node.allocatedSize());
+        if (holder && (holder->takesEveryFile || kind == FileKind::other)) {
+            accumulator.add(holder->kind, holder->owner, node.path(), node.allocatedSize());
         } else {
             accumulator.add(kind, classifier.topFolder(node.path()), node.path(),
                             node.allocatedSize());
@@ -149,23 +157,26 @@ void walk(const FileNode& node, std::span<const std::string_view> siblings,
     for (const auto& child : node.children()) {
         names.push_back(child->name());
     }
-    if (const auto match = classifier.folderMatch(node.path(), node.name(), siblings, names)) {
+    const auto match = classifier.folderMatch(node.path(), node.name(), siblings, names);
+    if (match && match->whole) {
         accumulator.add(match->kind, match->owner, node.path(), node.allocatedSize());
         return;
     }
-    if (namesProjectMarker(names)) {
-        project = node.name();
+    if (match) {
+        holder = Holder{match->kind, match->owner, true};
+    } else if (namesProjectMarker(names)) {
+        holder = Holder{FileKind::codeProjects, node.name(), false};
     }
     std::int64_t childBytes = 0;
     for (const auto& child : node.children()) {
-        walk(*child, names, project, classifier, accumulator);
+        walk(*child, names, holder, classifier, accumulator);
         childBytes = saturatingAdd(childBytes, child->allocatedSize());
     }
     // Bytes of files the scan folded into their folder, and the folder's own blocks.
     if (node.allocatedSize() > childBytes) {
         const std::int64_t remainder = node.allocatedSize() - childBytes;
-        if (project) {
-            accumulator.add(FileKind::codeProjects, *project, node.path(), remainder);
+        if (holder) {
+            accumulator.add(holder->kind, holder->owner, node.path(), remainder);
         } else {
             accumulator.add(FileKind::other, classifier.topFolder(node.path()), node.path(),
                             remainder);

@@ -52,10 +52,12 @@ class StorageBreakdown {
     };
 
     // One walk over the tree. A folder the classifier recognises counts whole
-    // under its kind and owner; inside a code project loose bytes and files of
-    // kind other count as the project's. The largest items are exact for any
-    // itemsPerKind up to 100. When every folder's size is at least the sum of
-    // its children's, the kind totals add up to the root's size.
+    // under its kind and owner, unless the match says it holds folders
+    // recognised on their own: then what lies in it outside those counts as
+    // its. Inside a code project loose bytes and files of kind other count as
+    // the project's. The largest items are exact for any itemsPerKind up to
+    // 100. When every folder's size is at least the sum of its children's, the
+    // kind totals add up to the root's size.
     static StorageBreakdown compute(const FileNodePtr& root, const FileClassifier& classifier,
                                     std::size_t ownersPerKind, std::size_t itemsPerKind);
 

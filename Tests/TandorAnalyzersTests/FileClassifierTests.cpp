@@ -5,6 +5,12 @@
 #include "TandorAnalyzers/FileClassifier.hpp"
 
 namespace tandor {
+
+// Names a match in a failure message.
+void PrintTo(const FileClassifier::FolderMatch& match, std::ostream* stream) {
+    *stream << rawValue(match.kind) << " of " << match.owner << (match.whole ? "" : ", holding");
+}
+
 namespace {
 
 using Match = std::optional<FileClassifier::FolderMatch>;
@@ -60,12 +66,6 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
         {"/home/ana/.local/share/TelegramDesktop",
          {},
          FileClassifier::FolderMatch{FileKind::messaging, "Telegram"}},
-        {"/home/ana/.var/app/com.valvesoftware.Steam",
-         {},
-         FileClassifier::FolderMatch{FileKind::games, "Steam"}},
-        {"/home/ana/.var/app/org.gnome.Builder",
-         {},
-         FileClassifier::FolderMatch{FileKind::appData, "Builder"}},
         {"/home/ana/VirtualBox VMs",
          {},
          FileClassifier::FolderMatch{FileKind::virtualMachines, "VirtualBox"}},
@@ -78,10 +78,15 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
          FileClassifier::FolderMatch{FileKind::virtualMachines, "libvirt"}},
         {"/home/ana/.docker", {}, FileClassifier::FolderMatch{FileKind::virtualMachines, "Docker"}},
         {"/home/ana/.local/share/fonts", {}, FileClassifier::FolderMatch{FileKind::fonts, "Fonts"}},
+        {"/home/ana/.pyenv", {}, FileClassifier::FolderMatch{FileKind::developerTools, "pyenv"}},
+        {"/home/ana/.local/share/fnm",
+         {},
+         FileClassifier::FolderMatch{FileKind::developerTools, "fnm"}},
         // Only the children of those folders belong to one application each.
         {"/home/ana/.cache", {}, std::nullopt},
         {"/home/ana/.cache/mozilla/firefox", {}, std::nullopt},
         {"/home/ana/.var/app", {}, std::nullopt},
+        {"/home/ana/snap", {}, std::nullopt},
         {"/home/ana/.var/other/org.gnome.Builder", {}, std::nullopt},
         {"/home/ana/.local/state/wireplumber", {}, std::nullopt},
         // Deeper than Library/<place>/<app>, or another Library folder: no path match.
@@ -129,6 +134,51 @@ TEST(FileClassifierTest, FolderMatchFollowsPlaceBundleAndBuildFolderSteps) {
         EXPECT_EQ(classifier.folderMatch(c.path, c.path.substr(c.path.rfind('/') + 1), c.siblings,
                                          c.contents),
                   c.expected)
+            << c.path;
+    }
+}
+
+// Flatpak and Snap applications and nvm keep all their files in a home of
+// their own: its cache is a cache, the rest belongs to the application, and a
+// folder on the way to the cache counts only what lies in it outside.
+TEST(FileClassifierTest, AppHomesHoldTheirCacheApartFromTheRest) {
+    const FileClassifier classifier(HomePlaces("/home/ana"));
+    const auto whole = [](FileKind kind, std::string owner) {
+        return FileClassifier::FolderMatch{kind, std::move(owner)};
+    };
+    const auto holding = [](FileKind kind, std::string owner) {
+        return FileClassifier::FolderMatch{kind, std::move(owner), false};
+    };
+    const std::vector<FolderCase> cases{
+        {".var/app/org.mozilla.firefox", {}, holding(FileKind::appData, "firefox")},
+        {".var/app/org.mozilla.firefox/cache", {}, whole(FileKind::appCaches, "firefox")},
+        {".var/app/org.mozilla.firefox/cache/mozilla", {}, whole(FileKind::appCaches, "firefox")},
+        {".var/app/org.mozilla.firefox/.mozilla", {}, whole(FileKind::appData, "firefox")},
+        {".var/app/com.slack.Slack/cache", {}, whole(FileKind::appCaches, "Slack")},
+        {".var/app/com.slack.Slack/config", {}, whole(FileKind::messaging, "Slack")},
+        {".var/app/com.valvesoftware.Steam/.local", {}, whole(FileKind::games, "Steam")},
+        {".var/app/org.gnome.Boxes/data", {}, whole(FileKind::virtualMachines, "GNOME Boxes")},
+        {"snap/firefox", {}, holding(FileKind::appData, "firefox")},
+        {"snap/firefox/common", {}, holding(FileKind::appData, "firefox")},
+        {"snap/firefox/common/.cache", {}, whole(FileKind::appCaches, "firefox")},
+        {"snap/firefox/4173/.cache", {}, whole(FileKind::appCaches, "firefox")},
+        {"snap/firefox/common/.mozilla", {}, whole(FileKind::appData, "firefox")},
+        {"snap/spotify/common/.cache/spotify", {}, whole(FileKind::appCaches, "Spotify")},
+        {"snap/telegram-desktop/6240/.local", {}, whole(FileKind::messaging, "Telegram")},
+        {".nvm", {}, holding(FileKind::developerTools, "nvm")},
+        {".nvm/.cache", {}, whole(FileKind::appCaches, "nvm")},
+        {".nvm/versions", {}, whole(FileKind::developerTools, "nvm")},
+        // An installed tool's packages are the tool's, not a project's build folder.
+        {".nvm/versions/node/v20/lib/node_modules/npm/node_modules",
+         {"package.json"},
+         whole(FileKind::developerTools, "nvm")},
+        {"snapshots/firefox", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string path = "/home/ana/" + c.path;
+        EXPECT_EQ(
+            classifier.folderMatch(path, path.substr(path.rfind('/') + 1), c.siblings, c.contents),
+            c.expected)
             << c.path;
     }
 }
@@ -192,6 +242,7 @@ TEST(FileClassifierTest, FileKindFromNameAlone) {
         {"Screencasts.webm", FileKind::videos},
         {"tool_1.0_amd64.deb", FileKind::installers},
         {"tool-1.0.x86_64.RPM", FileKind::installers},
+        {"Krita-5.2.2-x86_64.AppImage", FileKind::installers},
         {"IMG_2.CR3", FileKind::rawPhotos},
         {"model.gguf", FileKind::aiModels},
         {"report.tar.gz", FileKind::archives},

@@ -5,6 +5,8 @@
 
 #include "TandorAnalyzers/BuiltInRules.hpp"
 #include "TandorAnalyzers/RuleAnalyzer.hpp"
+#include "TandorAnalyzers/StorageBreakdown.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "TreeBuilding.hpp"
@@ -429,6 +431,10 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
         {"cache.user",
          "snap/chromium/common/.cache/chromium",
          {{"snap/chromium/common/.cache/chromium/Default/Cache/data", 60 * MB}}},
+        {"cache.user",
+         ".nvm/.cache/bin",
+         {{".nvm/.cache/bin/node-v20.11.0-linux-x64/node-v20.11.0-linux-x64.tar.xz", 60 * MB},
+          {".nvm/versions/node/v20.11.0/bin/node", 90 * MB}}},
         {"ai.huggingface", ".cache/huggingface", {{".cache/huggingface/hub/model", 60 * MB}}},
         {"archives.extracted",
          "Scaricati/photos.zip",
@@ -449,6 +455,9 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
          "Downloads/tool-1.0.x86_64.rpm",
          {{"Downloads/tool-1.0.x86_64.rpm", 20 * MB}}},
         {"downloads.installers", "Downloads/Tool.dmg", {{"Downloads/Tool.dmg", 20 * MB}}},
+        {"downloads.installers",
+         "Scaricati/Krita-5.2.2-x86_64.AppImage",
+         {{"Scaricati/Krita-5.2.2-x86_64.AppImage", 121 * MB}}},
         {"messaging.appCaches",
          ".config/Slack/Service Worker/CacheStorage",
          {{".config/Slack/Service Worker/CacheStorage/blob", 60 * MB}}},
@@ -592,6 +601,83 @@ TEST(BuiltInRulesPlacesTest, AppCachesLeaveTheFoldersOtherRulesName) {
         }
         EXPECT_EQ(found, c.expected) << c.cacheHome.value_or("default");
     }
+}
+
+// Categories counts every byte that Suggestions files under a category in that
+// category, and names the applications that own what lies in their Flatpak
+// and Snap homes, not the folders holding those homes.
+TEST(BuiltInRulesPlacesTest, CategoriesCountWhatSuggestionsFileOnAFlatpakAndSnapHome) {
+    const auto root = homeHolding(
+        {
+            {".var/app/org.mozilla.firefox/cache/mozilla/firefox/a1.default/cache2/entries/0A",
+             300 * MB},
+            {".var/app/org.mozilla.firefox/.mozilla/firefox/a1.default/places.sqlite", 20 * MB},
+            {".var/app/com.slack.Slack/cache/fontconfig/a1-le64.cache-8", 2 * MB},
+            {".var/app/com.slack.Slack/config/Slack/Cache/Cache_Data/data_1", 80 * MB},
+            {".var/app/com.slack.Slack/config/Slack/IndexedDB/db", 5 * MB},
+            {".var/app/org.telegram.desktop/data/TelegramDesktop/tdata/user_data/media_cache/0",
+             67 * MB},
+            {".var/app/org.gnome.Boxes/data/gnome-boxes/images/fedora", 3 * GB},
+            {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/Portal/game.vpk",
+             600 * MB},
+            {"snap/firefox/common/.cache/mozilla/firefox/x9.default/cache2/entries/1C", 200 * MB},
+            {"snap/firefox/common/.mozilla/firefox/x9.default/places.sqlite", 20 * MB},
+            {"snap/firefox/4173/.cache/fontconfig/b2-le64.cache-8", 1 * MB},
+            {"snap/spotify/common/.cache/spotify/Data/blob", 150 * MB},
+            {"snap/spotify/83/.config/spotify/prefs", 1 * MB},
+            {"snap/discord/common/.config/discord/Cache/Cache_Data/data_1", 70 * MB},
+            {"snap/telegram-desktop/6240/.local/share/TelegramDesktop/tdata/user_data/media",
+             80 * MB},
+            {"snap/steam/common/.local/share/Steam/steamapps/common/Portal/game.vpk", 600 * MB},
+            {".nvm/nvm.sh", 1 * MB},
+            {".nvm/.cache/bin/node-v20.11.0-linux-x64/node-v20.11.0-linux-x64.tar.xz", 25 * MB},
+            {".nvm/versions/node/v20.11.0/bin/node", 90 * MB},
+            {".cache/thumbnails/large/0a1b.png", 60 * MB},
+            {"Downloads/Krita-5.2.2-x86_64.AppImage", 121 * MB},
+            {"Downloads/tool_1.0_amd64.deb", 20 * MB},
+        },
+        730);
+    const AnalysisContext context(HomePlaces(home), fixedNow(), {});
+    const auto suggestions = analyzeBuiltIn(root, context);
+    EXPECT_THAT(ids(suggestions), ::testing::IsSupersetOf({"cache.user", "messaging.appCaches",
+                                                           "messaging.telegramMedia", "vm.machines",
+                                                           "games.steam", "downloads.installers"}));
+    const auto breakdown =
+        StorageBreakdown::compute(root, FileClassifier(context.places), 100, 100);
+
+    for (const auto& total : breakdown.kinds()) {
+        std::int64_t listed = 0;
+        for (const auto& counted : total.largest) {
+            listed += counted.bytes;
+        }
+        ASSERT_EQ(listed, total.bytes) << "every item of " << rawValue(total.kind) << " is listed";
+        for (const auto& owner : total.owners) {
+            EXPECT_THAT(owner.name, ::testing::Not(::testing::AnyOf("snap", ".var", ".nvm")));
+        }
+    }
+    // Each byte is counted once, so a counted item that overlaps a suggested
+    // one must agree with it for every suggested byte to be in its category.
+    for (const auto& suggestion : suggestions) {
+        for (const auto& item : suggestion.items) {
+            for (const auto& total : breakdown.kinds()) {
+                for (const auto& counted : total.largest) {
+                    if (counted.path == item.path || paths::isInside(counted.path, item.path) ||
+                        paths::isInside(item.path, counted.path)) {
+                        EXPECT_EQ(category(total.kind), suggestion.category)
+                            << item.path << " is counted as " << rawValue(total.kind) << " at "
+                            << counted.path;
+                    }
+                }
+            }
+        }
+    }
+    const auto caches = breakdown.kinds(StorageCategory::caches);
+    ASSERT_EQ(caches.size(), 1U);
+    std::vector<std::string> cacheOwners;
+    for (const auto& owner : caches.front().owners) {
+        cacheOwners.push_back(owner.name);
+    }
+    EXPECT_THAT(cacheOwners, ElementsAre("firefox", "Spotify", "thumbnails", "nvm", "Slack"));
 }
 
 // Tandor's own cache and the packages of installed Node tools are never

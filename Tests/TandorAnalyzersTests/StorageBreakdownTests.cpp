@@ -77,6 +77,26 @@ TEST(StorageBreakdownTest, EveryByteGoesToOneKindAndOwner) {
     EXPECT_EQ(kindTotal(breakdown, FileKind::photos)->owners, (std::vector<Owner>{{"code", 5}}));
 }
 
+// In a folder holding folders recognised on their own, such as an
+// application's home holding its cache, everything else is the folder's:
+// loose files of any kind and the bytes folded into it.
+TEST(StorageBreakdownTest, AHomesCacheIsACacheAndTheRestItsApplications) {
+    const auto revision = folderWithFolded("83", 3,
+                                           {
+                                               file("notes.txt", 4),
+                                               folder(".cache", {file("blob", 50)}),
+                                               folder(".config", {file("prefs", 6)}),
+                                           });
+    const auto root = tree(home, {folder("snap", {folder("spotify", {revision})})});
+    const auto breakdown = compute(root);
+    EXPECT_EQ(breakdown.totalBytes(), root->allocatedSize());
+    ASSERT_THAT(kindsOf(breakdown), ElementsAre(FileKind::appCaches, FileKind::appData));
+    EXPECT_EQ(kindTotal(breakdown, FileKind::appCaches)->largest,
+              (std::vector<Item>{{home + "/snap/spotify/83/.cache", 50, "Spotify"}}));
+    EXPECT_EQ(kindTotal(breakdown, FileKind::appData)->owners,
+              (std::vector<Owner>{{"Spotify", 13}}));
+}
+
 TEST(StorageBreakdownTest, RootsWithoutFoldersOrBytes) {
     const auto single = compute(FileNode::make(home + "/Movies/clip.mov", std::nullopt, false, 9, 9,
                                                0, std::nullopt, std::nullopt, {}));
