@@ -107,15 +107,7 @@ void listWhatStayed(int folder, const std::string& path, const CopiedEntry& entr
 // keeps the names left.
 class LinkedFiles {
   public:
-    // The file as the removal expects to find it at its next name.
-    struct stat expected(const struct stat& copied) const {
-        struct stat now = copied;
-        if (const auto known = changeTimes_.find(key(copied)); known != changeTimes_.end()) {
-            now.st_ctim = known->second;
-        }
-        return now;
-    }
-
+    // Removes name in folder as removeIfAsCopied does.
     StepRemoval remove(int folder, const std::string& name, const std::string& path,
                        const struct stat& copied, const RemovalObserver& observer,
                        const std::string& setAsidePrefix) {
@@ -137,6 +129,15 @@ class LinkedFiles {
     }
 
   private:
+    // The file as the removal expects to find it at its next name.
+    struct stat expected(const struct stat& copied) const {
+        struct stat now = copied;
+        if (const auto known = changeTimes_.find(key(copied)); known != changeTimes_.end()) {
+            now.st_ctim = known->second;
+        }
+        return now;
+    }
+
     static std::pair<dev_t, ino_t> key(const struct stat& info) {
         return {info.st_dev, info.st_ino};
     }
