@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/FolderEntries.hpp"
@@ -257,8 +258,8 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
                               : isOwn &&
                                     isCopiedFrom(copyFolder.get(), copyName, folder.get(), aside) &&
                                     ::unlinkat(folder.get(), aside.c_str(), 0) == 0;
-        if (!goes && !(isOwn && ::renameat2(folder.get(), aside.c_str(), folder.get(), name.c_str(),
-                                            RENAME_NOREPLACE) == 0)) {
+        if (!goes &&
+            !(isOwn && renameWithoutReplacing(folder.get(), aside, folder.get(), name) == 0)) {
             leftBehind.push_back(paths::join(folderPath, aside));
         }
     }
