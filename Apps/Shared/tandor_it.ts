@@ -463,6 +463,10 @@
         <translation>Indietro</translation>
     </message>
     <message>
+        <source>Back at %@: it was put back from the Trash outside Tandor.</source>
+        <translation>Di nuovo in %@: è stato ripristinato dal Cestino fuori da Tandor.</translation>
+    </message>
+    <message>
         <source>Back to decks</source>
         <translation>Torna ai mazzi</translation>
     </message>
@@ -1700,6 +1704,10 @@
             <numerusform>Ripristinato %lld elemento (%@).</numerusform>
             <numerusform>Ripristinati %lld elementi (%@).</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Put back outside Tandor</source>
+        <translation>Ripristinato altrove</translation>
     </message>
     <message>
         <source>Quit %@ first.</source>
