@@ -827,6 +827,10 @@
         <translation>Ogni macchina virtuale è un computer intero, con i suoi file dentro. Tieni quelle che avvii ancora.</translation>
     </message>
     <message>
+        <source>Enclosing Folder</source>
+        <translation>Cartella superiore</translation>
+    </message>
+    <message>
         <source>Every day</source>
         <translation>Ogni giorno</translation>
     </message>
@@ -1413,6 +1417,10 @@
     <message>
         <source>No folder chosen</source>
         <translation>Nessuna cartella scelta</translation>
+    </message>
+    <message>
+        <source>No folders inside</source>
+        <translation>Nessuna cartella qui dentro</translation>
     </message>
     <message>
         <source>No folders yet. Press ↑ on a card to start sorting.</source>
