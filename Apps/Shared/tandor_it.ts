@@ -1511,6 +1511,10 @@
         <translation>Proponi per la pila tra 7 giorni</translation>
     </message>
     <message>
+        <source>Offer for the Pile in 90 Days</source>
+        <translation>Proponi per la pila tra 90 giorni</translation>
+    </message>
+    <message>
         <source>Offer the files for the pile</source>
         <translation>Proponi i file per la pila</translation>
     </message>
