@@ -687,8 +687,8 @@
         <translation>Crea</translation>
     </message>
     <message>
-        <source>DEB, RPM, DMG and other installers you probably already used.</source>
-        <translation>DEB, RPM, DMG e altri installer che probabilmente hai già usato.</translation>
+        <source>DEB and RPM packages, ISO disk images and other installers you probably already used.</source>
+        <translation>Pacchetti DEB e RPM, immagini disco ISO e altri installer che probabilmente hai già usato.</translation>
     </message>
     <message>
         <source>Data apps keep to start faster, and files they need only for a while.</source>
@@ -867,8 +867,8 @@
         <translation>File oltre 50 MB non modificati da un anno.</translation>
     </message>
     <message>
-        <source>Files under 1 MB, app data in hidden folders such as .config and .cache, app bundles and photo libraries are not compared.</source>
-        <translation>I file sotto 1 MB, i dati delle app nelle cartelle nascoste come .config e .cache, i pacchetti delle app e le librerie di foto non vengono confrontati.</translation>
+        <source>Files under 1 MB, app data in hidden folders such as .config and .cache, node_modules folders and photo libraries are not compared.</source>
+        <translation>I file sotto 1 MB, i dati delle app nelle cartelle nascoste come .config e .cache, le cartelle node_modules e le librerie di foto non vengono confrontati.</translation>
     </message>
     <message>
         <source>Find duplicates</source>
@@ -889,6 +889,10 @@
     <message>
         <source>Flatpak sandbox</source>
         <translation>Sandbox Flatpak</translation>
+    </message>
+    <message>
+        <source>Folder with %lld file</source>
+        <translation>Cartella con %lld file</translation>
     </message>
     <message>
         <source>Folder with %lld files</source>
@@ -1798,8 +1802,8 @@
         <translation>Esegui npm install, yarn o pnpm install nel progetto.</translation>
     </message>
     <message>
-        <source>Run the project's install or build command (npm install, swift build, cargo build, pod install).</source>
-        <translation>Esegui il comando di installazione o di build del progetto (npm install, swift build, cargo build, pod install).</translation>
+        <source>Run the project's install or build command (cmake --build, npm install, cargo build, ./gradlew build).</source>
+        <translation>Esegui il comando di installazione o di build del progetto (cmake --build, npm install, cargo build, ./gradlew build).</translation>
     </message>
     <message>
         <source>Run this once in a terminal.</source>
