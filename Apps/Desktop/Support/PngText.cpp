@@ -10,18 +10,6 @@ constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 // The signature, then the header chunk: length, "IHDR", 13 bytes, checksum.
 constexpr qsizetype headerEnd = 8 + 4 + 4 + 13 + 4;
 
-// The checksum of a chunk: the CRC-32 of its type and data.
-std::uint32_t crc32(const QByteArray& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 QByteArray bigEndian(std::uint32_t value) {
     const std::uint32_t big = qToBigEndian(value);
     return QByteArray(reinterpret_cast<const char*>(&big), sizeof big);
@@ -30,10 +18,21 @@ QByteArray bigEndian(std::uint32_t value) {
 QByteArray textChunk(const PngText& text) {
     const QByteArray typed = QByteArrayLiteral("tEXt") + text.first + '\0' + text.second;
     return bigEndian(static_cast<std::uint32_t>(typed.size() - 4)) + typed +
-           bigEndian(crc32(typed));
+           bigEndian(pngChecksum(typed));
 }
 
 }  // namespace
+
+std::uint32_t pngChecksum(const QByteArray& typeAndData) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
 
 QByteArray withPngTexts(const QByteArray& png, const std::vector<PngText>& texts) {
     if (png.size() < headerEnd || !png.startsWith(QByteArray(signature, 8)) ||

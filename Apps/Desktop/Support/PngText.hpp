@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -14,5 +15,8 @@ using PngText = std::pair<QByteArray, QByteArray>;
 // zTXt chunk, which readers of the desktop's thumbnail cache do not read.
 // Empty when png is not a PNG.
 QByteArray withPngTexts(const QByteArray& png, const std::vector<PngText>& texts);
+
+// The checksum a PNG chunk ends with: the CRC-32 of its type and data.
+std::uint32_t pngChecksum(const QByteArray& typeAndData);
 
 }  // namespace tandor
