@@ -463,6 +463,10 @@
         <translation>Indietro</translation>
     </message>
     <message>
+        <source>Back at %@: it was put back from the Trash outside Tandor.</source>
+        <translation>Di nuovo in %@: è stato ripristinato dal Cestino fuori da Tandor.</translation>
+    </message>
+    <message>
         <source>Back to decks</source>
         <translation>Torna ai mazzi</translation>
     </message>
@@ -683,8 +687,8 @@
         <translation>Crea</translation>
     </message>
     <message>
-        <source>DEB, RPM, DMG and other installers you probably already used.</source>
-        <translation>DEB, RPM, DMG e altri installer che probabilmente hai già usato.</translation>
+        <source>DEB and RPM packages, ISO disk images and other installers you probably already used.</source>
+        <translation>Pacchetti DEB e RPM, immagini disco ISO e altri installer che probabilmente hai già usato.</translation>
     </message>
     <message>
         <source>Data apps keep to start faster, and files they need only for a while.</source>
@@ -823,6 +827,10 @@
         <translation>Ogni macchina virtuale è un computer intero, con i suoi file dentro. Tieni quelle che avvii ancora.</translation>
     </message>
     <message>
+        <source>Enclosing Folder</source>
+        <translation>Cartella superiore</translation>
+    </message>
+    <message>
         <source>Every day</source>
         <translation>Ogni giorno</translation>
     </message>
@@ -859,8 +867,8 @@
         <translation>File oltre 50 MB non modificati da un anno.</translation>
     </message>
     <message>
-        <source>Files under 1 MB, app data in hidden folders such as .config and .cache, app bundles and photo libraries are not compared.</source>
-        <translation>I file sotto 1 MB, i dati delle app nelle cartelle nascoste come .config e .cache, i pacchetti delle app e le librerie di foto non vengono confrontati.</translation>
+        <source>Files under 1 MB, app data in hidden folders such as .config and .cache, node_modules folders and photo libraries are not compared.</source>
+        <translation>I file sotto 1 MB, i dati delle app nelle cartelle nascoste come .config e .cache, le cartelle node_modules e le librerie di foto non vengono confrontati.</translation>
     </message>
     <message>
         <source>Find duplicates</source>
@@ -881,6 +889,10 @@
     <message>
         <source>Flatpak sandbox</source>
         <translation>Sandbox Flatpak</translation>
+    </message>
+    <message>
+        <source>Folder with %lld file</source>
+        <translation>Cartella con %lld file</translation>
     </message>
     <message>
         <source>Folder with %lld files</source>
@@ -1411,6 +1423,10 @@
         <translation>Nessuna cartella scelta</translation>
     </message>
     <message>
+        <source>No folders inside</source>
+        <translation>Nessuna cartella qui dentro</translation>
+    </message>
+    <message>
         <source>No folders yet. Press ↑ on a card to start sorting.</source>
         <translation>Ancora nessuna cartella. Premi ↑ su una scheda per iniziare a smistare.</translation>
     </message>
@@ -1497,6 +1513,10 @@
     <message>
         <source>Offer for the Pile in 7 Days</source>
         <translation>Proponi per la pila tra 7 giorni</translation>
+    </message>
+    <message>
+        <source>Offer for the Pile in 90 Days</source>
+        <translation>Proponi per la pila tra 90 giorni</translation>
     </message>
     <message>
         <source>Offer the files for the pile</source>
@@ -1702,6 +1722,10 @@
         </translation>
     </message>
     <message>
+        <source>Put back outside Tandor</source>
+        <translation>Ripristinato altrove</translation>
+    </message>
+    <message>
         <source>Quit %@ first.</source>
         <translation>Prima chiudi %@.</translation>
     </message>
@@ -1778,8 +1802,8 @@
         <translation>Esegui npm install, yarn o pnpm install nel progetto.</translation>
     </message>
     <message>
-        <source>Run the project's install or build command (npm install, swift build, cargo build, pod install).</source>
-        <translation>Esegui il comando di installazione o di build del progetto (npm install, swift build, cargo build, pod install).</translation>
+        <source>Run the project's install or build command (cmake --build, npm install, cargo build, ./gradlew build).</source>
+        <translation>Esegui il comando di installazione o di build del progetto (cmake --build, npm install, cargo build, ./gradlew build).</translation>
     </message>
     <message>
         <source>Run this once in a terminal.</source>

@@ -45,8 +45,8 @@ void appendDeveloperRules(std::vector<Rule>& rules) {
                        FileKind::buildFolders, regenerable,
                        "Dependencies and build output of projects not changed for 3 months. The "
                        "project's tools recreate them.",
-                       "Run the project's install or build command (npm install, swift build, "
-                       "cargo build, pod install).",
+                       "Run the project's install or build command (cmake --build, npm install, "
+                       "cargo build, ./gradlew build).",
                        Rule::DormantProjectBuildFolders{90}, 50 * megabytes);
     rules.emplace_back("dev.nodeModules", "node_modules folders", developer, FileKind::buildFolders,
                        regenerable,

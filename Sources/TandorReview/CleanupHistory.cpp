@@ -61,14 +61,25 @@ std::vector<HistoryRecord> merged(std::vector<HistoryRecord> onFile,
 }
 
 // Whether the record's item is still where it was put. In a Trash, the slot
-// must also still be this item's: emptied elsewhere, it may hold another item
-// of the same name now, which the Trash's info file tells apart.
+// must also still be this item's: emptied or put back elsewhere, it may hold
+// another item of the same name now, or the same file trashed again, which
+// the Trash's info file tells apart.
 bool isStillAway(const HistoryRecord& record) {
     if (!FileMover::exists(record.trashedPath)) {
         return false;
     }
     const auto infoPath = SystemTrasher::infoPathFor(record.trashedPath);
-    return !infoPath || SystemTrasher::infoDescribes(*infoPath, record.originalPath);
+    if (!infoPath) {
+        return true;
+    }
+    return SystemTrasher::infoDescribes(*infoPath, record.originalPath) &&
+           (!record.trashInfo || TrashInfoStamp::of(*infoPath) == record.trashInfo);
+}
+
+// Whether the record's own item is at its original path again, brought back
+// by another tool: only a record that kept the item's identity can tell.
+bool isBackElsewhere(const HistoryRecord& record) {
+    return record.identity && FileIdentity::of(record.originalPath) == record.identity;
 }
 
 // Whether another file now sits where the record's item was put. Records
@@ -126,6 +137,7 @@ std::string CleanupHistory::defaultURL() {
 CleanupHistory::CleanupHistory(std::string fileURL)
     : file_(std::move(fileURL)), putBacks_(file_.path()), records_(loadRecords(file_)) {
     settlePutBacks();
+    indexTrashedPaths();
 }
 
 std::vector<HistoryRecord> CleanupHistory::records() const {
@@ -146,6 +158,7 @@ std::int64_t CleanupHistory::totalFreedBytes() const {
 void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
     const std::lock_guard lock(mutex_);
     records_.insert(records_.end(), records.begin(), records.end());
+    indexTrashedPaths();
     save();
 }
 
@@ -161,7 +174,7 @@ void CleanupHistory::restore(const UUID& id) {
 std::exception_ptr CleanupHistory::putBack(HistoryRecord& record) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
-    if (!isStillAway(record)) {
+    if (successor(record) || !isStillAway(record)) {
         throw ReviewError::trashedItemMissing(trashedPath);
     }
     if (isReplaced(record)) {
@@ -211,8 +224,20 @@ RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
     if (record.restored) {
         return RestoreStatus::restored;
     }
+    std::optional<LatestAt> later;
+    {
+        const std::lock_guard lock(mutex_);
+        later = successor(record);
+    }
+    // The same file trashed again under the name came back in between.
+    if (later) {
+        return record.identity && later->identity == record.identity
+                   ? RestoreStatus::putBackElsewhere
+                   : RestoreStatus::missingFromTrash;
+    }
     if (!isStillAway(record) || isReplaced(record)) {
-        return RestoreStatus::missingFromTrash;
+        return isBackElsewhere(record) ? RestoreStatus::putBackElsewhere
+                                       : RestoreStatus::missingFromTrash;
     }
     if (FileMover::exists(record.originalPath)) {
         return RestoreStatus::originalPathTaken;
@@ -268,6 +293,26 @@ void CleanupHistory::save() {
         return nlohmann::json(written);
     });
     records_ = std::move(written);
+    indexTrashedPaths();
+}
+
+std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
+    const HistoryRecord& record) const {
+    const auto found = latestAt_.find(record.trashedPath);
+    if (found == latestAt_.end() || found->second.id == record.id) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void CleanupHistory::indexTrashedPaths() {
+    latestAt_.clear();
+    // Records are appended as their items are trashed: a later one is newer.
+    for (const auto& record : records_) {
+        if (!record.trashedPath.empty()) {
+            latestAt_.insert_or_assign(record.trashedPath, LatestAt{record.id, record.identity});
+        }
+    }
 }
 
 }  // namespace tandor

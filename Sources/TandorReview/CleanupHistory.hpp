@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TandorCore/JSONStoreFile.hpp"
@@ -51,8 +52,9 @@ class CleanupHistory final {
     // folders, never replacing anything, and saves. An unknown id or a record
     // already restored changes nothing. Throws ReviewError::trashedItemMissing
     // when nothing is at the trashed path, or when that path lies in a Trash's
-    // files/ folder and its info file is gone or describes another original
-    // path (the slot went to another item), ReviewError::trashedItemReplaced
+    // files/ folder and its info file is gone, describes another original
+    // path or is not the one written when the record's item was trashed (the
+    // slot went to another item), ReviewError::trashedItemReplaced
     // when the record keeps the item's identity and another file is there now,
     // ReviewError::restoreTargetExists when something is at the original path
     // (both tested without following a link), ReviewError::restoreLeavesHome
@@ -68,7 +70,9 @@ class CleanupHistory final {
     static std::vector<HistorySession> sessions(std::vector<HistoryRecord> from, double gap);
     std::vector<HistorySession> sessions(double gap) const;
 
-    // The record judged as given, not as this history holds it.
+    // The record judged as given, not as this history holds it. A later record
+    // here at its trashed path owns the item there; when that item is the same
+    // file, it had been put back in between.
     RestoreStatus status(const HistoryRecord& record) const;
 
     // Restores each id in turn; unknown and restored ids are skipped, failures
@@ -90,11 +94,23 @@ class CleanupHistory final {
     void save();
     // Marks the records put back by processes cut short as restored and saves.
     void settlePutBacks();
+    // The latest record at a trashed path: its id and its item's identity.
+    struct LatestAt {
+        UUID id;
+        std::optional<FileIdentity> identity;
+    };
+
+    // The record that came later to the record's trashed path: its item took
+    // the name once the record's own item had left it. Lock held by the caller.
+    std::optional<LatestAt> successor(const HistoryRecord& record) const;
+    // Notes the latest record at each trashed path. Lock held by the caller.
+    void indexTrashedPaths();
 
     JSONStoreFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
+    std::unordered_map<std::string, LatestAt> latestAt_;
 };
 
 }  // namespace tandor

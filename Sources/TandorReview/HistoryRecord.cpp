@@ -33,6 +33,14 @@ std::optional<FileIdentity> optionalIdentity(const nlohmann::json& object) {
     return FileIdentity{requireUnsigned(object, "device"), requireUnsigned(object, "inode")};
 }
 
+std::optional<TrashInfoStamp> optionalTrashInfo(const nlohmann::json& object) {
+    if (decode::isAbsent(object, "trashInfoDate") && decode::isAbsent(object, "trashInfoSize")) {
+        return std::nullopt;
+    }
+    return TrashInfoStamp{decode::requireString(object, "trashInfoDate"),
+                          decode::requireInt64(object, "trashInfoSize")};
+}
+
 }  // namespace
 }  // namespace tandor
 
@@ -49,6 +57,7 @@ tandor::HistoryRecord nlohmann::adl_serializer<tandor::HistoryRecord>::from_json
     record.date = decode::requireDate(value, "date");
     record.restored = decode::requireBool(value, "restored");
     record.identity = optionalIdentity(value);
+    record.trashInfo = optionalTrashInfo(value);
     return record;
 }
 
@@ -70,6 +79,10 @@ void nlohmann::adl_serializer<tandor::HistoryRecord>::to_json(nlohmann::json& va
         value["device"] = record.identity->device;
         value["inode"] = record.identity->inode;
     }
+    if (record.trashInfo) {
+        value["trashInfoDate"] = record.trashInfo->deletionDate;
+        value["trashInfoSize"] = record.trashInfo->size;
+    }
 }
 
 std::size_t std::hash<tandor::HistoryRecord>::operator()(
@@ -84,5 +97,7 @@ std::size_t std::hash<tandor::HistoryRecord>::operator()(
         .add(record.restored)
         .add(record.identity ? std::optional(record.identity->device) : std::nullopt)
         .add(record.identity ? std::optional(record.identity->inode) : std::nullopt)
+        .add(record.trashInfo ? std::optional(record.trashInfo->deletionDate) : std::nullopt)
+        .add(record.trashInfo ? std::optional(record.trashInfo->size) : std::nullopt)
         .value();
 }

@@ -8,6 +8,7 @@
 
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/TrashInfoStamp.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -33,6 +34,10 @@ struct HistoryRecord {
     // another file put in its place is never taken for it; absent in records
     // written before it was kept.
     std::optional<FileIdentity> identity;
+    // The stamp of the info file the Trash wrote for the item, so that an item
+    // trashed later under the same name is never taken for it; absent outside
+    // a Trash and in records written before it was kept.
+    std::optional<TrashInfoStamp> trashInfo;
 
     friend bool operator==(const HistoryRecord&, const HistoryRecord&) = default;
 
@@ -46,7 +51,9 @@ struct HistoryRecord {
 // JSON form: keys named as the fields, "ruleID" left out when absent (missing or
 // null both read as absent), paths in the lossless form, dates ISO 8601 at whole
 // seconds, the identity as the unsigned numbers "device" and "inode", both left
-// out when absent. Decoding requires every other key and throws DecodingError.
+// out when absent, and the info file's stamp as "trashInfoDate" and
+// "trashInfoSize", both left out when absent. Decoding requires every other key and throws
+// DecodingError.
 template <>
 struct nlohmann::adl_serializer<tandor::HistoryRecord> {
     static tandor::HistoryRecord from_json(const nlohmann::json& value);

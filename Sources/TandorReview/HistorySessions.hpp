@@ -27,8 +27,15 @@ struct HistorySession {
 };
 
 // Whether a record's item can be put back now, judged in the order restore
-// checks: already restored, gone from the Trash, place taken, else restorable.
-enum class RestoreStatus { restorable, restored, missingFromTrash, originalPathTaken };
+// checks: already restored, gone from the Trash (back at its original path
+// through another tool, or not), place taken, else restorable.
+enum class RestoreStatus {
+    restorable,
+    restored,
+    missingFromTrash,
+    originalPathTaken,
+    putBackElsewhere
+};
 
 // The outcome of putting back several records; one failure never stops the rest.
 struct RestoreResult {

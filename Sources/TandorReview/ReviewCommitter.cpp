@@ -9,6 +9,7 @@
 #include "TandorCore/FileError.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/SystemTrasher.hpp"
 
 namespace tandor {
 namespace {
@@ -159,6 +160,9 @@ void ReviewCommitter::move(const ReviewPile::Entry& entry, HistoryRecord record,
     record.trashedPath = std::move(outcome.path);
     // A move across disks copies, and the copy is the item from now on.
     record.identity = FileIdentity::of(record.trashedPath);
+    if (const auto infoPath = SystemTrasher::infoPathFor(record.trashedPath)) {
+        record.trashInfo = TrashInfoStamp::of(*infoPath);
+    }
     record.date = now_();
     try {
         journal.noteMoved(record);

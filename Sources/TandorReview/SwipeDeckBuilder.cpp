@@ -216,8 +216,9 @@ SwipeCard SwipeDeckBuilder::card(const FileNode& node, SwipeDeckKind kind) const
         case SwipeDeckKind::downloads:
             evidence.push_back(Evidence::observed("In your Downloads folder"));
             if (node.isDirectory()) {
-                evidence.push_back(Evidence::observed("Folder with " +
-                                                      std::to_string(node.fileCount()) + " files"));
+                const auto files = node.fileCount();
+                evidence.push_back(Evidence::observed("Folder with " + std::to_string(files) +
+                                                      (files == 1 ? " file" : " files")));
             }
             evidence.push_back(Evidence::inferred(
                 "Downloads often hold things you already opened, installed or saved elsewhere."));

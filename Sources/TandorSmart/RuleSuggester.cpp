@@ -58,12 +58,12 @@ const CleanupRule* builtInRule(const std::string& id) {
     return found == rules.end() ? nullptr : &*found;
 }
 
-std::int64_t bytesStillInTrash(const std::vector<HistoryRecord>& records) {
+// The bytes of every record, put back or not: the evidence counts the same
+// records it sizes.
+std::int64_t totalBytes(const std::vector<HistoryRecord>& records) {
     std::int64_t bytes = 0;
     for (const auto& record : records) {
-        if (!record.restored) {
-            bytes = saturatingAdd(bytes, record.bytes);
-        }
+        bytes = saturatingAdd(bytes, record.bytes);
     }
     return bytes;
 }
@@ -178,7 +178,7 @@ std::optional<AutomationRule> RuleSuggester::habitRule(
         {Evidence::observed("You moved " + std::to_string(records.size()) + " ." + habit.ext +
                             " files from " + habit.folder + " to the Trash in the last " +
                             std::to_string(months) + " months (" +
-                            ByteFormat::string(bytesStillInTrash(records)) + ")"),
+                            ByteFormat::string(totalBytes(records)) + ")"),
          Evidence::observed(restored == 0
                                 ? std::string("You never put one back")
                                 : "You put back " + std::to_string(restored) + " of them"),
@@ -203,7 +203,7 @@ std::optional<AutomationRule> RuleSuggester::repeatedCleanupRule(
         "auto.rule." + ruleID, rule->title(), AutomationRule::Condition::builtInRule(ruleID),
         AutomationRule::Schedule::weekly, SafetyLevel::regenerable, AutomationRule::Origin::history,
         {Evidence::observed("You cleaned it on " + std::to_string(days.size()) +
-                            " different days, " + ByteFormat::string(bytesStillInTrash(records)) +
+                            " different days, " + ByteFormat::string(totalBytes(records)) +
                             " in total"),
          Evidence::inferred(rule->reason())});
 }

@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QUrl>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Support/DesktopThumbnailCache.hpp"
 #include "Support/DesktopThumbnails.hpp"
 #include "Support/InstalledThumbnailers.hpp"
 #include "TestSupport/FileContents.hpp"
@@ -28,6 +32,70 @@ unsigned modeOf(const std::string& path) {
     struct stat facts {};
     ::stat(path.c_str(), &facts);
     return facts.st_mode & 07777;
+}
+
+// The type and keyword of each text chunk of the PNG file at path, in order.
+std::vector<std::string> textChunks(const std::string& path) {
+    const std::string png = testing::contentsOf(path);
+    std::vector<std::string> found;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const std::size_t length = (std::size_t(bytes[0]) << 24) | (std::size_t(bytes[1]) << 16) |
+                                   (std::size_t(bytes[2]) << 8) | std::size_t(bytes[3]);
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            const std::string data = png.substr(at + 8, length);
+            found.push_back(type + " " + data.substr(0, data.find('\0')));
+        }
+        at += 12 + length;
+    }
+    return found;
+}
+
+// Whether GLib takes the thumbnail of path as valid, as file managers do; nothing
+// when gio is not installed.
+std::optional<bool> gioFindsValid(const std::string& path, const std::string& cacheHome) {
+    if (std::system("command -v gio >/dev/null 2>&1") != 0) {
+        return std::nullopt;
+    }
+    const std::string command = "XDG_CACHE_HOME='" + cacheHome +
+                                "' gio info -a thumbnail::is-valid '" + path + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[512];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, count);
+    }
+    ::pclose(pipe);
+    return output.find("thumbnail::is-valid: TRUE") != std::string::npos;
+}
+
+TEST(DesktopThumbnailCache, ItsThumbnailsNameTheFileInChunksTheDesktopReads) {
+    const ThumbnailDesk desk;
+    const auto path = desk.pdf("a-report-with-a-long-name.pdf");
+    const std::string uri =
+        QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded().toStdString();
+    QImage picture(100, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    // A thumbnailer's own texts never stand beside the cache's.
+    picture.setText(QStringLiteral("Thumb::URI"), QStringLiteral("file:///elsewhere.pdf"));
+    ASSERT_GT(uri.size(), 40u);
+
+    ASSERT_TRUE(DesktopThumbnailCache(desk.cacheFolder())
+                    .store(QString::fromStdString(uri), modifiedSeconds(path), 128, picture));
+    const std::string saved = desk.cacheFolder() + "/normal/" + cacheName(uri);
+    EXPECT_EQ(textChunks(saved),
+              (std::vector<std::string>{"tEXt Thumb::URI", "tEXt Thumb::MTime"}));
+    const QImage kept(QString::fromStdString(saved));
+    EXPECT_EQ(kept.text("Thumb::URI").toStdString(), uri);
+    EXPECT_EQ(kept.text("Thumb::MTime").toStdString(), std::to_string(modifiedSeconds(path)));
+    const auto cacheHome = std::filesystem::path(desk.cacheFolder()).parent_path().string();
+    if (const auto valid = gioFindsValid(path, cacheHome)) {
+        EXPECT_TRUE(*valid);
+    }
 }
 
 TEST(DesktopThumbnails, ACachedThumbnailIsShownOnlyWhileItNamesTheFileAsItIs) {

@@ -95,7 +95,7 @@ TEST_F(DuplicateSearchTest, RunsBothFindersWithTheExtraCopiesLeftOutOfThePhotos)
                             "space, so there is nothing to gain.",
                             "3 files could not be read.",
                             "Files under 1 MB, app data in hidden folders such as .config and "
-                            ".cache, app bundles and photo libraries are not compared."));
+                            ".cache, node_modules folders and photo libraries are not compared."));
 }
 
 // The application's finders on files: the copy in a localised Downloads

@@ -66,20 +66,14 @@ TEST(QmlLoading, EveryFileCompiles) {
     }
 }
 
-// The folder dialog is made at the chooser's first request, titled with its
-// prompt, and its answer reaches the one who asked.
+// The folder dialog is made at the chooser's first request, with its prompt
+// on the accepting button, and its answer reaches the one who asked. Offscreen
+// the desktop has no chooser of its own, so the dialog is the application's.
 TEST_F(MainWindowLoading, TheFolderDialogLoadsAtTheFirstRequest) {
     ASSERT_NO_FATAL_FAILURE(load());
-    const auto dialogs = [&] {
-        QList<QObject*> found;
-        for (QObject* object : engine.rootObjects().first()->findChildren<QObject*>()) {
-            if (object->inherits("QQuickFolderDialog")) {
-                found.append(object);
-            }
-        }
-        return found;
-    };
-    EXPECT_TRUE(dialogs().isEmpty());
+    QObject* window = engine.rootObjects().first();
+    const auto dialog = [&] { return window->findChild<QObject*>(QStringLiteral("folderPicker")); };
+    EXPECT_EQ(dialog(), nullptr);
 
     auto* chooser =
         qobject_cast<DialogFolderChooser*>(model.swipe()->sorting()->folderChooserObject());
@@ -90,11 +84,10 @@ TEST_F(MainWindowLoading, TheFolderDialogLoadsAtTheFirstRequest) {
         ++answers;
         answer = std::move(path);
     });
-    ASSERT_EQ(dialogs().size(), 1);
-    QObject* dialog = dialogs().first();
-    EXPECT_TRUE(dialog->property("visible").toBool());
-    EXPECT_EQ(dialog->property("acceptLabel").toString(), QStringLiteral("Use Folder"));
-    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_NE(dialog(), nullptr) << testing::allWarnings().toStdString();
+    EXPECT_TRUE(dialog()->property("visible").toBool());
+    EXPECT_EQ(dialog()->property("acceptLabel").toString(), QStringLiteral("Use Folder"));
+    QMetaObject::invokeMethod(dialog(), "close");
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << testing::allWarnings().toStdString();

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QDateTime>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -332,47 +334,77 @@ TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
     EXPECT_TRUE(itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr);
 }
 
-// The folder dialog opens in the home; "Use This Folder" answers with the
-// folder it shows, not the child highlighted in it; the next one opens there.
-TEST_F(MainWindowTest, TheFolderDialogAnswersWithTheFolderItShows) {
+// The folder dialog opens in the home and later where the last choice was;
+// "Use This Folder" takes the highlighted folder, else the folder shown, also
+// one with no folders inside. Its dates are in the application's language.
+TEST_F(MainWindowTest, TheFolderDialogTakesTheHighlightedFolderElseTheOneShown) {
     std::filesystem::create_directories(home / "Documents/Taxes");
+    const QDateTime taxesChanged(QDate(2026, 12, 12), QTime(10, 30));
+    std::filesystem::last_write_time(
+        home / "Documents/Taxes",
+        std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(taxesChanged.toMSecsSinceEpoch()))));
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    const struct English {
+        ~English() { ui::Texts::setLanguage(QStringLiteral("en")); }
+    } english;
     auto* chooser =
         qobject_cast<DialogFolderChooser*>(model.swipe()->sorting()->folderChooserObject());
     ASSERT_NE(chooser, nullptr);
-    std::optional<std::string> answer;
+    std::optional<std::optional<std::string>> answer;
     const auto ask = [&] {
+        answer.reset();
         chooser->choose(QStringLiteral("Use This Folder"),
                         [&](std::optional<std::string> path) { answer = std::move(path); });
+        QTest::qWait(300);  // the dialog's opening transition
     };
     // The dialog shows in the window's overlay, among its items.
     auto* overlay = window->contentItem();
-    // A row of the dialog's list, once the folder has been read.
     const auto row = [&](const char* name) {
-        QQuickItem* found = nullptr;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                found = testing::firstVisibleItemWith(overlay, "fileName", QString::fromUtf8(name));
-                return found != nullptr;
-            },
-            5000));
-        QTest::qWait(300);  // the dialog's opening transition
-        return found;
+        return testing::firstVisibleItemWith(overlay, "name", QString::fromUtf8(name));
+    };
+    const auto press = [&](QQuickItem* target, bool twice = false) {
+        ASSERT_NE(target, nullptr);
+        const QPoint center =
+            target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        if (twice) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, center);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, center);
+        }
+    };
+    const auto useThisFolder = [&] {
+        press(itemWithText(overlay, QStringLiteral("Use This Folder")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
     };
 
     ask();
-    QQuickItem* documents = row("Documents");
-    ASSERT_NE(documents, nullptr);
-    QTest::mouseDClick(
-        window, Qt::LeftButton, {},
-        documents->mapToScene({documents->width() / 2, documents->height() / 2}).toPoint());
-    ASSERT_NE(row("Taxes"), nullptr);
-    click(itemWithText(overlay, QStringLiteral("Use This Folder")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(press(row("Documents"), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 2000));
+    EXPECT_EQ(
+        row("Taxes")->property("dateText").toString(),
+        ui::Texts::dateTime(Date(std::chrono::milliseconds(taxesChanged.toMSecsSinceEpoch()))));
+    EXPECT_THAT(row("Taxes")->property("dateText").toString().toStdString(),
+                ::testing::HasSubstr("dic 2026"));
+    ASSERT_NO_FATAL_FAILURE(press(row("Taxes")));
+    ASSERT_NO_FATAL_FAILURE(useThisFolder());
+    EXPECT_EQ(*answer, home / "Documents/Taxes");
+
+    ask();
+    EXPECT_EQ(row("Documents"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(useThisFolder());
+    EXPECT_EQ(*answer, home / "Documents/Taxes");
+
+    ask();
+    ASSERT_NO_FATAL_FAILURE(press(item("folderPickerUp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 2000));
+    ASSERT_NO_FATAL_FAILURE(useThisFolder());
     EXPECT_EQ(*answer, home / "Documents");
 
     ask();
-    EXPECT_NE(row("Taxes"), nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_EQ(*answer, std::nullopt);
 }
 
 TEST_F(MainWindowTest, TheHelpMenusTutorialItemWritesTutorialOpen) {

@@ -15,6 +15,7 @@
 
 #include "QuickItems.hpp"
 #include "Support/FileManagerReveal.hpp"
+#include "Support/PngText.hpp"
 #include "Swipe/SwipeThumbnailProvider.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -31,17 +32,6 @@ std::string encoded(const QImage& image, const char* format) {
     return bytes.toStdString();
 }
 
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 // A small real PNG whose header claims side × side pixels.
 std::string claimedPNG(const QImage& image, std::uint32_t side) {
     std::string png = encoded(image, "PNG");
@@ -49,7 +39,8 @@ std::string claimedPNG(const QImage& image, std::uint32_t side) {
     const std::uint32_t big = qToBigEndian(side);
     png.replace(16, 4, reinterpret_cast<const char*>(&big), 4);
     png.replace(20, 4, reinterpret_cast<const char*>(&big), 4);
-    const std::uint32_t crc = qToBigEndian(crc32(png.substr(12, 17)));
+    const std::uint32_t crc =
+        qToBigEndian(pngChecksum(QByteArray::fromStdString(png.substr(12, 17))));
     png.replace(29, 4, reinterpret_cast<const char*>(&crc), 4);
     return png;
 }

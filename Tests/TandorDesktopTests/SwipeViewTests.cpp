@@ -20,6 +20,7 @@
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
+#include "Sorting/SortingFolderList.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorShared/Texts.hpp"
@@ -375,6 +376,29 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
     EXPECT_EQ(sorting.folders().size(), 2u);
+}
+
+// Every fate the new-folder sheet offers is one the folder's menu offers too,
+// ticked for the folder that has it.
+TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
+    SortingFolderList list;
+    list.setSorting(model->swipe()->sorting());
+    for (const int days : {7, 30, 90}) {
+        ASSERT_TRUE(list.create(QStringLiteral("Inbox"), QStringLiteral("pile"), days));
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (row = only("sortingFolderRow")) != nullptr; }, 2000));
+        QStringList ticked;
+        for (const QObject* item : row->findChildren<QObject*>()) {
+            if (item->objectName().startsWith(QStringLiteral("fate")) &&
+                item->property("checked").toBool()) {
+                ticked << item->objectName();
+            }
+        }
+        EXPECT_EQ(ticked, QStringList{QStringLiteral("fatePile%1").arg(days)});
+        model->swipe()->sorting()->forget(model->swipe()->sorting()->folders().front());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }, 2000));
+    }
 }
 
 // A folder's row fades in and out under the deck picker; with reduce motion it

@@ -10,6 +10,7 @@ namespace tandor {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 
 const Date now{std::chrono::seconds{1'750'000'000}};
@@ -128,9 +129,11 @@ TEST(SwipeDeckBuilder, DownloadsFolderCardsCountTheirFilesAndTheirInsideIsStillD
     const auto decks = applicationBuilder().decks(
         tree("/home/u", {{"Downloads/Album/a.mov", 300'000'000, now - 3 * day},
                          {"Downloads/Album/b.jpg", 1'000, now},
-                         {"Downloads/Album/c.jpg", 1'000, now}}));
+                         {"Downloads/Album/c.jpg", 1'000, now},
+                         {"Downloads/Scan/page.pdf", 2'000'000, now}}));
     const auto& downloads = decks.at(SwipeDeckKind::downloads);
-    ASSERT_EQ(downloads.size(), 1u);
+    ASSERT_EQ(downloads.size(), 2u);
+    EXPECT_THAT(downloads[1].evidence, Contains(Evidence::observed("Folder with 1 file")));
     EXPECT_TRUE(downloads[0].isDirectory);
     EXPECT_EQ(downloads[0].parentPath(), "/home/u/Downloads");
     EXPECT_THAT(downloads[0].evidence,

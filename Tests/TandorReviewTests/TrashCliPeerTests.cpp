@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/FileMover.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
+#include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -78,6 +81,71 @@ TEST(SystemTrasherPeer, TrashListSeesOurItemsAndForgetsThoseWePutBack) {
     EXPECT_THAT(after, Not(HasSubstr(putBack)));
     EXPECT_THAT(after, HasSubstr(expectedLine(result.moved[1])));
     EXPECT_THAT(after, HasSubstr(expectedLine(result.moved[2])));
+}
+
+// Puts the item trashed from originalPath back with trash-restore, answering
+// its question with the first item listed. Fails the test when it cannot run.
+void trashRestore(const std::string& originalPath) {
+    const std::string command = "cd '" + paths::deletingLastComponent(originalPath) +
+                                "' && echo 0 | trash-restore '" + originalPath + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "trash-restore failed; scripts/setup installs trash-cli";
+}
+
+TEST(SystemTrasherPeer, HistoryFollowsTrashRestoreAndASecondTrashingUnderTheSameName) {
+    const FixtureHome home;
+    const std::string report = home / "Documents/Taxes/report.pdf";
+    writeFile(report, "report");
+    auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+    const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
+    const auto commit = [&] {
+        ReviewPile pile;
+        pile.add({report, 6, std::nullopt});
+        const auto result = committer.commit(pile);
+        EXPECT_EQ(result.moved.size(), 1u);
+        return result.moved.empty() ? HistoryRecord(report, "", 0, std::nullopt, Date())
+                                    : result.moved.front();
+    };
+
+    const HistoryRecord first = commit();
+    trashRestore(report);
+    ASSERT_EQ(contentsOf(report), "report");
+    EXPECT_EQ(history->status(first), RestoreStatus::putBackElsewhere);
+
+    const HistoryRecord second = commit();
+    ASSERT_EQ(second.trashedPath, first.trashedPath);
+    EXPECT_EQ(history->status(first), RestoreStatus::putBackElsewhere);
+    EXPECT_EQ(history->status(second), RestoreStatus::restorable);
+    EXPECT_THROW(history->restore(first.id), ReviewError);
+    history->restore(second.id);
+    EXPECT_EQ(contentsOf(report), "report");
+    const auto records = history->records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[0].restored);
+    EXPECT_TRUE(records[1].restored);
+}
+
+// Another tool that put the item back and trashed it again under the same
+// name wrote an info file of its own: the record no longer names that item.
+TEST(SystemTrasherPeer, AnInfoFileWrittenLaterIsNotTheRecordsOwn) {
+    const FixtureHome home;
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(report, "report");
+    auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+    ReviewPile pile;
+    pile.add({report, 6, std::nullopt});
+    const auto result = ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+    ASSERT_EQ(result.moved.size(), 1u);
+    const HistoryRecord& record = result.moved.front();
+    ASSERT_TRUE(record.trashInfo.has_value());
+    EXPECT_EQ(history->status(record), RestoreStatus::restorable);
+
+    const std::string info = *SystemTrasher::infoPathFor(record.trashedPath);
+    writeFile(info, "[Trash Info]\nPath=" + report + "\nDeletionDate=2030-01-02T03:04:05\n");
+    EXPECT_EQ(history->status(record), RestoreStatus::missingFromTrash);
+    EXPECT_THROW(history->restore(record.id), ReviewError);
+    EXPECT_TRUE(FileMover::exists(record.trashedPath));
 }
 
 TEST(SystemTrasherPeer, ALongNameIsListedAndPutBackWhole) {

@@ -104,6 +104,7 @@ TEST(RuleSuggester, PackagesOfEitherPlatformCanBeDownloadedAgain) {
     }
 }
 
+// The evidence sizes the files it counts, the one put back among them.
 TEST(RuleSuggester, RestoredShareAboveTheLimitStopsAProposal) {
     EXPECT_THAT(suggest(repeated("/home/u/Downloads/a.zip", 5, 100, 2)), IsEmpty());
 
@@ -111,7 +112,7 @@ TEST(RuleSuggester, RestoredShareAboveTheLimitStopsAProposal) {
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(
         rules[0].why[0].text,
-        "You moved 5 .zip files from Downloads to the Trash in the last 6 months (400 bytes)");
+        "You moved 5 .zip files from Downloads to the Trash in the last 6 months (500 bytes)");
     EXPECT_EQ(rules[0].why[1], Evidence::observed("You put back 1 of them"));
 }
 

@@ -143,7 +143,7 @@ QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t clo
     }
     notes.append(ui::Texts::tr(
         QStringLiteral("Files under 1 MB, app data in hidden folders such as .config and .cache, "
-                       "app bundles and photo libraries are not compared.")));
+                       "node_modules folders and photo libraries are not compared.")));
     return notes;
 }
 

@@ -36,6 +36,8 @@ QString statusName(RestoreStatus status) {
             return QStringLiteral("missingFromTrash");
         case RestoreStatus::originalPathTaken:
             return QStringLiteral("originalPathTaken");
+        case RestoreStatus::putBackElsewhere:
+            return QStringLiteral("putBackElsewhere");
     }
     return QStringLiteral("missingFromTrash");
 }
@@ -55,6 +57,10 @@ QString helpText(RestoreStatus status, const std::string& originalPath) {
             return ui::Texts::tr(QStringLiteral("Something new is at %@. Move or rename it first; "
                                                 "Tandor never overwrites files."),
                                  {path});
+        case RestoreStatus::putBackElsewhere:
+            return ui::Texts::tr(
+                QStringLiteral("Back at %@: it was put back from the Trash outside Tandor."),
+                {path});
     }
     return {};
 }
@@ -269,7 +275,9 @@ void HistoryModel::showOriginalLocation(int row) {
         return;
     }
     // Before it is put back the item is not there: its folder is.
-    services_.reveal(status(*record) == RestoreStatus::restored
+    const RestoreStatus current = status(*record);
+    services_.reveal(current == RestoreStatus::restored ||
+                             current == RestoreStatus::putBackElsewhere
                          ? record->originalPath
                          : paths::deletingLastComponent(record->originalPath));
 }

@@ -291,6 +291,7 @@ Item {
                             readonly property string statusText: {
                                 switch (entry.status) {
                                 case "restored": return Texts.tr("Put back")
+                                case "putBackElsewhere": return Texts.tr("Put back outside Tandor")
                                 case "missingFromTrash": return Texts.tr("Trash emptied")
                                 case "originalPathTaken": return Texts.tr("Location in use")
                                 }
@@ -332,8 +333,9 @@ Item {
                                 implicitHeight: 16
                                 SymbolIcon {
                                     anchors.centerIn: parent
-                                    name: entry.status === "restored" ? "arrow.uturn.backward.circle"
-                                                                      : "trash"
+                                    name: entry.status === "restored"
+                                          || entry.status === "putBackElsewhere"
+                                          ? "arrow.uturn.backward.circle" : "trash"
                                     size: 15
                                     color: Theme.secondaryText
                                     opacity: row.restorable ? 1 : 0.5
@@ -395,6 +397,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "restored"
+                                             || entry.status === "putBackElsewhere"
                                     symbol: "checkmark"
                                     text: row.statusText
                                     font.pixelSize: 11

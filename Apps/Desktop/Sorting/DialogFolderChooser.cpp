@@ -1,8 +1,10 @@
 #include "Sorting/DialogFolderChooser.hpp"
 
-#include <QDir>
 #include <QFile>
 #include <QJSEngine>
+#include <algorithm>
+
+#include "TandorCore/SupportFolder.hpp"
 
 namespace tandor {
 
@@ -19,7 +21,11 @@ void DialogFolderChooser::choose(const QString& prompt, Done done) {
 }
 
 QUrl DialogFolderChooser::startFolder() const {
-    return lastFolder_.isEmpty() ? QUrl::fromLocalFile(QDir::homePath()) : lastFolder_;
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(startPath())));
+}
+
+std::string DialogFolderChooser::startPath() const {
+    return lastFolder_.empty() ? homeFolderPath() : lastFolder_;
 }
 
 void DialogFolderChooser::accept(const QUrl& folder) {
@@ -27,8 +33,22 @@ void DialogFolderChooser::accept(const QUrl& folder) {
         answer(std::nullopt);
         return;
     }
-    lastFolder_ = folder;
-    answer(QFile::encodeName(folder.toLocalFile()).toStdString());
+    acceptPath(QFile::encodeName(folder.toLocalFile()).toStdString());
+}
+
+void DialogFolderChooser::acceptPath(std::string path) {
+    lastFolder_ = path;
+    answer(std::move(path));
+}
+
+bool DialogFolderChooser::isNative(QObject* dialog) const {
+    if (dialog == nullptr) {
+        return false;
+    }
+    const auto children = dialog->findChildren<QObject*>();
+    return std::none_of(children.begin(), children.end(), [](const QObject* child) {
+        return child->inherits("QQuickPlatformFolderDialog");
+    });
 }
 
 void DialogFolderChooser::cancel() {

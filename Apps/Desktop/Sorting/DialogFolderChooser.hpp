@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <string>
 
 #include "Sorting/FolderChooser.hpp"
 
@@ -29,9 +30,18 @@ class DialogFolderChooser : public QObject, public FolderChooser {
     QString prompt() const { return prompt_; }
     QUrl startFolder() const;
 
+    // Where the application's own dialog opens, as bytes.
+    std::string startPath() const;
+
     // The folder the user chose; its path is taken from the URL's bytes.
     Q_INVOKABLE void accept(const QUrl& folder);
+    void acceptPath(std::string path);
     Q_INVOKABLE void cancel();
+
+    // Whether Qt shows the folder dialog with the desktop's own chooser (a
+    // platform theme's, or the desktop portal's) once it is open: without
+    // one, the helper of Qt's own Quick dialog is among its children.
+    Q_INVOKABLE bool isNative(QObject* dialog) const;
 
   signals:
     // A request waits for the dialog.
@@ -42,7 +52,7 @@ class DialogFolderChooser : public QObject, public FolderChooser {
 
     QString prompt_;
     Done done_;
-    QUrl lastFolder_;
+    std::string lastFolder_;
 };
 
 }  // namespace tandor

@@ -144,6 +144,12 @@ Rectangle {
                     text: Texts.tr("Offer for the Pile in 30 Days")
                     onTriggered: row.folders.setFate(row.row, "pile", 30)
                 }
+                FateItem {
+                    objectName: "fatePile90"
+                    fate: "pile90"
+                    text: Texts.tr("Offer for the Pile in 90 Days")
+                    onTriggered: row.folders.setFate(row.row, "pile", 90)
+                }
                 MenuSeparator {}
                 MenuItem {
                     text: Texts.tr("Stop Tracking")

@@ -4,6 +4,8 @@ list(APPEND TANDOR_UI_SOURCES
   Sorting/DialogFolderChooser.hpp
   Sorting/DialogFolderChooser.cpp
   Sorting/FolderChooser.hpp
+  Sorting/FolderPickerModel.hpp
+  Sorting/FolderPickerModel.cpp
   Sorting/SortingModel.hpp
   Sorting/SortingModel.cpp
   Sorting/SortingMoveList.hpp
@@ -19,6 +21,7 @@ list(APPEND TANDOR_UI_SOURCES
 )
 list(APPEND TANDOR_UI_QML
   Sorting/FolderChooserDialog.qml
+  Sorting/DesktopFolderDialog.qml
   Sorting/FolderPickerDialog.qml
   Sorting/SortingMovesSection.qml
   Sorting/SortingPalette.qml

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Support/PictureFile.hpp"
+#include "Support/PngText.hpp"
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
@@ -53,11 +54,17 @@ FileDescriptor openOwnFolder(int parent, const char* name) {
     return FileDescriptor(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-QByteArray encoded(const QImage& thumbnail) {
+// The thumbnail as a PNG naming the file in tEXt chunks, the only text chunks
+// the desktop's readers take.
+QByteArray encoded(const QImage& thumbnail, const QString& uri, std::int64_t modified) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    return thumbnail.save(&buffer, "PNG") ? bytes : QByteArray();
+    if (!thumbnail.save(&buffer, "PNG")) {
+        return {};
+    }
+    return withPngTexts(bytes, {{uriKey.toLatin1(), uri.toLatin1()},
+                                {modifiedKey.toLatin1(), QByteArray::number(qlonglong(modified))}});
 }
 
 }  // namespace
@@ -104,9 +111,11 @@ bool DesktopThumbnailCache::store(const QString& uri, std::int64_t modified, int
             ? picture.scaled(size.side, size.side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : picture;
     thumbnail = thumbnail.convertToFormat(QImage::Format_ARGB32);
-    thumbnail.setText(uriKey, uri);
-    thumbnail.setText(modifiedKey, QString::number(modified));
-    const QByteArray bytes = encoded(thumbnail);
+    // The pixels alone: texts the picture came with must not stand beside ours.
+    const QImage bare = QImage(thumbnail.constBits(), thumbnail.width(), thumbnail.height(),
+                               thumbnail.bytesPerLine(), thumbnail.format())
+                            .copy();
+    const QByteArray bytes = encoded(bare, uri, modified);
     if (bytes.isEmpty()) {
         return false;
     }

@@ -16,6 +16,8 @@ list(APPEND TANDOR_UI_SOURCES
   Support/InstalledThumbnailers.cpp
   Support/PictureFile.hpp
   Support/PictureFile.cpp
+  Support/PngText.hpp
+  Support/PngText.cpp
   Support/PileCommit.hpp
   Support/PileCommit.cpp
   Support/PileModel.hpp

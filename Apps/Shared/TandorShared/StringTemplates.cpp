@@ -70,6 +70,7 @@ const QStringList& StringTemplates::keys() {
         QStringLiteral("%@ is installed"),
         QStringLiteral("Most recent change %lld days ago (%@)"),
         QStringLiteral("To get it back: %@"),
+        QStringLiteral("Folder with %lld file"),
         QStringLiteral("Folder with %lld files"),
         QStringLiteral("Not changed for over %lld months. Tandor cannot tell whether you still "
                        "need it."),

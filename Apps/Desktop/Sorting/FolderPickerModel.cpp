@@ -1,0 +1,150 @@
+#include "Sorting/FolderPickerModel.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/DisplayText.hpp"
+#include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
+
+namespace tandor {
+namespace {
+
+Date modificationDate(const struct stat& info) {
+    return Date(
+        std::chrono::duration_cast<Date::duration>(std::chrono::seconds{info.st_mtim.tv_sec} +
+                                                   std::chrono::nanoseconds{info.st_mtim.tv_nsec}));
+}
+
+}  // namespace
+
+FolderPickerModel::FolderPickerModel(QObject* parent) : QAbstractListModel(parent) {
+}
+
+void FolderPickerModel::setChooser(DialogFolderChooser* chooser) {
+    if (chooser_ == chooser) {
+        return;
+    }
+    chooser_ = chooser;
+    emit chooserChanged();
+}
+
+QString FolderPickerModel::folderText() const {
+    return ui::displayPath(ui::tildePath(folder_, homeFolderPath()));
+}
+
+bool FolderPickerModel::canGoUp() const {
+    return !folder_.empty() && folder_ != "/";
+}
+
+void FolderPickerModel::setHighlighted(int row) {
+    const int valid = row >= 0 && row < rowCount() ? row : -1;
+    if (highlighted_ == valid) {
+        return;
+    }
+    highlighted_ = valid;
+    emit highlightedChanged();
+}
+
+void FolderPickerModel::start() {
+    std::string folder = chooser_ ? chooser_->startPath() : homeFolderPath();
+    // A folder gone since it was chosen opens at what is left of its way.
+    struct stat info {};
+    while (folder != "/" && !folder.empty() &&
+           (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+        folder = paths::deletingLastComponent(folder);
+    }
+    show(std::move(folder));
+}
+
+void FolderPickerModel::enter(int row) {
+    if (row >= 0 && row < rowCount()) {
+        show(paths::join(folder_, entries_[static_cast<std::size_t>(row)].name));
+    }
+}
+
+void FolderPickerModel::goUp() {
+    if (canGoUp()) {
+        show(paths::deletingLastComponent(folder_));
+    }
+}
+
+void FolderPickerModel::accept() {
+    if (chooser_) {
+        chooser_->acceptPath(chosenPath());
+    }
+}
+
+void FolderPickerModel::cancel() {
+    if (chooser_) {
+        chooser_->cancel();
+    }
+}
+
+std::string FolderPickerModel::chosenPath() const {
+    return highlighted_ < 0
+               ? folder_
+               : paths::join(folder_, entries_[static_cast<std::size_t>(highlighted_)].name);
+}
+
+void FolderPickerModel::show(std::string folder) {
+    std::vector<Entry> entries;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    while (listing) {
+        const dirent* item = ::readdir(listing.get());
+        if (item == nullptr) {
+            break;
+        }
+        const std::string name = item->d_name;
+        struct stat info {};
+        // Hidden folders stay out, as in the desktop's own dialogs; a link to
+        // a folder is a folder to choose.
+        if (name.starts_with('.') || ::stat(paths::join(folder, name).c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        entries.push_back({name, ui::displayPath(name), modificationDate(info)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int order = QString::compare(a.shownName, b.shownName, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    beginResetModel();
+    folder_ = std::move(folder);
+    entries_ = std::move(entries);
+    highlighted_ = -1;
+    endResetModel();
+    emit folderChanged();
+    emit highlightedChanged();
+}
+
+int FolderPickerModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant FolderPickerModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case NameRole:
+            return entry.shownName;
+        case DateTextRole:
+            return ui::Texts::dateTime(entry.modified);
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> FolderPickerModel::roleNames() const {
+    return {{NameRole, "name"}, {DateTextRole, "dateText"}};
+}
+
+}  // namespace tandor
