@@ -15,6 +15,9 @@ Rectangle {
     // The stack lowers it in a short window: the card gives up picture before
     // its texts grow small.
     property real previewHeight: 230
+    // A card behind the top one shows its frame and picture: its texts,
+    // shrunk with it and mostly covered, would not be readable.
+    property bool peeking: false
 
     implicitHeight: previewHeight + restHeight
     // Everything but the preview: the inset, the texts and the space between.
@@ -94,6 +97,7 @@ Rectangle {
 
     ColumnLayout {
         id: column
+        opacity: card.peeking ? 0 : 1
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: preview.bottom
