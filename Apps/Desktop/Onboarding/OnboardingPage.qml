@@ -15,13 +15,15 @@ Item {
     // The least empty space kept under the subtitle.
     property real bottomRoom: 8
     // An art with a caption (a text key) that it holds only while the caption
-    // stays readable at the art's scale (holdsCaption) gets it under it
-    // otherwise, in room taken from the art.
+    // stays readable at the art's scale (holdsCaption, at fullArtScale) gets
+    // it under it otherwise, in room taken from the art.
+    readonly property real fullArtScale: TourGeometry.artSide(height, bottomRoom) / 280
     readonly property bool captionBelow: artLoader.item !== null
                                          && artLoader.item.caption !== undefined
                                          && !artLoader.item.holdsCaption
     readonly property real artSide:
-        TourGeometry.artSide(height, bottomRoom + (captionBelow ? artCaption.implicitHeight + 8 : 0))
+        captionBelow ? TourGeometry.artSide(height, bottomRoom + artCaption.implicitHeight + 8)
+                     : fullArtScale * 280
     readonly property real artScale: artSide / 280
 
     ColumnLayout {

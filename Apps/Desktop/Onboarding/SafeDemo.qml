@@ -9,8 +9,9 @@ Item {
 
     property bool animate: true
     property string caption: "History puts it back"  // text key
-    // The scale the page draws the demo at: the caption grows against it to
-    // stay readable, and the ring holds it while it fits inside.
+    // The scale the page draws the demo at while the ring holds the caption:
+    // the caption grows against it to stay readable, and the ring holds it
+    // while it fits inside.
     property real drawnScale: 1
     readonly property bool holdsCaption:
         shield.height + content.spacing + captionText.implicitHeight <= 104

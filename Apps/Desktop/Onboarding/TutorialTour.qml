@@ -99,7 +99,7 @@ FocusScope {
                 id: safeArt
                 SafeDemo {
                     animate: tour.animate
-                    drawnScale: tourPage.artScale
+                    drawnScale: tourPage.fullArtScale
                 }
             }
         }
