@@ -161,7 +161,7 @@ Item {
             y: 12
             width: page.width - 2 * x
             height: page.contentHeight - 2 * y
-            spacing: 10
+            spacing: 8
 
             ColumnLayout {
                 Layout.fillWidth: true
@@ -254,10 +254,14 @@ Item {
                 Layout.rightMargin: 24
                 readonly property real cardWidth: Math.min(width, 520)
                 readonly property real cardX: (width - cardWidth) / 2
-                // The cards behind peek out 14 points each below the top card.
-                readonly property real behind: 28
+                // The cards behind peek out 7 points each below the top card,
+                // enough to show a stack in a window whose height goes to
+                // the picture.
+                readonly property real behind: 14
                 readonly property real fullPreview: 230
-                readonly property real leastPreview: 72
+                // While the keys tip takes its room the picture gives way
+                // further, so the controls stay in a short window.
+                readonly property real leastPreview: keysTipRoom.visible ? 24 : 72
                 // A short window takes height from the preview first.
                 readonly property real previewHeight:
                     Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))
@@ -269,7 +273,7 @@ Item {
                         required property int index
                         readonly property int depth: stack.cards.length - 1 - index
                         x: area.cardX
-                        y: 14 * depth
+                        y: 7 * depth
                         z: -depth
                         width: area.cardWidth
                         transformOrigin: Item.Top
