@@ -285,8 +285,16 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         check("Swipe with the sorting tutorial");
         closePopup(object("sortingTutorial"));
         check("Swipe card stack", [&] {
-            return evidenceFaults(shown("topCard")) + cardTextFaults(shown("topCard")) +
-                   testing::controlsOutOfView(window);
+            QStringList faults = evidenceFaults(shown("topCard")) +
+                                 cardTextFaults(shown("topCard")) +
+                                 testing::controlsOutOfView(window);
+            // The picture as tall as the window's height allows beside the
+            // card's texts and the controls.
+            const double preview = shown("topCard")->property("previewHeight").toDouble();
+            if (preview < (window->height() >= 720 ? 160 : 120)) {
+                faults.append(QStringLiteral("the card's picture is %1 px tall").arg(preview));
+            }
+            return faults;
         });
         QObject* picker = object("destinationPicker");
         QMetaObject::invokeMethod(picker, "open");
