@@ -49,7 +49,7 @@ Item {
             text: Texts.localized(badge.style.text)
             textFormat: Text.PlainText
             color: badge.tint
-            font.pixelSize: 10
+            font.pixelSize: 11
             font.weight: Font.Medium
         }
     }

@@ -91,7 +91,7 @@ Item {
             text: Texts.tr(parent.caption)
             textFormat: Text.PlainText
             color: Theme.secondaryText
-            font.pixelSize: 10
+            font.pixelSize: 11
         }
     }
 

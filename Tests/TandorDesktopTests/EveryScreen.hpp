@@ -100,12 +100,14 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
             << testing::allWarnings().toStdString();
     }
 
-    // Downloads for a deck and an old installer for a suggestion, three copies
-    // of a report, a big file in a folder of a long name, an AppImage of a long
-    // name, and two sorting folders of long names, the shorter one the
-    // destination of thirty moves.
+    // Downloads for a deck, the largest of a long name, and an old installer
+    // for a suggestion, three copies of a report, a big file in a folder of a
+    // long name, an AppImage of a long name, and two sorting folders of long
+    // names, the shorter one the destination of thirty moves.
     void makeHome() {
         testing::writeAgedFile(home / "Downloads/setup.deb", 12'000'000, 60);
+        testing::writeAgedFile(home / ("Downloads/" + every_screen::longFolderName + ".pdf"),
+                               14'000'000, 60);
         for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
             testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
         }
@@ -189,17 +191,17 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
 
     // Call it under ASSERT_NO_FATAL_FAILURE.
     void walk() {
-        // A first launch: the onboarding's three steps.
-        auto* onboarding =
-            waitFor("onboardingView")->findChild<QObject*>(QStringLiteral("onboardingModel"));
+        // A first launch: the onboarding's three steps, the tour page by page.
+        QQuickItem* onboardingView = waitFor("onboardingView");
+        auto* onboarding = onboardingView->findChild<QObject*>(QStringLiteral("onboardingModel"));
         ASSERT_NE(onboarding, nullptr);
-        check("Onboarding tour");
+        ASSERT_NO_FATAL_FAILURE(walkTour(onboardingView, "Onboarding tour"));
         QMetaObject::invokeMethod(onboarding, "finishTour");
         settle(300);
-        check("Onboarding access");
+        check("Onboarding access", inView());
         QMetaObject::invokeMethod(onboarding, "continueToReady");
         settle(300);
-        check("Onboarding ready");
+        check("Onboarding ready", inView());
         ASSERT_NO_FATAL_FAILURE(scan());
 
         showTab("Suggestions");
@@ -251,7 +253,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         QMetaObject::invokeMethod(app, "clicked");
         waitFor("uninstallCount");
         check("Uninstall", [&] {
-            QStringList faults;
+            QStringList faults = testing::controlsOutOfView(window);
             QQuickItem* button = shown("uninstallAddButton");
             if (button == nullptr || button->width() < button->implicitWidth()) {
                 faults.append(QStringLiteral("the button to uninstall is narrower than its label"));
@@ -282,8 +284,18 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         waitFor("topCard");
         check("Swipe with the sorting tutorial");
         closePopup(object("sortingTutorial"));
-        check("Swipe card stack",
-              [&] { return evidenceFaults(shown("topCard")) + cardTextFaults(shown("topCard")); });
+        check("Swipe card stack", [&] {
+            QStringList faults = evidenceFaults(shown("topCard")) +
+                                 cardTextFaults(shown("topCard")) +
+                                 testing::controlsOutOfView(window);
+            // The picture as tall as the window's height allows beside the
+            // card's texts and the controls.
+            const double preview = shown("topCard")->property("previewHeight").toDouble();
+            if (preview < (window->height() >= 720 ? 160 : 120)) {
+                faults.append(QStringLiteral("the card's picture is %1 px tall").arg(preview));
+            }
+            return faults;
+        });
         QObject* picker = object("destinationPicker");
         QMetaObject::invokeMethod(picker, "open");
         testing::click(waitFor("newSortingFolder"));
@@ -312,8 +324,27 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         settle(300);
 
         QMetaObject::invokeMethod(object("tutorialMenuItem"), "triggered");
-        waitFor("sheetTour");
-        check("Tutorial sheet");
+        ASSERT_NO_FATAL_FAILURE(walkTour(waitFor("sheetTour"), "Tutorial sheet"));
+    }
+
+    // The controls of what shows now, each to be shown whole without a scroll.
+    std::function<QStringList()> inView() const {
+        return [this] { return testing::controlsOutOfView(window); };
+    }
+
+    // Each page of the tour within the item, to its last.
+    void walkTour(QQuickItem* within, const std::string& screen) {
+        QObject* tour = within->findChild<QObject*>(QStringLiteral("tourModel"));
+        ASSERT_NE(tour, nullptr);
+        const int pages = tour->property("count").toInt();
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) {
+                QMetaObject::invokeMethod(tour, "pressMain");
+                ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("page") == page; }));
+                settle(600);  // the page's slide
+            }
+            check((screen + ", page " + std::to_string(page + 1)).c_str(), inView());
+        }
     }
 
     // Each line of evidence on the card has its icon before its first line.

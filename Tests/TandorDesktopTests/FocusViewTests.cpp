@@ -183,6 +183,33 @@ TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) 
     EXPECT_EQ(focusedCard(), cardCount - 2);
 }
 
+// A click on a card's main button leaves the list where the user put it,
+// though the focus goes on to the next card, past the list's lower edge.
+TEST_F(FocusTest, AClickOnCleanLeavesTheListWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    QQuickItem* list = first("suggestionCard");
+    while (list != nullptr && !list->inherits("QQuickListView")) {
+        list = list->parentItem();
+    }
+    ASSERT_NE(list, nullptr);
+    const QRectF viewport = sceneRect(list);
+    QQuickItem* last = nullptr;
+    for (QQuickItem* card : shown("suggestionCard")) {
+        if (viewport.contains(sceneRect(card)) &&
+            (last == nullptr ||
+             card->property("index").toInt() > last->property("index").toInt())) {
+            last = card;
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    QQuickItem* button = testing::itemWithText(last, last->property("mainButtonText").toString());
+    ASSERT_NE(button, nullptr);
+    const double before = list->property("contentY").toDouble();
+    testing::clickAndSettle(button);
+    EXPECT_EQ(list->property("contentY").toDouble(), before);
+}
+
 TEST_F(FocusTest, TheRingShowsAfterTheKeyboardAndNotAfterAClick) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());

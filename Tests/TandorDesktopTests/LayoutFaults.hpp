@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -8,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "QuickItems.hpp"
 
@@ -175,7 +179,88 @@ class Walk {
     QSet<QString> faults_;
 };
 
+// The least pixel size a text is drawn at, after every scale above it.
+constexpr double leastTextPixels = 11;
+
+// How many window pixels one of the item's own spans.
+inline double drawnScale(const QQuickItem* item) {
+    const QPointF origin = item->mapToScene({0, 0});
+    const QPointF below = item->mapToScene({0, 1});
+    return std::hypot(below.x() - origin.x(), below.y() - origin.y());
+}
+
+// Calls visit for each item that is drawn: visible and not transparent.
+inline void forEachDrawnItem(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+    if (!item->isVisible() || item->opacity() <= 0 || isNamed(item, "ToolTip")) {
+        return;
+    }
+    visit(item);
+    for (auto* child : item->childItems()) {
+        forEachDrawnItem(child, visit);
+    }
+}
+
 }  // namespace layout_faults
+
+// Each text drawn smaller than a person can read, after every scale applied
+// to it; a text fitted to its box counts at the least size it may shrink to.
+inline QStringList smallTextFaults(QQuickWindow* window) {
+    QStringList faults;
+    QQuickItem* root = window->contentItem();
+    while (root->parentItem() != nullptr) {
+        root = root->parentItem();
+    }
+    layout_faults::forEachDrawnItem(root, [&](QQuickItem* item) {
+        if (!layout_faults::isText(item) || item->property("text").toString().trimmed().isEmpty()) {
+            return;
+        }
+        const bool fitted = item->property("fontSizeMode").toInt() != 0;
+        const double own = fitted ? item->property("minimumPixelSize").toDouble()
+                                  : QFontInfo(item->property("font").value<QFont>()).pixelSize();
+        const double drawn = own * layout_faults::drawnScale(item);
+        if (drawn < layout_faults::leastTextPixels - 0.05) {
+            faults.append(QStringLiteral("text drawn at %1 px: ").arg(drawn, 0, 'f', 1) +
+                          layout_faults::describe(item));
+        }
+    });
+    return faults;
+}
+
+// Each enabled control not shown whole as the window is now: outside the
+// window, or outside the part in view of a scrolling area, a clipping parent
+// or its sheet; a person would have to scroll to reach it. The window's tab
+// strip scrolls sideways by design, its chevrons in view, and counts apart.
+inline QStringList controlsOutOfView(QQuickWindow* window) {
+    QStringList faults;
+    QQuickItem* root = window->contentItem();
+    while (root->parentItem() != nullptr) {
+        root = root->parentItem();
+    }
+    const QRectF shown(0, 0, window->width(), window->height());
+    layout_faults::forEachDrawnItem(root, [&](QQuickItem* item) {
+        if (!layout_faults::isControl(item) || !item->isEnabled() || item->width() <= 0 ||
+            item->height() <= 0) {
+            return;
+        }
+        const QRectF rect = item->mapRectToScene(item->boundingRect());
+        bool inView = layout_faults::contains(shown, rect);
+        for (const QQuickItem* parent = item->parentItem(); parent != nullptr;
+             parent = parent->parentItem()) {
+            if (parent->objectName() == QLatin1String("viewTabBar")) {
+                return;
+            }
+            if (inView && (parent->clip() || parent->inherits("QQuickFlickable") ||
+                           layout_faults::isNamed(parent, "PopupItem"))) {
+                inView =
+                    layout_faults::contains(parent->mapRectToScene(parent->boundingRect()), rect);
+            }
+        }
+        if (!inView) {
+            faults.append(QStringLiteral("control out of view: ") + layout_faults::describe(item));
+        }
+    });
+    return faults;
+}
 
 // Every fault of reach or reading in the window, one line each, sorted.
 inline QStringList layoutFaults(QQuickWindow* window) {

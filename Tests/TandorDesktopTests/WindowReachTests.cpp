@@ -1,6 +1,6 @@
 // Every screen and sheet of the main window, at the minimum and the default
-// size, in both languages, over a home of long names: no control out of reach
-// and no text cut without an ellipsis or a wrap.
+// size, in both languages, over a home of long names: no control out of reach,
+// no text cut without an ellipsis or a wrap, and none drawn too small to read.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -27,7 +27,7 @@ class EveryScreenInReach : public testing::EveryScreen {
         for (const WindowSize size : sizes) {
             window->resize(size.width, size.height);
             testing::settle();
-            QStringList faults = testing::layoutFaults(window);
+            QStringList faults = testing::layoutFaults(window) + testing::smallTextFaults(window);
             if (layout) {
                 faults += layout();
             }

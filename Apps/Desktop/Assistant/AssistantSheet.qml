@@ -347,7 +347,7 @@ Popup {
                                             text: proposal.path
                                             textFormat: Text.PlainText
                                             elide: Text.ElideMiddle
-                                            font.pixelSize: 10
+                                            font.pixelSize: 11
                                             color: Theme.secondaryText
                                             opacity: 0.8
                                             Accessible.name: text

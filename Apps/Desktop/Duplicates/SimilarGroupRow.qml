@@ -206,7 +206,7 @@ ColumnLayout {
                 elide: Text.ElideMiddle
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.primaryText
-                font.pixelSize: 10
+                font.pixelSize: 11
             }
             Text {
                 width: row.side
@@ -215,7 +215,7 @@ ColumnLayout {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.secondaryText
-                font.pixelSize: 10
+                font.pixelSize: 11
             }
         }
     }

@@ -368,7 +368,7 @@ Item {
                                     visible: entry.ruleTitle.length > 0
                                     text: entry.ruleTitle
                                     textFormat: Text.PlainText
-                                    font.pixelSize: 10
+                                    font.pixelSize: 11
                                     color: Theme.secondaryText
                                     opacity: 0.7
                                 }

@@ -14,7 +14,17 @@ Item {
     property Component art
     // The least empty space kept under the subtitle.
     property real bottomRoom: 8
-    readonly property real artSide: TourGeometry.artSide(height, bottomRoom)
+    // An art with a caption (a text key) that it holds only while the caption
+    // stays readable at the art's scale (holdsCaption, at fullArtScale) gets
+    // it under it otherwise, in room taken from the art.
+    readonly property real fullArtScale: TourGeometry.artSide(height, bottomRoom) / 280
+    readonly property bool captionBelow: artLoader.item !== null
+                                         && artLoader.item.caption !== undefined
+                                         && !artLoader.item.holdsCaption
+    readonly property real artSide:
+        captionBelow ? TourGeometry.artSide(height, bottomRoom + artCaption.implicitHeight + 8)
+                     : fullArtScale * 280
+    readonly property real artScale: artSide / 280
 
     ColumnLayout {
         anchors.fill: parent
@@ -31,12 +41,27 @@ Item {
             Layout.preferredHeight: page.artSide
 
             Loader {
+                id: artLoader
                 anchors.centerIn: parent
                 width: 280
                 height: 280
-                scale: page.artSide / 280
+                scale: page.artScale
                 sourceComponent: page.art
             }
+        }
+        Text {
+            id: artCaption
+            objectName: "artCaption"
+            visible: page.captionBelow
+            Layout.fillWidth: true
+            Layout.topMargin: -8
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            text: page.captionBelow ? Texts.tr(artLoader.item.caption) : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.secondaryText
         }
         Text {
             Accessible.role: Accessible.StaticText

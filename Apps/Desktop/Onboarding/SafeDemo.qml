@@ -9,6 +9,12 @@ Item {
 
     property bool animate: true
     property string caption: "History puts it back"  // text key
+    // The scale the page draws the demo at while the ring holds the caption:
+    // the caption grows against it to stay readable, and the ring holds it
+    // while it fits inside.
+    property real drawnScale: 1
+    readonly property bool holdsCaption:
+        shield.height + content.spacing + captionText.implicitHeight <= 104
     property bool closed: !animate
     // The drawn part of the ring: 5 % open, the whole circle closed.
     property real trim: closed ? 1 : 0.05
@@ -52,10 +58,12 @@ Item {
     }
 
     Column {
+        id: content
         anchors.centerIn: parent
         spacing: 4
 
         SymbolIcon {
+            id: shield
             objectName: "shield"
             anchors.horizontalCenter: parent.horizontalCenter
             name: "checkmark.shield"
@@ -68,6 +76,8 @@ Item {
             }
         }
         Text {
+            id: captionText
+            visible: demo.holdsCaption
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
@@ -77,7 +87,7 @@ Item {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: Theme.secondaryText
-            font.pixelSize: 11
+            font.pixelSize: Math.ceil(11 / demo.drawnScale)
         }
     }
 }

@@ -4,7 +4,7 @@ import Tandor
 import Tandor.Shared
 
 // The tour as a modal sheet of 620 by 600 on the brand backdrop (in a shorter
-// window as tall as fits, the tour scrolling inside), open while
+// window as tall as fits), open while
 // the setting "tutorialOpen" is true (the Help menu sets it); closing it, by
 // "Skip", "Get Started" or Escape, sets it back to false. Each opening starts
 // a fresh tour at its first page.
@@ -28,30 +28,18 @@ Popup {
         Accessible.ignored: true
     }
 
-    contentItem: Flickable {
-        id: scroller
-
-        // The tour's own height, that of the full sheet.
-        readonly property real tourHeight: 600 - sheet.topPadding - sheet.bottomPadding
-
-        clip: true
-        contentHeight: tour.height
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-
-        Loader {
-            id: tour
-            objectName: "tutorialLoader"
-            width: scroller.width
-            height: Math.max(scroller.height, scroller.tourHeight)
-            active: sheet.visible
+    // The tour takes the sheet's height, however short: its art gives way,
+    // so its dots and buttons stay in the sheet.
+    contentItem: Loader {
+        id: tour
+        objectName: "tutorialLoader"
+        active: sheet.visible
+        focus: true
+        sourceComponent: TutorialTour {
+            objectName: "sheetTour"
             focus: true
-            sourceComponent: TutorialTour {
-                objectName: "sheetTour"
-                focus: true
-                onDone: sheet.close()
-            }
-            onLoaded: item.forceActiveFocus()
+            onDone: sheet.close()
         }
+        onLoaded: item.forceActiveFocus()
     }
 }

@@ -99,6 +99,7 @@ FocusScope {
                 id: safeArt
                 SafeDemo {
                     animate: tour.animate
+                    drawnScale: tourPage.fullArtScale
                 }
             }
         }

@@ -337,7 +337,7 @@ Item {
                     InfoLine {
                         text: "On this computer only" // text key
                         detail: "Tandor groups files by name and location only, on this computer. Nothing is opened or sent anywhere." // text key
-                        font.pixelSize: 10
+                        font.pixelSize: 11
                         color: Theme.secondaryText
                     }
                 }

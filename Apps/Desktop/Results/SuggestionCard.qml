@@ -86,7 +86,7 @@ Glass {
                             anchors.centerIn: parent
                             text: card.subcategory
                             textFormat: Text.PlainText
-                            font.pixelSize: 10
+                            font.pixelSize: 11
                             font.weight: Font.Medium
                             color: Theme.categoryColor(card.category)
                         }

@@ -8,6 +8,8 @@ Column {
     id: categoryBar
 
     property ScanModel scanModel: null
+    // The legend under the bar, with each category's name and size.
+    property bool legend: true
 
     spacing: 6
 
@@ -31,6 +33,7 @@ Column {
     }
 
     Flow {
+        visible: categoryBar.legend
         width: categoryBar.width
         spacing: 12
 

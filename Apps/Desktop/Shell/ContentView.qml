@@ -229,6 +229,8 @@ Item {
                     objectName: "summaryHeader"
                     Layout.fillWidth: true
                     visible: viewModel.showsHeader
+                    // The card stack and an app's leftovers need the height.
+                    compact: viewModel.route === "swipe" || viewModel.route === "smart"
                     scanModel: contentView.scanModel
                 }
 

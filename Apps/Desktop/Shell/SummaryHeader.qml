@@ -9,32 +9,70 @@ Item {
     id: header
 
     property ScanModel scanModel: null
+    // One line, the figure beside the bar and no legend: for a screen that
+    // needs the window's height for itself.
+    property bool compact: false
+    readonly property real inset: compact ? 6 : 14
 
-    implicitHeight: panel.height + 24
+    implicitHeight: panel.height + 2 * panel.y
 
     Glass {
         id: panel
         x: 12
-        y: 12
+        y: header.compact ? 4 : 12
         width: header.width - 24
-        height: stack.height + 28
+        height: stack.height + 2 * header.inset
         cornerRadius: 14
 
         Column {
             id: stack
-            x: 14
-            y: 14
-            width: panel.width - 28
+            x: header.inset
+            y: header.inset
+            width: panel.width - 2 * header.inset
             spacing: 8
 
             HeadlineNumber {
                 objectName: "headline"
+                visible: !header.compact
                 value: header.scanModel ? header.scanModel.recoverableText : ""
                 caption: "You could free"  // text key
             }
             CategoryBar {
                 width: stack.width
+                visible: !header.compact
                 scanModel: header.scanModel
+            }
+            Row {
+                objectName: "compactHeadline"
+                visible: header.compact
+                width: stack.width
+                spacing: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: headlineCaption.text + ": " + headlineValue.text
+
+                Text {
+                    id: headlineCaption
+                    anchors.baseline: headlineValue.baseline
+                    text: Texts.tr("You could free")
+                    textFormat: Text.PlainText
+                    color: Theme.secondaryText
+                    font.pixelSize: 11
+                }
+                Text {
+                    id: headlineValue
+                    text: header.scanModel ? header.scanModel.recoverableText : ""
+                    textFormat: Text.PlainText
+                    color: Theme.wine
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+                CategoryBar {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - headlineCaption.width - headlineValue.width
+                           - 2 * parent.spacing
+                    legend: false
+                    scanModel: header.compact ? header.scanModel : null
+                }
             }
             FullDiskAccessHint {
                 objectName: "headerHint"

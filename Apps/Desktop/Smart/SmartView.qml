@@ -22,10 +22,10 @@ ColumnLayout {
     SegmentedPicker {
         objectName: "smartPanePicker"
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 12
+        Layout.topMargin: 8
         Layout.leftMargin: 12
         Layout.rightMargin: 12
-        Layout.bottomMargin: 8
+        Layout.bottomMargin: 4
         model: view.panes
         onActivated: index => view.pane = view.panes[index]
         Accessible.name: Texts.tr("Section")

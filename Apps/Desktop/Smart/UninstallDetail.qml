@@ -22,8 +22,8 @@ Item {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 10
+        anchors.margins: 12
+        spacing: 6
 
         // Every line takes the column's width: a long name elides or wraps
         // instead of pushing the sizes and the button out of the column.
@@ -37,6 +37,7 @@ Item {
             }
             ColumnLayout {
                 Layout.fillWidth: true
+                spacing: 2
                 Text {
                     objectName: "uninstallName"
                     Layout.fillWidth: true
@@ -55,6 +56,17 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     font.pixelSize: 11
+                    color: Theme.secondaryText
+                }
+                // Beside the icon rather than under it, leaving the height
+                // to the leftovers.
+                Text {
+                    Layout.fillWidth: true
+                    visible: detail.planReady
+                    Accessible.name: text
+                    text: detail.factsText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     color: Theme.secondaryText
                 }
             }
@@ -80,15 +92,6 @@ Item {
 
         Text {
             Layout.fillWidth: true
-            visible: detail.planReady
-            Accessible.name: text
-            text: detail.factsText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Theme.secondaryText
-        }
-        Text {
-            Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length === 0
             Accessible.name: text
             text: Texts.tr("No leftovers found in your config, data or cache folders.")
@@ -110,7 +113,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 6
+            spacing: 2
             model: detail.leftovers
             ScrollBar.vertical: ScrollBar {}
 
@@ -123,8 +126,9 @@ Item {
                 width: ListView.view.width
                 spacing: 8
                 HoverHandler { id: rowHover }
+                // The path, and the details in full where the row elides them.
                 PlainToolTip {
-                    text: leftoverRow.modelData.path
+                    text: leftoverRow.modelData.path + "\n" + leftoverRow.modelData.details
                     visible: rowHover.hovered
                 }
 
@@ -157,18 +161,24 @@ Item {
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         color: Theme.primaryText
                     }
+                    // One line under the name, the size at its end: three
+                    // rows show at the window's least height.
                     RowLayout {
                         Layout.fillWidth: true
                         SafetyBadge {
-                            Layout.alignment: Qt.AlignTop
                             level: leftoverRow.modelData.safety
                         }
                         Text {
                             Layout.fillWidth: true
                             text: leftoverRow.modelData.details
                             textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
                             font.pixelSize: 11
+                            color: Theme.secondaryText
+                        }
+                        Text {
+                            text: leftoverRow.modelData.sizeText
+                            textFormat: Text.PlainText
                             color: Theme.secondaryText
                         }
                     }
@@ -180,12 +190,6 @@ Item {
                         font.pixelSize: 11
                         color: Theme.orange
                     }
-                }
-                Text {
-                    Layout.alignment: Qt.AlignTop
-                    text: leftoverRow.modelData.sizeText
-                    textFormat: Text.PlainText
-                    color: Theme.secondaryText
                 }
             }
         }

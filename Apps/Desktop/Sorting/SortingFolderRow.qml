@@ -40,7 +40,7 @@ Rectangle {
         rightPadding: 6
         topPadding: 2
         bottomPadding: 2
-        font.pixelSize: 10
+        font.pixelSize: 11
         font.weight: Font.DemiBold
         color: tint
         background: Rectangle {

@@ -15,10 +15,15 @@ Rectangle {
     // The stack lowers it in a short window: the card gives up picture before
     // its texts grow small.
     property real previewHeight: 230
+    // A card behind the top one shows its frame and picture: its texts,
+    // shrunk with it and mostly covered, would not be readable.
+    property bool peeking: false
 
     implicitHeight: previewHeight + restHeight
     // Everything but the preview: the inset, the texts and the space between.
-    readonly property real restHeight: column.implicitHeight + 36 + 10
+    // Inset and spacing are kept tight, leaving the height to the picture.
+    readonly property real inset: 14
+    readonly property real restHeight: column.implicitHeight + 2 * inset + column.anchors.topMargin
     radius: 16
     color: Theme.palette.window
     border.color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.2)
@@ -49,7 +54,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 18
+        anchors.margins: card.inset
         height: card.previewHeight
         radius: 10
         clip: true
@@ -76,7 +81,8 @@ Rectangle {
             anchors.centerIn: parent
             visible: !parent.hasPicture && !parent.hasIcon
             name: "doc"
-            size: Math.max(16, Math.min(parent.width, parent.height) - 100)
+            size: Math.max(16, Math.min(parent.width, parent.height)
+                               - Math.min(100, parent.height / 2))
             color: Theme.secondaryText
         }
         Image {
@@ -94,13 +100,14 @@ Rectangle {
 
     ColumnLayout {
         id: column
+        opacity: card.peeking ? 0 : 1
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: preview.bottom
-        anchors.leftMargin: 18
-        anchors.rightMargin: 18
-        anchors.topMargin: 10
-        spacing: 10
+        anchors.leftMargin: card.inset
+        anchors.rightMargin: card.inset
+        anchors.topMargin: 8
+        spacing: 6
 
         RowLayout {
             Layout.fillWidth: true

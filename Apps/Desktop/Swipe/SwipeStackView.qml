@@ -94,6 +94,12 @@ Item {
         // What a screen reader hears it acts on: the top card's file, or, for
         // a control that does not act on it, what its tooltip says.
         property bool actsOnCard: true
+        // A decision that shows its label while the row has room for it;
+        // the row weighs its width with the label before it drops labels.
+        property bool dropsLabel: false
+        readonly property real labelledWidth:
+            Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                     glyph.implicitWidth + 6 + label.implicitWidth + leftPadding + rightPadding)
         implicitWidth: iconOnly ? Math.max(implicitHeight, implicitContentWidth + leftPadding + rightPadding)
                                 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                            implicitContentWidth + leftPadding + rightPadding)
@@ -121,11 +127,13 @@ Item {
         contentItem: Row {
             spacing: 6
             SymbolIcon {
+                id: glyph
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.symbol
                 color: button.enabled ? Theme.primaryText : Theme.secondaryText
             }
             Text {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !button.iconOnly
                 text: button.text
@@ -140,7 +148,7 @@ Item {
         id: page
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 40)
+        contentHeight: Math.max(height, column.implicitHeight + 2 * column.y)
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
@@ -150,14 +158,14 @@ Item {
         ColumnLayout {
             id: column
             x: 20
-            y: 20
-            width: page.width - 40
-            height: page.contentHeight - 40
-            spacing: 14
+            y: 12
+            width: page.width - 2 * x
+            height: page.contentHeight - 2 * y
+            spacing: 8
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: 6
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -224,19 +232,36 @@ Item {
                 }
             }
 
+            // The keys tip takes room of its own under the header while it
+            // shows, over neither the card nor the controls.
+            Item {
+                id: keysTipRoom
+                visible: keysTipPopup.show
+                Layout.fillWidth: true
+                Layout.preferredHeight: keysTipPopup.implicitHeight
+                Item {
+                    id: keysTipAnchor
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: -8
+                }
+            }
+
             Item {
                 id: area
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                Layout.bottomMargin: 48
                 readonly property real cardWidth: Math.min(width, 520)
                 readonly property real cardX: (width - cardWidth) / 2
-                // The cards behind peek out 14 points each below the top card.
-                readonly property real behind: 28
+                // The cards behind peek out 7 points each below the top card,
+                // enough to show a stack in a window whose height goes to
+                // the picture.
+                readonly property real behind: 14
                 readonly property real fullPreview: 230
-                readonly property real leastPreview: 72
+                // While the keys tip takes its room the picture gives way
+                // further, so the controls stay in a short window.
+                readonly property real leastPreview: keysTipRoom.visible ? 24 : 72
                 // A short window takes height from the preview first.
                 readonly property real previewHeight:
                     Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))
@@ -248,12 +273,13 @@ Item {
                         required property int index
                         readonly property int depth: stack.cards.length - 1 - index
                         x: area.cardX
-                        y: 14 * depth
+                        y: 7 * depth
                         z: -depth
                         width: area.cardWidth
                         transformOrigin: Item.Top
                         scale: 1 - 0.04 * depth
                         previewHeight: area.previewHeight
+                        peeking: true
                         value: stack.cards[depth]
                     }
                 }
@@ -405,26 +431,30 @@ Item {
                 color: Theme.secondaryText
             }
 
-            // One centred line of controls where it fits, two in a narrow window.
-            Flow {
+            // One centred line of controls; where their labels do not fit,
+            // the decisions show their arrows alone, named by their tooltips.
+            Row {
                 id: controls
-                readonly property real lineWidth: {
+                readonly property real labelledWidth: {
                     let sum = -spacing
                     for (let index = 0; index < children.length; ++index) {
-                        if (children[index].visible) {
-                            sum += children[index].width + spacing
+                        const child = children[index]
+                        if (child.visible) {
+                            sum += (child.dropsLabel ? child.labelledWidth : child.width) + spacing
                         }
                     }
                     return sum
                 }
+                readonly property bool tight: labelledWidth > column.width
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(lineWidth, parent.width)
-                spacing: 12
+                spacing: 8
 
                 StackButton {
                     id: pileButton
                     objectName: "pileButton"
                     symbol: "arrow.left"
+                    dropsLabel: true
+                    iconOnly: controls.tight
                     text: Texts.tr("Pile")
                     ToolTip.text: Texts.tr("Pile (←)")
                     onClicked: stack.decide("toss")
@@ -466,6 +496,8 @@ Item {
                 StackButton {
                     objectName: "laterButton"
                     symbol: "arrow.down"
+                    dropsLabel: true
+                    iconOnly: controls.tight
                     text: Texts.tr("Later")
                     ToolTip.text: Texts.tr("Later (↓)")
                     onClicked: stack.decide("later")
@@ -478,6 +510,8 @@ Item {
                 StackButton {
                     objectName: "keepButton"
                     symbol: "arrow.right"
+                    dropsLabel: true
+                    iconOnly: controls.tight
                     text: Texts.tr("Keep")
                     ToolTip.text: Texts.tr("Keep it and stop showing it")
                     onClicked: stack.decide("keep")
@@ -528,10 +562,10 @@ Item {
     // Only once the tutorial has been finished: one thing to read at a time
     // (the tutorial opens after the stack, so its being open is known late).
     FeatureTipPopup {
+        id: keysTipPopup
         objectName: "keysTip"
         tip: keysTip
-        target: pileButton
-        placeAbove: true
+        target: keysTipAnchor
         show: stack.visible && !keysTip.dismissed && stack.review !== null
               && stack.review.tutorialSeen && !tutorial.visible
     }

@@ -224,7 +224,11 @@ void KeyboardFocus::focusChanged() {
     QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
     if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
         remember(stop);
-        reveal(shownFocus(stop));
+        // A click leaves the page where the user put it: only focus that keys
+        // moved is scrolled into view.
+        if (keyboard_) {
+            reveal(shownFocus(stop));
+        }
     } else if (focusedHasFocus_) {
         focusedHasFocus_ = false;
         QQuickItem* focused = focused_;
