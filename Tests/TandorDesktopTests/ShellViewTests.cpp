@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, ASuggestionGoesOnThePileComesOffWithUndoAndThenToTheTrash
             return confirm != nullptr;
         },
         5'000));
-    QTest::qWait(300);  // the dialog's opening transition
+    ASSERT_TRUE(testing::popupOpened(confirm));
     click(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     EXPECT_FALSE(std::filesystem::exists(cache));
@@ -202,8 +202,8 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     EXPECT_FALSE(trash->isEnabled());
     EXPECT_EQ(textColour(trash), textColour(undo));
     const QColor disabled = textColour(trash);
+    // The click is delivered at once: a confirmation would be asked by now.
     click(trash);
-    QTest::qWait(300);
     EXPECT_FALSE(pile->property("confirming").toBool());
 
     model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt});
@@ -355,8 +355,7 @@ TEST_F(MainWindowTest, TheFolderDialogAnswersWithTheFolderItShows) {
                 return found != nullptr;
             },
             5000));
-        QTest::qWait(300);  // the dialog's opening transition
-        return found;
+        return found != nullptr && testing::popupOpened(found) ? found : nullptr;
     };
 
     ask();
