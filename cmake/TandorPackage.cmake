@@ -41,5 +41,7 @@ add_custom_command(OUTPUT "${changelog}.gz"
   VERBATIM)
 add_custom_target(tandor-changelog ALL DEPENDS "${changelog}.gz")
 install(FILES "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME "${CPACK_PACKAGE_NAME}")
 
 include(CPack)

@@ -90,8 +90,9 @@ if ! command -v lintian >/dev/null; then
 elif [ -z "$package" ]; then
   echo "No package of $version in $build (scripts/package builds one): it is not checked."
 else
-  # The copyright file and the maintainer's address are the owner's to give.
-  owners='^[EWIPXO]: tandor[^:]*: (no-copyright-file|mail-address-loops-or-bounces|malformed-contact|maintainer-address-malformed)( |$)'
+  # The copyright file and the maintainer's address are the owner's to give;
+  # the changelog's trailer carries the same address.
+  owners='^[EWIPX]: tandor[^:]*: (no-copyright-file|malformed-contact|syntax-error-in-debian-changelog "(badly formatted trailer line|found eof where expected more change data or trailer)")( |$)'
   lintian --no-cfg --display-info "$package" >"$work/lintian" 2>&1 || true
   remaining="$(grep -Ev "$owners" "$work/lintian" | grep -E '^[EWIPX]: ' || true)"
   [ -z "$remaining" ] || fail "lintian finds in $package:"$'\n'"$remaining"
