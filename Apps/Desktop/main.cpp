@@ -1,6 +1,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <cstdio>
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
+    // The installed icon, so the task bar shows the menu entry's; the picture
+    // built in where none is installed.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(TANDOR_APP_ID),
+        QIcon(QStringLiteral(":/qt-project.org/imports/Tandor/Shared/Balloon.svg"))));
     tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
         // A desktop style that follows the system palette, light or dark.

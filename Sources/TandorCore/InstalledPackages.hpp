@@ -7,11 +7,11 @@
 
 namespace tandor {
 
-// The names of the Debian packages that dpkg lists as installed, from its
-// status file. The file is only ever read.
+// The names of the Debian packages that dpkg lists as installed, from text in
+// the format of its status file, which dpkg-query prints too. A file is only
+// ever read.
 class InstalledPackages {
   public:
-    static constexpr std::string_view defaultStatusPath = "/var/lib/dpkg/status";
     // A status file of 3,000 packages is about 3 MB; a larger file than this
     // is not one and is not read into memory.
     static constexpr std::size_t sizeLimit = 64 * 1024 * 1024;
@@ -20,7 +20,7 @@ class InstalledPackages {
 
     // The packages of the status file at path. A file that is absent,
     // unreadable, not a regular file or larger than sizeLimit gives none.
-    static InstalledPackages read(const std::string& path = std::string(defaultStatusPath));
+    static InstalledPackages read(const std::string& path);
 
     // The packages of the text of a status file: every paragraph with a
     // Package field and a Status whose flag is "ok" and whose state is

@@ -124,7 +124,7 @@ class AssistantSheetTest : public testing::MainWindowFixture {
     void openSheet() {
         click("assistantButton");
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() != nullptr; }, 2000));
-        QTest::qWait(300);  // the opening transition
+        ASSERT_TRUE(testing::popupOpened(one("assistantSheetContent")));
     }
 
     AssistantSheetModel* sheet() const {

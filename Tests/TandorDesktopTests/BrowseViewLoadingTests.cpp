@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -94,23 +95,28 @@ TEST(BrowseViewMenus, ARightClickOnAFolderShowsItsMenu) {
     browse->setRoot(folderNode(
         "/home/me", {folderNode("/home/me/Projects", {fileNode("/home/me/Projects/a.iso", 9000)}),
                      folderNode("/home/me/Music", {fileNode("/home/me/Music/b.ogg", 4000)})}));
-    QTest::qWait(100);
 
     const auto rightClick = [&](QPointF at) {
         QTest::mouseClick(&window, Qt::RightButton, {}, at.toPoint());
-        QTest::qWait(300);  // the menu's opening transition
     };
+    // Once the menu has opened; done once it has closed again.
     const auto chooseAddToPile = [&] {
         QQuickItem* add =
-            testing::firstVisibleItem(window.contentItem(), QStringLiteral("addToPileItem"));
+            testing::openedMenuEntry(window.contentItem(), QStringLiteral("addToPileItem"));
         ASSERT_NE(add, nullptr);
+        const QPointer<QObject> menu(testing::popupOf(add));
         testing::click(add);
-        QTest::qWait(300);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu.isNull() || !menu->property("visible").toBool(); }));
     };
 
-    QQuickItem* row =
-        testing::firstVisibleItemWith(window.contentItem(), "name", QStringLiteral("Projects"));
-    ASSERT_NE(row, nullptr);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        row =
+            testing::firstVisibleItemWith(window.contentItem(), "name", QStringLiteral("Projects"));
+        return row != nullptr;
+    }));
+    ASSERT_TRUE(testing::drawsAFrame(&window));
     rightClick(row->mapToScene({row->width() / 2, row->height() / 2}));
     EXPECT_TRUE(browse->stack().empty());
     ASSERT_NO_FATAL_FAILURE(chooseAddToPile());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <memory>
+
+#include "SystemRootFolder.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -21,6 +24,23 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:QQmlData::createQQmlData\n";
 }
 
+namespace {
+
+// Gives every test a system root of its own, so that no System Data view a
+// test shows reads the machine's /var or /tmp, whose size has no bound.
+class SystemRootPerTest final : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        root_ = std::make_unique<tandor::testing::SystemRootFolder>();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { root_.reset(); }
+
+  private:
+    std::unique_ptr<tandor::testing::SystemRootFolder> root_;
+};
+
+}  // namespace
+
 // The view models and views need a running Qt application; the tests run
 // without a display, on the offscreen platform.
 int main(int argc, char** argv) {
@@ -29,5 +49,6 @@ int main(int argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SystemRootPerTest);
     return RUN_ALL_TESTS();
 }

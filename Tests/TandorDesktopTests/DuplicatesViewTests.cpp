@@ -99,6 +99,15 @@ class DuplicatesTabTest : public ::testing::Test {
         settle();
     }
 
+    // The group eases open: its copies can be clicked once they show whole.
+    void waitForTheGroupToOpen() const {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto files = shown("duplicateFile");
+            return !files.isEmpty() && testing::showsWhole(files.back());
+        }));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+    }
+
     QList<QQuickItem*> shown(const char* name) const {
         return visibleItems(window->contentItem(), QString::fromUtf8(name));
     }
@@ -157,7 +166,7 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
 
     // Open the group: the kept copy is marked and has no pile button.
     click(withText("report.pdf"));
-    QTest::qWait(400);  // the group's opening
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
     ASSERT_EQ(shown("duplicateFile").size(), 3);
     EXPECT_EQ(shown("keepMark").size(), 1);
     ASSERT_EQ(shown("togglePile").size(), 2);
@@ -333,7 +342,7 @@ TEST_F(DuplicatesTabTest, MenusHandTheChosenFileToTheFileActions) {
     findDuplicates(duplicates);
 
     click(withText("report.pdf"));
-    QTest::qWait(400);  // the group's opening
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
     ASSERT_EQ(shown("fileMenuButton").size(), 3);
     click(shown("fileMenuButton")[2]);
     click(menuEntry("showCopyInFileManager"));
@@ -419,7 +428,7 @@ TEST_F(DuplicatesTabTest, TheCloneHelpShows) {
               nullptr);
 
     click(withText("a.mov"));
-    QTest::qWait(400);  // the group's opening
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
     // The copy's own size, not the group's total of the same figure.
     QQuickItem* size = nullptr;
     for (QQuickItem* copy : shown("duplicateFile")) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <future>
@@ -9,6 +10,7 @@
 
 #include "Results/SuggestionListModel.hpp"
 #include "Smart/ExplanationLine.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TandorSmart/OnDeviceModelExplainer.hpp"
 #include "TandorSmart/TemplateExplainer.hpp"
@@ -120,12 +122,13 @@ TEST_F(ExplanationLineTest, ALateAnswerNeverReplacesANewerOne) {
     }));
     show(cacheOf(1'000'000));
     open();
-    QTest::qWait(50);
     show(cacheOf(2'000'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return line.text() == "The new size."; }, 5000));
     QSignalSpy changes(&line, &ExplanationLine::explanationChanged);
     release.set_value();
-    QTest::qWait(200);
+    // The late answer is queued for the main thread before its task ends.
+    ASSERT_TRUE(BackgroundPool::shared()->waitForDone(10'000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(line.text(), QStringLiteral("The new size."));
 }
@@ -141,7 +144,8 @@ TEST_F(ExplanationLineTest, AnUnchangedSuggestionIsNotAskedAgain) {
     waitForAnswer();
     show(cacheOf(1'000'000));
     suggestions.setPile(ReviewPile());
-    QTest::qWait(100);
+    // A new request would be on the pool by now.
+    ASSERT_TRUE(BackgroundPool::shared()->waitForDone(10'000));
     EXPECT_EQ(asked, 1);
 }
 

@@ -399,7 +399,7 @@ TEST_P(FocusShows, EveryKindOfControlShowsItsKeyboardFocusPlainly) {
     // A sheet lies above the window's content, and its controls' rings above it.
     testing::click(first("assistantButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("assistantSheetContent") != nullptr; }, 5000));
-    QTest::qWait(300);   // the sheet's opening
+    ASSERT_TRUE(testing::popupOpened(first("assistantSheetContent")));
     press(Qt::Key_Tab);  // the keyboard in use again after the click
     expectFocusShown("Assistant sheet", seen);
 }

@@ -80,7 +80,14 @@ class FirstLaunchTest : public testing::MainWindowFixture {
     void key(Qt::Key key) const { QTest::keyClick(window, key); }
 
     // Waits for a page's slide to end.
-    static void settle() { QTest::qWait(550); }
+    void settle() const {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QObject* pages = object("tourPages");
+                return pages != nullptr && !pages->property("busy").toBool();
+            },
+            10'000));
+    }
 };
 
 TEST_F(FirstLaunchTest, TheTourTheAccessPageAndTheReadyPageLeadToTheFirstScan) {
@@ -202,7 +209,7 @@ class TutorialSheetTest : public FirstLaunchTest {
         ASSERT_TRUE(QTest::qWaitFor([&] { return tutorial->isVisible(); }, 2000));
         click(tutorial);
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 2000));
-        QTest::qWait(300);  // the popup's opening
+        ASSERT_TRUE(testing::popupOpened(item("sheetTour")));
     }
 };
 

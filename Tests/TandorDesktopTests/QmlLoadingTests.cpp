@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -41,7 +42,11 @@ TEST_F(MainWindowLoading, TheMainWindowLoadsWithoutAWarning) {
     ASSERT_NE(window, nullptr);
     EXPECT_GE(window->minimumWidth(), 900);
     EXPECT_GE(window->minimumHeight(), 560);
-    QTest::qWait(300);
+    // What the first layout and drawing warn of counts too.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    ASSERT_TRUE(frames.wait(10'000));
     EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << testing::allWarnings().toStdString();
 }
 

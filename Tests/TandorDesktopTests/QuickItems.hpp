@@ -8,6 +8,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QSize>
 #include <QString>
 #include <QTest>
@@ -55,8 +57,49 @@ inline QQuickItem* firstVisibleItemWith(QQuickItem* root, const char* key, const
     return nullptr;
 }
 
+// Whether the window draws a frame within ten seconds: all that changed
+// before has been laid out by then.
+inline bool drawsAFrame(QQuickWindow* window) {
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return frames.wait(10'000);
+}
+
+// Whether the item shows whole, uncut by the nearest ancestor that clips it
+// (a disclosure easing open, say).
+inline bool showsWhole(QQuickItem* item) {
+    QQuickItem* clipping = item->parentItem();
+    while (clipping != nullptr && !clipping->clip()) {
+        clipping = clipping->parentItem();
+    }
+    return clipping == nullptr || clipping->mapRectToScene(clipping->boundingRect())
+                                      .contains(item->mapRectToScene(item->boundingRect()));
+}
+
+// The popup (menu, dialog, sheet) that shows item, or null.
+inline QObject* popupOf(QQuickItem* item) {
+    for (QQuickItem* level = item; level != nullptr; level = level->parentItem()) {
+        for (QObject* owner = level; owner != nullptr; owner = owner->parent()) {
+            if (owner->inherits("QQuickPopup")) {
+                return owner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Whether the popup that shows item has opened, its enter transition run to
+// the end and its content laid out, within ten seconds. Clicks before may
+// miss.
+inline bool popupOpened(QQuickItem* item) {
+    QObject* popup = popupOf(item);
+    return popup != nullptr &&
+           QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 10'000) &&
+           drawsAFrame(item->window());
+}
+
 // The visible menu entry of this object name, once its menu has opened; null
-// when none shows within two seconds.
+// when none shows within ten seconds.
 inline QQuickItem* openedMenuEntry(QQuickItem* root, const QString& name) {
     QQuickItem* found = nullptr;
     static_cast<void>(QTest::qWaitFor(
@@ -64,9 +107,8 @@ inline QQuickItem* openedMenuEntry(QQuickItem* root, const QString& name) {
             found = firstVisibleItem(root, name);
             return found != nullptr;
         },
-        2000));
-    QTest::qWait(200);  // the menu's opening transition
-    return found;
+        10'000));
+    return found != nullptr && popupOpened(found) ? found : nullptr;
 }
 
 // The first visible item whose "text" property is this text.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -291,8 +292,9 @@ TEST(ScanModelLifetime, DestroyingTheModelDuringAScanStopsTheScan) {
     QSignalSpy phases(model.get(), &ScanModel::phaseChanged);
     ASSERT_TRUE(model->scanHome());
     model.reset();
-    // Nothing the worker posted reaches the destroyed model.
-    QTest::qWait(50);
+    // The destructor joined the worker, so all it posted is queued: none of
+    // it reaches the destroyed model.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(phases.count(), 1);
 }
 

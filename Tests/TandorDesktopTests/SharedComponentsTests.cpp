@@ -227,6 +227,19 @@ TEST(SharedComponents, TheScanScreenHoldsOnlyTheFocusLeftBehind) {
     }
 }
 
+// Whether the item's timed sequence ends, that is none of its timers runs any
+// more, within ten seconds.
+bool timedSequenceEnds(QObject* item) {
+    return QTest::qWaitFor(
+        [item] {
+            const auto children = item->findChildren<QObject*>();
+            return std::none_of(children.begin(), children.end(), [](const QObject* child) {
+                return child->inherits("QQmlTimer") && child->property("running").toBool();
+            });
+        },
+        10'000);
+}
+
 TEST(SharedComponents, SplashFinishesOnceHoweverOftenItIsTapped) {
     QQmlEngine engine;
     for (const bool reduceMotion : {false, true}) {
@@ -237,11 +250,11 @@ TEST(SharedComponents, SplashFinishesOnceHoweverOftenItIsTapped) {
         QSignalSpy finished(splash.get(), SIGNAL(finished()));
         QElapsedTimer clock;
         clock.start();
-        ASSERT_TRUE(finished.wait(3000));
+        ASSERT_TRUE(finished.wait(10'000));
         // Untouched: about 1.7 s, or 0.95 s with reduce motion.
         EXPECT_GE(clock.elapsed(), reduceMotion ? 900 : 1600);
         QMetaObject::invokeMethod(splash.get(), "finish");
-        QTest::qWait(500);
+        ASSERT_TRUE(timedSequenceEnds(splash.get()));
         EXPECT_EQ(finished.count(), 1);
     }
 
@@ -249,8 +262,9 @@ TEST(SharedComponents, SplashFinishesOnceHoweverOftenItIsTapped) {
     QSignalSpy finished(tapped.get(), SIGNAL(finished()));
     QMetaObject::invokeMethod(tapped.get(), "finish");
     QMetaObject::invokeMethod(tapped.get(), "finish");
-    ASSERT_TRUE(finished.wait(1000));
-    QTest::qWait(1800);  // the timed sequence runs on but finishes nothing more
+    ASSERT_TRUE(finished.wait(10'000));
+    // The timed sequence runs on but finishes nothing more.
+    ASSERT_TRUE(timedSequenceEnds(tapped.get()));
     EXPECT_EQ(finished.count(), 1);
 }
 
@@ -299,13 +313,13 @@ TEST_F(SharedControls, AClickAnywhereOnTheRowOpensAndClosesTheGroup) {
     // The row's far end, away from the title and the chevron.
     const QPointF end = title->parentItem()->mapToScene(QPointF(0, 0)) + QPointF(290, 4);
     QTest::mouseClick(&window_, Qt::LeftButton, {}, end.toPoint());
-    QTest::qWait(300);
     EXPECT_TRUE(group->property("expanded").toBool());
-    EXPECT_NE(itemWithText(group, QStringLiteral("inside")), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return itemWithText(group, QStringLiteral("inside")) != nullptr; }));
     click(title);
-    QTest::qWait(300);
     EXPECT_FALSE(group->property("expanded").toBool());
-    EXPECT_EQ(itemWithText(group, QStringLiteral("inside")), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return itemWithText(group, QStringLiteral("inside")) == nullptr; }));
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, ASuggestionGoesOnThePileComesOffWithUndoAndThenToTheTrash
             return confirm != nullptr;
         },
         5'000));
-    QTest::qWait(300);  // the dialog's opening transition
+    ASSERT_TRUE(testing::popupOpened(confirm));
     click(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     EXPECT_FALSE(std::filesystem::exists(cache));
@@ -204,8 +204,8 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     EXPECT_FALSE(trash->isEnabled());
     EXPECT_EQ(textColour(trash), textColour(undo));
     const QColor disabled = textColour(trash);
+    // The click is delivered at once: a confirmation would be asked by now.
     click(trash);
-    QTest::qWait(300);
     EXPECT_FALSE(pile->property("confirming").toBool());
 
     model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt});

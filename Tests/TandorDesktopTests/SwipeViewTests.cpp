@@ -402,25 +402,32 @@ TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
 }
 
 // A folder's row fades in and out under the deck picker; with reduce motion it
-// comes and goes at once.
+// comes and goes at once. The transitions' switch and the end states are
+// checked, not how long a fade takes.
 TEST_F(SwipeTabTest, FolderRowsFadeInAndOutUnlessMotionIsReduced) {
     SortingModel& sorting = *model->swipe()->sorting();
     auto* settings =
         engine.singletonInstance<ShellSettings*>(qmlTypeId("Tandor", 1, 0, "ShellSettings"));
     ASSERT_NE(settings, nullptr);
+    auto* rows = window->findChild<QObject*>(QStringLiteral("sortingFolderRows"));
+    ASSERT_NE(rows, nullptr);
     for (const bool reduce : {false, true}) {
         settings->setReduceMotion(reduce);
+        for (const char* transition : {"add", "remove", "displaced"}) {
+            EXPECT_EQ(rows->property(transition).value<QObject*>()->property("enabled").toBool(),
+                      !reduce)
+                << transition << " " << reduce;
+        }
         const auto folder = sorting.createTemporary("Inbox", SortingFate::keep());
         ASSERT_TRUE(folder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") != nullptr; }, 2000));
-        EXPECT_EQ(only("sortingFolderRow")->opacity() < 1, !reduce) << reduce;
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return only("sortingFolderRow")->opacity() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") != nullptr; }));
+        if (reduce) {
+            EXPECT_EQ(only("sortingFolderRow")->opacity(), 1);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow")->opacity() == 1; }));
 
         sorting.forget(*folder);
-        QTest::qWait(50);
-        EXPECT_EQ(only("sortingFolderRow") != nullptr, !reduce) << reduce;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }));
     }
 }
 

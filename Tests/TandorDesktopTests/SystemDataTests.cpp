@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <atomic>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "SystemData/SystemDataModel.hpp"
 #include "SystemData/SystemDataText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -160,7 +162,6 @@ TEST(SystemDataModel, MeasuringAgainKeepsTheOldReportUntilTheNewOneArrives) {
 
     model.load(FileNodePtr(), places);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.started() == 2; }, 5000));
-    QTest::qWait(20);
     EXPECT_EQ(shownBytes(model), 1);
     EXPECT_TRUE(model.isLoading());
     held.releaseOne();
@@ -176,7 +177,10 @@ TEST(SystemDataModel, AModelGoneBeforeItsReportDropsIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.started() == 1; }, 5000));
     model.reset();
     held.releaseOne();
-    QTest::qWait(50);
+    // The report is queued for the main thread before the task ends: the
+    // gone model must drop it.
+    ASSERT_TRUE(BackgroundPool::shared()->waitForDone(10'000));
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST(SystemDataModel, MeasuresTheHomeWithoutWhatACommitMovedToTheTrash) {

@@ -20,6 +20,7 @@
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "SystemData/SystemDataModel.hpp"
+#include "SystemRootFolder.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -42,11 +43,16 @@ SystemDataReport reportOf(std::int64_t logBytes, std::int64_t unreadable) {
 }
 
 // The main window after a real scan of a fixture home whose cache folder
-// XDG_CACHE_HOME moved while the scan ran, with the System Data tab shown.
+// XDG_CACHE_HOME moved while the scan ran, over a system root with a log and
+// a temporary file, with the System Data tab shown.
 class SystemDataTabTest : public testing::MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
+        std::filesystem::create_directories(system / "var/log");
+        std::ofstream(system / "var/log/syslog") << "booted";
+        std::filesystem::create_directories(system / "tmp");
+        std::ofstream(system / "tmp/session") << "session";
         std::filesystem::create_directories(home / "Library/Logs");
         std::ofstream(home / "Library/Logs/app.log") << "log";
         std::filesystem::create_directories(home / "xdg-cache");
@@ -81,24 +87,25 @@ class SystemDataTabTest : public testing::MainWindowFixture {
                    ? nullptr
                    : views.front()->findChild<SystemDataModel*>(QStringLiteral("systemDataModel"));
     }
+
+    const testing::SystemRootFolder system;
 };
 
 TEST_F(SystemDataTabTest, MeasuresWithTheScanTreeAndShowsTheLogsItFound) {
     showTab("System Data");
     ASSERT_NE(systemData(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return systemData()->hasReport(); }, 30'000));
-    QTest::qWait(50);
     EXPECT_TRUE(shown("systemDataProgress").isEmpty());
     EXPECT_THAT(shownText("systemDataHeadline").toStdString(),
                 ::testing::StartsWith("Tandor measured "));
     EXPECT_EQ(shown("volumeBar").size(), 1);
     EXPECT_TRUE(shown("purgeableLegend").isEmpty());
-    // The machine's own /tmp and /var change while other tests run, so a
-    // folder may vanish between listing and reading: the hint follows the
-    // report, whatever it holds.
-    EXPECT_EQ(shown("systemDataHint").isEmpty(), systemData()->unreadableCount() == 0);
+    EXPECT_TRUE(shown("systemDataHint").isEmpty());
+    EXPECT_THAT(pathsOf(QStringLiteral("logs")),
+                ::testing::ElementsAre(QString::fromStdString(home / "Library/Logs"),
+                                       QString::fromStdString(system / "var/log")));
     EXPECT_TRUE(
-        pathsOf(QStringLiteral("logs")).contains(QString::fromStdString(home / "Library/Logs")));
+        pathsOf(QStringLiteral("temporary")).contains(QString::fromStdString(system / "tmp")));
     EXPECT_TRUE(
         pathsOf(QStringLiteral("temporary")).contains(QString::fromStdString(home / "xdg-cache")))
         << "the cache folder of the scan, not one read again";
@@ -119,7 +126,6 @@ TEST_F(SystemDataTabTest, MeasureAgainKeepsTheOldReportOnScreenUntilTheNewOne) {
     const QString before = shownText("systemDataHeadline");
 
     click(shown("measureAgainButton").front());
-    QTest::qWait(50);
     EXPECT_FALSE(shown("measureAgainButton").front()->isEnabled());
     EXPECT_EQ(shownText("systemDataHeadline"), before);
     {
@@ -128,7 +134,6 @@ TEST_F(SystemDataTabTest, MeasureAgainKeepsTheOldReportOnScreenUntilTheNewOne) {
         released.notify_all();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !systemData()->isLoading(); }, 5000));
-    QTest::qWait(50);
     EXPECT_EQ(shownText("systemDataHeadline"), "Tandor measured 3 MB of System Data");
     EXPECT_TRUE(shown("measureAgainButton").front()->isEnabled());
     EXPECT_EQ(shownText("fullDiskAccessHintText"),
@@ -148,10 +153,9 @@ TEST_F(SystemDataTabTest, ShowingTheTabAgainMakesANewModel) {
     const QPointer<SystemDataModel> firstModel(first);
     showTab("Suggestions");
     EXPECT_TRUE(shown("measureAgainButton").isEmpty());
-    QTest::qWait(50);
     showTab("System Data");
     EXPECT_NE(systemData(), nullptr);
-    EXPECT_TRUE(firstModel.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstModel.isNull(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return systemData()->hasReport(); }, 30'000));
 }
 

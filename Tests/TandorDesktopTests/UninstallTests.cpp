@@ -350,9 +350,10 @@ TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->actionInterface(), nullptr);
     box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(50);
-    EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
-              QStringLiteral("2 items "));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return first("uninstallCount")->property("text").toString().left(8) ==
+               QStringLiteral("2 items ");
+    }));
 }
 
 // The scan hands the installers rule the AppImages' names with the bundles',

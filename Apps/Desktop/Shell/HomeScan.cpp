@@ -8,11 +8,11 @@
 #include "TandorAnalyzers/FileClassifier.hpp"
 #include "TandorAnalyzers/RuleAnalyzer.hpp"
 #include "TandorApps/InstalledApps.hpp"
-#include "TandorCore/InstalledPackages.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorScanner/ScanError.hpp"
 #include "TandorSmart/LastUsedEnricher.hpp"
+#include "TandorSystem/InstalledPackageQuery.hpp"
 #include "TandorSystem/LiveSystemProbe.hpp"
 
 namespace tandor::HomeScan {
@@ -54,7 +54,7 @@ Outcome run(const std::string& home, const std::function<void(const ScanProgress
     HomePlaces places = HomePlaces::read(normalizedHome);
     const AnalysisContext context(places, std::chrono::system_clock::now(),
                                   installedAppNames(places, scanned.root),
-                                  InstalledPackages::read());
+                                  InstalledPackageQuery().run());
     std::vector<Suggestion> suggestions =
         RuleAnalyzer(BuiltInRules::all()).analyze(scanned.root, context);
     stopIfAsked(stop, home);

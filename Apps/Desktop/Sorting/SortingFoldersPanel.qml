@@ -114,6 +114,7 @@ Glass {
         }
         ListView {
             id: rowList
+            objectName: "sortingFolderRows"
             Layout.fillWidth: true
             Layout.preferredHeight: contentHeight
             // The last row stays in sight while it leaves.

@@ -26,10 +26,18 @@ QString bytesText(std::int64_t bytes) {
     return ui::Texts::byteCount(bytes);
 }
 
-SystemDataReport inspectLive(const FileNodePtr& tree, const HomePlaces& places) {
-    const SystemDataInspector inspector(std::make_shared<LiveSystemProbe>(), places,
-                                        QDir::tempPath().toStdString());
-    return inspector.inspect(tree);
+std::string& standardSystemRoot() {
+    static std::string root = "/";
+    return root;
+}
+
+// The worker keeps its own copy of the root: the setting may change meanwhile.
+SystemDataModel::Inspect inspectLive(std::string systemRoot) {
+    return [systemRoot = std::move(systemRoot)](const FileNodePtr& tree, const HomePlaces& places) {
+        const SystemDataInspector inspector(std::make_shared<LiveSystemProbe>(), places,
+                                            QDir::tempPath().toStdString(), systemRoot);
+        return inspector.inspect(tree);
+    };
 }
 
 // Opens a window of the file manager rooted at the folder itself.
@@ -40,7 +48,15 @@ void openInFileManager(const std::string& path) {
 }  // namespace
 
 SystemDataModel::Services SystemDataModel::Services::standard() {
-    return {inspectLive, openInFileManager};
+    return {inspectLive(standardSystemRoot()), openInFileManager};
+}
+
+const std::string& SystemDataModel::systemRoot() {
+    return standardSystemRoot();
+}
+
+void SystemDataModel::setSystemRoot(std::string root) {
+    standardSystemRoot() = std::move(root);
 }
 
 SystemDataModel::SystemDataModel(QObject* parent) : SystemDataModel(Services::standard(), parent) {

@@ -60,10 +60,17 @@ class SystemDataModel : public QObject {
         Inspect inspect;
         OpenFolder openFolder;
 
-        // The inspector with the live probe on the given places and the
-        // process's temporary folder; the desktop's file manager.
+        // The inspector with the live probe on the given places, the
+        // process's temporary folder and the system folders below the system
+        // root; the desktop's file manager.
         static Services standard();
     };
+
+    // The folder below which models made from now on look for the system's
+    // folders: "/" but in tests, which keep every reading inside folders of
+    // their own.
+    static const std::string& systemRoot();
+    static void setSystemRoot(std::string root);
 
     explicit SystemDataModel(QObject* parent = nullptr);
     SystemDataModel(Services services, QObject* parent = nullptr);
