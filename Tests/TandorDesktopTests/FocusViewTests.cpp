@@ -64,6 +64,15 @@ class FocusTest : public testing::MainWindowFixture {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
+    // The list view that holds the suggestion cards, or null.
+    QQuickItem* suggestionView() {
+        QQuickItem* list = first("suggestionCard");
+        while (list != nullptr && !list->inherits("QQuickListView")) {
+            list = list->parentItem();
+        }
+        return list;
+    }
+
     // Call it under ASSERT_NO_FATAL_FAILURE.
     void scan() {
         ASSERT_TRUE(model.scanHome());
@@ -129,10 +138,7 @@ TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnTheFirstSuggestion) {
 TEST_F(FocusTest, TabWalksTheSuggestionsInOrderKeepingTheFocusedOneInView) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());
-    QQuickItem* list = first("suggestionCard");
-    while (list != nullptr && !list->inherits("QQuickListView")) {
-        list = list->parentItem();
-    }
+    QQuickItem* list = suggestionView();
     ASSERT_NE(list, nullptr);
     const QRectF viewport = sceneRect(list);
     ASSERT_LT(viewport.height(), cardCount * 40) << "the list must not show every card";
@@ -188,10 +194,7 @@ TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) 
 TEST_F(FocusTest, AClickOnCleanLeavesTheListWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());
-    QQuickItem* list = first("suggestionCard");
-    while (list != nullptr && !list->inherits("QQuickListView")) {
-        list = list->parentItem();
-    }
+    QQuickItem* list = suggestionView();
     ASSERT_NE(list, nullptr);
     const QRectF viewport = sceneRect(list);
     QQuickItem* last = nullptr;
