@@ -33,13 +33,7 @@ execute_process(COMMAND date --utc --rfc-email --date "${TANDOR_RELEASE_DATE}"
                 COMMAND_ERROR_IS_FATAL ANY)
 set(changelog "${PROJECT_BINARY_DIR}/changelog.Debian")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in" "${changelog}" @ONLY)
-find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT "${changelog}.gz"
-  COMMAND "${GZIP}" -9 --no-name --force --keep "${changelog}"
-  DEPENDS "${changelog}"
-  COMMENT "Compressing the Debian changelog"
-  VERBATIM)
-add_custom_target(tandor-changelog ALL DEPENDS "${changelog}.gz")
+tandor_add_gzipped(tandor-changelog "${changelog}" "Compressing the Debian changelog")
 install(FILES "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME "${CPACK_PACKAGE_NAME}")

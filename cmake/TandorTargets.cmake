@@ -90,3 +90,15 @@ function(tandor_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   tandor_set_warnings(${name})
 endfunction()
+
+# Builds <file>.gz beside file with the target's name, compressed as Debian
+# wants its documentation: the best ratio and no name or time stamp inside.
+function(tandor_add_gzipped target file comment)
+  find_program(GZIP gzip REQUIRED)
+  add_custom_command(OUTPUT "${file}.gz"
+    COMMAND "${GZIP}" -9 --no-name --force --keep "${file}"
+    DEPENDS "${file}"
+    COMMENT "${comment}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${file}.gz")
+endfunction()
