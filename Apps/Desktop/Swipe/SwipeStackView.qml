@@ -22,6 +22,17 @@ Item {
     readonly property bool keysActive: !preview.opened && !picker.opened && !moveControl.sheetOpen
                                        && !tutorial.opened
 
+    // Said as the decision lands, where focus was on this screen; the line
+    // goes blank with any other change unless it is being read.
+    readonly property string decisionNotice: review ? review.decisionNotice : ""
+    onDecisionNoticeChanged: {
+        if (decisionNotice.length > 0 && keyFocus.isInside(stack, Window.activeFocusItem)) {
+            decisionLine.say(decisionNotice)
+        } else if (decisionNotice.length === 0 && !decisionLine.activeFocus) {
+            decisionLine.say("")
+        }
+    }
+
     // Applies a decision; Move without a destination asks for a folder first.
     function decide(decision) {
         if (stack.current === null) {
@@ -371,6 +382,13 @@ Item {
                 }
             }
 
+            // What the last decision did and the card that came next.
+            SpokenLine {
+                id: decisionLine
+                objectName: "decisionLine"
+                Layout.fillWidth: true
+            }
+
             Text {
                 id: undoNotice
                 Layout.fillWidth: true
@@ -427,6 +445,8 @@ Item {
                     symbol: "arrow.left"
                     text: Texts.tr("Pile")
                     ToolTip.text: Texts.tr("Pile (←)")
+                    // Tab reaches the tip about the arrow keys from here.
+                    KeyNavigation.tab: keysTipPopup.visible ? keysTipPopup.closeButton : null
                     onClicked: stack.decide("toss")
                 }
                 StackButton {
@@ -528,6 +548,7 @@ Item {
     // Only once the tutorial has been finished: one thing to read at a time
     // (the tutorial opens after the stack, so its being open is known late).
     FeatureTipPopup {
+        id: keysTipPopup
         objectName: "keysTip"
         tip: keysTip
         target: pileButton
