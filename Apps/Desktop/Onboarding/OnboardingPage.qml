@@ -14,6 +14,8 @@ Item {
     property Component art
     // The least empty space kept under the subtitle.
     property real bottomRoom: 8
+    // What reads the page out: its title, then its subtitle.
+    readonly property Item heading: title
     readonly property real artSide: TourGeometry.artSide(height, bottomRoom)
 
     ColumnLayout {
@@ -40,7 +42,8 @@ Item {
         }
         Text {
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: text + ". " + Texts.tr(page.subtitle)
+            Accessible.focusable: true
             id: title
             objectName: "pageTitle"
             // Two lines at most: past them the title shrinks into the height
@@ -76,8 +79,8 @@ Item {
             }
         }
         Text {
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Read with the title.
+            Accessible.ignored: true
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

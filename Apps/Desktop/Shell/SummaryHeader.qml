@@ -27,8 +27,12 @@ Item {
             width: panel.width - 28
             spacing: 8
 
+            // A stop for Tab, where focus lands after a scan: a screen
+            // reader then says how much the scan found.
             HeadlineNumber {
                 objectName: "headline"
+                activeFocusOnTab: true
+                Accessible.focusable: true
                 value: header.scanModel ? header.scanModel.recoverableText : ""
                 caption: "You could free"  // text key
             }
