@@ -24,11 +24,8 @@ Item {
 
     // Puts back a row or a whole cleanup. The row's button goes away with
     // it, so focus moves to the message of what came back, which a screen
-    // reader then reads; Tab goes on from there. The focus first leaves the
-    // button for the list, before the rows are made again: a screen reader
-    // whose last focus no longer exists says nothing of the next one.
+    // reader then reads; Tab goes on from there.
     function putBack(row) {
-        list.forceActiveFocus()
         history.restoreRow(row)
         if (message.visible) {
             message.forceActiveFocus()
