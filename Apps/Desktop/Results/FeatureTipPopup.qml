@@ -115,6 +115,7 @@ Popup {
         }
         ToolButton {
             id: closeButton
+            objectName: "closeTipButton"
             Layout.alignment: Qt.AlignTop
             text: "✕"
             Keys.onTabPressed: {

@@ -22,11 +22,14 @@ Item {
     readonly property bool keysActive: !preview.opened && !picker.opened && !moveControl.sheetOpen
                                        && !tutorial.opened
 
-    // Said as the decision lands, where focus was on this screen; the line
+    // Said as a decision by an arrow key lands, where focus was on this
+    // screen; a button pressed keeps the focus, to press it again. The line
     // goes blank with any other change unless it is being read.
     readonly property string decisionNotice: review ? review.decisionNotice : ""
     onDecisionNoticeChanged: {
-        if (decisionNotice.length > 0 && keyFocus.isInside(stack, Window.activeFocusItem)) {
+        const focused = Window.activeFocusItem
+        if (decisionNotice.length > 0 && keyFocus.isInside(stack, focused)
+                && !keyFocus.pressesWithKeys(focused)) {
             decisionLine.say(decisionNotice)
         } else if (decisionNotice.length === 0 && !decisionLine.activeFocus) {
             decisionLine.say("")
