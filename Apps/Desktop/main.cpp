@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // Qt reads whether a screen reader runs only once, at start, so a screen
+    // reader turned on later would never see the window. Registering with the
+    // session's accessibility bus whenever it has one, as other desktop
+    // applications do, lets it find Tandor at any time.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Tandor");
     QGuiApplication::setOrganizationName("Tandor");

@@ -60,6 +60,10 @@
         <translation>%@ · %lld file</translation>
     </message>
     <message>
+        <source>%@, %@, on the pile</source>
+        <translation>%@, %@, nella pila</translation>
+    </message>
+    <message>
         <source>%@, put %@ in the pile for review.</source>
         <translation>%@, metti nella pila da controllare %@.</translation>
     </message>
@@ -1123,8 +1127,16 @@
         <translation>Tiene la copia più vecchia</translation>
     </message>
     <message>
+        <source>Kept.</source>
+        <translation>Tenuto.</translation>
+    </message>
+    <message>
         <source>LATER</source>
         <translation>DOPO</translation>
+    </message>
+    <message>
+        <source>Later.</source>
+        <translation>Per dopo.</translation>
     </message>
     <message>
         <source>LM Studio models</source>
@@ -1403,6 +1415,10 @@
         </translation>
     </message>
     <message>
+        <source>Next: %@</source>
+        <translation>Prossimo: %@</translation>
+    </message>
+    <message>
         <source>No apps found.</source>
         <translation>Nessuna app trovata.</translation>
     </message>
@@ -1557,6 +1573,10 @@
     <message>
         <source>On the pile from this deck: %@</source>
         <translation>Nella pila da questo mazzo: %@</translation>
+    </message>
+    <message>
+        <source>On the pile.</source>
+        <translation>Nella pila.</translation>
     </message>
     <message>
         <source>On this computer only</source>

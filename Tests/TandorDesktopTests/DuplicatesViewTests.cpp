@@ -299,10 +299,30 @@ TEST_F(DuplicatesTabTest, StopReturnsToTheStartCard) {
     click(first("findDuplicatesButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searching.load(); }, 5'000));
     settle();
-    EXPECT_NE(first("duplicatesProgress"), nullptr);
+    // The progress takes the focus the pressed button left behind.
+    ASSERT_NE(first("duplicatesProgress"), nullptr);
+    EXPECT_EQ(window->activeFocusItem(), first("duplicatesProgress"));
     click(first("stopSearchButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("findDuplicatesButton") != nullptr; }, 5'000));
     EXPECT_EQ(duplicates.phaseName(), "idle");
+}
+
+TEST_F(DuplicatesTabTest, TabGoesFromAGroupsHeaderToItsAddCopiesAndBack) {
+    loadAndFind();
+    QQuickItem* addCopies = first("addCopies");
+    ASSERT_NE(addCopies, nullptr);
+    QQuickItem* header = addCopies->parentItem();
+    while (header != nullptr && !header->inherits("QQuickAbstractButton")) {
+        header = header->parentItem();
+    }
+    ASSERT_NE(header, nullptr);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    header->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), addCopies);
+    QTest::keyClick(window, Qt::Key_Backtab);
+    EXPECT_EQ(window->activeFocusItem(), header);
 }
 
 // A commit made while another tab is shown: the moved copies are gone when

@@ -123,14 +123,17 @@ class FocusTest : public testing::MainWindowFixture {
     DuplicatesModel duplicates{model};
 };
 
-TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnTheFirstSuggestion) {
+TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnWhatItFoundThenTheFirstSuggestion) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(tabTo(first("scanHomeButton")));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedCard() == 0; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return focused() != nullptr && focused()->objectName() == "headline"; }, 2000))
         << (focused() ? focused()->objectName().toStdString() : "nothing");
-    // And Tab goes on from there, into the same card.
+    // And Tab goes on from there, into the first card, and within it.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedCard(), 0);
     press(Qt::Key_Tab);
     EXPECT_EQ(focusedCard(), 0);
 }
@@ -164,7 +167,7 @@ TEST_F(FocusTest, TabWalksTheSuggestionsInOrderKeepingTheFocusedOneInView) {
     }
 }
 
-TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) {
+TEST_F(FocusTest, AfterCleanFocusSaysSoInTheCardAndTabGoesOnToTheNextCard) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());
     // The first card's main button, reached by Tab.
@@ -172,21 +175,14 @@ TEST_F(FocusTest, AfterCleanFocusGoesToTheNextCardAndFromTheLastToTheOneBefore) 
     while (focusedCard() == 0 && !focused()->inherits("QQuickButton")) {
         press(Qt::Key_Tab);
     }
-    const QString mainButton = focused()->property("text").toString();
     press(Qt::Key_Return);
-    EXPECT_EQ(focusedCard(), 1);
-    EXPECT_EQ(focused()->property("text").toString(), mainButton);
-    EXPECT_TRUE(focused()->property("visualFocus").toBool());
-
-    // The last card's main button: focus goes back to the card before it.
-    for (int press = 0; press < 4 * cardCount && focusedCard() != cardCount - 1; ++press) {
-        this->press(Qt::Key_Tab);
-    }
+    EXPECT_EQ(focusedCard(), 0);
+    EXPECT_NE(ancestorNamed(focused(), "addedLine"), nullptr);
+    EXPECT_EQ(focused()->property("text").toString(),
+              QStringLiteral("Suggestion 0, 3 bytes, on the pile"));
     press(Qt::Key_Tab);
-    ASSERT_EQ(focusedCard(), cardCount - 1);
-    ASSERT_EQ(focused()->property("text").toString(), mainButton);
-    press(Qt::Key_Return);
-    EXPECT_EQ(focusedCard(), cardCount - 2);
+    EXPECT_EQ(focusedCard(), 1);
+    EXPECT_TRUE(focused()->property("visualFocus").toBool());
 }
 
 // A click on a card's main button leaves the list where the user put it,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -176,6 +177,26 @@ TEST_F(HistoryModelTest, EachRecordShowsWhatTheTrashHeldAtTheLastReload) {
     model.reload();
     EXPECT_EQ(statuses(model).back(), "missingFromTrash");
     EXPECT_TRUE(model.restorableIDs(model.sessions().front()).empty());
+}
+
+TEST_F(HistoryModelTest, APutBackKeepsTheRowsAndANewCleanupMakesThemAgain) {
+    const HistoryRecord first = trashed("first", 1'000, someDay);
+    const HistoryRecord second = trashed("second", 2'000, someDay + 1s);
+    write({first, second});
+    model.reload();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    // The rows, and the controls on them, stay; what they say changes.
+    model.restoreRow(2);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_THAT(statuses(model), ElementsAre("restorable", "restored"));
+
+    write({trashed("third", 3'000, someDay + 1h)});
+    model.reload();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 5);
 }
 
 struct RestoreCase {

@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +78,38 @@ class KeyboardTest : public testing::MainWindowFixture {
         QTest::keyClick(window, key, modifiers);
     }
 
+    // What a screen reader reads of the focused object: its name, or its
+    // description.
+    std::string spoken(QAccessible::Text text = QAccessible::Name) const {
+        QQuickItem* item = window->activeFocusItem();
+        QAccessibleInterface* node =
+            item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+        return node == nullptr ? std::string() : node->text(text).toStdString();
+    }
+
+    // The name of the dialog around the focused object, empty outside one.
+    std::string dialogAroundFocus() const {
+        for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+                node != nullptr && node->role() == QAccessible::Dialog) {
+                return node->text(QAccessible::Name).toStdString();
+            }
+        }
+        return {};
+    }
+
+    // Whether the focused item lies within the item of this object name.
+    bool focusWithin(const char* name) const {
+        for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            if (item->objectName() == QLatin1String(name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Opens Settings with Ctrl+, and closes it with Escape. Call it under
     // ASSERT_NO_FATAL_FAILURE.
     void openAndCloseSettings() {
@@ -84,6 +120,15 @@ class KeyboardTest : public testing::MainWindowFixture {
         // it; the offscreen platform has none to do so.
         settingsWindow->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        // The focus starts on the language, a choice that takes no typing.
+        QQuickItem* choice = settingsWindow->activeFocusItem();
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->objectName(), QStringLiteral("languageChoice"));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(choice);
+        ASSERT_NE(node, nullptr);
+        for (int index = 0; index < node->childCount(); ++index) {
+            EXPECT_NE(node->child(index)->role(), QAccessible::EditableText);
+        }
         QTest::keyClick(settingsWindow, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
     }
@@ -182,19 +227,47 @@ TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
-TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBar) {
+TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     auto* settingsItem = window->findChild<QQuickItem*>(QStringLiteral("settingsMenuItem"));
     ASSERT_NE(settingsItem, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
     QTest::keyClick(window, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
+    // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
+    QTest::qWait(50);
+    for (auto* title : window->findChildren<QQuickItem*>()) {
+        if (title->inherits("QQuickMenuBarItem")) {
+            EXPECT_FALSE(title->property("highlighted").toBool());
+        }
+    }
+    EXPECT_EQ(focused(), "scanHomeButton");
+    // Quitting is only observed: the test's application goes on.
+    QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
+    QSignalSpy quit(&engine, &QQmlEngine::quit);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(KeyboardTest, ReturnOpensTheHelpAndLanguageMenuAtItsFirstItem) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(tabTo("helpAndLanguageButton"));
+    press(Qt::Key_Return);
+    QObject* menu = openedPopup("helpMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Help and language"));
+    EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+    press(Qt::Key_Escape);
 }
 
 TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(load(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("onboardingTour") != nullptr; }, 2000));
+    // The page's heading holds the focus first and reads the page out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "pageTitle"; }, 2000));
+    EXPECT_EQ(spoken(), "Welcome to Tandor. Light as a balloon: drop what you don't need.");
     struct Step {
         Qt::Key key;
         const char* focus;
@@ -208,22 +281,28 @@ TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
         QTest::keyClick(window, step.key);
         EXPECT_EQ(focused(), step.focus) << step.key;
     }
-    // Next pressed from the keyboard; the first page's Skip gives way to Back,
-    // which Tab reaches in turn.
+    // Next pressed from the keyboard; the new page's heading takes the focus,
+    // and the first page's Skip gives way to Back, which Tab reaches in turn.
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(first("onboardingTour")->property("page").toInt(), 1);
+    EXPECT_EQ(focused(), "pageTitle");
+    EXPECT_EQ(spoken().rfind("Tandor finds the clutter. ", 0), 0U) << spoken();
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(focused(), "tourBackButton");
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(first("onboardingTour")->property("page").toInt(), 0);
+    EXPECT_EQ(focused(), "pageTitle");
     QTest::keyClick(window, Qt::Key_Tab);
-    EXPECT_EQ(focused(), "tourMainButton");
+    EXPECT_EQ(focused(), "tourSkipButton");
 }
 
 // The main road by keys alone: scan, a suggestion onto the pile, the pile to
 // the Trash, back from History, a swipe deck, the tabs, the assistant and
-// Settings.
+// Settings; after each step the focus is where a screen reader reads what
+// happened.
 TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
+    using ::testing::HasSubstr;
+    using ::testing::StartsWith;
     // What the toolkit itself caches while the test runs stays out of the app
     // caches.
     const testing::TemporaryFolder elsewhere;
@@ -238,19 +317,29 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     }
     ASSERT_NO_FATAL_FAILURE(load(true));
 
-    ASSERT_TRUE(tabTo("scanHomeButton"));
+    // The welcome's button holds the focus from the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("suggestionCard") != nullptr; }, 5000));
+    // How much the scan found.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "headline"; }, 2000));
+    EXPECT_THAT(spoken(), HasSubstr(model.recoverableText().toStdString()));
 
     ASSERT_TRUE(tabTo("Clean"));
+    const std::string card = spoken(QAccessible::Description);
+    EXPECT_THAT(card, HasSubstr("MB")) << "the card's size";
     press(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 1; }, 5000));
     EXPECT_TRUE(model.pile()->entries().contains(cache));
+    EXPECT_TRUE(focusWithin("addedLine"));
+    EXPECT_EQ(spoken(), card + ", on the pile");
 
     ASSERT_TRUE(tabTo("Move to Trash"));
     press(Qt::Key_Return);
     ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
+    // Its default button, read with the dialog's title and text.
+    EXPECT_EQ(focused(), "confirmMoveToTrash");
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5000));
     EXPECT_FALSE(testing::isThere(cache));
@@ -259,11 +348,28 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     press(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tab(), QStringLiteral("History"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("putBack") != nullptr; }, 5000));
+    // The row itself is a stop, whose menu the Menu key and Shift+F10 open.
+    ASSERT_TRUE(tabTo("historyRow"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QObject* menu =
+            window->activeFocusItem()->findChild<QObject*>(QStringLiteral("historyRowMenu"));
+        ASSERT_NE(menu, nullptr);
+        press(key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000))
+            << key;
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    }
     ASSERT_TRUE(tabTo("putBack"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return testing::isThere(cache + "/blob"); }, 5000));
     EXPECT_FALSE(testing::isThere(trashed));
     EXPECT_EQ(first("putBack"), nullptr);
+    // What came back.
+    EXPECT_EQ(focused(), "historyMessage");
+    EXPECT_FALSE(spoken().empty());
 
     for (const char* next : {"Suggestions", "Categories", "Browse", "Swipe"}) {
         press(Qt::Key_Tab, Qt::ControlModifier);
@@ -276,6 +382,9 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     // through it.
     QObject* tutorial = openedPopup("sortingTutorial");
     ASSERT_NE(tutorial, nullptr);
+    // Its main button, read with the tour's title.
+    EXPECT_EQ(focused(), "tutorialNext");
+    EXPECT_EQ(dialogAroundFocus(), "Sort while you swipe");
     for (const int page : {1, 2}) {
         press(Qt::Key_Return);
         EXPECT_EQ(tutorial->property("page").toInt(), page);
@@ -286,12 +395,26 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     const SwipeModel& swipe = *model.swipe();
     const auto* review = first("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
     ASSERT_NE(review, nullptr);
-    for (const Qt::Key decision : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+    // The tip about the arrow keys is reached by Tab from the Pile button.
+    ASSERT_NE(openedPopup("keysTip"), nullptr);
+    first("pileButton")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(spoken(), "Close the tip");
+    EXPECT_EQ(spoken(QAccessible::Description), "Decide with the arrow keys");
+    first("topCard")->forceActiveFocus(Qt::TabFocusReason);
+    // Each decision is read with the card that comes next.
+    const std::vector<std::pair<Qt::Key, std::string>> decisions = {
+        {Qt::Key_Left, "On the pile. Next: "},
+        {Qt::Key_Right, "Kept. Next: "},
+        {Qt::Key_Down, "Later. Next: "}};
+    for (const auto& [decision, said] : decisions) {
         const std::size_t before = swipe.session()->position();
         press(decision);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return swipe.session()->position() == before + 1 && !review->isPending(); },
             5000));
+        EXPECT_TRUE(focusWithin("decisionLine")) << said;
+        EXPECT_THAT(spoken(), StartsWith(said));
     }
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !swipe.session(); }, 5000));
@@ -299,13 +422,21 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_EQ(swipe.keptCount(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 5000));
 
+    // Focus goes on into the new tab, and Find duplicates takes it to the
+    // search's results.
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tab(), QStringLiteral("Duplicates"));
+    EXPECT_TRUE(focusWithin("duplicatesView"));
+    ASSERT_TRUE(tabTo("findDuplicatesButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin("duplicatesView"); }, 5000)) << focused();
 
     ASSERT_TRUE(tabTo("assistantButton"));
     press(Qt::Key_Space);
     QObject* sheet = openedPopup("assistantSheet");
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(dialogAroundFocus(), "AI assistant");
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
 

@@ -570,8 +570,9 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "decksButton");
     key(Qt::Key_Tab);
-    for (const char* control : {"pileButton", "previewButton", "revealButton", "laterButton",
-                                "moveButton", "destinationMenu", "keepButton"}) {
+    // The tip about the arrow keys, shown over the Pile button, comes after it.
+    for (const char* control : {"pileButton", "closeTipButton", "previewButton", "revealButton",
+                                "laterButton", "moveButton", "destinationMenu", "keepButton"}) {
         key(Qt::Key_Tab);
         EXPECT_EQ(focused(), control);
     }

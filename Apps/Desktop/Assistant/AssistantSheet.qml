@@ -15,6 +15,9 @@ Popup {
 
     modal: true
     focus: true
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("AI assistant")
     width: 560
     // Within a short window; the sheet's body scrolls.
     height: Math.min(640, Overlay.overlay ? Overlay.overlay.height - 24 : 640)

@@ -25,6 +25,21 @@ Item {
         model.run();
     }
 
+    // The screen that replaced the one holding the focus takes it at the
+    // given place, so that a screen reader follows the search from Find
+    // duplicates to its progress and its first result; focus the user has
+    // put on another control stays there.
+    function takeLostFocus(place) {
+        let inside = place
+        while (inside !== null && inside !== view) {
+            inside = inside.parent
+        }
+        const focused = view.Window.activeFocusItem
+        if (inside !== null && (focused === null || !focused.activeFocusOnTab)) {
+            place.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
+
     function setNotice(text) {
         notice = text;
         if (text !== "") {
@@ -100,12 +115,17 @@ Item {
                     running: true
                 }
                 Text {
+                    id: progressText
                     objectName: "duplicatesProgress"
                     Layout.alignment: Qt.AlignHCenter
                     text: view.model.phaseText
                     textFormat: Text.PlainText
                     color: Theme.secondaryText
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.focusable: true
+                    Component.onCompleted: Qt.callLater(view.takeLostFocus, progressText)
                 }
                 ActionButton {
                     objectName: "stopSearchButton"
@@ -214,9 +234,15 @@ Item {
                 Accessible.focusable: true
             }
             Loader {
+                id: resultList
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 sourceComponent: view.mode === 0 ? identicalList : similarList
+                Component.onCompleted: Qt.callLater(() => {
+                    if (resultList.item !== null) {
+                        view.takeLostFocus(resultList.item.nextItemInFocusChain(true))
+                    }
+                })
             }
         }
     }

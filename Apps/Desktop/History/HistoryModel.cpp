@@ -18,6 +18,20 @@ namespace {
 // Records further apart than this belong to two cleanups.
 constexpr double sessionGapSeconds = 60;
 
+// The records of each cleanup, by id: what decides the rows.
+std::vector<std::vector<UUID>> recordIDs(const std::vector<HistorySession>& sessions) {
+    std::vector<std::vector<UUID>> ids;
+    ids.reserve(sessions.size());
+    for (const auto& session : sessions) {
+        std::vector<UUID>& own = ids.emplace_back();
+        own.reserve(session.records.size());
+        for (const auto& record : session.records) {
+            own.push_back(record.id);
+        }
+    }
+    return ids;
+}
+
 QString bytesText(std::int64_t bytes) {
     return ui::Texts::byteCount(bytes);
 }
@@ -188,16 +202,28 @@ void HistoryModel::reload() {
         statuses.try_emplace(records[index].id, checked[index]);
     }
 
-    beginResetModel();
+    std::vector<HistorySession> sessions =
+        CleanupHistory::sessions(std::move(records), sessionGapSeconds);
+    // The same rows as before, after a Put Back or a Refresh, stay: only what
+    // they say changes, and the control that had the focus lives on, which a
+    // screen reader needs to go on from it.
+    const bool sameRows = !rows_.empty() && recordIDs(sessions) == recordIDs(sessions_);
+    if (!sameRows) {
+        beginResetModel();
+    }
     history_ = std::move(opened);
-    sessions_ = CleanupHistory::sessions(std::move(records), sessionGapSeconds);
+    sessions_ = std::move(sessions);
     statuses_ = std::move(statuses);
     totalMovedBytes_ = 0;
     for (const auto& session : sessions_) {
         totalMovedBytes_ = saturatingAdd(totalMovedBytes_, session.movedBytes());
     }
     rebuildRows();
-    endResetModel();
+    if (sameRows) {
+        emit dataChanged(index(0), index(rowCount() - 1));
+    } else {
+        endResetModel();
+    }
     emit historyChanged();
     setLoadError({});
 }

@@ -167,6 +167,8 @@ Item {
                 model: history
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: Texts.tr("History")
 
                 // The moves scroll with the cleanups: opened, they may be
                 // taller than the window.
@@ -301,6 +303,18 @@ Item {
                             Accessible.role: Accessible.ListItem
                             Accessible.name: [entry.name, entry.path, entry.ruleTitle, entry.sizeText,
                                               row.statusText].filter(part => part.length > 0).join(", ")
+                            // A stop for Tab that reads the row out; the Menu
+                            // key and Shift+F10 open its menu there, as a
+                            // right click does.
+                            activeFocusOnTab: true
+                            Accessible.focusable: true
+                            Keys.onMenuPressed: rowMenu.popup(row, 0, row.height)
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                    rowMenu.popup(row, 0, row.height)
+                                    event.accepted = true
+                                }
+                            }
 
                             HoverHandler { id: hover }
                             TapHandler {

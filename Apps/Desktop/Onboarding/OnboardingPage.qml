@@ -25,6 +25,8 @@ Item {
         captionBelow ? TourGeometry.artSide(height, bottomRoom + artCaption.implicitHeight + 8)
                      : fullArtScale * 280
     readonly property real artScale: artSide / 280
+    // What reads the page out: its title, then its subtitle.
+    readonly property Item heading: title
 
     ColumnLayout {
         anchors.fill: parent
@@ -65,7 +67,8 @@ Item {
         }
         Text {
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: text + ". " + Texts.tr(page.subtitle)
+            Accessible.focusable: true
             id: title
             objectName: "pageTitle"
             // Two lines at most: past them the title shrinks into the height
@@ -101,8 +104,8 @@ Item {
             }
         }
         Text {
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Read with the title.
+            Accessible.ignored: true
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

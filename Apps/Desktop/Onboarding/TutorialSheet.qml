@@ -21,6 +21,9 @@ Popup {
     focus: true
     visible: ShellSettings.tutorialOpen
     closePolicy: Popup.CloseOnEscape
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("Tandor Tutorial")
 
     onClosed: ShellSettings.tutorialOpen = false
 

@@ -33,18 +33,42 @@ FocusScope {
     // it shows.
     readonly property Item leadingButton: tourModel.leadingButton === "Skip" ? skipButton : backButton
 
+    // Focus the tour itself is given goes on to the page's heading, and each
+    // new page takes it from there, so that a screen reader reads every page
+    // as it comes; Return and the arrows still page from the heading.
+    function focusPage() {
+        if (pages.currentItem !== null && tour.activeFocus) {
+            pages.currentItem.heading.forceActiveFocus()
+        }
+    }
+    onActiveFocusChanged: {
+        if (activeFocus) {
+            Qt.callLater(() => {
+                if (tour.Window.activeFocusItem === tour) {
+                    tour.focusPage()
+                }
+            })
+        }
+    }
+
     Accessible.role: Accessible.Pane
+    Accessible.name: Texts.tr("Tandor Tutorial")
     KeyNavigation.tab: leadingButton
     KeyNavigation.backtab: mainButton
     Keys.onPressed: event => { event.accepted = tourModel.pressKey(event.key) }
     Keys.onReturnPressed: tourModel.pressMain()
     Keys.onEnterPressed: tourModel.pressMain()
+    // From the heading, where a new page puts the focus, as on the button.
+    Keys.onSpacePressed: tourModel.pressMain()
 
     TutorialTourModel {
         id: tourModel
         objectName: "tourModel"
         onDone: tour.done()
-        onPageChanged: pages.replace(pageComponent, {index: tourModel.page})
+        onPageChanged: {
+            pages.replace(pageComponent, {index: tourModel.page})
+            tour.focusPage()
+        }
     }
 
     Component {

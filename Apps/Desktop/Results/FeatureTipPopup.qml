@@ -42,6 +42,11 @@ Popup {
     width: within ? Math.min(280, within.width - 2 * margins) : 280
     padding: 12
     closePolicy: Popup.NoAutoClose
+    // Named by its title for a screen reader, which counts it among the
+    // window's dialogs. Qt 6.4 reads the name from the item that draws the
+    // popup, not from the popup.
+    Component.onCompleted: contentItem.parent.Accessible.name =
+        Qt.binding(() => popup.tip ? popup.tip.title : "")
     // Kept inside the window even when the control sits at its bottom edge.
     margins: 8
     visible: show && tip !== null && target !== null
@@ -110,6 +115,7 @@ Popup {
         }
         ToolButton {
             id: closeButton
+            objectName: "closeTipButton"
             Layout.alignment: Qt.AlignTop
             text: "✕"
             Keys.onTabPressed: {

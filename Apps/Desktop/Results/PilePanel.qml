@@ -218,6 +218,8 @@ Item {
         }
         footer: DialogButtonBox {
             ActionButton {
+                id: confirmButton
+                objectName: "confirmMoveToTrash"
                 text: Texts.tr("Move to Trash")
                 primary: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
@@ -228,6 +230,9 @@ Item {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
+        // The default button takes the focus as the dialog opens, so that a
+        // screen reader reads the dialog's title and text with it.
+        onOpened: confirmButton.forceActiveFocus()
         onAccepted: {
             pile.commit()
             commitMessage.forceActiveFocus()

@@ -107,7 +107,7 @@ Glass {
                     checkable: true
                     checked: card.expanded
                     Accessible.name: Texts.tr("Details")
-                    Accessible.description: card.title
+                    Accessible.description: card.title + ", " + card.sizeText
                     Accessible.onPressAction: clicked()
                     contentItem: Text {
                         text: (card.expanded ? "⌄ " : "› ") + Texts.tr("Details")
@@ -125,9 +125,22 @@ Glass {
                 text: card.mainButtonText
                 enabled: !card.inPile
                 primary: card.primary
-                Accessible.description: card.title
-                onClicked: card.suggestions.addToPile(card.index)
+                Accessible.description: card.title + ", " + card.sizeText
+                onClicked: {
+                    const added = Texts.tr("%@, %@, on the pile", [card.title, card.sizeText])
+                    card.suggestions.addToPile(card.index)
+                    addedLine.say(added)
+                }
             }
+        }
+
+        // Says that the suggestion went onto the pile, in place of the button
+        // that greys out; Tab goes on to the next card from here.
+        SpokenLine {
+            id: addedLine
+            objectName: "addedLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
         }
 
         ColumnLayout {

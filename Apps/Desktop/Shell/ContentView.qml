@@ -44,9 +44,10 @@ Item {
     }
 
     // A scan replaces the screen the user was on, and the control that had
-    // focus with it: focus goes on to the first control of the results (the
-    // first suggestion), or to the current tab when they have none, as a
-    // desktop application moves focus into the content that replaced it.
+    // focus with it: focus goes on to how much the scan found, or, without
+    // the summary, to the first control of the results, or to the current tab
+    // when they have none, as a desktop application moves focus into the
+    // content that replaced it.
     // Focus the user has taken elsewhere in the meantime stays there.
     Connections {
         target: contentView.scanModel
@@ -69,18 +70,30 @@ Item {
                 || (focused !== null && focused.activeFocusOnTab && inside === null
                     && focused.objectName !== "scanButton"))
             return
-        if (!contentView.focusRing.focusFirstIn(content.item))
+        if (!(summaryHeader.visible && contentView.focusRing.focusFirstIn(summaryHeader))
+                && !contentView.focusRing.focusFirstIn(content.item))
             contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
     }
 
     // The next and previous tab from anywhere in the window, wrapping round.
+    // Focus that went with the page it replaced goes to the new page's first
+    // control, or to its tab when it has none, rather than to the window;
+    // focus the new page placed itself stays.
+    function showTabBeside(step) {
+        viewModel.showTabBeside(step)
+        const focused = contentView.Window.activeFocusItem
+        if (contentView.focusRing === null || (focused !== null && focused.activeFocusOnTab))
+            return
+        if (!contentView.focusRing.focusFirstIn(content.item))
+            contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
+    }
     Shortcut {
         sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
-        onActivated: viewModel.showTabBeside(1)
+        onActivated: contentView.showTabBeside(1)
     }
     Shortcut {
         sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"]
-        onActivated: viewModel.showTabBeside(-1)
+        onActivated: contentView.showTabBeside(-1)
     }
 
     // The sheets load from their files when they open, so that a launch
@@ -164,9 +177,19 @@ Item {
                 ToolTip.text: Texts.tr("Tutorial and language")
                 ToolTip.delay: 600
                 onClicked: helpMenu.open()
+                // Return opens the menu as Space does, with its first item
+                // current, so that a screen reader reads where it is.
+                Keys.onReturnPressed: openByKeys()
+                Keys.onEnterPressed: openByKeys()
+                function openByKeys() {
+                    helpMenu.open()
+                    helpMenu.currentIndex = 0
+                }
 
                 Menu {
                     id: helpMenu
+                    objectName: "helpMenu"
+                    title: helpButton.text
                     y: helpButton.height
 
                     MenuItem {
@@ -226,6 +249,7 @@ Item {
                 }
 
                 SummaryHeader {
+                    id: summaryHeader
                     objectName: "summaryHeader"
                     Layout.fillWidth: true
                     visible: viewModel.showsHeader

@@ -10,6 +10,16 @@ Item {
 
     property ScanModel scanModel: null
 
+    // The welcome's one action holds the focus that nothing else holds, at
+    // launch and after the onboarding, so that a screen reader starts there
+    // and Return scans.
+    Component.onCompleted: Qt.callLater(() => {
+        const focused = emptyState.Window.activeFocusItem
+        if (focused === null || !focused.activeFocusOnTab) {
+            scanHomeButton.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    })
+
     Glass {
         id: panel
         anchors.centerIn: parent
@@ -72,6 +82,7 @@ Item {
                 font.pixelSize: 13
             }
             ActionButton {
+                id: scanHomeButton
                 objectName: "scanHomeButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Texts.tr("Scan home folder")

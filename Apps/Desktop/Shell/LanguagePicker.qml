@@ -28,6 +28,20 @@ RowLayout {
         currentIndex: ShellSettings.languages.findIndex(
             language => language.code === ShellSettings.language)
         Accessible.name: Texts.tr("Language")
+        // The first control of the Settings window, where its focus starts.
+        focus: true
+        // A plain face: the style's read-only field in it makes a screen
+        // reader call the choice editable.
+        contentItem: Text {
+            leftPadding: 6
+            rightPadding: choice.indicator ? choice.indicator.width : 0
+            text: choice.displayText
+            font: choice.font
+            color: choice.palette.buttonText
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
 
         onActivated: index => {
             const code = ShellSettings.languages[index].code

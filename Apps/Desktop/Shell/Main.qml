@@ -25,7 +25,33 @@ ApplicationWindow {
 
     menuBar: MenuBar {
         id: menuBar
-        Menu {
+
+        // The control that had the focus before a menu opened by keys.
+        property Item focusBefore: null
+
+        // Once the last menu has closed, by Escape too, no title stays
+        // chosen and the focus goes back where it was, so that the window's
+        // keys act again.
+        function release() {
+            for (let index = 0; index < count; ++index) {
+                if (menuAt(index).visible) {
+                    return
+                }
+            }
+            for (let index = 0; index < count; ++index) {
+                itemAt(index).highlighted = false
+            }
+            if (focusBefore !== null) {
+                focusBefore.forceActiveFocus()
+            }
+            focusBefore = null
+        }
+
+        component ReleasingMenu: Menu {
+            onClosed: Qt.callLater(menuBar.release)
+        }
+
+        ReleasingMenu {
             title: "Tandor"
             MenuItem {
                 objectName: "settingsMenuItem"
@@ -38,7 +64,7 @@ ApplicationWindow {
                 onTriggered: Qt.quit()
             }
         }
-        Menu {
+        ReleasingMenu {
             title: Texts.tr("Help")
             MenuItem {
                 objectName: "tutorialMenuItem"
@@ -57,7 +83,16 @@ ApplicationWindow {
     // As in desktop applications, F10 opens the menu bar's first menu.
     Shortcut {
         sequence: "F10"
-        onActivated: menuBar.itemAt(0).clicked()
+        onActivated: {
+            menuBar.focusBefore = window.activeFocusItem
+            menuBar.itemAt(0).clicked()
+        }
+    }
+
+    // Spelled out: not every platform binds the standard Quit key.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: Qt.quit()
     }
 
     FocusRing {

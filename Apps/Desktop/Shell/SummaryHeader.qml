@@ -31,9 +31,13 @@ Item {
             width: panel.width - 2 * header.inset
             spacing: 8
 
+            // A stop for Tab, where focus lands after a scan: a screen
+            // reader then says how much the scan found.
             HeadlineNumber {
                 objectName: "headline"
                 visible: !header.compact
+                activeFocusOnTab: true
+                Accessible.focusable: true
                 value: header.scanModel ? header.scanModel.recoverableText : ""
                 caption: "You could free"  // text key
             }

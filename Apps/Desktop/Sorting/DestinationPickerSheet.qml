@@ -19,6 +19,9 @@ Popup {
 
     modal: true
     focus: true
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("Where should this file go?")
     closePolicy: Popup.CloseOnEscape
     parent: Overlay.overlay
     anchors.centerIn: parent

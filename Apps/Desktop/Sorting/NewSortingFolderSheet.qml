@@ -29,6 +29,9 @@ Popup {
 
     modal: true
     focus: true
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("New sorting folder")
     closePolicy: Popup.CloseOnEscape
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -28,6 +28,10 @@ Popup {
 
     modal: true
     closePolicy: Popup.NoAutoClose
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name =
+        Qt.binding(() => tutorial.texts[tutorial.page].title)
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 460
@@ -35,6 +39,9 @@ Popup {
     focus: true
 
     onAboutToShow: page = 0
+    // Its main button takes the focus, so that a screen reader reads the
+    // tour's title and text with it.
+    onOpened: primary.forceActiveFocus(Qt.TabFocusReason)
 
     background: BrandBackdrop {}
 

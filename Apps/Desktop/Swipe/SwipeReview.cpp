@@ -80,6 +80,7 @@ void SwipeReview::setSwipe(SwipeModel* model) {
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
             undoNotice_.clear();
+            decisionNotice_.clear();
             // A finished batch shows no next card to wait for.
             if (!swipe->session() || swipe->session()->isBatchFinished()) {
                 setPending(false);
@@ -307,8 +308,39 @@ bool SwipeReview::decide(const QString& name) {
             setPending(false);
             return false;
         }
+        decisionNotice_ = noticeOf(*decision);
+        publish();
     }
     return true;
+}
+
+QString SwipeReview::noticeOf(SwipeDecision decision) const {
+    QString done;
+    switch (decision) {
+        case SwipeDecision::toss:
+            done = ui::Texts::tr(QStringLiteral("On the pile."));
+            break;
+        case SwipeDecision::keep:
+            done = ui::Texts::tr(QStringLiteral("Kept."));
+            break;
+        case SwipeDecision::later:
+            done = ui::Texts::tr(QStringLiteral("Later."));
+            break;
+        case SwipeDecision::move:
+            return {};
+    }
+    const SwipeSession* session = currentSession();
+    const std::optional<SwipeCard> next =
+        session == nullptr || session->isBatchFinished() ? std::nullopt : session->currentCard();
+    if (!next) {
+        return done;
+    }
+    QStringList parts{ui::displayPath(next->name), bytesText(next->bytes)};
+    if (!next->evidence.empty()) {
+        parts.append(ui::Texts::localized(ui::fromEngine(next->evidence.front().text)));
+    }
+    return done + QLatin1Char(' ') +
+           ui::Texts::tr(QStringLiteral("Next: %@"), {parts.join(QStringLiteral(", "))});
 }
 
 void SwipeReview::undo() {

@@ -51,6 +51,9 @@ class SwipeReview : public QObject {
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     // Why the last Undo took nothing back; empty after any other change.
     Q_PROPERTY(QString undoNotice READ undoNotice NOTIFY changed)
+    // What the last decision by key or button did and the card that came
+    // next, as a screen reader says it; empty after any other change.
+    Q_PROPERTY(QString decisionNotice READ decisionNotice NOTIFY changed)
     // The summary: headline, figures, moved, reassurance, next.
     Q_PROPERTY(QVariantMap summary READ summary NOTIFY changed)
     Q_PROPERTY(bool hasDestination READ hasDestination NOTIFY changed)
@@ -83,6 +86,7 @@ class SwipeReview : public QObject {
     QString tossedText() const;
     bool canUndo() const;
     QString undoNotice() const { return undoNotice_; }
+    QString decisionNotice() const { return decisionNotice_; }
     QVariantMap summary() const;
     bool hasDestination() const;
     bool isPending() const { return pending_; }
@@ -124,6 +128,7 @@ class SwipeReview : public QObject {
     // The running session, or null; the guarded model is read once.
     const SwipeSession* currentSession() const;
     QVariantMap cardMap(const SwipeCard& card, std::size_t position) const;
+    QString noticeOf(SwipeDecision decision) const;
     // The card of the last decision when a commit has since moved its file to
     // the Trash: taking the decision back would not bring the file back.
     std::optional<SwipeCard> lastDecisionTrashed() const;
@@ -138,6 +143,7 @@ class SwipeReview : public QObject {
     bool advanced_ = false;
     QString shownScreen_;
     QString undoNotice_;
+    QString decisionNotice_;
 };
 
 }  // namespace tandor

@@ -22,6 +22,20 @@ Item {
     readonly property bool keysActive: !preview.opened && !picker.opened && !moveControl.sheetOpen
                                        && !tutorial.opened
 
+    // Said as a decision by an arrow key lands, where focus was on this
+    // screen; a button pressed keeps the focus, to press it again. The line
+    // goes blank with any other change unless it is being read.
+    readonly property string decisionNotice: review ? review.decisionNotice : ""
+    onDecisionNoticeChanged: {
+        const focused = Window.activeFocusItem
+        if (decisionNotice.length > 0 && keyFocus.isInside(stack, focused)
+                && !keyFocus.pressesWithKeys(focused)) {
+            decisionLine.say(decisionNotice)
+        } else if (decisionNotice.length === 0 && !decisionLine.activeFocus) {
+            decisionLine.say("")
+        }
+    }
+
     // Applies a decision; Move without a destination asks for a folder first.
     function decide(decision) {
         if (stack.current === null) {
@@ -397,6 +411,13 @@ Item {
                 }
             }
 
+            // What the last decision did and the card that came next.
+            SpokenLine {
+                id: decisionLine
+                objectName: "decisionLine"
+                Layout.fillWidth: true
+            }
+
             Text {
                 id: undoNotice
                 Layout.fillWidth: true
@@ -457,6 +478,8 @@ Item {
                     iconOnly: controls.tight
                     text: Texts.tr("Pile")
                     ToolTip.text: Texts.tr("Pile (←)")
+                    // Tab reaches the tip about the arrow keys from here.
+                    KeyNavigation.tab: keysTipPopup.visible ? keysTipPopup.closeButton : null
                     onClicked: stack.decide("toss")
                 }
                 StackButton {

@@ -166,9 +166,14 @@ QQuickItem* entering(QQuickItem* candidate, bool forward) {
     return edge != nullptr ? edge : candidate;
 }
 
-// The position in stops of the last (forward) or first stop that is `from`
-// or inside it; -1 when none is.
+// The position of `from` in stops when it is a control that holds another
+// (a group's header and its action button); else of the last (forward) or
+// first stop that is `from` or inside it, such as a view and its rows; -1
+// when none is.
 qsizetype positionOf(const QList<QQuickItem*>& stops, const QQuickItem* from, bool forward) {
+    if (const qsizetype own = stops.indexOf(from); own >= 0 && !isView(from)) {
+        return own;
+    }
     qsizetype found = -1;
     for (qsizetype index = 0; index < stops.size(); ++index) {
         if (stops[index] == from || from->isAncestorOf(stops[index])) {

@@ -1,0 +1,50 @@
+import QtQuick
+
+// A line that says what an action just did. Each message takes the focus, so
+// that a screen reader reads it out, and is a stop for Tab while it shows.
+// Two texts take turns: a screen reader stays silent when only the words of
+// the text that has the focus change.
+FocusScope {
+    id: line
+
+    property color color: Theme.secondaryText
+    property int pixelSize: 11
+    property int horizontalAlignment: Text.AlignHCenter
+    // The message shown: one of the two texts holds it, the other is empty.
+    readonly property string text: first.text + second.text
+
+    implicitWidth: Math.max(first.implicitWidth, second.implicitWidth)
+    implicitHeight: text.length > 0 ? Math.max(first.implicitHeight, second.implicitHeight) : 0
+    visible: text.length > 0
+
+    // Shows the message and gives it the focus; an empty one clears the line.
+    function say(message) {
+        const next = first.text.length > 0 ? second : first
+        const previous = next === first ? second : first
+        next.text = message
+        if (message.length > 0) {
+            next.forceActiveFocus()
+        }
+        previous.text = ""
+    }
+
+    component Message: Text {
+        width: line.width
+        visible: text.length > 0
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: line.horizontalAlignment
+        font.pixelSize: line.pixelSize
+        color: line.color
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.focusable: true
+    }
+    Message {
+        id: first
+    }
+    Message {
+        id: second
+    }
+}
