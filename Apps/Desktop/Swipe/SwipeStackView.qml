@@ -589,6 +589,7 @@ Item {
         objectName: "keysTip"
         tip: keysTip
         target: keysTipAnchor
+        tabFrom: pileButton
         show: stack.visible && !keysTip.dismissed && stack.review !== null
               && stack.review.tutorialSeen && !tutorial.visible
     }
