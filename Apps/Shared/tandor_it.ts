@@ -308,6 +308,10 @@
         <translation>Accanto all'archivio c'è una cartella con lo stesso nome, quindi il suo contenuto è già sul disco.</translation>
     </message>
     <message>
+        <source>A move was cut short. Tandor kept what it left at %@</source>
+        <translation>Uno spostamento è stato interrotto. Tandor ha conservato ciò che ha lasciato in %@</translation>
+    </message>
+    <message>
         <source>A sorting folder can stay, move its files on, or offer them for the pile after a few days. History puts every move back.</source>
         <translation>Una cartella di smistamento può restare, spostare altrove i suoi file o proporli per la pila dopo qualche giorno. La Cronologia ripristina ogni spostamento.</translation>
     </message>
@@ -1987,6 +1991,10 @@
     <message>
         <source>Smart</source>
         <translation>Smart</translation>
+    </message>
+    <message>
+        <source>Some of it stayed where it was: %@</source>
+        <translation>Una parte è rimasta dov'era: %@</translation>
     </message>
     <message>
         <source>Something new is at %@. Move or rename it first; Tandor never overwrites files.</source>

@@ -162,16 +162,19 @@ void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
     save();
 }
 
-void CleanupHistory::restore(const UUID& id) {
+std::vector<std::string> CleanupHistory::restore(const UUID& id) {
     const std::lock_guard lock(mutex_);
+    std::vector<std::string> leftBehind;
     if (HistoryRecord* found = awayRecord(id)) {
-        if (const std::exception_ptr saveError = putBack(*found)) {
+        if (const std::exception_ptr saveError = putBack(*found, leftBehind)) {
             std::rethrow_exception(saveError);
         }
     }
+    return leftBehind;
 }
 
-std::exception_ptr CleanupHistory::putBack(HistoryRecord& record) {
+std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
+                                           std::vector<std::string>& leftBehind) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
     if (successor(record) || !isStillAway(record)) {
@@ -188,7 +191,7 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record) {
     }
     createFolders(paths::deletingLastComponent(originalPath));
     std::exception_ptr saveError;
-    putBacks_.putBack(record.id, trashedPath, originalPath, [&] {
+    MoveOutcome outcome = putBacks_.putBack(record.id, trashedPath, originalPath, [&] {
         record.restored = true;
         SystemTrasher::forgetTrashInfo(trashedPath, originalPath);
         try {
@@ -197,6 +200,7 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record) {
             saveError = std::current_exception();
         }
     });
+    leftBehind.insert(leftBehind.end(), outcome.leftBehind.begin(), outcome.leftBehind.end());
     return saveError;
 }
 
@@ -211,6 +215,7 @@ void CleanupHistory::settlePutBacks() {
             found->restored = true;
             SystemTrasher::forgetTrashInfo(found->trashedPath, found->originalPath);
         }
+        keptBySettling_.insert(keptBySettling_.end(), putBack.kept.begin(), putBack.kept.end());
     }
     try {
         save();
@@ -256,7 +261,7 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
         const HistoryRecord before = *found;
         std::exception_ptr saveError;
         try {
-            saveError = putBack(*found);
+            saveError = putBack(*found, result.leftBehind);
         } catch (const std::exception& error) {
             result.failed.push_back({before, error.what()});
             continue;

@@ -41,6 +41,9 @@ class CleanupHistory final {
     CleanupHistory& operator=(const CleanupHistory&) = delete;
 
     const std::string& fileURL() const { return file_.path(); }
+    // What the load's settling kept for a person to look at, as paths (see
+    // PutBackJournal::Settled::kept). Empty when it kept nothing.
+    const std::vector<std::string>& keptBySettling() const { return keptBySettling_; }
     std::vector<HistoryRecord> records() const;
     // The bytes of the records not put back.
     std::int64_t totalFreedBytes() const;
@@ -61,8 +64,8 @@ class CleanupHistory final {
     // when the original path lies in the home and a folder on its way now
     // leads out of it, FileError when a folder or the move fails (the record is
     // unchanged), and the save's error (the item is back and marked restored in
-    // memory).
-    void restore(const UUID& id);
+    // memory). Returns what of the item stayed where it was (see MoveOutcome).
+    std::vector<std::string> restore(const UUID& id);
 
     // The records grouped into sessions: sorted by date (ties keep their order),
     // a record joining the session before it when it follows the session's
@@ -88,8 +91,8 @@ class CleanupHistory final {
     // Moves the record's item back, marks it restored and saves before a put
     // back from another disk is let go (see PutBackJournal), or throws as
     // restore does with nothing changed. Returns the save's error. Lock held
-    // by the caller.
-    std::exception_ptr putBack(HistoryRecord& record);
+    // by the caller. Adds to leftBehind what of the item stayed where it was.
+    std::exception_ptr putBack(HistoryRecord& record, std::vector<std::string>& leftBehind);
     // Lock held by the caller.
     void save();
     // Marks the records put back by processes cut short as restored and saves.
@@ -111,6 +114,7 @@ class CleanupHistory final {
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
     std::unordered_map<std::string, LatestAt> latestAt_;
+    std::vector<std::string> keptBySettling_;
 };
 
 }  // namespace tandor

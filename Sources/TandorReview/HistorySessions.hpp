@@ -47,6 +47,8 @@ struct RestoreResult {
     // As each record was found before its restore, in the order of the ids given.
     std::vector<HistoryRecord> restored;
     std::vector<Failure> failed;
+    // What of the items that came back stayed where it was (see MoveOutcome).
+    std::vector<std::string> leftBehind;
     // Why the history could not be saved after items had come back. They are
     // back all the same and marked in memory; the next save that succeeds
     // writes them.

@@ -59,20 +59,24 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
     return written;
 }
 
-// Whether the put-back with key reached its place; removes what it left
-// hidden on the way.
-bool settleOne(const std::string& key, const Written& putBack) {
+// Whether the put-back with key reached its place, and what stayed; removes
+// what it left hidden on the way.
+PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
+    PutBackJournal::Settled settled{*putBack.recordID, false, key, {}};
     if (putBack.copy && FileIdentity::of(putBack.to) == putBack.copy) {
         // Only a complete copy takes its name.
-        for (const auto& path : finishCutRemoval(putBack.from, putBack.item, putBack.to,
-                                                 CrossDeviceMove::setAsidePrefix(key))) {
+        settled.isBack = true;
+        settled.kept = finishCutRemoval(putBack.from, putBack.item, putBack.to,
+                                        CrossDeviceMove::setAsidePrefix(key));
+        for (const auto& path : settled.kept) {
             tellKept(path);
         }
-        return true;
+    } else if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
+                                                 CrossDeviceMove::temporaryName(key), putBack.copy,
+                                                 putBack.from)) {
+        settled.kept.push_back(std::move(*copy));
     }
-    removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
-                          CrossDeviceMove::temporaryName(key), putBack.copy, putBack.from);
-    return false;
+    return settled;
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ std::vector<PutBackJournal::Settled> PutBackJournal::settle() const {
             }
             isAnyPending = true;
             if (!PlanLock::isHeld(path_, *id)) {
-                settled.push_back({*putBack.recordID, settleOne(key, putBack), key});
+                settled.push_back(settleOne(key, putBack));
             }
         }
         if (!isAnyPending) {

@@ -37,6 +37,9 @@ class PutBackJournal {
         bool isBack = false;
         // The put-back's own, for release.
         std::string key;
+        // What stayed for a person to look at: what of the item stayed at its
+        // away place, or the unfinished copy that could not go.
+        std::vector<std::string> kept;
     };
 
     // "<name>.putback" beside the store's file at storePath; computed only.
@@ -55,8 +58,8 @@ class PutBackJournal {
     // copy took its place is back, and its removal is finished where that is
     // safe (see finishCutRemoval); any other is not, and its unfinished copy
     // goes (see removeCopyLeftByAKill). What stays is said on the standard
-    // error. Never throws: a journal that cannot be read is left for the next
-    // load.
+    // error and listed in kept. Never throws: a journal that cannot be read
+    // is left for the next load.
     std::vector<Settled> settle() const;
 
     // Lets the settled put-backs go once the store has recorded them: the

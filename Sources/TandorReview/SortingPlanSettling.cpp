@@ -8,7 +8,7 @@
 
 namespace tandor {
 
-std::optional<MoveRecord> settledRecord(const SortingPlan& plan) {
+std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std::string>& kept) {
     MoveRecord record = plan.record;
     if (paths::deletingLastComponent(record.movedPath) != plan.destination || !record.identity) {
         return std::nullopt;
@@ -25,9 +25,13 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan) {
         record.leftBehind = finishCutRemoval(record.originalPath, record.identity, record.movedPath,
                                              CrossDeviceMove::setAsidePrefix(record.id.string()));
         record.identity = there;
+        kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;
     }
-    removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath);
+    if (auto copy =
+            removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath)) {
+        kept.push_back(std::move(*copy));
+    }
     return std::nullopt;
 }
 

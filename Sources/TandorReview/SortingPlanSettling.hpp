@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "TandorReview/MoveRecord.hpp"
 #include "TandorReview/SortingPlan.hpp"
@@ -15,8 +17,10 @@ namespace tandor {
 // itself, which takes that name only once complete. Its removal cut short is
 // finished where that is safe, and what stayed is recorded as left behind
 // (see finishCutRemoval). An unfinished copy to another disk is removed and
-// never recorded (see removeCopyLeftByAKill).
+// never recorded (see removeCopyLeftByAKill). Adds to kept each path that
+// stayed for a person to look at: what the record lists as left behind, or
+// the unfinished copy that could not go.
 // Whatever else took the moved path is no item of the move.
-std::optional<MoveRecord> settledRecord(const SortingPlan& plan);
+std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std::string>& kept);
 
 }  // namespace tandor

@@ -380,7 +380,7 @@ void SortingStore::settle() {
         if (PlanLock::isHeld(file_.path(), planned.record.id)) {
             continue;
         }
-        if (auto moved = settledRecord(planned)) {
+        if (auto moved = settledRecord(planned, keptBySettling_)) {
             changes_.apply(saved_, recording(*moved, planned.destination));
         } else {
             changes_.apply(saved_, abandoning(planned.record.id));
@@ -390,6 +390,7 @@ void SortingStore::settle() {
         if (putBack.isBack) {
             changes_.apply(saved_, undoing(putBack.recordID));
         }
+        keptBySettling_.insert(keptBySettling_.end(), putBack.kept.begin(), putBack.kept.end());
     }
     try {
         changes_.save(file_, saved_, decodeSaved, encodeSaved);

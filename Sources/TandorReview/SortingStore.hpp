@@ -105,6 +105,10 @@ class SortingStore final {
     explicit SortingStore(std::string fileURL);
 
     const std::string& fileURL() const { return file_.path(); }
+    // What the load's settling kept for a person to look at, as paths: what a
+    // move or put-back cut short left at its source, or an unfinished copy
+    // that could not go. Empty when it kept nothing.
+    const std::vector<std::string>& keptBySettling() const { return keptBySettling_; }
 
     std::vector<SortingFolder> folders() const;
     std::vector<MoveRecord> moves() const;
@@ -225,6 +229,7 @@ class SortingStore final {
     mutable std::mutex lock_;
     Saved saved_;
     StoreChanges<Saved> changes_;
+    std::vector<std::string> keptBySettling_;
 };
 
 }  // namespace tandor

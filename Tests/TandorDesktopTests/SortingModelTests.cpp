@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "SettingsFolder.hpp"
@@ -21,7 +23,10 @@
 #include "Sorting/SortingModel.hpp"
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
+#include "TandorReview/StoreJournal.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -396,6 +401,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FinishText>& shown) {
         return std::string(shown.param.name);
     });
+
+struct DoneText {
+    const char* name;
+    std::vector<std::string> leftBehind;
+    std::optional<std::string> saveError;
+    const char* english;
+    const char* italian;
+};
+
+class SortingDoneText : public ::testing::TestWithParam<DoneText> {};
+
+TEST_P(SortingDoneText, SaysWhatStayedWhereItWas) {
+    for (const auto& [language, message] :
+         {std::pair{"en", GetParam().english}, std::pair{"it", GetParam().italian}}) {
+        ui::Texts::setLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(
+            SortingText::doneMessage(GetParam().leftBehind, GetParam().saveError).toStdString(),
+            message);
+    }
+    ui::Texts::setLanguage(QStringLiteral("en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SortingDoneText,
+    ::testing::Values(
+        DoneText{"AllOfIt", {}, std::nullopt, "", ""},
+        DoneText{"PartOfIt",
+                 {"/home/ann/tree/sub", "/home/ann/.tandor-removing-1"},
+                 std::nullopt,
+                 "Some of it stayed where it was: /home/ann/tree/sub, /home/ann/.tandor-removing-1",
+                 "Una parte è rimasta dov'era: /home/ann/tree/sub, /home/ann/.tandor-removing-1"},
+        DoneText{"PartOfItNotSaved",
+                 {"/home/ann/tree/sub"},
+                 "Disk full.",
+                 "Some of it stayed where it was: /home/ann/tree/sub Could not save the list of "
+                 "sorting folders: Disk full.",
+                 "Una parte è rimasta dov'era: /home/ann/tree/sub Impossibile salvare l'elenco "
+                 "delle cartelle di smistamento: Disk full."}),
+    [](const ::testing::TestParamInfo<DoneText>& shown) { return std::string(shown.param.name); });
+
+// A move killed before its copy announced itself, whose private name holds a
+// file that is no part of a copy: the next model's load keeps it and says
+// where, once.
+TEST_F(SortingModelTest, SaysOnceWhatTheLoadKeptOfAMoveCutShort) {
+    const std::string original = file("a.txt", "a");
+    const UUID id = UUID::random();
+    const nlohmann::json planned = {{"id", id.string()},
+                                    {"originalPath", original},
+                                    {"movedPath", home / "Sorting/a.txt"},
+                                    {"bytes", 1},
+                                    {"date", "2025-01-02T03:04:05Z"},
+                                    {"undone", false},
+                                    {"device", FileIdentity::of(original)->device},
+                                    {"inode", FileIdentity::of(original)->inode}};
+    writeFile(StoreJournal::pathFor(SortingStore::defaultURL()),
+              StoreJournal::line({{"planned", planned}, {"recent", home / "Sorting"}}));
+    const std::string kept = home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string()));
+    writeFile(kept, "mine");
+
+    EXPECT_EQ(makeModel()->message().toStdString(),
+              "A move was cut short. Tandor kept what it left at " + kept);
+    EXPECT_EQ(contentsOf(kept), "mine");
+    EXPECT_EQ(contentsOf(original), "a");
+    EXPECT_TRUE(makeModel()->message().isEmpty());
+}
 
 TEST_F(SortingModelTest, FinishingOffersThePileWhatItDoesNotCoverAndCountsEveryOffer) {
     const auto model = makeModel();

@@ -381,11 +381,13 @@ TEST(SortingPlanSettling, ACopyToAnotherDiskIsRecordedWithTheItemLeftBehind) {
     writeFile(copy, "a");
     announceCopy(id, copy, true);
 
-    const auto moves = SortingStore(SortingStore::defaultURL()).moves();
+    const SortingStore store(SortingStore::defaultURL());
+    const auto moves = store.moves();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].movedPath, copy);
     EXPECT_EQ(moves[0].leftBehind, std::vector<std::string>{original});
     EXPECT_EQ(moves[0].identity, FileIdentity::of(copy));
+    EXPECT_EQ(store.keptBySettling(), std::vector<std::string>{original});
 }
 
 // Plans whose item is on another disk than their destination, settled by the
@@ -396,6 +398,8 @@ struct Kept {
     std::vector<std::string> files;
     // The names the Sorting folder holds afterwards.
     std::vector<std::string> inSorting;
+    // What the load says it kept at the copy's private name.
+    std::vector<std::string> reported;
 };
 
 struct CopyPlanCase {
@@ -426,7 +430,9 @@ TEST_P(SortingCopyPlanSettling, RecordsNothingTheMoveDidNotCopy) {
         before[path] = testing::contentsOf(path);
     }
 
-    EXPECT_THAT(SortingStore(SortingStore::defaultURL()).moves(), IsEmpty());
+    const SortingStore store(SortingStore::defaultURL());
+    EXPECT_THAT(store.moves(), IsEmpty());
+    EXPECT_EQ(store.keptBySettling(), kept.reported);
     EXPECT_EQ(testing::contentsOf(original), "a");
     for (const auto& path : kept.files) {
         EXPECT_EQ(testing::contentsOf(path), before[path]) << path;
@@ -446,13 +452,13 @@ INSTANTIATE_TEST_SUITE_P(
                          writeFile(home / "Documents/thesis.pdf", "thesis");
                          leavePlan(original, home / "Documents/thesis.pdf",
                                    FileIdentity::of(original), home / "Sorting");
-                         return Kept{{home / "Documents/thesis.pdf"}, {}};
+                         return Kept{{home / "Documents/thesis.pdf"}, {}, {}};
                      }},
         CopyPlanCase{"AFileThatTookTheMovedPathLater",
                      [](const FixtureHome& home, const std::string& original) {
                          leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
                          writeFile(home / "Sorting/a.txt", "saved later");
-                         return Kept{{home / "Sorting/a.txt"}, {"a.txt"}};
+                         return Kept{{home / "Sorting/a.txt"}, {"a.txt"}, {}};
                      }},
         CopyPlanCase{"AnUnfinishedCopy",
                      [](const FixtureHome& home, const std::string& original) {
@@ -472,14 +478,15 @@ INSTANTIATE_TEST_SUITE_P(
                              home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "");
                          return Kept{};
                      }},
-        CopyPlanCase{"AFileWithContentsAtAnUnannouncedCopysName",
-                     [](const FixtureHome& home, const std::string& original) {
-                         const UUID id = leavePlan(original, home / "Sorting/a.txt",
-                                                   FileIdentity::of(original));
-                         const std::string name = CrossDeviceMove::temporaryName(id.string());
-                         writeFile(home / ("Sorting/" + name), "mine");
-                         return Kept{{home / ("Sorting/" + name)}, {name}};
-                     }},
+        CopyPlanCase{
+            "AFileWithContentsAtAnUnannouncedCopysName",
+            [](const FixtureHome& home, const std::string& original) {
+                const UUID id =
+                    leavePlan(original, home / "Sorting/a.txt", FileIdentity::of(original));
+                const std::string name = CrossDeviceMove::temporaryName(id.string());
+                writeFile(home / ("Sorting/" + name), "mine");
+                return Kept{{home / ("Sorting/" + name)}, {name}, {home / ("Sorting/" + name)}};
+            }},
         CopyPlanCase{
             "APartCopyWhoseAnnouncementNamesAnotherFile",
             [](const FixtureHome& home, const std::string& original) {
@@ -488,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
                 writeFile(home / ("Sorting/" + CrossDeviceMove::temporaryName(id.string())), "a");
                 writeFile(home / "elsewhere.txt", "elsewhere");
                 announceCopy(id, home / "elsewhere.txt", false);
-                return Kept{{home / "elsewhere.txt"}, {}};
+                return Kept{{home / "elsewhere.txt"}, {}, {}};
             }},
         CopyPlanCase{
             "APartCopyWhoseAnnouncementIsDamaged",
@@ -514,7 +521,8 @@ INSTANTIATE_TEST_SUITE_P(
                          std::filesystem::rename(copy, home / "Sorting/moved away");
                          writeFile(copy + "/mine.txt", "mine");
                          return Kept{{home / "Sorting/moved away/part.txt", copy + "/mine.txt"},
-                                     {"moved away", paths::lastComponent(copy)}};
+                                     {"moved away", paths::lastComponent(copy)},
+                                     {copy}};
                      }}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -6,6 +6,7 @@
 
 #include "History/RuleTitle.hpp"
 #include "Support/FileManagerReveal.hpp"
+#include "Support/KeptText.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
@@ -79,10 +80,10 @@ QString helpText(RestoreStatus status, const std::string& originalPath) {
     return {};
 }
 
-// What a restore did: what came back, then what did not and why, then that
-// the history could not be saved after it, then the hint to scan again when
-// Browse cannot show all of it yet. A restore that brought nothing back
-// starts with its failures.
+// What a restore did: what came back, then what did not and why, then what
+// of it stayed where it was, then that the history could not be saved after
+// it, then the hint to scan again when Browse cannot show all of it yet. A restore that brought
+// nothing back starts with its failures.
 QString restoreMessage(const RestoreResult& result, bool allShown) {
     QStringList pieces;
     if (result.restored.size() == 1) {
@@ -100,6 +101,9 @@ QString restoreMessage(const RestoreResult& result, bool allShown) {
         for (const auto& failure : result.failed) {
             pieces << ui::fromEngine(failure.error);
         }
+    }
+    if (!result.leftBehind.empty()) {
+        pieces << KeptText::stayed(result.leftBehind);
     }
     if (result.saveError) {
         pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
@@ -189,6 +193,12 @@ void HistoryModel::reload() {
         setLoadError(ui::Texts::tr(QStringLiteral("Could not read the cleanup history: %@"),
                                    {ui::fromEngine(error.what())}));
         return;
+    }
+    if (!opened->keptBySettling().empty()) {
+        // Said once: the load that settled let the put-backs go.
+        const QString kept = KeptText::keptByLoad(opened->keptBySettling());
+        message_ = message_.isEmpty() ? kept : message_ + QLatin1Char(' ') + kept;
+        emit messageChanged();
     }
     std::vector<HistoryRecord> records = opened->records();
     // Two or three lstat calls a record: a long history asks them in parallel.

@@ -40,7 +40,8 @@ class HistoryModel : public QAbstractListModel {
     // "Nothing moved yet." or the total still in the Trash over the sessions.
     Q_PROPERTY(QString summary READ summary NOTIFY historyChanged)
     Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY historyChanged)
-    // The result of the last restore; empty when there was none.
+    // The result of the last restore, and what a load kept of a put-back cut
+    // short; empty when there was none.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // Why the last reload failed; empty after a good one.
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)

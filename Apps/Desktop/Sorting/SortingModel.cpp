@@ -21,6 +21,7 @@
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/KeptText.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
@@ -167,6 +168,8 @@ SortingModel::SortingModel(Services services, QObject* parent)
     reload();
     if (!store_) {
         setMessage(ui::Texts::tr(QStringLiteral("Could not open the list of sorting folders.")));
+    } else {
+        setMessage(KeptText::keptByLoad(store_->keptBySettling()));
     }
 }
 
@@ -362,33 +365,32 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
     // afterwards, read on the worker too.
     using Outcome = std::pair<std::variant<std::exception_ptr, SortingStore::MoveResult>, Lists>;
     auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(
-        watcher, &QFutureWatcher<Outcome>::finished, this,
-        [this, watcher, done = std::move(done), publishedBefore = publications_] {
-            watcher->deleteLater();
-            Outcome outcome = watcher->result();
-            setMoving(false);
-            // A put back or another change made here meanwhile is newer than
-            // what the worker read.
-            if (publications_ == publishedBefore) {
-                publish(std::move(outcome.second));
-            } else {
-                reload();
-            }
-            if (auto* error = std::get_if<std::exception_ptr>(&outcome.first)) {
-                try {
-                    std::rethrow_exception(*error);
-                } catch (const std::exception& thrown) {
-                    setMessage(SortingText::failure(thrown, services_.home));
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this,
+            [this, watcher, done = std::move(done), publishedBefore = publications_] {
+                watcher->deleteLater();
+                Outcome outcome = watcher->result();
+                setMoving(false);
+                // A put back or another change made here meanwhile is newer than
+                // what the worker read.
+                if (publications_ == publishedBefore) {
+                    publish(std::move(outcome.second));
+                } else {
+                    reload();
                 }
-                done(std::nullopt);
-                return;
-            }
-            auto& moved = std::get<SortingStore::MoveResult>(outcome.first);
-            setMessage(moved.saveError ? SortingText::couldNotSave(*moved.saveError) : QString());
-            emit itemMoved(moved.record.originalPath, moved.record.movedPath);
-            done(std::move(moved.record));
-        });
+                if (auto* error = std::get_if<std::exception_ptr>(&outcome.first)) {
+                    try {
+                        std::rethrow_exception(*error);
+                    } catch (const std::exception& thrown) {
+                        setMessage(SortingText::failure(thrown, services_.home));
+                    }
+                    done(std::nullopt);
+                    return;
+                }
+                auto& moved = std::get<SortingStore::MoveResult>(outcome.first);
+                setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.saveError));
+                emit itemMoved(moved.record.originalPath, moved.record.movedPath);
+                done(std::move(moved.record));
+            });
     watcher->setFuture(QtConcurrent::run(
         BackgroundPool::shared(),
         [store = store_, path, bytes, id = *destinationID_, now = services_.now()]() -> Outcome {
@@ -411,7 +413,7 @@ bool SortingModel::undo(const UUID& id) {
         found == moves_.end() ? std::nullopt : std::optional<MoveRecord>(*found);
     try {
         const SortingStore::UndoResult undone = store_->undo(id);
-        setMessage(undone.saveError ? SortingText::couldNotSave(*undone.saveError) : QString());
+        setMessage(SortingText::doneMessage(undone.leftBehind, undone.saveError));
         reload();
         if (record) {
             emit itemMoved(record->movedPath, record->originalPath);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "Support/KeptText.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -12,6 +13,18 @@ namespace tandor::SortingText {
 QString couldNotSave(const std::string& error) {
     return ui::Texts::tr(QStringLiteral("Could not save the list of sorting folders: %@"),
                          {ui::fromEngine(error)});
+}
+
+QString doneMessage(const std::vector<std::string>& leftBehind,
+                    const std::optional<std::string>& saveError) {
+    QStringList pieces;
+    if (!leftBehind.empty()) {
+        pieces << KeptText::stayed(leftBehind);
+    }
+    if (saveError) {
+        pieces << couldNotSave(*saveError);
+    }
+    return pieces.join(QLatin1Char(' '));
 }
 
 QString failure(const std::exception& error, const std::string& home) {
@@ -67,6 +80,13 @@ QString finishMessage(const SortingStore::FinishResult& result, const std::strin
             {qlonglong(result.moved.size())});
     } else {
         pieces << ui::Texts::tr(QStringLiteral("%@ stays as a normal folder."), {folder});
+    }
+    std::vector<std::string> leftBehind;
+    for (const auto& record : result.moved) {
+        leftBehind.insert(leftBehind.end(), record.leftBehind.begin(), record.leftBehind.end());
+    }
+    if (!leftBehind.empty()) {
+        pieces << KeptText::stayed(leftBehind);
     }
     if (result.recordError) {
         pieces << ui::Texts::tr(

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TandorReview/SortingStore.hpp"
 
@@ -11,6 +12,11 @@ namespace tandor::SortingText {
 
 // "Could not save the list of sorting folders: %@" with the save's error.
 QString couldNotSave(const std::string& error);
+
+// What to say after a move or put-back that happened: what of it stayed where
+// it was, then the save's error; empty when both are empty.
+QString doneMessage(const std::vector<std::string>& leftBehind,
+                    const std::optional<std::string>& saveError);
 
 // What to say when an operation threw error: why nothing moved when the move
 // could not be recorded first or the item at a moved path is another, with
@@ -24,9 +30,9 @@ QString linkRefused(const std::string& path, const std::optional<std::string>& t
 
 // What finishing the folder named name did: what moved on and what failed,
 // else what waits on the pile, else what moved on, else that the folder stays;
-// then why moving on stopped, if moves could not be recorded, and the save's
-// error, if the list could not be saved. Moves that happened are said even
-// when others failed.
+// then what of the files moved on stayed in the folder, then why moving on stopped, if moves could
+// not be recorded, and the save's error, if the list could not be saved. Moves that happened are
+// said even when others failed.
 QString finishMessage(const SortingStore::FinishResult& result, const std::string& name);
 
 }  // namespace tandor::SortingText

@@ -1,5 +1,6 @@
 # What every screen shares: the pool of background work, pooled image
-# responses, the file manager reveal and what it says when nothing answered, the review pile with its commit, and the
+# responses, the file manager reveal and what it says when nothing answered,
+# what a move or load left behind, the review pile with its commit, and the
 # record of what Tandor changed on disk since the tree was made.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
@@ -14,6 +15,8 @@ list(APPEND TANDOR_UI_SOURCES
   Support/FileManagerReveal.cpp
   Support/InstalledThumbnailers.hpp
   Support/InstalledThumbnailers.cpp
+  Support/KeptText.hpp
+  Support/KeptText.cpp
   Support/PictureFile.hpp
   Support/PictureFile.cpp
   Support/PngText.hpp

@@ -1,0 +1,34 @@
+#include "Support/KeptText.hpp"
+
+#include <QStringList>
+
+#include "TandorShared/DisplayText.hpp"
+#include "TandorShared/Texts.hpp"
+
+namespace tandor::KeptText {
+namespace {
+
+// The whole paths: a private name in one of them is where the data is.
+QString pathList(const std::vector<std::string>& paths) {
+    QStringList shown;
+    for (const auto& path : paths) {
+        shown << ui::displayPath(path);
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString stayed(const std::vector<std::string>& paths) {
+    return ui::Texts::tr(QStringLiteral("Some of it stayed where it was: %@"), {pathList(paths)});
+}
+
+QString keptByLoad(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return {};
+    }
+    return ui::Texts::tr(QStringLiteral("A move was cut short. Tandor kept what it left at %@"),
+                         {pathList(paths)});
+}
+
+}  // namespace tandor::KeptText

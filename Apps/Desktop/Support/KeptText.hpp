@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace tandor::KeptText {
+
+// "Some of it stayed where it was: %@" with the paths a move or put-back left
+// behind (not empty).
+QString stayed(const std::vector<std::string>& paths);
+
+// "A move was cut short. Tandor kept what it left at %@" with the paths a
+// load's settling kept; empty when it kept nothing.
+QString keptByLoad(const std::vector<std::string>& paths);
+
+}  // namespace tandor::KeptText
