@@ -10,6 +10,10 @@ FocusScope {
     property color color: Theme.secondaryText
     property int pixelSize: 11
     property int horizontalAlignment: Text.AlignHCenter
+    // A line kept to one row elides what does not fit; a screen reader still
+    // reads the whole message.
+    property int wrapMode: Text.Wrap
+    property int elide: Text.ElideNone
     // The message shown: one of the two texts holds it, the other is empty.
     readonly property string text: first.text + second.text
 
@@ -32,7 +36,8 @@ FocusScope {
         width: line.width
         visible: text.length > 0
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: line.wrapMode
+        elide: line.elide
         horizontalAlignment: line.horizontalAlignment
         font.pixelSize: line.pixelSize
         color: line.color

@@ -236,13 +236,30 @@ Item {
                         }
                     }
                 }
-                Text {
-                    visible: text.length > 0
-                    text: stack.review ? stack.review.tossedText : ""
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font.pixelSize: 11
-                    color: Theme.secondaryText
+                // What this deck put on the pile, and what the last decision
+                // did with the card that came next, on one line: in a short
+                // window the controls keep their place under the card.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: tossed.text.length > 0 || decisionLine.text.length > 0
+                    Text {
+                        id: tossed
+                        visible: text.length > 0
+                        text: stack.review ? stack.review.tossedText : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font.pixelSize: 11
+                        color: Theme.secondaryText
+                    }
+                    SpokenLine {
+                        id: decisionLine
+                        objectName: "decisionLine"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                    }
                 }
             }
 
@@ -409,13 +426,6 @@ Item {
                         onFinished: flyer.visible = false
                     }
                 }
-            }
-
-            // What the last decision did and the card that came next.
-            SpokenLine {
-                id: decisionLine
-                objectName: "decisionLine"
-                Layout.fillWidth: true
             }
 
             Text {
