@@ -244,6 +244,20 @@ TEST_F(TutorialSheetTest, HelpOpensTheTourAndSkipClosesItForGood) {
     EXPECT_FALSE(QSettings().value("tutorialOpen").toBool());
 }
 
+// Left open when Tandor quit, the sheet opens at launch over the welcome,
+// whose Scan button must not take the keys from it.
+TEST_F(TutorialSheetTest, OpenAtLaunchItKeepsTheKeys) {
+    QSettings().setValue("didFinishOnboarding", true);
+    QSettings().setValue("tutorialOpen", true);
+    load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(item("sheetTour")));
+    settle();
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 2000));
+    EXPECT_FALSE(QSettings().value("tutorialOpen").toBool());
+}
+
 TEST_F(TutorialSheetTest, WithReduceMotionTheDemonstrationsShowTheirFinalPictureAtOnce) {
     QSettings().setValue("didFinishOnboarding", true);
     QSettings().setValue("reduceMotion", true);

@@ -42,6 +42,9 @@ Popup {
     width: within ? Math.min(280, within.width - 2 * margins) : 280
     padding: 12
     closePolicy: Popup.NoAutoClose
+    // Beneath every other popup: a sheet or dialog opened while the tip shows
+    // must not have its buttons covered.
+    z: -1
     // Named by its title for a screen reader, which counts it among the
     // window's dialogs. Qt 6.4 reads the name from the item that draws the
     // popup, not from the popup.

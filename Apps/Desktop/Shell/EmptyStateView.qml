@@ -12,13 +12,21 @@ Item {
 
     // The welcome's one action holds the focus that nothing else holds, at
     // launch and after the onboarding, so that a screen reader starts there
-    // and Return scans.
+    // and Return scans. A sheet open at launch keeps the keys.
     Component.onCompleted: Qt.callLater(() => {
         const focused = emptyState.Window.activeFocusItem
-        if (focused === null || !focused.activeFocusOnTab) {
+        if (focused === null || !(focused.activeFocusOnTab || isInAPopup(focused))) {
             scanHomeButton.forceActiveFocus(Qt.OtherFocusReason)
         }
     })
+
+    function isInAPopup(item) {
+        for (let above = item; above !== null; above = above.parent) {
+            if (above === emptyState.Overlay.overlay)
+                return true
+        }
+        return false
+    }
 
     Glass {
         id: panel
