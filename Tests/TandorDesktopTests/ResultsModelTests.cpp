@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Pile/PileCommit.hpp"
+#include "Pile/PileListModel.hpp"
 #include "Results/CategoryListModel.hpp"
 #include "Results/FeatureTip.hpp"
-#include "Results/PileListModel.hpp"
 #include "Results/ResultsText.hpp"
 #include "Results/SuggestionListModel.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorAnalyzers/FileClassifier.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorShared/Texts.hpp"

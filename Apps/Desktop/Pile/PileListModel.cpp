@@ -1,11 +1,11 @@
-#include "Results/PileListModel.hpp"
+#include "Pile/PileListModel.hpp"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
+#include "Pile/PileCommit.hpp"
 #include "Results/ResultsText.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/TildePath.hpp"
