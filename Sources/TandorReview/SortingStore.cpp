@@ -14,6 +14,7 @@
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/PlanLock.hpp"
+#include "TandorReview/SortingItemPresence.hpp"
 #include "TandorReview/SortingPlanSettling.hpp"
 
 namespace tandor {
@@ -124,10 +125,16 @@ std::optional<SortingFolder> SortingStore::folder(const UUID& id) const {
 }
 
 std::vector<MoveRecord> SortingStore::items(const UUID& folderID) const {
-    std::vector<MoveRecord> found = moves();
-    std::erase_if(found, [&](const MoveRecord& record) {
-        return record.folderID != folderID || record.undone || !FileMover::exists(record.movedPath);
-    });
+    std::vector<MoveRecord> intoFolder = moves();
+    std::erase_if(intoFolder,
+                  [&](const MoveRecord& record) { return record.folderID != folderID; });
+    const std::vector<char> present = itemsStillInTheirFolders(intoFolder);
+    std::vector<MoveRecord> found;
+    for (std::size_t index = 0; index < intoFolder.size(); ++index) {
+        if (present[index]) {
+            found.push_back(std::move(intoFolder[index]));
+        }
+    }
     return found;
 }
 

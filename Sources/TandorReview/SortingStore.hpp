@@ -116,7 +116,7 @@ class SortingStore final {
     std::vector<std::string> recentDestinations() const;
     std::optional<SortingFolder> folder(const UUID& id) const;
     // The moves into the folder that are not undone and whose item is still at
-    // its moved path.
+    // its moved path (see itemsStillInTheirFolders).
     std::vector<MoveRecord> items(const UUID& folderID) const;
     // The pileAfter folders that are due at now, in folder order.
     std::vector<SortingFolder> dueFolders(Date now) const;
