@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
-#include "Support/PileModel.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TrashBenchSupport.hpp"
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/MoveRecord.hpp"
@@ -19,6 +21,13 @@ struct SortingPlan {
     std::optional<FileIdentity> copy;
     // The copy was complete before it took the name of the record's movedPath.
     bool copyComplete = false;
+
+    // The plan as one JSON object: the record at recordKey, the destination
+    // at "recent", and "copy" with "copyComplete" once a copy announced itself.
+    nlohmann::json encoded(std::string_view recordKey) const;
+    // Reads what encoded wrote; "copyComplete" may be missing beside "copy".
+    // Throws DecodingError.
+    static SortingPlan decode(const nlohmann::json& value, std::string_view recordKey);
 };
 
 }  // namespace tandor

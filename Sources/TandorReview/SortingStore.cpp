@@ -9,13 +9,12 @@
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/FileIdentity.hpp"
-#include "TandorCore/JSONDecoding.hpp"
-#include "TandorCore/PathJSON.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/PlanLock.hpp"
+#include "TandorReview/SortingItemPresence.hpp"
 #include "TandorReview/SortingPlanSettling.hpp"
 
 namespace tandor {
@@ -91,8 +90,10 @@ void SortingStore::checkMoveOnTarget(const SortingFolder& folder, const std::str
 SortingStore::SortingStore(std::string fileURL)
     : file_(std::move(fileURL)),
       putBacks_(file_.path()),
-      changes_(StoreJournal(StoreJournal::pathFor(file_.path())), decodeLine) {
-    if (auto loaded = changes_.load(file_, decodeSaved)) {
+      changes_(StoreJournal(StoreJournal::pathFor(file_.path())), [](const nlohmann::json& line) {
+          return Saved::recordedBy(SortingJournalLine::decode(line));
+      }) {
+    if (auto loaded = changes_.load(file_, Saved::decode)) {
         saved_ = std::move(*loaded);
     }
     settle();
@@ -124,10 +125,16 @@ std::optional<SortingFolder> SortingStore::folder(const UUID& id) const {
 }
 
 std::vector<MoveRecord> SortingStore::items(const UUID& folderID) const {
-    std::vector<MoveRecord> found = moves();
-    std::erase_if(found, [&](const MoveRecord& record) {
-        return record.folderID != folderID || record.undone || !FileMover::exists(record.movedPath);
-    });
+    std::vector<MoveRecord> intoFolder = moves();
+    std::erase_if(intoFolder,
+                  [&](const MoveRecord& record) { return record.folderID != folderID; });
+    const std::vector<char> present = itemsStillInTheirFolders(intoFolder);
+    std::vector<MoveRecord> found;
+    for (std::size_t index = 0; index < intoFolder.size(); ++index) {
+        if (present[index]) {
+            found.push_back(std::move(intoFolder[index]));
+        }
+    }
     return found;
 }
 
@@ -261,7 +268,7 @@ SortingStore::UndoResult SortingStore::undo(const UUID& id) {
     MoveOutcome outcome = putBacks_.putBack(id, found->movedPath, found->originalPath, [&] {
         // The item is back: a failed save must not report it as still moved.
         try {
-            mutate(undoing(id));
+            mutate(Saved::undoing(id));
         } catch (const std::exception& error) {
             result.saveError = error.what();
         }
@@ -331,10 +338,10 @@ void SortingStore::moveOn(const MoveRecord& item, const std::string& target, Dat
 void SortingStore::plan(const Planned& planned) {
     const std::lock_guard guard(lock_);
     try {
-        commitLine(planning(planned), encodePlanned(planned, "planned"));
+        commitLine(SortingJournalLine(SortingJournalLine::Planned{planned}));
     } catch (const std::exception& error) {
         // Nothing moves, so the plan must not stay in memory to be saved later.
-        changes_.apply(saved_, abandoning(planned.record.id));
+        changes_.apply(saved_, Saved::abandoning(planned.record.id));
         throw MoveError::notRecorded(planned.record.originalPath, error.what());
     }
 }
@@ -343,7 +350,7 @@ void SortingStore::announce(const Planned& planned, const FileIdentity& copy, bo
     const std::lock_guard guard(lock_);
     const UUID& id = planned.record.id;
     try {
-        commitLine(announcing(id, copy, complete), encodeAnnouncement(id, copy, complete));
+        commitLine(SortingJournalLine(SortingJournalLine::CopyAnnounced{id, copy, complete}));
     } catch (const std::exception& error) {
         throw MoveError::notRecorded(planned.record.originalPath, error.what());
     }
@@ -352,7 +359,7 @@ void SortingStore::announce(const Planned& planned, const FileIdentity& copy, bo
 void SortingStore::abandon(const UUID& id) {
     const std::lock_guard guard(lock_);
     try {
-        commitLine(abandoning(id), {{"abandoned", id.string()}});
+        commitLine(SortingJournalLine(SortingJournalLine::Abandoned{id}));
     } catch (const std::exception&) {
         // Stays pending for the next save; the next load drops the plan anyway.
     }
@@ -362,8 +369,7 @@ SortingStore::MoveResult SortingStore::record(MoveRecord moved, const std::strin
     // The item has moved: a failed save must not report it as not moved.
     try {
         const std::lock_guard guard(lock_);
-        commitLine(recording(moved, destination),
-                   {{"move", moved}, {"recent", pathToJSON(destination)}});
+        commitLine(SortingJournalLine(SortingJournalLine::Moved{moved, destination}));
     } catch (const std::exception& error) {
         return {std::move(moved), error.what()};
     }
@@ -381,19 +387,19 @@ void SortingStore::settle() {
             continue;
         }
         if (auto moved = settledRecord(planned, keptBySettling_)) {
-            changes_.apply(saved_, recording(*moved, planned.destination));
+            changes_.apply(saved_, Saved::recording(*moved, planned.destination));
         } else {
-            changes_.apply(saved_, abandoning(planned.record.id));
+            changes_.apply(saved_, Saved::abandoning(planned.record.id));
         }
     }
     for (const auto& putBack : putBacks) {
         if (putBack.isBack) {
-            changes_.apply(saved_, undoing(putBack.recordID));
+            changes_.apply(saved_, Saved::undoing(putBack.recordID));
         }
         keptBySettling_.insert(keptBySettling_.end(), putBack.kept.begin(), putBack.kept.end());
     }
     try {
-        changes_.save(file_, saved_, decodeSaved, encodeSaved);
+        changes_.save(file_, saved_, Saved::decode, Saved::encode);
         putBacks_.release(putBacks);
     } catch (const std::exception&) {
         // Written by the next save that succeeds; a load before it settles the
@@ -401,14 +407,14 @@ void SortingStore::settle() {
     }
 }
 
-void SortingStore::commitLine(StoreChanges<Saved>::Change change, const nlohmann::json& line) {
-    changes_.apply(saved_, std::move(change));
-    changes_.saveLine(file_, saved_, line, decodeSaved, encodeSaved);
+void SortingStore::commitLine(const SortingJournalLine& line) {
+    changes_.apply(saved_, Saved::recordedBy(line));
+    changes_.saveLine(file_, saved_, line.encoded(), Saved::decode, Saved::encode);
 }
 
 void SortingStore::commit(StoreChanges<Saved>::Change change) {
     changes_.apply(saved_, std::move(change));
-    changes_.save(file_, saved_, decodeSaved, encodeSaved);
+    changes_.save(file_, saved_, Saved::decode, Saved::encode);
 }
 
 void SortingStore::mutate(StoreChanges<Saved>::Change change) {

@@ -15,17 +15,19 @@
 #include "TandorReview/PutBackJournal.hpp"
 #include "TandorReview/ReviewPile.hpp"
 #include "TandorReview/SortingFolder.hpp"
+#include "TandorReview/SortingJournalLine.hpp"
 #include "TandorReview/SortingPlan.hpp"
+#include "TandorReview/SortingState.hpp"
 #include "TandorReview/StoreChanges.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
 
 // The sorting folders, the log of every move into them and the recently used
-// destinations, in "sorting.json" ({"folders", "moves", "recent"}, and
-// "planned" while moves are planned). A move is saved as lines of
-// "sorting.journal" beside it, folded into "sorting.json" by the next other
-// change or once the journal has grown long (see StoreJournal).
+// destinations, in "sorting.json" (see SortingState). A move is saved as
+// lines of "sorting.journal" beside it (see SortingJournalLine), folded into
+// "sorting.json" by the next other change or once the journal has grown long
+// (see StoreJournal).
 //
 // Each move is written ahead: its record, with the identity of the item at its
 // original place, is planned and synced to the disk before the item moves,
@@ -47,8 +49,6 @@ namespace tandor {
 // run outside the lock. The store never puts anything on the pile itself.
 class SortingStore final {
   public:
-    static constexpr std::size_t recentLimit = 6;
-
     struct Failure {
         std::string path;
         std::string error;
@@ -112,11 +112,11 @@ class SortingStore final {
 
     std::vector<SortingFolder> folders() const;
     std::vector<MoveRecord> moves() const;
-    // Most recently used first, at most recentLimit, no duplicates.
+    // Most recently used first, at most SortingState::recentLimit, no duplicates.
     std::vector<std::string> recentDestinations() const;
     std::optional<SortingFolder> folder(const UUID& id) const;
     // The moves into the folder that are not undone and whose item is still at
-    // its moved path.
+    // its moved path (see itemsStillInTheirFolders).
     std::vector<MoveRecord> items(const UUID& folderID) const;
     // The pileAfter folders that are due at now, in folder order.
     std::vector<SortingFolder> dueFolders(Date now) const;
@@ -167,44 +167,14 @@ class SortingStore final {
 
   private:
     using Planned = SortingPlan;
-
-    struct Saved {
-        std::vector<SortingFolder> folders;
-        std::vector<MoveRecord> moves;
-        std::vector<std::string> recent;
-        std::vector<Planned> planned;
-    };
-
-    static Saved decodeSaved(const nlohmann::json& value);
-    static nlohmann::json encodeSaved(const Saved& saved);
-    // Adds the move, or replaces the record of its id unless that is undone,
-    // drops its plan and puts destination
-    // first in the recent list: the change of a recorded move, also as read
-    // back from the journal ({"move": record, "recent": destination}).
-    static StoreChanges<Saved>::Change recording(const MoveRecord& moved,
-                                                 const std::string& destination);
-    // Adds the plan unless it is there ({"planned": record, "recent": destination}).
-    static StoreChanges<Saved>::Change planning(const Planned& planned);
-    // Notes on the plan what its copy to another disk announced: its top
-    // entry made ({"copying": id, "copy": identity}), or complete ("copied").
-    static StoreChanges<Saved>::Change announcing(const UUID& id, const FileIdentity& copy,
-                                                  bool complete);
-    static nlohmann::json encodeAnnouncement(const UUID& id, const FileIdentity& copy,
-                                             bool complete);
-    // Drops the plan of a move that did not happen ({"abandoned": id}).
-    static StoreChanges<Saved>::Change abandoning(const UUID& id);
-    // Marks the record of a move put back as undone.
-    static StoreChanges<Saved>::Change undoing(const UUID& id);
-    static StoreChanges<Saved>::Change decodeLine(const nlohmann::json& line);
-    static Planned decodePlanned(const nlohmann::json& value, std::string_view key);
-    static nlohmann::json encodePlanned(const Planned& planned, std::string_view key);
+    using Saved = SortingState;
 
     // Applies change and saves; the caller holds lock_.
     void commit(StoreChanges<Saved>::Change change);
     void mutate(StoreChanges<Saved>::Change change);
-    // Applies change and saves it as line of the journal: one short write
-    // however long the log. The caller holds lock_.
-    void commitLine(StoreChanges<Saved>::Change change, const nlohmann::json& line);
+    // Applies the change line records and saves it as that line of the
+    // journal: one short write however long the log. The caller holds lock_.
+    void commitLine(const SortingJournalLine& line);
     // Writes the plan to the disk before its item moves. Throws
     // MoveError::notRecorded, and nothing of the plan stays.
     void plan(const Planned& planned);

@@ -24,7 +24,7 @@
 #include "EveryScreen.hpp"
 #include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
-#include "Support/PileModel.hpp"
+#include "Pile/PileModel.hpp"
 
 // Qt 6.4 turns accessibility on only from a platform's bridge, when a screen
 // reader asks for it, and offers no public call that does what the bridge does

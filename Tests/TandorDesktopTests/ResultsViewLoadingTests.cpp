@@ -132,7 +132,7 @@ TEST(ResultsViewLoading, EachViewLoadsWithoutAWarningEmptyAndFilled) {
         shown.saveImage("categories");
     }
     {
-        ShownView shown("qrc:/Tandor/Results/PilePanel.qml");
+        ShownView shown("qrc:/Tandor/Pile/PilePanel.qml");
         ASSERT_NE(shown.view(), nullptr) << shown.error().toStdString();
         shown.setScanModel(&scanModel);
         scanModel.pile()->add(
@@ -143,7 +143,7 @@ TEST(ResultsViewLoading, EachViewLoadsWithoutAWarningEmptyAndFilled) {
         // Without a scan model every view shows nothing and says nothing.
         ShownView suggestions("qrc:/Tandor/Results/SuggestionsView.qml");
         ShownView categories("qrc:/Tandor/Results/CategoriesView.qml");
-        ShownView pile("qrc:/Tandor/Results/PilePanel.qml");
+        ShownView pile("qrc:/Tandor/Pile/PilePanel.qml");
         EXPECT_NE(pile.view(), nullptr);
     }
     EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << testing::allWarnings().toStdString();

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "ApplicationEngine.hpp"
+#include "Pile/PileCommit.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Shell/ScanModel.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"

@@ -293,6 +293,31 @@ TEST_F(SortingStoreTest, ItemsAreTheLiveMovesIntoThatFolder) {
     EXPECT_TRUE(store.items(UUID::random()).empty());
 }
 
+// Only items still at their moved place count, whether their folder holds
+// enough of them to be listed at once or few enough to be asked one by one;
+// a link whose target is gone is an item all the same.
+TEST_F(SortingStoreTest, ItemsAreThoseStillInTheFolderWhetherListedOrAskedOneByOne) {
+    const UUID many = store.addFolder(home / "Many", someDay).id;
+    const UUID few = store.addFolder(home / "Few", someDay).id;
+    std::vector<MoveRecord> intoMany;
+    std::vector<MoveRecord> intoFew;
+    for (int i = 0; i < 40; ++i) {
+        intoMany.push_back(store.move(file("m" + std::to_string(i)), 1, many, someDay).record);
+    }
+    for (int i = 0; i < 3; ++i) {
+        intoFew.push_back(store.move(file("f" + std::to_string(i)), 1, few, someDay).record);
+    }
+    store.undo(intoMany[3].id);
+    std::filesystem::remove(intoMany[0].movedPath);
+    std::filesystem::rename(intoMany[1].movedPath, home / "Many/renamed");
+    std::filesystem::remove(intoMany[2].movedPath);
+    std::filesystem::create_symlink(home / "gone", intoMany[2].movedPath);
+    std::filesystem::remove(intoFew[0].movedPath);
+
+    EXPECT_EQ(store.items(many).size(), 37u);
+    EXPECT_EQ(store.items(few).size(), 2u);
+}
+
 TEST_F(SortingStoreTest, FinishingAKeepOrPileAfterFolderForgetsOnlyTheEntry) {
     const auto keep = store.addFolder(home / "Keep", someDay);
     store.move(file("k.txt"), 1, keep.id, someDay);

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Browse/BrowseState.hpp"
+#include "Pile/PileModel.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
-#include "Support/PileModel.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorShared/DisplayText.hpp"

@@ -12,14 +12,6 @@ QString displayPath(const std::string& path) {
     return ui::displayPath(path);
 }
 
-QString displayName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || (slash + 1 == path.size() && path.size() == 1)) {
-        return displayPath(path);
-    }
-    return displayPath(path.substr(slash + 1));
-}
-
 QString bytesText(std::int64_t bytes) {
     return ui::Texts::byteCount(bytes);
 }

@@ -1,4 +1,4 @@
-# The result screens (suggestions, categories) and the pile pane with its tips.
+# The result screens (suggestions, categories) and the feature tips.
 list(APPEND TANDOR_UI_SOURCES
   Results/CategoryListModel.cpp
   Results/CategoryListModel.hpp
@@ -6,8 +6,6 @@ list(APPEND TANDOR_UI_SOURCES
   Results/FeatureTip.hpp
   Results/KindDetailModel.cpp
   Results/KindDetailModel.hpp
-  Results/PileListModel.cpp
-  Results/PileListModel.hpp
   Results/ResultsText.cpp
   Results/ResultsText.hpp
   Results/SuggestionListModel.cpp
@@ -16,7 +14,6 @@ list(APPEND TANDOR_UI_SOURCES
 list(APPEND TANDOR_UI_QML
   Results/CategoriesView.qml
   Results/FeatureTipPopup.qml
-  Results/PilePanel.qml
   Results/SafetyIcon.qml
   Results/SuggestionCard.qml
   Results/SuggestionsView.qml

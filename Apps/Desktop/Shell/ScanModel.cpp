@@ -11,8 +11,8 @@
 #include <exception>
 #include <memory>
 
+#include "Pile/PileCommit.hpp"
 #include "Shell/HomeScan.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorScanner/ScanError.hpp"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "Pile/PileModel.hpp"
 #include "Support/DiskChanges.hpp"
-#include "Support/PileModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorAnalyzers/StorageBreakdown.hpp"
 #include "TandorCore/FileNode.hpp"

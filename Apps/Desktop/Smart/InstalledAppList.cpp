@@ -4,10 +4,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include "Pile/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/SupportFolder.hpp"

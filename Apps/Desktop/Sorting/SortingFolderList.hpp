@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "Pile/PileModel.hpp"
 #include "Sorting/SortingModel.hpp"
-#include "Support/PileModel.hpp"
 
 namespace tandor {
 

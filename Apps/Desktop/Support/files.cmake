@@ -1,7 +1,7 @@
 # What every screen shares: the pool of background work, pooled image
 # responses, the file manager reveal and what it says when nothing answered,
-# what a move or load left behind, the review pile with its commit, and the
-# record of what Tandor changed on disk since the tree was made.
+# what a move or load left behind, and the record of what Tandor changed on
+# disk since the tree was made.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
   Support/BackgroundPool.cpp
@@ -21,10 +21,6 @@ list(APPEND TANDOR_UI_SOURCES
   Support/PictureFile.cpp
   Support/PngText.hpp
   Support/PngText.cpp
-  Support/PileCommit.hpp
-  Support/PileCommit.cpp
-  Support/PileModel.hpp
-  Support/PileModel.cpp
   Support/PooledImageResponse.hpp
   Support/PooledImageResponse.cpp
   Support/RevealNotice.hpp

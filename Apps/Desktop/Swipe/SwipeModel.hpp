@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "Pile/PileModel.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
-#include "Support/PileModel.hpp"
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"

@@ -1,13 +1,14 @@
-#include "Results/PileListModel.hpp"
+#include "Pile/PileListModel.hpp"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
-#include "Results/ResultsText.hpp"
-#include "Support/PileCommit.hpp"
+#include "Pile/PileCommit.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/DisplayText.hpp"
+#include "TandorShared/Texts.hpp"
 #include "TandorShared/TildePath.hpp"
 
 namespace tandor {
@@ -15,23 +16,28 @@ namespace tandor {
 PileListModel::PileListModel(QObject* parent) : QAbstractListModel(parent) {
 }
 
-void PileListModel::setScanModel(ScanModel* model) {
-    const bool followed = scanModel_.follow(model, [this](ScanModel& scan) {
-        connect(scan.pile(), &PileModel::changed, this, &PileListModel::followPile);
-        connect(scan.pile(), &PileModel::lastCommitMessageChanged, this,
-                &PileListModel::lastCommitMessageChanged);
-    });
-    if (!followed) {
+void PileListModel::setPileModel(PileModel* model) {
+    if (pileModel_ == model) {
         return;
     }
-    setPile(model ? model->pile()->entries() : ReviewPile());
+    if (pileModel_) {
+        disconnect(pileModel_, nullptr, this, nullptr);
+    }
+    pileModel_ = model;
+    if (model) {
+        connect(model, &QObject::destroyed, this, [this] { pileModel_ = nullptr; });
+        connect(model, &PileModel::changed, this, &PileListModel::followPile);
+        connect(model, &PileModel::lastCommitMessageChanged, this,
+                &PileListModel::lastCommitMessageChanged);
+    }
+    setPile(model ? model->entries() : ReviewPile());
     emit lastCommitMessageChanged();
-    emit scanModelChanged();
+    emit pileModelChanged();
 }
 
 void PileListModel::followPile() {
-    if (scanModel_) {
-        setPile(scanModel_->pile()->entries());
+    if (pileModel_) {
+        setPile(pileModel_->entries());
         // A commit that moves nothing changes no row, only the reasons.
         if (!rows_.empty()) {
             emit dataChanged(index(0), index(rowCount() - 1), {ReasonRole});
@@ -42,6 +48,15 @@ void PileListModel::followPile() {
 namespace {
 
 using PathSet = std::unordered_set<std::string_view>;
+
+// The last component of a path, for display; the root shows as itself.
+QString displayName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || (slash + 1 == path.size() && path.size() == 1)) {
+        return ui::displayPath(path);
+    }
+    return ui::displayPath(path.substr(slash + 1));
+}
 
 PathSet pathsOf(const std::vector<ReviewPile::Entry>& entries, std::size_t from) {
     PathSet paths;
@@ -137,19 +152,19 @@ void PileListModel::insertAndRefreshRows(const std::vector<ReviewPile::Entry>& n
 
 QString PileListModel::summary() const {
     if (rows_.empty()) {
-        return results::uiText("Add suggestions or single items here.");
+        return ui::Texts::tr(QStringLiteral("Add suggestions or single items here."));
     }
-    return results::uiText("%lld items · %@",
-                           {qlonglong(rows_.size()), results::bytesText(totalBytes_)});
+    return ui::Texts::tr(QStringLiteral("%lld items · %@"),
+                         {qlonglong(rows_.size()), ui::Texts::byteCount(totalBytes_)});
 }
 
 QString PileListModel::confirmationTitle() const {
-    return results::uiText("Move %lld items (%@) to the Trash?",
-                           {qlonglong(rows_.size()), results::bytesText(totalBytes_)});
+    return ui::Texts::tr(QStringLiteral("Move %lld items (%@) to the Trash?"),
+                         {qlonglong(rows_.size()), ui::Texts::byteCount(totalBytes_)});
 }
 
 QString PileListModel::lastCommitMessage() const {
-    return scanModel_ ? scanModel_->pile()->lastCommitMessage() : QString();
+    return pileModel_ ? pileModel_->lastCommitMessage() : QString();
 }
 
 int PileListModel::rowCount(const QModelIndex& parent) const {
@@ -163,14 +178,14 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
     const ReviewPile::Entry& entry = rows_[std::size_t(index.row())];
     switch (role) {
         case NameRole:
-            return results::displayName(entry.path);
+            return displayName(entry.path);
         case PathRole:
-            return results::displayPath(entry.path);
+            return ui::displayPath(entry.path);
         case FolderRole:
-            return results::displayPath(
+            return ui::displayPath(
                 ui::tildePath(paths::deletingLastComponent(entry.path), homeFolderPath()));
         case SizeTextRole:
-            return results::bytesText(entry.bytes);
+            return ui::Texts::byteCount(entry.bytes);
         case ReasonRole:
             return reason(entry.path);
         default:
@@ -179,7 +194,7 @@ QVariant PileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QString PileListModel::reason(const std::string& path) const {
-    const CommitResult::Failure* failure = scanModel_ ? scanModel_->pile()->failure(path) : nullptr;
+    const CommitResult::Failure* failure = pileModel_ ? pileModel_->failure(path) : nullptr;
     return failure ? PileCommit::failureReason(*failure) : QString();
 }
 
@@ -192,22 +207,22 @@ QHash<int, QByteArray> PileListModel::roleNames() const {
 }
 
 void PileListModel::remove(int row) {
-    if (scanModel_ && row >= 0 && row < rowCount()) {
+    if (pileModel_ && row >= 0 && row < rowCount()) {
         // Copied: the call replaces the pile this entry lives in.
         const std::string path = rows_[std::size_t(row)].path;
-        scanModel_->pile()->remove(path);
+        pileModel_->remove(path);
     }
 }
 
 void PileListModel::undo() {
-    if (scanModel_ && !rows_.empty()) {
-        scanModel_->pile()->undoLastAddition();
+    if (pileModel_ && !rows_.empty()) {
+        pileModel_->undoLastAddition();
     }
 }
 
 void PileListModel::commit() {
-    if (scanModel_ && !rows_.empty()) {
-        scanModel_->pile()->commit();
+    if (pileModel_ && !rows_.empty()) {
+        pileModel_->commit();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Support/PileModel.hpp"
+#include "Pile/PileModel.hpp"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
@@ -10,9 +10,9 @@
 #include <optional>
 #include <set>
 
+#include "Pile/PileCommit.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/DiskChanges.hpp"
-#include "Support/PileCommit.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"

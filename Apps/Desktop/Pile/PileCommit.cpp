@@ -1,4 +1,4 @@
-#include "Support/PileCommit.hpp"
+#include "Pile/PileCommit.hpp"
 
 #include <string_view>
 

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "Shell/FollowedScan.hpp"
-#include "Shell/ScanModel.hpp"
+#include "Pile/PileModel.hpp"
 #include "TandorReview/ReviewPile.hpp"
 
 namespace tandor {
 
 // The review pile in the order of addition, for the pile pane. It holds a copy
-// only to answer the view; every change goes through the scan model, which
+// only to answer the view; every change goes through the pile model, which
 // publishes the new pile back. A new pile reaches the view as the rows that
 // left and joined, so that a pile of thousands is not rebuilt for one change.
 class PileListModel : public QAbstractListModel {
@@ -21,7 +20,7 @@ class PileListModel : public QAbstractListModel {
     QML_ELEMENT
 
     Q_PROPERTY(
-        tandor::ScanModel* scanModel READ scanModel WRITE setScanModel NOTIFY scanModelChanged)
+        tandor::PileModel* pileModel READ pileModel WRITE setPileModel NOTIFY pileModelChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY pileChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY pileChanged)
     // "Add suggestions or single items here." or "%lld items · %@".
@@ -43,10 +42,10 @@ class PileListModel : public QAbstractListModel {
 
     explicit PileListModel(QObject* parent = nullptr);
 
-    ScanModel* scanModel() const { return scanModel_.get(); }
-    void setScanModel(ScanModel* model);
+    PileModel* pileModel() const { return pileModel_; }
+    void setPileModel(PileModel* model);
 
-    // The pile shown; taken from the scan model when it has one.
+    // The pile shown; taken from the pile model when it has one.
     void setPile(const ReviewPile& pile);
 
     bool isEmpty() const { return rows_.empty(); }
@@ -66,7 +65,7 @@ class PileListModel : public QAbstractListModel {
     Q_INVOKABLE void commit();
 
   signals:
-    void scanModelChanged();
+    void pileModelChanged();
     void pileChanged();
     void lastCommitMessageChanged();
 
@@ -80,7 +79,10 @@ class PileListModel : public QAbstractListModel {
     void insertAndRefreshRows(const std::vector<ReviewPile::Entry>& next, std::size_t from);
     QString reason(const std::string& path) const;
 
-    FollowedScan scanModel_{this};
+    // A plain pointer, cleared when the model is destroyed: each read of a
+    // guarded pointer may come back null, which a caller that checked it once
+    // would then dereference.
+    PileModel* pileModel_ = nullptr;
     std::vector<ReviewPile::Entry> rows_;
     std::int64_t totalBytes_ = 0;
 };

@@ -16,7 +16,7 @@ Item {
 
     PileListModel {
         id: pile
-        scanModel: panel.scanModel
+        pileModel: panel.scanModel !== null ? panel.scanModel.pile : null
     }
 
     FeatureTip {

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <filesystem>
+#include <fstream>
+
+#include "Pile/PileCommit.hpp"
+#include "Pile/PileListModel.hpp"
+#include "Shell/ScanModel.hpp"
+#include "TandorCore/ByteFormat.hpp"
+#include "TandorShared/DisplayText.hpp"
+#include "TandorShared/Texts.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
+
+namespace tandor {
+namespace {
+
+QVariant rowValue(const QAbstractItemModel& model, int row, int role) {
+    return model.data(model.index(row, 0), role);
+}
+
+class PileListTest : public ::testing::Test {
+  protected:
+    void addFile(const std::string& name, std::int64_t bytes) {
+        const std::string path = home / name;
+        std::ofstream(path) << std::string(std::size_t(bytes), 'x');
+        scanModel.pile()->add({path, bytes, std::nullopt});
+    }
+    QStringList names() const {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            shown << rowValue(model, row, PileListModel::NameRole).toString();
+        }
+        return shown;
+    }
+
+    testing::FixtureHome home;
+    ScanModel scanModel;
+    PileListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(PileListTest, EmptyPileOffersNothingToUndoOrCommit) {
+    model.setPileModel(scanModel.pile());
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_EQ(model.summary(), "Add suggestions or single items here.");
+    model.undo();
+    model.commit();
+    EXPECT_TRUE(model.lastCommitMessage().isEmpty());
+}
+
+TEST_F(PileListTest, TakesOutOneRowAndUndoesTheLastAddition) {
+    model.setPileModel(scanModel.pile());
+    addFile("first", 10);
+    addFile("second", 20);
+    addFile("third", 30);
+    model.remove(1);
+    EXPECT_EQ(names(), (QStringList{"first", "third"}));
+    model.undo();
+    EXPECT_EQ(names(), (QStringList{"first"}));
+    EXPECT_EQ(rowValue(model, 0, PileListModel::PathRole).toString(),
+              QString::fromStdString(home / "first"));
+}
+
+TEST_F(PileListTest, RowsOfOneNameShowTheFolderEachLiesIn) {
+    model.setPileModel(scanModel.pile());
+    for (const char* folder : {".config/Slack", ".config/discord"}) {
+        const std::string path = home / (std::string(folder) + "/Cache");
+        std::filesystem::create_directories(path);
+        scanModel.pile()->add({path, 10, std::nullopt});
+    }
+    EXPECT_EQ(names(), (QStringList{"Cache", "Cache"}));
+    EXPECT_EQ(rowValue(model, 0, PileListModel::FolderRole).toString(), "~/.config/Slack");
+    EXPECT_EQ(rowValue(model, 1, PileListModel::FolderRole).toString(), "~/.config/discord");
+}
+
+TEST_F(PileListTest, SummaryAndConfirmationCountTheWholePile) {
+    model.setPileModel(scanModel.pile());
+    scanModel.pile()->add({home / "big", 1'500'000, std::nullopt});
+    const QString size = QString::fromStdString(ByteFormat::string(1'500'000));
+    EXPECT_EQ(model.summary(), "1 item · " + size);
+    EXPECT_EQ(model.confirmationTitle(), "Move 1 item (" + size + ") to the Trash?");
+}
+
+TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
+    model.setPileModel(scanModel.pile());
+    addFile("gone", 10);
+    scanModel.pile()->add({home / "missing", 5, std::nullopt});
+    model.commit();
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    EXPECT_EQ(names(), (QStringList{"missing"}));
+    EXPECT_FALSE(model.lastCommitMessage().isEmpty());
+    EXPECT_EQ(model.lastCommitMessage(), scanModel.pile()->lastCommitMessage());
+}
+
+TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
+    model.setPileModel(scanModel.pile());
+    const std::string missing = home / "missing";
+    scanModel.pile()->add({missing, 5, std::nullopt});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.commit();
+
+    // Nothing moved, so only the reasons tell the view something changed.
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(changed.last().at(2).value<QList<int>>().contains(PileListModel::ReasonRole));
+    EXPECT_EQ(rowValue(model, 0, PileListModel::ReasonRole).toString(), "It is no longer there.");
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(rowValue(model, 0, PileListModel::ReasonRole).toString(), "Non è più lì.");
+    ui::Texts::setLanguage(QStringLiteral("en"));
+
+    model.remove(0);
+    scanModel.pile()->add({missing, 5, std::nullopt});
+    EXPECT_EQ(rowValue(model, 0, PileListModel::ReasonRole).toString(), "");
+
+    model.commit();
+    std::ofstream(missing) << "back";
+    addFile("other", 1);
+    model.commit();
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_EQ(scanModel.pile()->failure(missing), nullptr);
+}
+
+TEST(PileFailureReason, AnUnknownErrorShowsTheEnginesSentenceInEitherLanguage) {
+    const std::string path = "/h/caf\xC3\xA9";
+    const CommitResult::Failure failure{path,
+                                        "Cannot move to the Trash " + path + ": Input/output error",
+                                        CommitResult::Failure::Reason::other};
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(PileCommit::failureReason(failure),
+              "Non è stato possibile spostarlo: Cannot move to the Trash /h/café: Input/output "
+              "error");
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(PileCommit::failureReason(failure),
+              "It could not be moved: Cannot move to the Trash /h/café: Input/output error");
+}
+
+TEST_F(PileListTest, ShowsANameThatIsNotUtf8AndRemovesThatVeryEntry) {
+    model.setPileModel(scanModel.pile());
+    const std::string odd = home / "caf\xE9";
+    scanModel.pile()->add({odd, 1, std::nullopt});
+    scanModel.pile()->add({home / "caf\xC3\xA9", 1, std::nullopt});
+    model.remove(0);
+    ASSERT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(scanModel.pile()->entries().entries()[0].path, home / "caf\xC3\xA9");
+}
+
+// Each pile change reaches the view as the rows that left, joined or changed;
+// only an order the rows cannot follow resets them.
+TEST(PileListRows, FollowAPileChangeRowByRow) {
+    using Entries = std::vector<ReviewPile::Entry>;
+    struct Case {
+        const char* name;
+        Entries before, after;
+        QStringList signalsSent;
+    };
+    const auto entry = [](const char* path, std::int64_t bytes = 1) {
+        return ReviewPile::Entry{path, bytes, std::nullopt};
+    };
+    const Case cases[] = {
+        {"add one",
+         {entry("/h/a"), entry("/h/b")},
+         {entry("/h/a"), entry("/h/b"), entry("/h/c")},
+         {"inserted 2-2"}},
+        {"remove one",
+         {entry("/h/a"), entry("/h/b"), entry("/h/c")},
+         {entry("/h/a"), entry("/h/c")},
+         {"removed 1-1"}},
+        {"add several",
+         {entry("/h/a")},
+         {entry("/h/a"), entry("/h/b"), entry("/h/c"), entry("/h/d")},
+         {"inserted 1-3"}},
+        {"into an empty pile", {}, {entry("/h/a"), entry("/h/b")}, {"inserted 0-1"}},
+        {"a folder that covers files",
+         {entry("/h/d/x"), entry("/h/a"), entry("/h/d/y"), entry("/h/d/z"), entry("/h/b")},
+         {entry("/h/a"), entry("/h/b"), entry("/h/d", 3)},
+         {"removed 2-3", "removed 0-0", "inserted 2-2"}},
+        {"removed and added at once",
+         {entry("/h/a"), entry("/h/b")},
+         {entry("/h/b"), entry("/h/c")},
+         {"removed 0-0", "inserted 1-1"}},
+        {"a new size",
+         {entry("/h/a"), entry("/h/b")},
+         {entry("/h/a"), entry("/h/b", 7)},
+         {"changed 1-1"}},
+        {"cleared", {entry("/h/a"), entry("/h/b")}, {}, {"removed 0-1"}},
+        {"the same pile", {entry("/h/a")}, {entry("/h/a")}, {}},
+        {"moved to the end",
+         {entry("/h/a"), entry("/h/b")},
+         {entry("/h/b"), entry("/h/a")},
+         {"reset"}},
+    };
+    for (const Case& c : cases) {
+        const auto pileOf = [](const Entries& entries) {
+            ReviewPile pile;
+            for (const ReviewPile::Entry& e : entries) {
+                pile.add(e);
+            }
+            return pile;
+        };
+        PileListModel model;
+        model.setPile(pileOf(c.before));
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QStringList sent;
+        const auto rows = [&](const char* what) {
+            return [&sent, what](const QModelIndex&, int first, int last) {
+                sent << QStringLiteral("%1 %2-%3").arg(what).arg(first).arg(last);
+            };
+        };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, rows("inserted"));
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, rows("removed"));
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { sent << "reset"; });
+        QObject::connect(
+            &model, &QAbstractItemModel::dataChanged,
+            [&](const QModelIndex& first, const QModelIndex& last) {
+                sent << QStringLiteral("changed %1-%2").arg(first.row()).arg(last.row());
+            });
+
+        const ReviewPile after = pileOf(c.after);
+        model.setPile(after);
+
+        EXPECT_EQ(sent, c.signalsSent) << c.name;
+        ASSERT_EQ(model.rowCount(), int(after.count())) << c.name;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const ReviewPile::Entry& e = after.entries()[std::size_t(row)];
+            EXPECT_EQ(rowValue(model, row, PileListModel::PathRole).toString(),
+                      ui::displayPath(e.path))
+                << c.name;
+            EXPECT_EQ(rowValue(model, row, PileListModel::SizeTextRole).toString(),
+                      ui::Texts::byteCount(e.bytes))
+                << c.name;
+        }
+        PileListModel fresh;
+        fresh.setPile(after);
+        EXPECT_EQ(model.summary(), fresh.summary()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tandor
