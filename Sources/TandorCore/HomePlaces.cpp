@@ -204,10 +204,6 @@ const std::string& HomePlaces::userFolder(UserFolder folder) const {
     return userFolderPaths_[static_cast<std::size_t>(folder)];
 }
 
-void HomePlaces::setUserFolder(UserFolder folder, std::string_view path) {
-    userFolderPaths_[static_cast<std::size_t>(folder)] = FileNode::normalize(path);
-}
-
 std::vector<std::string> HomePlaces::foldersOf(UserFolder folder) const {
     std::vector<std::string> folders{userFolder(folder)};
     appendUnique(folders, paths::join(home_, namesOf(folder).macName));
