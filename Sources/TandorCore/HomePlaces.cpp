@@ -9,6 +9,7 @@
 
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -187,7 +188,7 @@ void HomePlaces::applyUserDirs(std::string_view text) {
 }
 
 std::string HomePlaces::trashFolder() const {
-    return paths::join(dataHome_, "Trash");
+    return homeTrashPath(dataHome_);
 }
 
 std::vector<std::string> HomePlaces::programFolders() const {

@@ -40,6 +40,14 @@ std::string dataHomePath() {
                                 : paths::join(homeFolderPath(), ".local/share");
 }
 
+std::string homeTrashPath(std::string_view dataHome) {
+    return paths::join(dataHome, "Trash");
+}
+
+std::string homeTrashPath() {
+    return homeTrashPath(dataHomePath());
+}
+
 std::string supportFolderPath() {
     return paths::join(dataHomePath(), "Tandor");
 }

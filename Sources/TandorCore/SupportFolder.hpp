@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tandor {
 
@@ -12,6 +13,13 @@ std::string homeFolderPath();
 // (Tandor's support folder, the home Trash). An XDG_DATA_HOME that is empty or
 // relative is ignored, as the XDG rules say.
 std::string dataHomePath();
+
+// The freedesktop.org home Trash kept in the data home folder dataHome:
+// dataHome/Trash. Computed only.
+std::string homeTrashPath(std::string_view dataHome);
+
+// This user's home Trash: homeTrashPath(dataHomePath()).
+std::string homeTrashPath();
 
 // Where every store keeps its file: dataHomePath()/Tandor. One function, used
 // by the application and by the assistant server alike.

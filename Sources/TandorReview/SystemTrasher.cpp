@@ -173,7 +173,7 @@ std::string topFolderOfDisk(std::string folder, dev_t device) {
 }
 
 std::string homeTrash(const std::string& given) {
-    const std::string trash = SystemTrasher::homeTrashPath();
+    const std::string trash = homeTrashPath();
     createFolders(paths::deletingLastComponent(trash));
     if (!makeTrashFolders(trash)) {
         throw ReviewError::noTrashOnVolume(given);
@@ -288,14 +288,6 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
 
 }  // namespace
 
-std::string SystemTrasher::homeTrashPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string base = dataHome != nullptr && dataHome[0] == '/'
-                                 ? std::string(dataHome)
-                                 : paths::join(homeFolderPath(), ".local/share");
-    return paths::join(base, "Trash");
-}
-
 SystemTrasher::SystemTrasher(Observer beforeMove) : beforeMove_(std::move(beforeMove)) {
 }
 
@@ -386,7 +378,7 @@ bool describesAny(const std::string& infoPath, const std::set<std::string>& path
 std::vector<std::string> trashesFor(const std::string& originalPath) {
     std::vector<std::string> trashes;
     try {
-        const std::string home = canonicalFolder(SystemTrasher::homeTrashPath());
+        const std::string home = canonicalFolder(homeTrashPath());
         trashes.push_back(home);
         const std::string folder =
             canonicalFolder(paths::deletingLastComponent(absolutePath(originalPath)));
