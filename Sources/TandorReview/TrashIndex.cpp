@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -33,11 +32,6 @@ const std::vector<std::string>& TrashIndex::namesOf(const FileIdentity& identity
     static const std::vector<std::string> none;
     const auto found = names_.find(identity);
     return found == names_.end() ? none : found->second;
-}
-
-std::size_t TrashIndex::IdentityHash::operator()(const FileIdentity& identity) const {
-    const std::hash<std::uint64_t> hash;
-    return hash(identity.device) ^ (hash(identity.inode) * 0x9E3779B97F4A7C15ULL);
 }
 
 }  // namespace tandor

@@ -23,11 +23,7 @@ class TrashIndex {
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;
 
   private:
-    struct IdentityHash {
-        std::size_t operator()(const FileIdentity& identity) const;
-    };
-
-    std::unordered_map<FileIdentity, std::vector<std::string>, IdentityHash> names_;
+    std::unordered_map<FileIdentity, std::vector<std::string>> names_;
 };
 
 }  // namespace tandor
