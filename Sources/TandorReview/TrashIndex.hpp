@@ -14,8 +14,8 @@ namespace tandor {
 class TrashIndex {
   public:
     // Lists filesFolder and reads each entry's identity without following a
-    // link. A folder that cannot be read, and an entry gone meanwhile, index
-    // nothing.
+    // link. A folder that cannot be read to its end, and an entry gone
+    // meanwhile, index nothing.
     explicit TrashIndex(const std::string& filesFolder);
 
     // The names in the folder whose entry has this identity (several for hard

@@ -1,20 +1,14 @@
 #include "Sorting/SortingModel.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <QCollator>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <limits>
-#include <memory>
 #include <unordered_set>
 #include <variant>
 
@@ -22,9 +16,11 @@
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/KeptText.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
+#include "TandorReview/SortingFolderChoice.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -45,19 +41,11 @@ constexpr std::size_t listedFolderMinimum = 32;
 
 // The names in folder, or nothing when it cannot be listed to the end.
 std::optional<std::unordered_set<std::string>> namesIn(const std::string& folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-    if (!listing) {
+    const auto names = folderNames(folder);
+    if (!names) {
         return std::nullopt;
     }
-    std::unordered_set<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        names.insert(entry->d_name);
-    }
-    if (errno != 0) {
-        return std::nullopt;
-    }
-    return names;
+    return std::unordered_set<std::string>(names->begin(), names->end());
 }
 
 // Whether each live move into a sorting folder still has its item at its
@@ -88,27 +76,6 @@ std::vector<char> presentItems(const std::vector<MoveRecord>& moves) {
         present[asked[index]] = FileMover::exists(moves[asked[index]].movedPath);
     });
     return present;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool isLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-// The folder the link at path leads to, without any link in its path; nothing
-// when it leads to no folder.
-std::optional<std::string> linkedFolder(const std::string& path) {
-    const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
-                                                          ::free);
-    if (!resolved || !isFolder(resolved.get())) {
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
 }
 
 // Recently used destinations first, in the recent list's order; then by name
@@ -273,12 +240,13 @@ void SortingModel::chooseOwnFolder(FolderDone done) {
         ui::Texts::tr(QStringLiteral("Use This Folder")),
         [this, guard, done = std::move(done)](std::optional<std::string> path) {
             std::optional<SortingFolder> chosen;
-            // A link is never registered: it could later lead somewhere else,
-            // and moves would follow it there. The user is told where it
-            // leads, to choose that folder itself.
-            if (guard && store_ && path && isLink(*path)) {
-                setMessage(SortingText::linkRefused(*path, linkedFolder(*path), services_.home));
-            } else if (guard && store_ && path && isFolder(*path)) {
+            // A link is never registered: the user is told where it leads, to
+            // choose that folder itself.
+            const auto choice = path ? SortingFolderChoice::at(*path) : SortingFolderChoice{};
+            if (guard && store_ && path && choice.kind == SortingFolderChoice::Kind::link) {
+                setMessage(SortingText::linkRefused(*path, choice.linkedFolder, services_.home));
+            } else if (guard && store_ && path &&
+                       choice.kind == SortingFolderChoice::Kind::folder) {
                 try {
                     chosen = store_->addFolder(*path, services_.now());
                     setDestinationID(chosen->id);
