@@ -5,6 +5,7 @@
 
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SmallFile.hpp"
+#include "TandorCore/TextTrimming.hpp"
 
 namespace tandor {
 namespace {
@@ -13,14 +14,6 @@ namespace {
 constexpr std::size_t maximumEntrySize = 1024 * 1024;
 
 constexpr std::string_view blanks = " \t";
-
-std::string_view trimmed(std::string_view text) {
-    const auto start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
 
 std::optional<char> escapedCharacter(char code) {
     switch (code) {
@@ -135,8 +128,8 @@ std::optional<DesktopEntry::Keys> DesktopEntry::groupKeys(std::string_view text,
         if (!inGroup || line.starts_with('#') || equals == std::string_view::npos) {
             continue;
         }
-        keys->try_emplace(std::string(trimmed(line.substr(0, equals))),
-                          unescaped(trimmed(line.substr(equals + 1))));
+        keys->try_emplace(std::string(trimmingBytes(line.substr(0, equals), blanks)),
+                          unescaped(trimmingBytes(line.substr(equals + 1), blanks)));
     }
     return keys;
 }

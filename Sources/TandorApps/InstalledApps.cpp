@@ -1,5 +1,7 @@
 #include "TandorApps/InstalledApps.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -7,7 +9,7 @@
 
 #include "TandorApps/AppImageFile.hpp"
 #include "TandorApps/DesktopEntry.hpp"
-#include "TandorApps/FolderEntries.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
@@ -18,6 +20,12 @@ namespace {
 using EntriesByProgram = std::map<std::string, DesktopEntry>;
 
 constexpr std::string_view desktopSuffix = ".desktop";
+
+// Whether a folder is at path, following a symbolic link.
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 bool isBundleName(const std::string& name) {
     return name.ends_with(".app");
@@ -31,7 +39,7 @@ void appendIfReadable(const std::string& path, std::vector<AppBundle>& apps) {
 
 // The bundles directly inside subfolder; nothing deeper.
 void appendBundlesInside(const std::string& subfolder, std::vector<AppBundle>& apps) {
-    const auto names = folderEntries(subfolder);
+    const auto names = folderNames(subfolder);
     if (!names) {
         return;
     }
@@ -47,7 +55,7 @@ EntriesByProgram entriesByProgram(const Places& places) {
     if (places.desktopEntryFolder.empty()) {
         return entries;
     }
-    auto names = folderEntries(places.desktopEntryFolder).value_or(std::vector<std::string>{});
+    auto names = folderNames(places.desktopEntryFolder).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
         if (name.size() <= desktopSuffix.size() || !name.ends_with(desktopSuffix)) {
@@ -144,7 +152,7 @@ std::vector<AppBundle> list(const Places& places, const NameOrder& order) {
         apps.push_back(appImage(path, *entries));
     };
     for (const auto& folder : places.folders) {
-        const auto names = folderEntries(folder);
+        const auto names = folderNames(folder);
         if (!names) {
             continue;
         }

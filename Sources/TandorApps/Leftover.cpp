@@ -3,7 +3,6 @@
 #include <array>
 
 #include "TandorCore/HashCombiner.hpp"
-#include "TandorCore/RawValueTable.hpp"
 
 namespace tandor {
 namespace {
@@ -22,10 +21,6 @@ constexpr std::array<MatchRow, 2> matchRows{{
 
 std::string_view rawValue(Leftover::Match match) {
     return matchRows[static_cast<std::size_t>(match)].raw;
-}
-
-std::optional<Leftover::Match> leftoverMatchFromRawValue(std::string_view raw) {
-    return caseFromRawValue(matchRows, raw);
 }
 
 }  // namespace tandor

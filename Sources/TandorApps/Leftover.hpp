@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +34,6 @@ struct Leftover {
 };
 
 std::string_view rawValue(Leftover::Match match);
-// Only "bundleID" and "name" give a match.
-std::optional<Leftover::Match> leftoverMatchFromRawValue(std::string_view raw);
 
 }  // namespace tandor
 

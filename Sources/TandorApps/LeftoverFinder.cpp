@@ -5,9 +5,9 @@
 #include <optional>
 #include <unordered_set>
 
-#include "TandorApps/FolderEntries.hpp"
 #include "TandorApps/MeasuredBytes.hpp"
 #include "TandorCore/FileNode.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorCore/UnicodeText.hpp"
@@ -117,7 +117,7 @@ struct Candidate {
 std::vector<Candidate> candidatesIn(const std::string& folder, const Location& location,
                                     const Signature& signature) {
     std::vector<Candidate> candidates;
-    for (const auto& name : folderEntries(folder).value_or(std::vector<std::string>{})) {
+    for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         if (const auto decision = decide(unicode::lowercased(name), signature, location)) {
             candidates.push_back({paths::join(folder, name), *decision});
         }

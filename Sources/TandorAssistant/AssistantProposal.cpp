@@ -1,14 +1,13 @@
 #include "TandorAssistant/AssistantProposal.hpp"
 
-#include "TandorAssistant/AssistantText.hpp"
 #include "TandorCore/HashCombiner.hpp"
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
 namespace tandor {
 
 bool isWellFormed(const AssistantProposal& proposal) {
-    return proposal.bytes >= 0 &&
-           !assistantText::trimmingWhitespaceAndNewlines(proposal.reason).empty() &&
+    return proposal.bytes >= 0 && !trimmingWhiteSpace(proposal.reason).empty() &&
            unicode::graphemeCount(proposal.reason) <= maximumReasonLength;
 }
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "TandorAssistant/AssistantText.hpp"
 #include "TandorAssistant/LineReader.hpp"
 #include "TandorCore/JSONDecoding.hpp"
+#include "TandorCore/TextTrimming.hpp"
 
 namespace tandor {
 namespace {
@@ -75,7 +75,7 @@ void MCPServer::serve(int input, int output) const {
 }
 
 std::optional<std::string> MCPServer::handleLine(std::string_view line) const {
-    const auto text = assistantText::trimmingWhitespaceAndNewlines(line);
+    const auto text = trimmingWhiteSpace(line);
     if (text.empty()) {
         return std::nullopt;
     }

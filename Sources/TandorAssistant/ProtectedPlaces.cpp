@@ -51,7 +51,7 @@ std::optional<std::string> refusal(const std::string& path) {
     const std::string home = FileNode::normalize(homeFolderPath());
     const std::string support = FileNode::normalize(supportFolderPath());
     const std::string cache = FileNode::normalize(cacheFolderPath());
-    const std::string trash = FileNode::normalize(paths::join(dataHomePath(), "Trash"));
+    const std::string trash = FileNode::normalize(homeTrashPath());
     if (either(path, home, std::equal_to<>())) {
         return "The home folder itself cannot be proposed.";
     }

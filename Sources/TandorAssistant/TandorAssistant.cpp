@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "TandorAssistant/AssistantText.hpp"
 #include "TandorAssistant/ToolArguments.hpp"
 #include "TandorAssistant/ToolError.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
 
 namespace tandor {
@@ -61,7 +61,7 @@ std::string TandorAssistant::resolve(const std::optional<std::string>& argument)
     if (!bytes) {
         throw notAbsolute;
     }
-    const std::string_view text = assistantText::trimmingWhitespace(*bytes);
+    const std::string_view text = trimmingSpaces(*bytes);
     if (text.empty()) {
         return allowedRoot_;
     }

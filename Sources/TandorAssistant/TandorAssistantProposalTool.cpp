@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "TandorAssistant/AssistantText.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorAssistant/TandorAssistant.hpp"
 #include "TandorAssistant/ToolArguments.hpp"
 #include "TandorAssistant/ToolError.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/CheckedMath.hpp"
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
 #include "TandorScanner/ScanError.hpp"
@@ -84,7 +84,7 @@ JSONValue TandorAssistant::propose(const JSONValue& arguments) {
     for (const auto& item : *items) {
         const std::string path = toolArguments::text(item, "path").value_or("");
         const std::string reasonText = toolArguments::text(item, "reason").value_or("");
-        const auto reason = assistantText::trimmingWhitespaceAndNewlines(reasonText);
+        const auto reason = trimmingWhiteSpace(reasonText);
         std::string resolved;
         try {
             resolved = resolve(path);

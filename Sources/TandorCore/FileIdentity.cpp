@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "TandorCore/HashCombiner.hpp"
+
 namespace tandor {
 
 std::optional<FileIdentity> FileIdentity::of(const std::string& path) {
@@ -14,3 +16,8 @@ std::optional<FileIdentity> FileIdentity::of(const std::string& path) {
 }
 
 }  // namespace tandor
+
+std::size_t std::hash<tandor::FileIdentity>::operator()(
+    const tandor::FileIdentity& identity) const noexcept {
+    return tandor::HashCombiner().add(identity.device).add(identity.inode).value();
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,3 +24,8 @@ struct FileIdentity {
 };
 
 }  // namespace tandor
+
+template <>
+struct std::hash<tandor::FileIdentity> {
+    std::size_t operator()(const tandor::FileIdentity& identity) const noexcept;
+};

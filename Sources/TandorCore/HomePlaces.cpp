@@ -9,6 +9,7 @@
 
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -187,7 +188,7 @@ void HomePlaces::applyUserDirs(std::string_view text) {
 }
 
 std::string HomePlaces::trashFolder() const {
-    return paths::join(dataHome_, "Trash");
+    return homeTrashPath(dataHome_);
 }
 
 std::vector<std::string> HomePlaces::programFolders() const {
@@ -202,10 +203,6 @@ std::vector<std::string> HomePlaces::programFolders() const {
 
 const std::string& HomePlaces::userFolder(UserFolder folder) const {
     return userFolderPaths_[static_cast<std::size_t>(folder)];
-}
-
-void HomePlaces::setUserFolder(UserFolder folder, std::string_view path) {
-    userFolderPaths_[static_cast<std::size_t>(folder)] = FileNode::normalize(path);
 }
 
 std::vector<std::string> HomePlaces::foldersOf(UserFolder folder) const {

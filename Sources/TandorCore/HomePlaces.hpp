@@ -54,8 +54,6 @@ class HomePlaces {
 
     // The platform's folder for it.
     const std::string& userFolder(UserFolder folder) const;
-    // Replaces the platform's folder for it (normalised).
-    void setUserFolder(UserFolder folder, std::string_view path);
 
     // Every folder that may hold it: the platform's folder, then the name a
     // Mac gives it below home ("Movies" for the videos) when that differs.

@@ -4,19 +4,12 @@
 #include <optional>
 
 #include "TandorCore/SmallFile.hpp"
+#include "TandorCore/TextTrimming.hpp"
 
 namespace tandor {
 namespace {
 
 constexpr std::string_view blanks = " \t\r";
-
-std::string_view trimmed(std::string_view text) {
-    const auto start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
 
 // Field names of control files compare without regard to ASCII case.
 bool sameFieldName(std::string_view a, std::string_view b) {
@@ -28,7 +21,7 @@ bool sameFieldName(std::string_view a, std::string_view b) {
 
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> found;
-    while (!(text = trimmed(text)).empty()) {
+    while (!(text = trimmingBytes(text, blanks)).empty()) {
         const auto end = std::min(text.find_first_of(blanks), text.size());
         found.push_back(text.substr(0, end));
         text.remove_prefix(end);
@@ -58,8 +51,8 @@ struct Paragraph {
         if (colon == std::string_view::npos) {
             return;
         }
-        const auto field = trimmed(line.substr(0, colon));
-        const auto value = trimmed(line.substr(colon + 1));
+        const auto field = trimmingBytes(line.substr(0, colon), blanks);
+        const auto value = trimmingBytes(line.substr(colon + 1), blanks);
         if (sameFieldName(field, "Package") && package.empty() && isPackageName(value)) {
             package = value;
         } else if (sameFieldName(field, "Status")) {
@@ -88,7 +81,7 @@ InstalledPackages InstalledPackages::parse(std::string_view text) {
         const auto end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (trimmed(line).empty()) {
+        if (trimmingBytes(line, blanks).empty()) {
             finish();
         } else if (line.front() != ' ' && line.front() != '\t') {
             // Indented lines continue a field's value; no field read here spans lines.

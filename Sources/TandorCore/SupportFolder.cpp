@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
 
 namespace tandor {
@@ -41,11 +40,12 @@ std::string dataHomePath() {
                                 : paths::join(homeFolderPath(), ".local/share");
 }
 
-std::string trashFolderPath(std::string_view home) {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string base =
-        isAbsolute(dataHome) ? std::string(dataHome) : paths::join(home, ".local/share");
-    return FileNode::normalize(paths::join(base, "Trash"));
+std::string homeTrashPath(std::string_view dataHome) {
+    return paths::join(dataHome, "Trash");
+}
+
+std::string homeTrashPath() {
+    return homeTrashPath(dataHomePath());
 }
 
 std::string supportFolderPath() {

@@ -14,9 +14,12 @@ std::string homeFolderPath();
 // relative is ignored, as the XDG rules say.
 std::string dataHomePath();
 
-// The freedesktop.org home Trash of a user whose home folder is home:
-// ${XDG_DATA_HOME:-home/.local/share}/Trash, normalised. Computed only.
-std::string trashFolderPath(std::string_view home);
+// The freedesktop.org home Trash kept in the data home folder dataHome:
+// dataHome/Trash. Computed only.
+std::string homeTrashPath(std::string_view dataHome);
+
+// This user's home Trash: homeTrashPath(dataHomePath()).
+std::string homeTrashPath();
 
 // Where every store keeps its file: dataHomePath()/Tandor. One function, used
 // by the application and by the assistant server alike.

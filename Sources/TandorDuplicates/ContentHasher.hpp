@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "TandorDuplicates/FileIdentity.hpp"
+#include "TandorDuplicates/FileIdentityJSON.hpp"
 
 namespace tandor {
 

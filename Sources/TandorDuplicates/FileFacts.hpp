@@ -8,7 +8,7 @@
 #include "TandorCore/Date.hpp"
 #include "TandorDuplicates/CloneInfo.hpp"
 #include "TandorDuplicates/DatalessProbe.hpp"
-#include "TandorDuplicates/FileIdentity.hpp"
+#include "TandorDuplicates/FileIdentityJSON.hpp"
 #include "TandorDuplicates/SharedExtent.hpp"
 
 namespace tandor {

@@ -123,7 +123,7 @@ bool leadsOutOfHome(const HistoryRecord& record) {
         return false;
     }
     const bool inHomeTrash =
-        paths::isInside(resolved(record.trashedPath), resolved(SystemTrasher::homeTrashPath()));
+        paths::isInside(resolved(record.trashedPath), resolved(homeTrashPath()));
     const auto device = deviceOfNearest(folder);
     return inHomeTrash || !device || device != deviceOfNearest(record.trashedPath);
 }

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorReview/FolderEntries.hpp"
 #include "TandorReview/OneStepRemoval.hpp"
+#include "TandorReview/WalkedFolders.hpp"
 
 namespace tandor {
 namespace {
@@ -23,7 +24,7 @@ bool hasIdentity(const struct stat& info, const FileIdentity& identity) {
 
 // Empties an open folder of the private copy, deepest first.
 void emptyPrivateFolder(int folder) {
-    for (const auto& name : entryNamesIn(folder).value_or(std::vector<std::string>{})) {
+    for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -174,7 +175,7 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
     }
     const FileDescriptor madeFolder(::openat(copyFolder, copy.c_str(), walkedFolderFlags));
     const FileDescriptor originalFolder(::openat(sourceFolder, source.c_str(), walkedFolderFlags));
-    const auto names = entryNamesIn(madeFolder.get());
+    const auto names = folderNames(madeFolder.get());
     if (madeFolder.get() < 0 || originalFolder.get() < 0 || !names) {
         return false;
     }

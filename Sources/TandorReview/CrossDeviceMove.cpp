@@ -13,12 +13,13 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CopyUndo.hpp"
-#include "TandorReview/FolderEntries.hpp"
 #include "TandorReview/SourceRemoval.hpp"
 #include "TandorReview/UUID.hpp"
+#include "TandorReview/WalkedFolders.hpp"
 
 namespace tandor {
 namespace {
@@ -141,7 +142,7 @@ void copyContents(int in, int out, const struct stat& info, const std::string& f
 }
 
 std::vector<std::string> entryNames(int folder, const std::string& path) {
-    auto names = entryNamesIn(folder);
+    auto names = folderNames(folder);
     if (!names) {
         throw FileError("Cannot read", path, errno);
     }

@@ -1,17 +1,14 @@
 #include "TandorReview/SortingItemPresence.hpp"
 
-#include <fcntl.h>
-
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 
-#include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/FileMover.hpp"
-#include "TandorReview/FolderEntries.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
 
 namespace tandor {
@@ -23,11 +20,7 @@ constexpr std::size_t listedFolderMinimum = 32;
 
 // The names in folder, or nothing when it cannot be listed to the end.
 std::optional<std::unordered_set<std::string>> listedNames(const std::string& folder) {
-    const FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.get() < 0) {
-        return std::nullopt;
-    }
-    auto names = entryNamesIn(opened.get());
+    const auto names = folderNames(folder);
     if (!names) {
         return std::nullopt;
     }

@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
@@ -19,32 +19,6 @@
 
 namespace tandor {
 namespace {
-
-// White space and line breaks as Unicode counts them (the space separators,
-// tab and the line and paragraph breaks), in UTF-8.
-constexpr std::array<std::string_view, 25> whiteSpace{
-    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80"};
-
-std::string_view trimmingWhiteSpace(std::string_view text) {
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        for (const auto space : whiteSpace) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                trimmed = true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                trimmed = true;
-            }
-        }
-    }
-    return text;
-}
 
 // A name that can stand as one folder in the sorting base: no "/" or ":", no
 // surrounding white space, not hidden, never empty.

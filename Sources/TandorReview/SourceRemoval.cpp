@@ -10,10 +10,11 @@
 #include <utility>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CopyUndo.hpp"
-#include "TandorReview/FolderEntries.hpp"
+#include "TandorReview/WalkedFolders.hpp"
 
 namespace tandor {
 namespace {
@@ -41,7 +42,7 @@ bool isCopiedFrom(int copyFolder, const std::string& copy, int folder, const std
 // Whether an entry of copyFolder whose name the open folder no longer holds
 // was copied from the entry aside there.
 bool hasCopyAmongTheMissing(int copyFolder, int folder, const std::string& aside) {
-    const auto names = entryNamesIn(copyFolder);
+    const auto names = folderNames(copyFolder);
     return names && std::any_of(names->begin(), names->end(), [&](const std::string& name) {
                return !isEntryThere(folder, name) && isCopiedFrom(copyFolder, name, folder, aside);
            });
@@ -53,7 +54,7 @@ bool hasCopyAmongTheMissing(int copyFolder, int folder, const std::string& aside
 // every other entry set aside there.
 void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
                           const std::string& setAsidePrefix, std::vector<std::string>& leftBehind) {
-    for (const auto& name : entryNamesIn(folder).value_or(std::vector<std::string>{})) {
+    for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -82,7 +83,7 @@ void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
 // of it stayed; the folder itself when it cannot be read.
 void listWhatStayed(int folder, const std::string& path, const CopiedEntry& entry,
                     std::vector<std::string>& leftBehind) {
-    const auto names = entryNamesIn(folder);
+    const auto names = folderNames(folder);
     if (!names) {
         leftBehind.push_back(path);
         return;
@@ -170,7 +171,7 @@ void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
     }
     // A folder that still holds something keeps its name: it is not set aside
     // for a removal bound to fail.
-    const auto names = entryNamesIn(opened.get());
+    const auto names = folderNames(opened.get());
     const StepRemoval removal =
         names && !names->empty()
             ? StepRemoval{StepRemoval::Result::kept, ENOTEMPTY, {}}
@@ -246,7 +247,7 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
     if (folder.get() < 0) {
         return {source};
     }
-    for (const auto& aside : entryNamesIn(folder.get()).value_or(std::vector<std::string>{})) {
+    for (const auto& aside : folderNames(folder.get()).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (!aside.starts_with(setAsidePrefix) ||
             ::fstatat(folder.get(), aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {

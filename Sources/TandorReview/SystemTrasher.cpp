@@ -1,6 +1,5 @@
 #include "TandorReview/SystemTrasher.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -173,7 +173,7 @@ std::string topFolderOfDisk(std::string folder, dev_t device) {
 }
 
 std::string homeTrash(const std::string& given) {
-    const std::string trash = SystemTrasher::homeTrashPath();
+    const std::string trash = homeTrashPath();
     createFolders(paths::deletingLastComponent(trash));
     if (!makeTrashFolders(trash)) {
         throw ReviewError::noTrashOnVolume(given);
@@ -288,14 +288,6 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
 
 }  // namespace
 
-std::string SystemTrasher::homeTrashPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string base = dataHome != nullptr && dataHome[0] == '/'
-                                 ? std::string(dataHome)
-                                 : paths::join(homeFolderPath(), ".local/share");
-    return paths::join(base, "Trash");
-}
-
 SystemTrasher::SystemTrasher(Observer beforeMove) : beforeMove_(std::move(beforeMove)) {
 }
 
@@ -346,22 +338,6 @@ void SystemTrasher::forgetTrashInfo(const std::string& trashedPath,
 
 namespace {
 
-// The names in folder without "." and ".."; none when it cannot be read.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(directory.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.emplace_back(name);
-        }
-    }
-    return names;
-}
-
 // The line of an info file that names originalPath, with the line breaks
 // around it. Throws FileError when a relative path cannot be resolved.
 std::string pathLine(const std::string& originalPath) {
@@ -386,7 +362,7 @@ bool describesAny(const std::string& infoPath, const std::set<std::string>& path
 std::vector<std::string> trashesFor(const std::string& originalPath) {
     std::vector<std::string> trashes;
     try {
-        const std::string home = canonicalFolder(SystemTrasher::homeTrashPath());
+        const std::string home = canonicalFolder(homeTrashPath());
         trashes.push_back(home);
         const std::string folder =
             canonicalFolder(paths::deletingLastComponent(absolutePath(originalPath)));
@@ -460,9 +436,17 @@ void SystemTrasher::release(const std::vector<std::string>& originalPaths) const
         }
     }
     for (const auto& trash : trashes) {
-        const auto files = namesIn(trash + "/files");
-        const std::set<std::string> answers(files.begin(), files.end());
-        for (const auto& name : namesIn(trash + "/info")) {
+        // Only whole listings say an info file has no item: a name missing
+        // from part of files/ may be an item in the Trash, and removing its
+        // info file would leave it with no way back. A Trash that cannot be
+        // read whole keeps what was set aside there.
+        const auto files = folderNames(trash + "/files");
+        const auto infos = folderNames(trash + "/info");
+        if (!files || !infos) {
+            continue;
+        }
+        const std::set<std::string> answers(files->begin(), files->end());
+        for (const auto& name : *infos) {
             const std::string infoPath = trash + "/info/" + name;
             if (name.ends_with(infoSuffix) &&
                 !answers.contains(name.substr(0, name.size() - infoSuffix.size())) &&

@@ -41,9 +41,6 @@ class SystemTrasher final : public Trasher {
     // was being moved.
     MoveOutcome trash(const std::string& path) const override;
 
-    // The home Trash folder, computed only.
-    static std::string homeTrashPath();
-
     // Called once the item at trashedPath has been put back at originalPath:
     // removes the .trashinfo beside it when that file describes originalPath,
     // so that other Trash tools stop listing the item. Anything else (a

@@ -14,8 +14,8 @@ namespace tandor {
 class TrashIndex {
   public:
     // Lists filesFolder and reads each entry's identity without following a
-    // link. A folder that cannot be read, and an entry gone meanwhile, index
-    // nothing.
+    // link. A folder that cannot be read to its end, and an entry gone
+    // meanwhile, index nothing.
     explicit TrashIndex(const std::string& filesFolder);
 
     // The names in the folder whose entry has this identity (several for hard
@@ -23,11 +23,7 @@ class TrashIndex {
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;
 
   private:
-    struct IdentityHash {
-        std::size_t operator()(const FileIdentity& identity) const;
-    };
-
-    std::unordered_map<FileIdentity, std::vector<std::string>, IdentityHash> names_;
+    std::unordered_map<FileIdentity, std::vector<std::string>> names_;
 };
 
 }  // namespace tandor

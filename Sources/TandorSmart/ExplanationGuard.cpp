@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
-#include "TandorSmart/TextTrimming.hpp"
 
 namespace tandor::ExplanationGuard {
 namespace {

@@ -1,7 +1,7 @@
 #include "TandorSmart/OnDeviceModelExplainer.hpp"
 
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorSmart/ExplanationError.hpp"
-#include "TandorSmart/TextTrimming.hpp"
 
 namespace tandor {
 

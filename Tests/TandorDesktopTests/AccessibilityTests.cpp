@@ -2,7 +2,10 @@
 // after the application meets it, read through the accessibility interfaces
 // the bus bridge reads: every control named in words, every row and card
 // exposing its text, every control within reach of Tab.
+#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -26,30 +29,15 @@
 #include "MainWindow.hpp"
 #include "Pile/PileModel.hpp"
 
-// Qt 6.4 turns accessibility on only from a platform's bridge, when a screen
-// reader asks for it, and offers no public call that does what the bridge does
-// (QAccessible::setActive only tells the observers, while isActive() still
-// answers false to everything made afterwards). These are the bridge's own
-// calls, declared as far as the test uses them.
-QT_BEGIN_NAMESPACE
-class QPlatformAccessibility {
-  public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-  public:
-    QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-  public:
-    static QPlatformIntegration* platform_integration;
-};
-QT_END_NAMESPACE
-
 namespace tandor::accessibility_tests {
 namespace {
 
-// As the bus bridge does when a screen reader starts or stops.
+// Qt 6.4 turns accessibility on only from a platform's bridge, when a screen
+// reader asks for it, and offers no public call that does what the bridge does
+// (QAccessible::setActive only tells the observers, while isActive() still
+// answers false to everything made afterwards). The bridge's own calls are in
+// Qt's private headers. This does what the bus bridge does when a screen
+// reader starts or stops.
 void setAccessibilityActive(bool active) {
     QGuiApplicationPrivate::platform_integration->accessibility()->setActive(active);
 }

@@ -20,8 +20,10 @@ namespace {
 
 using testing::contentsOf;
 using testing::FixtureHome;
+using testing::handToUnprivileged;
 using testing::isThere;
 using ::testing::MatchesRegex;
+using testing::runUnprivileged;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
@@ -266,6 +268,33 @@ TEST(SystemTrasher, ShortensANameTooLongForItsInfoFileAndKeepsItUnique) {
         EXPECT_THAT(contentsOf(infoFile(trash, c.second)),
                     ::testing::HasSubstr("\nPath=" + home.path() + "/b/"));
         EXPECT_FALSE(isThere(home / "a/" + c.name));
+    }
+}
+
+// Releasing the names a cut-short commit set aside removes the info files
+// that have no item in files/. That answer needs the whole of files/: an
+// unreadable one once counted as empty, and the info file of an item really
+// in the Trash went, leaving the item with no way back.
+TEST(SystemTrasher, ReleaseRemovesOnlyInfoFilesThatAWholeListingShowsToHaveNoItem) {
+    for (const bool filesReadable : {true, false}) {
+        SCOPED_TRACE(filesReadable ? "files/ readable" : "files/ unreadable");
+        const FixtureHome home;
+        const std::string trash = home / ".local/share/Trash";
+        const std::string original = home / "a/report.pdf";
+        writeFile(original, "report");
+        ASSERT_EQ(SystemTrasher().trash(original).path, trash + "/files/report.pdf");
+        writeFile(infoFile(trash, "report 2.pdf"), contentsOf(infoFile(trash, "report.pdf")));
+        handToUnprivileged(home.path());
+        ASSERT_EQ(::chmod((trash + "/files").c_str(), filesReadable ? 0700 : 0300), 0);
+
+        EXPECT_EQ(runUnprivileged([&] {
+                      SystemTrasher().release({original});
+                      return std::string("released");
+                  }),
+                  "released");
+
+        EXPECT_TRUE(isThere(infoFile(trash, "report.pdf")));
+        EXPECT_EQ(isThere(infoFile(trash, "report 2.pdf")), !filesReadable);
     }
 }
 

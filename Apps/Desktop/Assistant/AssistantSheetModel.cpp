@@ -40,6 +40,8 @@ AssistantSheetModel::AssistantSheetModel(QObject* parent)
 
 AssistantSheetModel::AssistantSheetModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), proposals_(services_.home) {
+    // Every 3 seconds while the switch is on, the proposals file is looked at
+    // again: assistants write it from their own processes, which tell no one.
     refresh_.setInterval(refreshMilliseconds);
     connect(&refresh_, &QTimer::timeout, this, &AssistantSheetModel::refresh);
     readSettings();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "TandorApps/FolderEntries.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SmallFile.hpp"
 
@@ -76,7 +76,7 @@ std::optional<std::string> ProcRunningApps::enclosingBundle(const std::string& e
 ProcRunningApps::Snapshot ProcRunningApps::snapshot() const {
     Snapshot running;
     std::set<std::string> bundlesSeen;
-    for (const auto& name : folderEntries(procFolder_).value_or(std::vector<std::string>{})) {
+    for (const auto& name : folderNames(procFolder_).value_or(std::vector<std::string>{})) {
         if (!isProcessFolder(name)) {
             continue;
         }

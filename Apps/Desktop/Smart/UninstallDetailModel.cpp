@@ -74,11 +74,6 @@ void UninstallDetailModel::setAppIndex(int appIndex) {
     buildPlan();
 }
 
-void UninstallDetailModel::setRunningApps(std::shared_ptr<const RunningApps> running) {
-    running_ = std::move(running);
-    refreshFooter();
-}
-
 const AppBundle* UninstallDetailModel::app() const {
     return apps_ ? apps_->app(appIndex_) : nullptr;
 }

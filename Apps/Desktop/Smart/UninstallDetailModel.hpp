@@ -60,8 +60,6 @@ class UninstallDetailModel : public QObject {
     void setApps(InstalledAppList* apps);
     int appIndex() const { return appIndex_; }
     void setAppIndex(int appIndex);
-    // Tests stand in for the processes of the machine.
-    void setRunningApps(std::shared_ptr<const RunningApps> running);
 
     QString name() const;
     QString subtitle() const;

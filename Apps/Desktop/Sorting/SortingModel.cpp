@@ -1,7 +1,5 @@
 #include "Sorting/SortingModel.hpp"
 
-#include <sys/stat.h>
-
 #include <QCollator>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -9,10 +7,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <limits>
-#include <memory>
 #include <variant>
 
 #include "Sorting/DialogFolderChooser.hpp"
@@ -20,6 +16,7 @@
 #include "Support/BackgroundPool.hpp"
 #include "Support/KeptText.hpp"
 #include "TandorCore/SupportFolder.hpp"
+#include "TandorReview/SortingFolderChoice.hpp"
 #include "TandorReview/SortingItemPresence.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -33,27 +30,6 @@ struct SortingModel::Lists {
 };
 
 namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool isLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-// The folder the link at path leads to, without any link in its path; nothing
-// when it leads to no folder.
-std::optional<std::string> linkedFolder(const std::string& path) {
-    const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
-                                                          ::free);
-    if (!resolved || !isFolder(resolved.get())) {
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
-}
 
 // Recently used destinations first, in the recent list's order; then by name
 // as a file browser sorts names (digits by value, case and accents as the
@@ -217,12 +193,13 @@ void SortingModel::chooseOwnFolder(FolderDone done) {
         ui::Texts::tr(QStringLiteral("Use This Folder")),
         [this, guard, done = std::move(done)](std::optional<std::string> path) {
             std::optional<SortingFolder> chosen;
-            // A link is never registered: it could later lead somewhere else,
-            // and moves would follow it there. The user is told where it
-            // leads, to choose that folder itself.
-            if (guard && store_ && path && isLink(*path)) {
-                setMessage(SortingText::linkRefused(*path, linkedFolder(*path), services_.home));
-            } else if (guard && store_ && path && isFolder(*path)) {
+            // A link is never registered: the user is told where it leads, to
+            // choose that folder itself.
+            const auto choice = path ? SortingFolderChoice::at(*path) : SortingFolderChoice{};
+            if (guard && store_ && path && choice.kind == SortingFolderChoice::Kind::link) {
+                setMessage(SortingText::linkRefused(*path, choice.linkedFolder, services_.home));
+            } else if (guard && store_ && path &&
+                       choice.kind == SortingFolderChoice::Kind::folder) {
                 try {
                     chosen = store_->addFolder(*path, services_.now());
                     setDestinationID(chosen->id);

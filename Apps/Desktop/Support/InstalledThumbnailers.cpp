@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "TandorApps/FolderEntries.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 
 namespace tandor {
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view suffix = ".thumbnailer";
 
 std::vector<std::string> thumbnailerNames(const std::string& folder) {
-    auto names = folderEntries(folder).value_or(std::vector<std::string>{});
+    auto names = folderNames(folder).value_or(std::vector<std::string>{});
     std::erase_if(names, [](const std::string& name) {
         return name.size() <= suffix.size() || !name.ends_with(suffix);
     });

@@ -65,10 +65,7 @@ void SwipeModel::setBatchSize(int size) {
 }
 
 void SwipeModel::setOrder(SwipeOrder order) {
-    if (order_ != order) {
-        order_ = order;
-        emit orderChanged();
-    }
+    order_ = order;
 }
 
 bool SwipeModel::isBusy() const {

@@ -142,7 +142,6 @@ class SwipeModel : public QObject {
     void decksChanged();
     void sessionChanged();
     void batchSizeChanged();
-    void orderChanged();
     void keptCountChanged();
     void errorMessageChanged();
     void busyChanged();

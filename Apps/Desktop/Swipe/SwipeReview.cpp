@@ -198,18 +198,6 @@ QVariantList SwipeReview::cards() const {
     return shown;
 }
 
-std::optional<std::string> SwipeReview::pathAt(int position) const {
-    const SwipeSession* session = currentSession();
-    if (session == nullptr || position < 0) {
-        return std::nullopt;
-    }
-    const auto& cards = session->cards();
-    if (std::size_t(position) >= cards.size()) {
-        return std::nullopt;
-    }
-    return cards[std::size_t(position)].path;
-}
-
 QString SwipeReview::deckTitle() const {
     const SwipeSession* session = currentSession();
     return session != nullptr ? SwipeText::deckTitle(session->kind()) : QString();

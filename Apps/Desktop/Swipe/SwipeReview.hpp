@@ -93,9 +93,6 @@ class SwipeReview : public QObject {
     bool tutorialSeen() const;
     void setTutorialSeen(bool seen);
 
-    // The path of the card at this position of the running session.
-    std::optional<std::string> pathAt(int position) const;
-
     // Deals the decks again from the last scan, only while no session runs.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void start(int deck);

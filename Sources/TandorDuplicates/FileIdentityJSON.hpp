@@ -4,7 +4,7 @@
 
 #include "TandorCore/FileIdentity.hpp"
 
-// How the duplicates engine stores and indexes a file's identity.
+// How the duplicates engine stores a file's identity.
 namespace tandor {
 
 // JSON form: {"device": unsigned, "inode": unsigned}; decoding throws
@@ -13,8 +13,3 @@ void to_json(nlohmann::json& value, const FileIdentity& identity);
 void from_json(const nlohmann::json& value, FileIdentity& identity);
 
 }  // namespace tandor
-
-template <>
-struct std::hash<tandor::FileIdentity> {
-    std::size_t operator()(const tandor::FileIdentity& identity) const noexcept;
-};

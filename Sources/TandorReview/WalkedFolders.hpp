@@ -3,10 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
+// How a move opens the folders it walks and asks about their entries.
 namespace tandor {
 
 // How a move opens the folders it walks: read-only, never through a link.
@@ -20,9 +19,5 @@ inline bool isSameEntry(const struct stat& a, const struct stat& b) {
 // True when anything is at name in the open folder; a failure other than
 // "not there" counts as something there.
 bool isEntryThere(int folder, const std::string& name);
-
-// The names in the open folder, without "." and "..", read through a second
-// descriptor of it; nothing when it cannot be read, with errno set.
-std::optional<std::vector<std::string>> entryNamesIn(int folder);
 
 }  // namespace tandor

@@ -1,6 +1,5 @@
-#include "TandorDuplicates/FileIdentity.hpp"
+#include "TandorDuplicates/FileIdentityJSON.hpp"
 
-#include "TandorCore/HashCombiner.hpp"
 #include "TandorDuplicates/UnsignedJSON.hpp"
 
 namespace tandor {
@@ -18,8 +17,3 @@ void from_json(const nlohmann::json& value, FileIdentity& identity) {
 }
 
 }  // namespace tandor
-
-std::size_t std::hash<tandor::FileIdentity>::operator()(
-    const tandor::FileIdentity& identity) const noexcept {
-    return tandor::HashCombiner().add(identity.device).add(identity.inode).value();
-}

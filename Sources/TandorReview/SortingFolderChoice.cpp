@@ -1,0 +1,38 @@
+#include "TandorReview/SortingFolderChoice.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tandor {
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::string> folderLinkedFrom(const std::string& path) {
+    const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
+                                                          ::free);
+    if (!resolved || !isFolder(resolved.get())) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+}  // namespace
+
+SortingFolderChoice SortingFolderChoice::at(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return {Kind::link, folderLinkedFrom(path)};
+    }
+    return {S_ISDIR(info.st_mode) ? Kind::folder : Kind::other, std::nullopt};
+}
+
+}  // namespace tandor
