@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/FileMover.hpp"
+#include "TandorReview/SetAsideNames.hpp"
 
 namespace tandor {
 namespace {
@@ -89,14 +91,14 @@ std::unordered_set<std::string> claimedPlaces(const CleanupHistory& history) {
     return places;
 }
 
-// The records the journal's lines give. A moved line counts only when the
-// trasher confirms that its path holds the planned item; any other item that
-// left its place is looked for by its identity, all of them in one call. An
-// item found that way counts only when no other record holds it already: two
-// lines can plan one item when a commit retried what an earlier one had
-// failed to move.
-std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher& trasher,
-                                            std::unordered_set<std::string> claimed) {
+// The records the journal's lines give, and what stayed of their items' old
+// names. A moved line counts only when the trasher confirms that its path
+// holds the planned item; any other item that left its place is looked for by
+// its identity, all of them in one call. An item found that way counts only
+// when no other record holds it already: two lines can plan one item when a
+// commit retried what an earlier one had failed to move.
+HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trasher,
+                                    std::unordered_set<std::string> claimed) {
     const Lines lines = decodeLines(text);
     std::vector<const HistoryJournal::Planned*> away;
     std::vector<Trasher::Sought> sought;
@@ -119,12 +121,19 @@ std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher
             claimed.insert(*places[i]);
         }
     }
-    std::vector<HistoryRecord> records;
+    HistoryJournal::Recovered result;
+    // A move on a disk that refuses the no-replace rename may have been cut
+    // short while its item's old name was set aside: each folder an item left
+    // is looked at, and the item found in the Trash lets its spare name go.
+    std::map<std::string, std::vector<FileIdentity>> held;
     for (std::size_t i = 0; i < away.size(); ++i) {
+        std::vector<FileIdentity>& files =
+            held[paths::deletingLastComponent(sought[i].originalPath)];
         if (!places[i]) {
             unmoved.push_back(sought[i].originalPath);
             continue;
         }
+        files.push_back(sought[i].identity);
         if (!confirmed[i] && !claimed.insert(*places[i]).second) {
             continue;
         }
@@ -133,10 +142,11 @@ std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher
         if (confirmed[i]) {
             record.date = lines.moved.at(record.id).date;
         }
-        records.push_back(std::move(record));
+        result.records.push_back(std::move(record));
     }
     trasher.release(unmoved);
-    return records;
+    result.kept = clearSetAsideNames(held);
+    return result;
 }
 
 }  // namespace
@@ -156,8 +166,8 @@ HistoryJournal::HistoryJournal(const CleanupHistory& history, const Trasher& tra
         throw FileError("Cannot write", path_, errno);
     }
     if (whole > 0) {
-        earlier_ = recoveredRecords(std::string_view(text).substr(0, whole), trasher,
-                                    claimedPlaces(history));
+        earlier_ =
+            recovered(std::string_view(text).substr(0, whole), trasher, claimedPlaces(history));
     }
 }
 
@@ -215,22 +225,27 @@ void HistoryJournal::append(const std::string& lines, bool sync) {
     throw failure;
 }
 
-void HistoryJournal::recover(const std::string& historyPath, const Trasher& trasher) {
+std::vector<std::string> HistoryJournal::recover(const std::string& historyPath,
+                                                 const Trasher& trasher) {
     const std::string path = pathFor(historyPath);
     if (!FileMover::exists(path)) {
-        return;
+        return {};
     }
     const auto lock = StoreLock::tryTake(path);
     if (!lock) {
-        return;
+        return {};
     }
     const auto text = readFileIfPresent(path);
     if (!text) {
-        return;
+        return {};
     }
     CleanupHistory history(historyPath);
-    history.append(recoveredRecords(*text, trasher, claimedPlaces(history)));
+    const Recovered found = recovered(*text, trasher, claimedPlaces(history));
+    history.append(found.records);
     ::unlink(path.c_str());
+    std::vector<std::string> kept = history.keptBySettling();
+    kept.insert(kept.end(), found.kept.begin(), found.kept.end());
+    return kept;
 }
 
 }  // namespace tandor
