@@ -40,6 +40,7 @@ std::optional<FileIdentity> identityFrom(const nlohmann::json& line) {
 struct Place {
     std::string trashedPath;
     Date date;
+    std::optional<FileIdentity> identity;
 };
 
 struct Lines {
@@ -61,9 +62,10 @@ Lines decodeLines(std::string_view text) {
                 lines.planned.push_back(
                     {decode::requireKey(json, "record").get<HistoryRecord>(), identityFrom(json)});
             } else if (step == moved) {
-                lines.moved.insert_or_assign(decode::requireUUID(json, "id"),
-                                             Place{decode::requireString(json, "trashedPath"),
-                                                   decode::requireDate(json, "date")});
+                lines.moved.insert_or_assign(
+                    decode::requireUUID(json, "id"),
+                    Place{decode::requireString(json, "trashedPath"),
+                          decode::requireDate(json, "date"), identityFrom(json)});
             }
         } catch (const nlohmann::json::exception&) {
             // Torn: the commit was cut short while it wrote this line.
@@ -110,8 +112,12 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
         }
         const auto noted = lines.moved.find(entry.record.id);
         away.push_back(&entry);
-        sought.push_back({entry.record.originalPath, *entry.identity,
-                          noted == lines.moved.end() ? "" : noted->second.trashedPath});
+        if (noted == lines.moved.end()) {
+            sought.push_back({entry.record.originalPath, *entry.identity, "", std::nullopt});
+        } else {
+            sought.push_back({entry.record.originalPath, *entry.identity, noted->second.trashedPath,
+                              noted->second.identity});
+        }
     }
     const std::vector<std::optional<std::string>> places = trasher.locate(sought);
     std::vector<bool> confirmed(away.size());
@@ -140,7 +146,12 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
         HistoryRecord record = away[i]->record;
         record.trashedPath = *places[i];
         if (confirmed[i]) {
-            record.date = lines.moved.at(record.id).date;
+            const Place& noted = lines.moved.at(record.id);
+            record.date = noted.date;
+            // A move across disks copies, and the copy is the item from then on.
+            if (noted.identity) {
+                record.identity = noted.identity;
+            }
         }
         result.records.push_back(std::move(record));
     }
@@ -185,11 +196,15 @@ void HistoryJournal::plan(const std::vector<Planned>& entries) {
 }
 
 void HistoryJournal::noteMoved(const HistoryRecord& record) {
-    append(line({{"step", moved},
-                 {"id", record.id},
-                 {"trashedPath", pathToJSON(record.trashedPath)},
-                 {"date", iso8601String(record.date)}}),
-           false);
+    nlohmann::json json = {{"step", moved},
+                           {"id", record.id},
+                           {"trashedPath", pathToJSON(record.trashedPath)},
+                           {"date", iso8601String(record.date)}};
+    if (record.identity) {
+        json["device"] = record.identity->device;
+        json["inode"] = record.identity->inode;
+    }
+    append(line(json), false);
 }
 
 void HistoryJournal::remove() {

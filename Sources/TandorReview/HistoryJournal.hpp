@@ -22,12 +22,14 @@ namespace tandor {
 // "history.json") and holds one JSON object a line:
 //
 //   {"step": "planned", "record": {...}, "device": 2049, "inode": 131}
-//   {"step": "moved", "id": "...", "trashedPath": "...", "date": "..."}
+//   {"step": "moved", "id": "...", "trashedPath": "...", "date": "...",
+//    "device": 66, "inode": 7}
 //
 // A planned line holds the record as the history stores it, its trashed path
 // still empty, and the item's identity when it was there; it is on the disk
-// before the item moves. A moved line follows each move, unsynced: without it
-// the item is found again by its identity. A commit holds the journal's lock
+// before the item moves. A moved line follows each move, unsynced, with the
+// identity of what is at the trashed path (a copy, after a move across
+// disks): without it the item is found again by its identity. A commit holds the journal's lock
 // (a StoreLock on the journal) from its start to its end, so another process
 // can tell a live commit from one that was cut short.
 class HistoryJournal {

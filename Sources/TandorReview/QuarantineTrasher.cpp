@@ -46,8 +46,9 @@ std::vector<std::optional<std::string>> QuarantineTrasher::locate(
             return move.isBack && move.from == item.originalPath &&
                    paths::isEntryOf(move.to, folder_);
         });
-        if (paths::isEntryOf(item.notedPath, folder_) &&
-            FileIdentity::of(item.notedPath) == item.identity) {
+        const auto noted = FileIdentity::of(item.notedPath);
+        if (paths::isEntryOf(item.notedPath, folder_) && noted &&
+            (noted == item.identity || noted == item.notedIdentity)) {
             places.emplace_back(item.notedPath);
         } else if (copied != settled.end()) {
             places.emplace_back(copied->to);

@@ -29,9 +29,10 @@ class QuarantineTrasher final : public Trasher {
     MoveOutcome trash(const std::string& path) const override;
 
     // Settles the moves cut short, then gives each item's noted path when it
-    // names an entry right inside the folder that has the item's identity, or
-    // else the place a move from another disk cut short had copied the item
-    // from its original path to; nothing is looked for by identity alone.
+    // names an entry right inside the folder that has the item's identity or
+    // the one noted with it, or else the place a move from another disk cut
+    // short had copied the item from its original path to; nothing is looked
+    // for by identity alone.
     std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const override;
 
   private:

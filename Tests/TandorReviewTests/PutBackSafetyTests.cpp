@@ -231,6 +231,33 @@ TEST(QuarantineSafety, ACommitToAnotherDiskKilledAtAnyMomentLeavesNothingHidden)
         expectTheTruth, expectTheTruth);
 }
 
+// A commit into a quarantine on another disk cut short after the move, before
+// the history was saved: the moved line names the copy, which the next start
+// records.
+TEST(QuarantineSafety, TheNextStartRecordsAnItemCopiedToAnotherDisk) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const QuarantineTrasher quarantine(other / "quarantine");
+    const std::string original = home / "files/a.txt";
+    writeFile(original, "contents");
+    HistoryRecord record(original, "", 8, std::nullopt, someDay);
+    {
+        HistoryJournal journal(CleanupHistory(CleanupHistory::defaultURL()), quarantine);
+        journal.plan({{record, FileIdentity::of(original)}});
+        record.trashedPath = quarantine.trash(original).path;
+        record.identity = FileIdentity::of(record.trashedPath);
+        journal.noteMoved(record);
+    }
+
+    HistoryJournal::recover(CleanupHistory::defaultURL(), quarantine);
+
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(),
+              std::vector<HistoryRecord>{record});
+}
+
 nlohmann::json identityJSON(const std::string& path) {
     const auto identity = FileIdentity::of(path);
     return identity ? nlohmann::json{{"device", identity->device}, {"inode", identity->inode}}
