@@ -173,14 +173,18 @@ int main(int argc, char** argv) {
         std::printf("tree: %lld nodes\n", nodes);
 
         writeHistory(home.path());
-        tandor::AutomationModel model(
-            {tandor::AutomationStore::defaultURL(),
-             [] { return tandor::CleanupHistory(tandor::CleanupHistory::defaultURL()).records(); },
-             [](const tandor::FileNodePtr&) {
-                 return std::make_shared<tandor::StaticLastUsedReader>(
-                     std::unordered_map<std::string, tandor::Date>{});
-             },
-             [] { return std::chrono::system_clock::now(); }, folder});
+        tandor::AutomationModel model({tandor::AutomationStore::defaultURL(),
+                                       [] {
+                                           const tandor::CleanupHistory history(
+                                               tandor::CleanupHistory::defaultURL());
+                                           return tandor::AutomationModel::LoadedHistory{
+                                               history.records(), history.keptBySettling()};
+                                       },
+                                       [](const tandor::FileNodePtr&) {
+                                           return std::make_shared<tandor::StaticLastUsedReader>(
+                                               std::unordered_map<std::string, tandor::Date>{});
+                                       },
+                                       [] { return std::chrono::system_clock::now(); }, folder});
         std::printf("refresh, 20,000 records: %.1f ms (median of 15)\n",
                     median(15, [&] { model.refresh({}); }));
 

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "TandorCore/Paths.hpp"
 
@@ -85,9 +87,12 @@ int isFree(int folder, const std::string& name) {
     return errno == ENOENT ? 0 : -1;
 }
 
+constexpr std::string_view setAsidePrefix = ".tandor-removing-";
+constexpr std::size_t setAsideDigits = 32;
+
 // A fresh name no one else uses, in the folder of path.
 std::optional<std::string> privateNameBeside(const std::string& path) {
-    unsigned char bytes[16];
+    unsigned char bytes[setAsideDigits / 2];
     std::size_t filled = 0;
     while (filled < sizeof bytes) {
         const ssize_t count = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
@@ -97,7 +102,7 @@ std::optional<std::string> privateNameBeside(const std::string& path) {
         filled += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string name = ".tandor-removing-";
+    std::string name(setAsidePrefix);
     for (const unsigned char byte : bytes) {
         name += hex[byte >> 4];
         name += hex[byte & 0x0F];
@@ -198,6 +203,15 @@ int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder
     }
     errno = error;
     return result;
+}
+
+bool isSetAsideName(const std::string& name) {
+    const std::string_view digits = std::string_view(name).substr(
+        name.starts_with(setAsidePrefix) ? setAsidePrefix.size() : name.size());
+    return digits.size() == setAsideDigits &&
+           std::all_of(digits.begin(), digits.end(), [](char digit) {
+               return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
+           });
 }
 
 RenameCallsOverride::RenameCallsOverride(RenameCalls calls) {

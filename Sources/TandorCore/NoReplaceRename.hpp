@@ -26,6 +26,12 @@ namespace tandor {
 int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
                            const std::string& to);
 
+// Whether name is one of the fresh private names a rename without the flag
+// sets a file's old name aside under before removing it: ".tandor-removing-"
+// and 32 hex digits. A process ended in between leaves it there, a second name
+// of the file moved or a save that landed at the old name.
+bool isSetAsideName(const std::string& name);
+
 // The calls a rename without replacing makes that a disk may refuse. Each
 // answers as the system call does.
 struct RenameCalls {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/FileMover.hpp"
+#include "TandorReview/SetAsideNames.hpp"
 
 namespace tandor {
 namespace {
@@ -38,6 +40,7 @@ std::optional<FileIdentity> identityFrom(const nlohmann::json& line) {
 struct Place {
     std::string trashedPath;
     Date date;
+    std::optional<FileIdentity> identity;
 };
 
 struct Lines {
@@ -59,9 +62,10 @@ Lines decodeLines(std::string_view text) {
                 lines.planned.push_back(
                     {decode::requireKey(json, "record").get<HistoryRecord>(), identityFrom(json)});
             } else if (step == moved) {
-                lines.moved.insert_or_assign(decode::requireUUID(json, "id"),
-                                             Place{decode::requireString(json, "trashedPath"),
-                                                   decode::requireDate(json, "date")});
+                lines.moved.insert_or_assign(
+                    decode::requireUUID(json, "id"),
+                    Place{decode::requireString(json, "trashedPath"),
+                          decode::requireDate(json, "date"), identityFrom(json)});
             }
         } catch (const nlohmann::json::exception&) {
             // Torn: the commit was cut short while it wrote this line.
@@ -89,14 +93,14 @@ std::unordered_set<std::string> claimedPlaces(const CleanupHistory& history) {
     return places;
 }
 
-// The records the journal's lines give. A moved line counts only when the
-// trasher confirms that its path holds the planned item; any other item that
-// left its place is looked for by its identity, all of them in one call. An
-// item found that way counts only when no other record holds it already: two
-// lines can plan one item when a commit retried what an earlier one had
-// failed to move.
-std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher& trasher,
-                                            std::unordered_set<std::string> claimed) {
+// The records the journal's lines give, and what stayed of their items' old
+// names. A moved line counts only when the trasher confirms that its path
+// holds the planned item; any other item that left its place is looked for by
+// its identity, all of them in one call. An item found that way counts only
+// when no other record holds it already: two lines can plan one item when a
+// commit retried what an earlier one had failed to move.
+HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trasher,
+                                    std::unordered_set<std::string> claimed) {
     const Lines lines = decodeLines(text);
     std::vector<const HistoryJournal::Planned*> away;
     std::vector<Trasher::Sought> sought;
@@ -108,8 +112,12 @@ std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher
         }
         const auto noted = lines.moved.find(entry.record.id);
         away.push_back(&entry);
-        sought.push_back({entry.record.originalPath, *entry.identity,
-                          noted == lines.moved.end() ? "" : noted->second.trashedPath});
+        if (noted == lines.moved.end()) {
+            sought.push_back({entry.record.originalPath, *entry.identity, "", std::nullopt});
+        } else {
+            sought.push_back({entry.record.originalPath, *entry.identity, noted->second.trashedPath,
+                              noted->second.identity});
+        }
     }
     const std::vector<std::optional<std::string>> places = trasher.locate(sought);
     std::vector<bool> confirmed(away.size());
@@ -119,24 +127,37 @@ std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher
             claimed.insert(*places[i]);
         }
     }
-    std::vector<HistoryRecord> records;
+    HistoryJournal::Recovered result;
+    // A move on a disk that refuses the no-replace rename may have been cut
+    // short while its item's old name was set aside: each folder an item left
+    // is looked at, and the item found in the Trash lets its spare name go.
+    std::map<std::string, std::vector<FileIdentity>> held;
     for (std::size_t i = 0; i < away.size(); ++i) {
+        std::vector<FileIdentity>& files =
+            held[paths::deletingLastComponent(sought[i].originalPath)];
         if (!places[i]) {
             unmoved.push_back(sought[i].originalPath);
             continue;
         }
+        files.push_back(sought[i].identity);
         if (!confirmed[i] && !claimed.insert(*places[i]).second) {
             continue;
         }
         HistoryRecord record = away[i]->record;
         record.trashedPath = *places[i];
         if (confirmed[i]) {
-            record.date = lines.moved.at(record.id).date;
+            const Place& noted = lines.moved.at(record.id);
+            record.date = noted.date;
+            // A move across disks copies, and the copy is the item from then on.
+            if (noted.identity) {
+                record.identity = noted.identity;
+            }
         }
-        records.push_back(std::move(record));
+        result.records.push_back(std::move(record));
     }
     trasher.release(unmoved);
-    return records;
+    result.kept = clearSetAsideNames(held);
+    return result;
 }
 
 }  // namespace
@@ -156,8 +177,8 @@ HistoryJournal::HistoryJournal(const CleanupHistory& history, const Trasher& tra
         throw FileError("Cannot write", path_, errno);
     }
     if (whole > 0) {
-        earlier_ = recoveredRecords(std::string_view(text).substr(0, whole), trasher,
-                                    claimedPlaces(history));
+        earlier_ =
+            recovered(std::string_view(text).substr(0, whole), trasher, claimedPlaces(history));
     }
 }
 
@@ -175,11 +196,15 @@ void HistoryJournal::plan(const std::vector<Planned>& entries) {
 }
 
 void HistoryJournal::noteMoved(const HistoryRecord& record) {
-    append(line({{"step", moved},
-                 {"id", record.id},
-                 {"trashedPath", pathToJSON(record.trashedPath)},
-                 {"date", iso8601String(record.date)}}),
-           false);
+    nlohmann::json json = {{"step", moved},
+                           {"id", record.id},
+                           {"trashedPath", pathToJSON(record.trashedPath)},
+                           {"date", iso8601String(record.date)}};
+    if (record.identity) {
+        json["device"] = record.identity->device;
+        json["inode"] = record.identity->inode;
+    }
+    append(line(json), false);
 }
 
 void HistoryJournal::remove() {
@@ -215,22 +240,27 @@ void HistoryJournal::append(const std::string& lines, bool sync) {
     throw failure;
 }
 
-void HistoryJournal::recover(const std::string& historyPath, const Trasher& trasher) {
+std::vector<std::string> HistoryJournal::recover(const std::string& historyPath,
+                                                 const Trasher& trasher) {
     const std::string path = pathFor(historyPath);
     if (!FileMover::exists(path)) {
-        return;
+        return {};
     }
     const auto lock = StoreLock::tryTake(path);
     if (!lock) {
-        return;
+        return {};
     }
     const auto text = readFileIfPresent(path);
     if (!text) {
-        return;
+        return {};
     }
     CleanupHistory history(historyPath);
-    history.append(recoveredRecords(*text, trasher, claimedPlaces(history)));
+    const Recovered found = recovered(*text, trasher, claimedPlaces(history));
+    history.append(found.records);
     ::unlink(path.c_str());
+    std::vector<std::string> kept = history.keptBySettling();
+    kept.insert(kept.end(), found.kept.begin(), found.kept.end());
+    return kept;
 }
 
 }  // namespace tandor

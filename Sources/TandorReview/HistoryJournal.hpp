@@ -22,12 +22,14 @@ namespace tandor {
 // "history.json") and holds one JSON object a line:
 //
 //   {"step": "planned", "record": {...}, "device": 2049, "inode": 131}
-//   {"step": "moved", "id": "...", "trashedPath": "...", "date": "..."}
+//   {"step": "moved", "id": "...", "trashedPath": "...", "date": "...",
+//    "device": 66, "inode": 7}
 //
 // A planned line holds the record as the history stores it, its trashed path
 // still empty, and the item's identity when it was there; it is on the disk
-// before the item moves. A moved line follows each move, unsynced: without it
-// the item is found again by its identity. A commit holds the journal's lock
+// before the item moves. A moved line follows each move, unsynced, with the
+// identity of what is at the trashed path (a copy, after a move across
+// disks): without it the item is found again by its identity. A commit holds the journal's lock
 // (a StoreLock on the journal) from its start to its end, so another process
 // can tell a live commit from one that was cut short.
 class HistoryJournal {
@@ -36,6 +38,13 @@ class HistoryJournal {
     struct Planned {
         HistoryRecord record;
         std::optional<FileIdentity> identity;
+    };
+
+    // What a recovery found: the records of the lines, and what it kept for a
+    // person to look at, as paths.
+    struct Recovered {
+        std::vector<HistoryRecord> records;
+        std::vector<std::string> kept;
     };
 
     // The journal beside the history file at historyPath; computed only.
@@ -52,7 +61,9 @@ class HistoryJournal {
 
     // The records of the lines an earlier commit left; they belong in the
     // history before this journal may go.
-    const std::vector<HistoryRecord>& earlierRecords() const { return earlier_; }
+    const std::vector<HistoryRecord>& earlierRecords() const { return earlier_.records; }
+    // What the recovery of those lines kept for a person to look at.
+    const std::vector<std::string>& keptByRecovery() const { return earlier_.kept; }
 
     // Writes one planned line per entry and syncs them to the disk. Throws
     // FileError; the file is then cut back to what it held before.
@@ -73,12 +84,16 @@ class HistoryJournal {
     // holds that item, or else locates the item by its identity, unless a
     // record holds that place already; otherwise the trasher releases what it
     // reserved for the item. The trasher is asked once for all the lines, so
-    // that it can read its folders once. Torn lines are skipped. The records are merged into the
-    // history (which saves) and the journal is removed. Does nothing, and reads
-    // no history, when there is no journal or a live commit holds it. Throws
-    // the history's errors or FileError, and the journal then stays for the
-    // next try.
-    static void recover(const std::string& historyPath, const Trasher& trasher);
+    // that it can read its folders once. Torn lines are skipped. In each
+    // folder an item left, an old name of it that a move cut short had set
+    // aside goes when the Trash holds its file, and anything else under such
+    // a name stays (see clearSetAsideNames). The records are merged into the
+    // history (which saves) and the journal is removed. Returns what the load
+    // of the history settled and the recovery kept for a person to look at.
+    // Does nothing, and reads no history, when there is no journal or a live
+    // commit holds it. Throws the history's errors or FileError, and the
+    // journal then stays for the next try.
+    static std::vector<std::string> recover(const std::string& historyPath, const Trasher& trasher);
 
   private:
     // Appends whole lines, synced to the disk when asked; cuts the file back
@@ -91,7 +106,7 @@ class HistoryJournal {
     FileDescriptor fd_;
     // The bytes of whole lines in the file.
     off_t size_ = 0;
-    std::vector<HistoryRecord> earlier_;
+    Recovered earlier_;
     std::optional<FileError> broken_;
 };
 

@@ -62,7 +62,7 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // Whether the put-back with key reached its place, and what stayed; removes
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
-    PutBackJournal::Settled settled{*putBack.recordID, false, key, {}};
+    PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
     if (putBack.copy && FileIdentity::of(putBack.to) == putBack.copy) {
         // Only a complete copy takes its name.
         settled.isBack = true;

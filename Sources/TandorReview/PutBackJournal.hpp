@@ -37,6 +37,9 @@ class PutBackJournal {
         bool isBack = false;
         // The put-back's own, for release.
         std::string key;
+        // Where the item was taken from and where it was put, as announced.
+        std::string from;
+        std::string to;
         // What stayed for a person to look at: what of the item stayed at its
         // away place, or the unfinished copy that could not go.
         std::vector<std::string> kept;

@@ -102,6 +102,7 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
     std::optional<std::string> journalError;
     try {
         journal.emplace(*history_, *trasher_);
+        result.keptByRecovery = journal->keptByRecovery();
     } catch (const std::exception& error) {
         journalError = error.what();
     }

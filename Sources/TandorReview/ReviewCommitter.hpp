@@ -50,6 +50,9 @@ struct CommitResult {
     // The moved items of which a part stayed behind, in pile order; their
     // records are in moved all the same.
     std::vector<PartialMove> partiallyMoved;
+    // What recovering an earlier commit cut short kept for a person to look
+    // at, as paths (see HistoryJournal::keptByRecovery).
+    std::vector<std::string> keptByRecovery;
     // Set when the history could not be saved. The moved items are in the Trash
     // all the same; their records wait in the history's memory for its next
     // save that succeeds, and in its journal for the next start.

@@ -409,6 +409,39 @@ std::optional<std::string> locateItem(const Trasher::Sought& item, TrashListings
     return std::nullopt;
 }
 
+// The paths that hold a file, not a folder, with more than one name.
+std::vector<std::string> linkedFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> linked;
+    for (const auto& path : paths) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && info.st_nlink > 1) {
+            linked.push_back(path);
+        }
+    }
+    return linked;
+}
+
+// Takes out of the trash what a move cut short between its link into files/
+// and the removal of the old name left there: another name of a file still at
+// its original path, under an info file that describes that path.
+void dropSecondNames(const std::string& trash, const std::vector<std::string>& linked) {
+    if (linked.empty()) {
+        return;
+    }
+    const TrashIndex listing(trash + "/files");
+    for (const auto& original : linked) {
+        const auto identity = FileIdentity::of(original);
+        for (const auto& name :
+             identity ? listing.namesOf(*identity) : std::vector<std::string>{}) {
+            const std::string infoPath = trash + "/info/" + name + std::string(infoSuffix);
+            if (SystemTrasher::infoDescribes(infoPath, original) &&
+                ::unlink((trash + "/files/" + name).c_str()) == 0) {
+                ::unlink(infoPath.c_str());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::optional<std::string>> SystemTrasher::locate(
@@ -435,7 +468,9 @@ void SystemTrasher::release(const std::vector<std::string>& originalPaths) const
             // A relative path that cannot be resolved names no reservation.
         }
     }
+    const std::vector<std::string> linked = linkedFiles(originalPaths);
     for (const auto& trash : trashes) {
+        dropSecondNames(trash, linked);
         // Only whole listings say an info file has no item: a name missing
         // from part of files/ may be an item in the Trash, and removing its
         // info file would leave it with no way back. A Trash that cannot be

@@ -59,7 +59,12 @@ class SystemTrasher final : public Trasher {
     // Removes every info file in those Trashes that describes one of the
     // original paths while nothing in files/ answers it: a name reserved for a
     // move that never happened. Reservations of other paths and answered ones
-    // stay. Each Trash is read once, however many paths are given.
+    // stay. A file still at its original path that also has a name in
+    // files/, under an info file that describes that path, loses that name
+    // and its info file: a move on a disk that refuses the no-replace rename,
+    // cut short once it had linked the file into files/, left them. Each
+    // Trash is read once, however many paths are given, and listed by
+    // identity only when such a file, one with several names, is among them.
     void release(const std::vector<std::string>& originalPaths) const override;
 
     // "<trash>/info/<name>.trashinfo" for "<trash>/files/<name>", or nothing

@@ -21,12 +21,14 @@ class Trasher {
     virtual MoveOutcome trash(const std::string& path) const = 0;
 
     // An item a commit that was cut short had planned to move: where it was,
-    // which file it was, and where the commit wrote down that it went (empty
-    // when that line was lost).
+    // which file it was, where the commit wrote down that it went (empty
+    // when that line was lost), and which file it noted there: a move across
+    // disks copies, and the copy is another file.
     struct Sought {
         std::string originalPath;
         FileIdentity identity;
         std::string notedPath;
+        std::optional<FileIdentity> notedIdentity;
     };
 
     // For a commit that was cut short: where this trasher holds each sought

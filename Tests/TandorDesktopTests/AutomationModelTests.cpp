@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "Smart/AutomationModel.hpp"
 #include "TandorReview/ReviewPile.hpp"
@@ -66,8 +67,13 @@ class AutomationModelTest : public ::testing::Test {
     std::string storeURL() const { return supportFolder() + "/automations.json"; }
 
     AutomationModel make() {
-        return AutomationModel({storeURL(), [this] { return history; }, noDates,
-                                [this] { return now; }, testing::home});
+        return AutomationModel(
+            {storeURL(),
+             [this] {
+                 // A load that settled lets what it settled go.
+                 return AutomationModel::LoadedHistory{history, std::exchange(keptByLoad, {})};
+             },
+             noDates, [this] { return now; }, testing::home});
     }
 
     // Later writes into the support folder fail: a regular file takes its place.
@@ -78,8 +84,18 @@ class AutomationModelTest : public ::testing::Test {
 
     testing::TemporaryFolder folder_;
     std::vector<HistoryRecord> history;
+    std::vector<std::string> keptByLoad;
     Date now = fixedNow();
 };
+
+TEST_F(AutomationModelTest, SaysOnceWhatTheLoadOfTheHistoryKept) {
+    keptByLoad = {"/h/Documents/.tandor-moving-x"};
+    auto model = make();
+    model.refresh({});
+    model.refresh({});
+    EXPECT_EQ(model.message(), QStringLiteral("A move was cut short. Tandor kept what it left at "
+                                              "/h/Documents/.tandor-moving-x"));
+}
 
 struct CanEnableCase {
     const char* name;
@@ -222,7 +238,8 @@ TEST_F(AutomationModelTest, RefreshNeverProposesARuleThatIsOn) {
 
 TEST_F(AutomationModelTest, AnUnreadableHistoryProposesFromTheScanAlone) {
     auto model = AutomationModel(
-        {storeURL(), []() -> std::vector<HistoryRecord> { throw std::runtime_error("unreadable"); },
+        {storeURL(),
+         []() -> AutomationModel::LoadedHistory { throw std::runtime_error("unreadable"); },
          noDates, [this] { return now; }, testing::home});
     model.refresh({});
     EXPECT_THAT(model.proposals(), IsEmpty());

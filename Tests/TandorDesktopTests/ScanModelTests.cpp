@@ -25,7 +25,10 @@
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/HistoryJournal.hpp"
+#include "TandorReview/PutBackJournal.hpp"
+#include "TandorReview/StoreJournal.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
@@ -436,6 +439,65 @@ TEST_F(ScanModelTest, AStartThatCannotRecoverSaysSoAndKeepsTheJournal) {
     EXPECT_TRUE(isThere(journal));
 }
 
+// A put-back cut short whose copy's private name holds a file that is no part
+// of its copy: the next load of the history keeps that file. Returns its path.
+std::string leaveAPutBackThatKeepsAFile(const testing::FixtureHome& home) {
+    const std::string key = UUID::random().string();
+    const std::string file = home / ("Documents/" + CrossDeviceMove::temporaryName(key));
+    makeFile(home / "away.txt", 5);
+    testing::writeFile(file, "mine");
+    testing::writeFile(PutBackJournal::pathFor(CleanupHistory::defaultURL()),
+                       StoreJournal::line({{"putBack", key},
+                                           {"record", UUID::random().string()},
+                                           {"from", home / "away.txt"},
+                                           {"to", home / "Documents/back.txt"},
+                                           {"item", {{"device", 1}, {"inode", 2}}}}));
+    return file;
+}
+
+// Whoever loads the history first says what its load kept, once.
+TEST_F(ScanModelTest, ACommitThatLoadsTheHistoryFirstSaysOnceWhatItsLoadKept) {
+    const std::string kept = leaveAPutBackThatKeepsAFile(home);
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
+    model.pile()->commit();
+    EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
+              "Moved 1 item (20 bytes) to the Trash. Empty the Trash to get the space back. A "
+              "move was cut short. Tandor kept what it left at " +
+                  kept);
+    EXPECT_TRUE(isThere(kept));
+
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
+    model.pile()->commit();
+    EXPECT_EQ(model.pile()->lastCommitMessage(),
+              QStringLiteral("Moved 1 item (10 bytes) to the Trash. Empty the Trash to get the "
+                             "space back."));
+}
+
+// A commit cut short on a disk that refuses the no-replace rename, while a
+// save had landed at the item's old name and been set aside: the start keeps
+// the save and says where it is.
+TEST_F(ScanModelTest, TheStartSaysWhatItsRecoveryKept) {
+    const SystemTrasher trasher;
+    const std::string original = home / "Documents/letter.txt";
+    const std::string aside = home / "Documents/.tandor-removing-0123456789ABCDEF0123456789ABCDEF";
+    {
+        HistoryJournal journal(CleanupHistory(CleanupHistory::defaultURL()), trasher);
+        journal.plan(
+            {{HistoryRecord(original, "", 20, std::nullopt, std::chrono::system_clock::now()),
+              FileIdentity::of(original)}});
+        trasher.trash(original);
+    }
+    testing::writeFile(aside, "saved since");
+
+    model.pile()->recoverInterruptedCommit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
+
+    EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
+              "A move was cut short. Tandor kept what it left at " + aside);
+    EXPECT_EQ(testing::contentsOf(aside), "saved since");
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(), 1U);
+}
+
 // A scan that read an item before a commit moved it must not bring it back.
 TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
     scanToTheEnd(model);
@@ -685,6 +747,21 @@ TEST(PileCommitPruning, ASuggestionKeepsItsEvidenceAndLosesOnlyTheMovedItems) {
     EXPECT_EQ(result[0].totalBytes(), 7);
     EXPECT_EQ(result[1], untouched);
     EXPECT_EQ(PileCommit::pruned({partly}, {}), std::vector<Suggestion>{partly});
+}
+
+// What stayed of an item moved in part, then what the loads before kept.
+TEST(PileCommitMessage, TheReportSaysWhatStayedWhere) {
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    CommitResult result;
+    result.moved.emplace_back("/h/photos", "/t/photos", 10, std::nullopt,
+                              std::chrono::system_clock::now());
+    result.partiallyMoved.push_back({"/h/photos", {"/h/photos/a.jpg", "/h/photos/b.jpg"}});
+    EXPECT_EQ(PileCommit::report(result, {}).toStdString(),
+              "Moved 1 item (10 bytes) to the Trash. Empty the Trash to get the space back. Some "
+              "of it stayed where it was: /h/photos/a.jpg, /h/photos/b.jpg");
+    EXPECT_EQ(PileCommit::report(CommitResult{}, {"/h/.tandor-moving-x"}).toStdString(),
+              "Nothing was moved to the Trash. A move was cut short. Tandor kept what it left at "
+              "/h/.tandor-moving-x");
 }
 
 TEST(PileCommitMessage, TheSentencesFollowEachOtherWithOneSpace) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ReviewTestSupport.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -172,6 +173,42 @@ TEST(CommitSafety, ACommitKilledWhereTheWindowDrawsLosesNoRecord) {
         EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().size(),
                   static_cast<std::size_t>(killedAfter));
     }
+}
+
+int refuseFlag(int, const char*, int, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+
+// On a disk that refuses the no-replace rename, each commit is killed right as
+// its item's old name is set aside, a second name of the file already in the
+// Trash: the next commit or start lets that name go.
+TEST(CommitSafety, ACommitKilledWhileAnOldNameIsSetAsideLeavesNothingHidden) {
+    constexpr int items = 4;
+    const FixtureHome home;
+    const testing::OneProcessor processor;
+    if (!processor.isKept()) {
+        GTEST_SKIP() << "cannot keep the test on one processor";
+    }
+    const ReviewPile pile = pileUnder(home / "pile", items);
+    createFiles(pile);
+
+    int caught = 0;
+    for (const auto& entry : pile.entries()) {
+        caught += testing::killWhenRenamedInto(home / "pile/0", ".tandor-removing-", [&] {
+            const RenameCallsOverride disk({&refuseFlag, RenameCalls::system().link});
+            ReviewPile one;
+            one.add(entry);
+            ReviewCommitter(std::make_shared<SystemTrasher>(),
+                            std::make_shared<CleanupHistory>(CleanupHistory::defaultURL()))
+                .commit(one);
+        });
+    }
+    EXPECT_EQ(caught, items);
+
+    EXPECT_THAT(HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher()), IsEmpty());
+    expectEverythingAccountedFor(pile, home / ".local/share/Trash");
+    EXPECT_THAT(namesIn(home / "pile/0"), IsEmpty());
 }
 
 // The disk fills up while the commit runs: the first batch's records fit and

@@ -165,6 +165,73 @@ TEST(HistoryJournal, RecoveryFindsEveryItemWhoseMovedLineWasLost) {
     }
 }
 
+// An item's old name that a commit on a disk refusing the no-replace rename
+// had set aside when it was cut short, as found at the next start.
+struct SetAsideCase {
+    const char* name;
+    // Makes the entry at aside; the item is at trashed in the Trash.
+    void (*make)(const std::string& aside, const std::string& trashed);
+    bool isKept;
+};
+
+class SetAsideRecovery : public ::testing::TestWithParam<SetAsideCase> {};
+
+TEST_P(SetAsideRecovery, OnlyASpareNameOfTheFileInTheTrashGoes) {
+    const JournalFixture f;
+    HistoryJournal::Planned entry = f.plannedFile("pile/a.txt");
+    const std::string aside = f.home / "pile/.tandor-removing-0123456789ABCDEF0123456789ABCDEF";
+    {
+        HistoryJournal journal(CleanupHistory(f.historyPath), f.trasher);
+        journal.plan({entry});
+        entry.record.trashedPath = f.trasher.trash(entry.record.originalPath).path;
+    }
+    GetParam().make(aside, entry.record.trashedPath);
+
+    const std::vector<std::string> kept = HistoryJournal::recover(f.historyPath, f.trasher);
+
+    EXPECT_EQ(isThere(aside), GetParam().isKept);
+    EXPECT_EQ(kept,
+              GetParam().isKept ? std::vector<std::string>{aside} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetAsideRecovery,
+    ::testing::Values(SetAsideCase{"ASecondNameOfTheTrashedFile",
+                                   [](const std::string& aside, const std::string& trashed) {
+                                       std::filesystem::create_hard_link(trashed, aside);
+                                   },
+                                   false},
+                      SetAsideCase{"ASaveThatLandedAtTheOldName",
+                                   [](const std::string& aside, const std::string&) {
+                                       writeFile(aside, "saved since");
+                                   },
+                                   true},
+                      SetAsideCase{"TheOnlyNameLeftOnceTheTrashWasEmptied",
+                                   [](const std::string& aside, const std::string& trashed) {
+                                       std::filesystem::create_hard_link(trashed, aside);
+                                       std::filesystem::remove(trashed);
+                                   },
+                                   true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A commit on a disk that refuses the no-replace rename, cut short once it had
+// linked the item into files/, before it took the item's own name away.
+TEST(HistoryJournal, RecoveryTakesASecondNameOfAFileInPlaceOutOfTheTrash) {
+    const JournalFixture f;
+    const HistoryJournal::Planned entry = f.plannedFile("a.txt");
+    HistoryJournal(CleanupHistory(f.historyPath), f.trasher).plan({entry});
+    f.reserve("a.txt", entry.record.originalPath);
+    std::filesystem::create_directories(f.trash + "/files");
+    std::filesystem::create_hard_link(entry.record.originalPath, f.trash + "/files/a.txt");
+
+    EXPECT_THAT(HistoryJournal::recover(f.historyPath, f.trasher), ::testing::IsEmpty());
+
+    EXPECT_EQ(contentsOf(entry.record.originalPath), "a.txt");
+    EXPECT_FALSE(isThere(f.trash + "/files/a.txt"));
+    EXPECT_FALSE(isThere(f.trash + "/info/a.txt.trashinfo"));
+    EXPECT_THAT(CleanupHistory(f.historyPath).records(), ::testing::IsEmpty());
+}
+
 TEST(HistoryJournal, RecoveryLeavesTheJournalOfALiveCommitAlone) {
     const JournalFixture f;
     HistoryJournal::Planned entry = f.plannedFile("a");

@@ -7,13 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/QuarantineTrasher.hpp"
+#include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -168,6 +171,92 @@ TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTr
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PutBackSafety, ::testing::Values(sortingUndo, historyPutBack),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A commit into a quarantine folder on another disk, killed at random
+// moments, most of them while it copies: once the next start has recovered
+// the history, nothing is left hidden in either folder, the file is whole in
+// its place or in the quarantine, and a record holds its whole item.
+TEST(QuarantineSafety, ACommitToAnotherDiskKilledAtAnyMomentLeavesNothingHidden) {
+    constexpr std::size_t size = 32 << 20;
+    constexpr int kills = 8;
+    // The home stays on the disk: the kill test's memory folder is the other one.
+    const FixtureHome home;
+    testing::KillTestSetting setting;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const std::string original = home / "files/big.bin";
+    const std::string quarantine = other / "quarantine";
+    const auto expectTheTruth = [&] {
+        HistoryJournal::recover(CleanupHistory::defaultURL(), QuarantineTrasher(quarantine));
+        std::vector<std::string> problems;
+        for (const auto& folder : {home / "files", quarantine}) {
+            for (const auto& path : privateEntriesIn(folder)) {
+                problems.push_back("left hidden: " + path);
+            }
+        }
+        const auto records = CleanupHistory(CleanupHistory::defaultURL()).records();
+        for (const auto& record : records) {
+            if (sizeAt(record.trashedPath) != size) {
+                problems.push_back("not whole where its record puts it: " + record.trashedPath);
+            }
+        }
+        bool isWhole = sizeAt(original) == size;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(quarantine, missing)) {
+            isWhole = isWhole || sizeAt(entry.path()) == size;
+        }
+        if (!isWhole) {
+            problems.push_back("lost: whole neither in its place nor in the quarantine");
+        }
+        EXPECT_THAT(problems, IsEmpty());
+    };
+
+    testing::killAtRandomMoments(
+        setting.random, kills,
+        [&] {
+            std::filesystem::remove_all(home / "files");
+            std::filesystem::remove_all(home / ".local");
+            std::filesystem::remove_all(quarantine);
+            writeFile(original, std::string(size, 'q'));
+        },
+        [&] {
+            ReviewPile pile;
+            pile.add({original, static_cast<std::int64_t>(size), std::nullopt});
+            ReviewCommitter(std::make_shared<QuarantineTrasher>(quarantine),
+                            std::make_shared<CleanupHistory>(CleanupHistory::defaultURL()))
+                .commit(pile);
+        },
+        expectTheTruth, expectTheTruth);
+}
+
+// A commit into a quarantine on another disk cut short after the move, before
+// the history was saved: the moved line names the copy, which the next start
+// records.
+TEST(QuarantineSafety, TheNextStartRecordsAnItemCopiedToAnotherDisk) {
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+    if (!other.isOnAnotherDeviceThan(home.path())) {
+        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+    }
+    const QuarantineTrasher quarantine(other / "quarantine");
+    const std::string original = home / "files/a.txt";
+    writeFile(original, "contents");
+    HistoryRecord record(original, "", 8, std::nullopt, someDay);
+    {
+        HistoryJournal journal(CleanupHistory(CleanupHistory::defaultURL()), quarantine);
+        journal.plan({{record, FileIdentity::of(original)}});
+        record.trashedPath = quarantine.trash(original).path;
+        record.identity = FileIdentity::of(record.trashedPath);
+        journal.noteMoved(record);
+    }
+
+    HistoryJournal::recover(CleanupHistory::defaultURL(), quarantine);
+
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(),
+              std::vector<HistoryRecord>{record});
+}
 
 nlohmann::json identityJSON(const std::string& path) {
     const auto identity = FileIdentity::of(path);

@@ -4,9 +4,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "TandorCore/Date.hpp"
+#include "TandorCore/FileDescriptor.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "TestSupport/Unprivileged.hpp"
@@ -204,6 +209,72 @@ inline void killAtRandomMoments(std::mt19937& random, int kills,
                      std::to_string(span.count()) + " s");
         judgeKilled();
     }
+}
+
+// Keeps the test on the processor it runs on while it lives, so that a child
+// it starts at idle priority runs only when the test waits.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<std::size_t>(::sched_getcpu()), &one);
+        isKept_ = ::sched_getaffinity(0, sizeof before_, &before_) == 0 &&
+                  ::sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    ~OneProcessor() {
+        if (isKept_) {
+            ::sched_setaffinity(0, sizeof before_, &before_);
+        }
+    }
+
+    bool isKept() const { return isKept_; }
+
+  private:
+    cpu_set_t before_{};
+    bool isKept_ = false;
+};
+
+// Runs work in a child process at idle priority and kills it as soon as an
+// entry whose name starts with prefix is renamed into folder: kept on the
+// test's one processor (OneProcessor), the child stops when the watcher,
+// woken by the rename, runs. Returns whether the kill fell at that moment;
+// false when the work ended without such a rename.
+inline bool killWhenRenamedInto(const std::string& folder, const std::string& prefix,
+                                const std::function<void()>& work) {
+    const FileDescriptor watch(::inotify_init1(IN_CLOEXEC));
+    if (::inotify_add_watch(watch.get(), folder.c_str(), IN_MOVED_TO) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder;
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const sched_param idle{};
+        ::sched_setscheduler(0, SCHED_IDLE, &idle);
+        work();
+        std::_Exit(0);
+    }
+    const FileDescriptor exited(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+    bool isRenamed = false;
+    while (!isRenamed && exited.get() >= 0) {
+        pollfd waits[2] = {{watch.get(), POLLIN, 0}, {exited.get(), POLLIN, 0}};
+        if (::poll(waits, 2, -1) <= 0 || (waits[0].revents & POLLIN) == 0) {
+            break;
+        }
+        alignas(inotify_event) char events[4096];
+        const ssize_t length = ::read(watch.get(), events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            isRenamed =
+                isRenamed || (event->len > 0 && std::string(event->name).starts_with(prefix));
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return isRenamed;
 }
 
 }  // namespace tandor::testing

@@ -1,10 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
 #include <random>
 #include <thread>
 
 #include "ReviewTestSupport.hpp"
-#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
@@ -152,55 +146,20 @@ TEST(SortingMoveSafety, AMoveKilledWhileItsOriginalIsSetAsideLeavesNothingHidden
     if (!other.isOnAnotherDeviceThan(home.path())) {
         GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
     }
-    cpu_set_t before;
-    cpu_set_t oneProcessor;
-    CPU_ZERO(&oneProcessor);
-    CPU_SET(static_cast<std::size_t>(::sched_getcpu()), &oneProcessor);
-    if (::sched_getaffinity(0, sizeof before, &before) != 0 ||
-        ::sched_setaffinity(0, sizeof oneProcessor, &oneProcessor) != 0) {
+    const testing::OneProcessor processor;
+    if (!processor.isKept()) {
         GTEST_SKIP() << "cannot keep the test on one processor";
     }
-    const std::shared_ptr<void> restore(
-        nullptr, [&](void*) { ::sched_setaffinity(0, sizeof before, &before); });
     const std::string from = home / "files";
     const std::string into = other / "Sorting";
     createFiles(from, files, 4096);
-    const FileDescriptor watch(::inotify_init1(IN_CLOEXEC));
-    ASSERT_GE(::inotify_add_watch(watch.get(), from.c_str(), IN_MOVED_TO), 0);
 
     int caught = 0;
     for (int i = 0; i < files; ++i) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const sched_param idle{};
-            ::sched_setscheduler(0, SCHED_IDLE, &idle);
+        caught += testing::killWhenRenamedInto(from, ".tandor-removing-", [&] {
             SortingStore(SortingStore::defaultURL())
                 .move(numbered(from, i), 1, into, std::nullopt, someDay);
-            std::_Exit(0);
-        }
-        const FileDescriptor exited(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-        ASSERT_GE(exited.get(), 0);
-        bool isSetAside = false;
-        while (!isSetAside) {
-            pollfd waits[2] = {{watch.get(), POLLIN, 0}, {exited.get(), POLLIN, 0}};
-            ASSERT_GT(::poll(waits, 2, -1), 0);
-            if ((waits[0].revents & POLLIN) == 0) {
-                break;
-            }
-            alignas(inotify_event) char events[4096];
-            const ssize_t length = ::read(watch.get(), events, sizeof events);
-            ASSERT_GT(length, 0);
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                isSetAside =
-                    isSetAside ||
-                    (event->len > 0 && std::string(event->name).starts_with(".tandor-removing-"));
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        caught += isSetAside ? 1 : 0;
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        });
     }
     EXPECT_EQ(caught, files);
     expectEveryMoveRecorded(from, into, files, 4096);

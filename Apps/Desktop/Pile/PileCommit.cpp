@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Support/KeptText.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 
@@ -104,6 +105,23 @@ QString message(std::int64_t movedCount, std::int64_t freedBytes, std::int64_t f
     }
     if (historySaveError) {
         sentences << historyFailure(*historySaveError);
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString report(const CommitResult& result, const std::vector<std::string>& kept) {
+    QStringList sentences{
+        message(static_cast<std::int64_t>(result.moved.size()), result.freedBytes(),
+                static_cast<std::int64_t>(result.failed.size()), result.saveError)};
+    std::vector<std::string> stayed;
+    for (const auto& partial : result.partiallyMoved) {
+        stayed.insert(stayed.end(), partial.leftBehind.begin(), partial.leftBehind.end());
+    }
+    if (!stayed.empty()) {
+        sentences << KeptText::stayed(stayed);
+    }
+    if (!kept.empty()) {
+        sentences << KeptText::keptByLoad(kept);
     }
     return sentences.join(QLatin1Char(' '));
 }

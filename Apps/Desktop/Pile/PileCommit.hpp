@@ -33,6 +33,12 @@ bool isCovered(const std::string& path, const std::set<std::string>& movedPaths)
 QString message(std::int64_t movedCount, std::int64_t freedBytes, std::int64_t failedCount,
                 const std::optional<std::string>& historySaveError);
 
+// The commit's message (see message), then "Some of it stayed where it was: %@"
+// with what stayed of the items moved in part, then "A move was cut short.
+// Tandor kept what it left at %@" with kept, what the loads before it kept
+// for a person to look at; each only when there is any.
+QString report(const CommitResult& result, const std::vector<std::string>& kept);
+
 // "Could not update the cleanup history: %@" in the current language.
 QString historyFailure(const std::string& error);
 

@@ -13,6 +13,7 @@
 #include "Pile/PileCommit.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/DiskChanges.hpp"
+#include "Support/KeptText.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -187,6 +188,7 @@ void PileModel::commit() {
     }
     const QScopedValueRollback committing(committing_, true);
     std::shared_ptr<CleanupHistory> history = unsavedHistory_;
+    std::vector<std::string> kept;
     if (!history) {
         try {
             history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
@@ -194,6 +196,8 @@ void PileModel::commit() {
             setLastCommitMessage(PileCommit::historyFailure(error.what()));
             return;
         }
+        // Said once: the load that settled let what it settled go.
+        kept = history->keptBySettling();
     }
     const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
     // A large pile takes a while: the window keeps drawing between items, and
@@ -217,9 +221,8 @@ void PileModel::commit() {
         return PileCommit::isCovered(addition.first, moved);
     });
     changes_.trashed(moved);
-    setLastCommitMessage(
-        PileCommit::message(static_cast<std::int64_t>(result.moved.size()), result.freedBytes(),
-                            static_cast<std::int64_t>(result.failed.size()), result.saveError));
+    kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
+    setLastCommitMessage(PileCommit::report(result, kept));
     emit committed();
 }
 
@@ -229,16 +232,21 @@ void PileModel::recoverInterruptedCommit() {
     }
     recoveringHistory_ = true;
     emit recoveringHistoryChanged();
-    QtConcurrent::run(BackgroundPool::shared(), []() -> std::optional<std::string> {
+    struct Recovery {
+        std::vector<std::string> kept;
+        std::optional<std::string> failure;
+    };
+    QtConcurrent::run(BackgroundPool::shared(), []() -> Recovery {
         try {
-            HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher());
-            return std::nullopt;
+            return {HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher()), {}};
         } catch (const std::exception& error) {
-            return error.what();
+            return {{}, error.what()};
         }
-    }).then(this, [this](const std::optional<std::string>& failure) {
-        if (failure) {
-            setLastCommitMessage(PileCommit::historyFailure(*failure));
+    }).then(this, [this](const Recovery& recovery) {
+        if (recovery.failure) {
+            setLastCommitMessage(PileCommit::historyFailure(*recovery.failure));
+        } else if (!recovery.kept.empty()) {
+            setLastCommitMessage(KeptText::keptByLoad(recovery.kept));
         }
         recoveringHistory_ = false;
         emit recoveringHistoryChanged();

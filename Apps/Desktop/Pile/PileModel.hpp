@@ -84,7 +84,8 @@ class PileModel : public QObject {
     Q_INVOKABLE void commit();
     // At start-up: merges into the history what a commit cut short (killed,
     // or unable to save its history) left in the history's journal, on the
-    // background pool. A failure becomes the last commit message.
+    // background pool. A failure becomes the last commit message, and so does
+    // what the recovery and the history's load kept for a person to look at.
     void recoverInterruptedCommit();
     bool isRecoveringHistory() const { return recoveringHistory_; }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <unordered_set>
 
+#include "Support/KeptText.hpp"
 #include "TandorAnalyzers/BuiltInRules.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/FileNode.hpp"
@@ -33,8 +34,8 @@ std::shared_ptr<AutomationStore> openStore(const std::string& url, QString& fail
     }
 }
 
-std::vector<HistoryRecord> historyOrNothing(
-    const std::function<std::vector<HistoryRecord>()>& load) {
+AutomationModel::LoadedHistory historyOrNothing(
+    const std::function<AutomationModel::LoadedHistory()>& load) {
     try {
         return load();
     } catch (const std::exception&) {
@@ -47,7 +48,10 @@ std::vector<HistoryRecord> historyOrNothing(
 
 AutomationModel::Services AutomationModel::Services::standard() {
     return {AutomationStore::defaultURL(),
-            [] { return CleanupHistory(CleanupHistory::defaultURL()).records(); },
+            [] {
+                const CleanupHistory history(CleanupHistory::defaultURL());
+                return LoadedHistory{history.records(), history.keptBySettling()};
+            },
             [recentList = std::make_shared<const RecentlyUsedXbelReader>(),
              mounts = std::make_shared<const MountAccessTimes>()](const FileNodePtr& tree) {
                 return std::make_shared<const RecentListOrAccessTimeReader>(recentList, mounts,
@@ -80,8 +84,13 @@ void AutomationModel::refresh(const std::vector<Suggestion>& suggestions) {
         on.insert(automation.rule.id);
     }
     const RuleSuggester suggester(3, 180, 0.2, 1'000'000'000);
-    proposals_ =
-        suggester.suggest(historyOrNothing(services_.loadHistory), suggestions, on, context());
+    const LoadedHistory history = historyOrNothing(services_.loadHistory);
+    if (!history.kept.empty()) {
+        // Said once: the load that settled let what it settled go.
+        const QString kept = KeptText::keptByLoad(history.kept);
+        message_ = message_.isEmpty() ? kept : message_ + QLatin1Char(' ') + kept;
+    }
+    proposals_ = suggester.suggest(history.records, suggestions, on, context());
 }
 
 void AutomationModel::preview(const AutomationRule& rule, const FileNodePtr& tree,

@@ -36,11 +36,18 @@ namespace tandor {
 // disappears while the file still holds it.
 class AutomationModel {
   public:
+    // The whole cleanup history, and what its load settled and kept for a
+    // person to look at (see CleanupHistory::keptBySettling).
+    struct LoadedHistory {
+        std::vector<HistoryRecord> records;
+        std::vector<std::string> kept;
+    };
+
     struct Services {
         // The automations file.
         std::string storeURL;
-        // The whole cleanup history; may throw, which counts as no history.
-        std::function<std::vector<HistoryRecord>()> loadHistory;
+        // May throw, which counts as no history.
+        std::function<LoadedHistory()> loadHistory;
         // Makes the reader of last-used dates for one scanned tree.
         std::function<std::shared_ptr<const LastUsedReader>(const FileNodePtr& tree)> lastUsed;
         std::function<Date()> now;
@@ -71,7 +78,7 @@ class AutomationModel {
     Date now() const { return services_.now(); }
 
     // Proposes rules from the history and these suggestions, leaving out those
-    // that are on.
+    // that are on. What the history's load kept is said in message.
     void refresh(const std::vector<Suggestion>& suggestions);
     // Previews rule over tree, leaving out the items `moved` answers true for,
     // and keeps it under the rule's id. An empty test leaves out nothing.
