@@ -109,10 +109,19 @@ class CleanupHistory final {
     // Notes the latest record at each trashed path. Lock held by the caller.
     void indexTrashedPaths();
 
+    // The file as this object last read or wrote it. A save that finds the
+    // same text there merges with these records instead of decoding it
+    // again.
+    struct OnFile {
+        std::string text;
+        std::vector<HistoryRecord> records;
+    };
+
     JSONStoreFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
+    std::optional<OnFile> onFile_;
     std::unordered_map<std::string, LatestAt> latestAt_;
     std::vector<std::string> keptBySettling_;
 };

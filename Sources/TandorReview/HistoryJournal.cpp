@@ -108,7 +108,7 @@ std::vector<HistoryRecord> recoveredRecords(std::string_view text, const Trasher
         }
         const auto noted = lines.moved.find(entry.record.id);
         away.push_back(&entry);
-        sought.push_back({entry.record.originalPath, *entry.identity,
+        sought.push_back({entry.record.originalPath, *entry.identity, entry.record.date,
                           noted == lines.moved.end() ? "" : noted->second.trashedPath});
     }
     const std::vector<std::optional<std::string>> places = trasher.locate(sought);
