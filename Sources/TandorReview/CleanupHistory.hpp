@@ -23,7 +23,8 @@ namespace tandor {
 // Every change is saved at once. A save first re-reads the file under the
 // store's file lock and merges it by record id with this object's records (the
 // file's order first, then records it lacks; `restored` once true stays true),
-// so that two objects on one file never erase each other's records. A failed
+// so that two objects on one file never erase each other's records; a file
+// still as this object last read or wrote it is not decoded again. A failed
 // save is thrown, and the change stays in memory and goes out with the next save
 // that succeeds. A file that cannot be read or decoded is never written over.
 class CleanupHistory final {

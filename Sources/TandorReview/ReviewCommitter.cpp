@@ -118,6 +118,8 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
         journalError = error.what();
     }
     const std::vector<ReviewPile::Entry> entries = pile.entries();
+    // The moves before this index in result.moved are durable.
+    std::size_t madeDurableUpTo = 0;
     for (std::size_t start = 0; start < entries.size(); start += batchSize) {
         const auto batch =
             std::span(entries).subspan(start, std::min(batchSize, entries.size() - start));
@@ -140,9 +142,19 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
             if (betweenItems) {
                 betweenItems();
             }
+            // The earlier batch's moves are made durable only once the window
+            // has drawn after this batch's journal sync: two syncs in a row
+            // under a busy disk would stall it twice as long.
+            if (i == 0) {
+                durable =
+                    madeDurable(std::span(result.moved)
+                                    .subspan(madeDurableUpTo, movedBefore - madeDurableUpTo)) &&
+                    durable;
+                madeDurableUpTo = movedBefore;
+            }
         }
-        durable = madeDurable(std::span(result.moved).subspan(movedBefore)) && durable;
     }
+    durable = madeDurable(std::span(result.moved).subspan(madeDurableUpTo)) && durable;
     pile.removeAll(originalPaths(result.moved));
     save(journal ? &*journal : nullptr, durable, result);
     return result;

@@ -80,13 +80,14 @@ class ReviewCommitter {
     // any of them moves: an entry whose record cannot be written does not move
     // and fails with the reason, and so do all after it. Each moved entry leaves
     // the pile and gets a record dated when its own move returned; failed
-    // entries stay. After each batch the trasher makes what it wrote of the
-    // batch's moves durable, at one go. Then appends the recovered and the new
-    // records to the history and saves it, on every commit, even an empty one,
-    // and removes the journal (it stays when the trasher could not make its
-    // part durable). Never throws for a save failure: the result carries it in
-    // saveError, and the journal stays. The pile is read at the start and
-    // changed at the end only, so betweenItems may run code that reads it.
+    // entries stay. Early in the next batch, and at the end, the trasher makes
+    // what it wrote of a batch's moves durable at one go. Then appends the
+    // recovered and the new records to the history and saves it, on every
+    // commit, even an empty one, and removes the journal (it stays when the
+    // trasher could not make its part durable). Never throws for a save
+    // failure: the result carries it in saveError, and the journal stays. The
+    // pile is read at the start and changed at the end only, so betweenItems
+    // may run code that reads it.
     CommitResult commit(ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:

@@ -18,9 +18,9 @@ namespace tandor {
 // item is renamed to files/<name> without replacing anything. The info file is
 // synced with its batch in makeDurable, not one by one: until then a power cut
 // may leave it empty or missing, which locate() mends from the commit's
-// journal. A name too long to
-// leave room for ".trashinfo" is shortened inside the Trash; the info file keeps
-// the full original path, so the item goes back under its own name.
+// journal. A name too long to leave room for ".trashinfo" is shortened inside
+// the Trash; the info file keeps the full original path, so the item goes back
+// under its own name.
 //
 // The item's folder is opened once; the checks and the move go through that
 // descriptor, so a folder on the way swapped for a link meanwhile cannot make
@@ -55,7 +55,8 @@ class SystemTrasher final : public Trasher {
     // item is back already.
     static void forgetTrashInfo(const std::string& trashedPath, const std::string& originalPath);
 
-    // Syncs the info files of the items at these paths in files/.
+    // Syncs the file system of each Trash that holds one of these items: the
+    // info files of a whole batch for the price of one sync.
     void makeDurable(const std::vector<std::string>& trashedPaths) const override;
 
     // Each item in files/ of the home Trash, or of the Trash of the disk that
