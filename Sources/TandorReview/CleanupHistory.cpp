@@ -35,11 +35,6 @@ std::vector<HistoryRecord> decodeRecords(const nlohmann::json& json, const std::
     }
 }
 
-std::vector<HistoryRecord> loadRecords(const JSONStoreFile& file) {
-    const auto json = file.read();
-    return json ? decodeRecords(*json, file.path()) : std::vector<HistoryRecord>{};
-}
-
 // The file's records in their order, then ours that it lacks; a record put back
 // on either side counts as put back.
 std::vector<HistoryRecord> merged(std::vector<HistoryRecord> onFile,
@@ -135,7 +130,11 @@ std::string CleanupHistory::defaultURL() {
 }
 
 CleanupHistory::CleanupHistory(std::string fileURL)
-    : file_(std::move(fileURL)), putBacks_(file_.path()), records_(loadRecords(file_)) {
+    : file_(std::move(fileURL)), putBacks_(file_.path()) {
+    if (auto text = readFileIfPresent(file_.path())) {
+        records_ = decodeRecords(file_.parse(*text), file_.path());
+        onFile_ = OnFile{std::move(*text), records_};
+    }
     settlePutBacks();
     indexTrashedPaths();
 }
@@ -290,14 +289,20 @@ HistoryRecord* CleanupHistory::awayRecord(const UUID& id) {
 }
 
 void CleanupHistory::save() {
-    std::vector<HistoryRecord> written;
-    file_.update([&](const std::optional<nlohmann::json>& current) {
-        written =
-            merged(current ? decodeRecords(*current, file_.path()) : std::vector<HistoryRecord>{},
-                   records_);
-        return nlohmann::json(written);
+    OnFile written;
+    file_.updateText([&](const std::optional<std::string>& current) {
+        std::vector<HistoryRecord> there;
+        if (current && onFile_ && *current == onFile_->text) {
+            there = onFile_->records;
+        } else if (current) {
+            there = decodeRecords(file_.parse(*current), file_.path());
+        }
+        written.records = merged(std::move(there), records_);
+        written.text = historyFileText(written.records);
+        return written.text;
     });
-    records_ = std::move(written);
+    records_ = written.records;
+    onFile_ = std::move(written);
     indexTrashedPaths();
 }
 

@@ -23,7 +23,8 @@ namespace tandor {
 // Every change is saved at once. A save first re-reads the file under the
 // store's file lock and merges it by record id with this object's records (the
 // file's order first, then records it lacks; `restored` once true stays true),
-// so that two objects on one file never erase each other's records. A failed
+// so that two objects on one file never erase each other's records; a file
+// still as this object last read or wrote it is not decoded again. A failed
 // save is thrown, and the change stays in memory and goes out with the next save
 // that succeeds. A file that cannot be read or decoded is never written over.
 class CleanupHistory final {
@@ -109,10 +110,19 @@ class CleanupHistory final {
     // Notes the latest record at each trashed path. Lock held by the caller.
     void indexTrashedPaths();
 
+    // The file as this object last read or wrote it. A save that finds the
+    // same text there merges with these records instead of decoding it
+    // again.
+    struct OnFile {
+        std::string text;
+        std::vector<HistoryRecord> records;
+    };
+
     JSONStoreFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
+    std::optional<OnFile> onFile_;
     std::unordered_map<std::string, LatestAt> latestAt_;
     std::vector<std::string> keptBySettling_;
 };

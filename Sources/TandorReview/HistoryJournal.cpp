@@ -113,10 +113,11 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
         const auto noted = lines.moved.find(entry.record.id);
         away.push_back(&entry);
         if (noted == lines.moved.end()) {
-            sought.push_back({entry.record.originalPath, *entry.identity, "", std::nullopt});
+            sought.push_back(
+                {entry.record.originalPath, *entry.identity, entry.record.date, "", std::nullopt});
         } else {
-            sought.push_back({entry.record.originalPath, *entry.identity, noted->second.trashedPath,
-                              noted->second.identity});
+            sought.push_back({entry.record.originalPath, *entry.identity, entry.record.date,
+                              noted->second.trashedPath, noted->second.identity});
         }
     }
     const std::vector<std::optional<std::string>> places = trasher.locate(sought);

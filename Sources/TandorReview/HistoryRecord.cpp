@@ -1,5 +1,7 @@
 #include "TandorReview/HistoryRecord.hpp"
 
+#include <string_view>
+
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
@@ -41,7 +43,62 @@ std::optional<TrashInfoStamp> optionalTrashInfo(const nlohmann::json& object) {
                           decode::requireInt64(object, "trashInfoSize")};
 }
 
+// One member of a record's object as nlohmann's dump(2) writes it inside the
+// array: on its own line, indented by four, a comma before all but the first.
+void appendMember(std::string& text, std::string_view key, const std::string& value, bool& first) {
+    text += first ? "\n    \"" : ",\n    \"";
+    text += key;
+    text += "\": ";
+    text += value;
+    first = false;
+}
+
+std::string quoted(const std::string& value) {
+    return nlohmann::json(value).dump();
+}
+
+// The members in the order of their keys, as a JSON object keeps them.
+void appendRecord(std::string& text, const HistoryRecord& record) {
+    bool first = true;
+    text += "  {";
+    appendMember(text, "bytes", std::to_string(record.bytes), first);
+    appendMember(text, "date", quoted(iso8601String(record.date)), first);
+    if (record.identity) {
+        appendMember(text, "device", std::to_string(record.identity->device), first);
+    }
+    appendMember(text, "id", quoted(record.id.string()), first);
+    if (record.identity) {
+        appendMember(text, "inode", std::to_string(record.identity->inode), first);
+    }
+    appendMember(text, "originalPath", pathToJSON(record.originalPath).dump(), first);
+    appendMember(text, "restored", record.restored ? "true" : "false", first);
+    if (record.ruleID) {
+        appendMember(text, "ruleID", pathToJSON(*record.ruleID).dump(), first);
+    }
+    if (record.trashInfo) {
+        appendMember(text, "trashInfoDate", quoted(record.trashInfo->deletionDate), first);
+        appendMember(text, "trashInfoSize", std::to_string(record.trashInfo->size), first);
+    }
+    appendMember(text, "trashedPath", pathToJSON(record.trashedPath).dump(), first);
+    text += "\n  }";
+}
+
 }  // namespace
+
+std::string historyFileText(const std::vector<HistoryRecord>& records) {
+    if (records.empty()) {
+        return "[]\n";
+    }
+    std::string text = "[\n";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) {
+            text += ",\n";
+        }
+        appendRecord(text, records[i]);
+    }
+    return text + "\n]\n";
+}
+
 }  // namespace tandor
 
 tandor::HistoryRecord nlohmann::adl_serializer<tandor::HistoryRecord>::from_json(

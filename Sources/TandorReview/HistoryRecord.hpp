@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileIdentity.hpp"
@@ -45,6 +46,12 @@ struct HistoryRecord {
     HistoryRecord() = default;
     friend struct nlohmann::adl_serializer<HistoryRecord>;
 };
+
+// The records as the history file stores them: the text that
+// JSONStoreFile::serialize gives for their JSON array, written straight from
+// the records, since building the JSON of many thousand records first costs
+// ten times as much.
+std::string historyFileText(const std::vector<HistoryRecord>& records);
 
 }  // namespace tandor
 

@@ -39,6 +39,15 @@ std::unordered_set<std::string> originalPaths(const std::vector<HistoryRecord>& 
     return paths;
 }
 
+std::vector<std::string> trashedPaths(std::span<const HistoryRecord> records) {
+    std::vector<std::string> paths;
+    paths.reserve(records.size());
+    for (const auto& record : records) {
+        paths.push_back(record.trashedPath);
+    }
+    return paths;
+}
+
 CommitResult::Failure::Reason reasonOf(int errorNumber) {
     using enum CommitResult::Failure::Reason;
     switch (errorNumber) {
@@ -98,6 +107,9 @@ ReviewCommitter::ReviewCommitter(std::shared_ptr<const Trasher> trasher,
 
 CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betweenItems) const {
     CommitResult result;
+    // Until the trasher's notes of every move are durable, the journal stays
+    // for the next start to write them again after a power cut.
+    bool durable = true;
     std::optional<HistoryJournal> journal;
     std::optional<std::string> journalError;
     try {
@@ -107,10 +119,13 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
         journalError = error.what();
     }
     const std::vector<ReviewPile::Entry> entries = pile.entries();
+    // The moves before this index in result.moved are durable.
+    std::size_t madeDurableUpTo = 0;
     for (std::size_t start = 0; start < entries.size(); start += batchSize) {
         const auto batch =
             std::span(entries).subspan(start, std::min(batchSize, entries.size() - start));
         std::vector<HistoryJournal::Planned> records = planned(batch, now_());
+        const std::size_t movedBefore = result.moved.size();
         if (!journalError) {
             try {
                 journal->plan(records);
@@ -128,20 +143,43 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
             if (betweenItems) {
                 betweenItems();
             }
+            // The earlier batch's moves are made durable only once the window
+            // has drawn after this batch's journal sync: two syncs in a row
+            // under a busy disk would stall it twice as long.
+            if (i == 0) {
+                durable =
+                    madeDurable(std::span(result.moved)
+                                    .subspan(madeDurableUpTo, movedBefore - madeDurableUpTo)) &&
+                    durable;
+                madeDurableUpTo = movedBefore;
+            }
         }
     }
+    durable = madeDurable(std::span(result.moved).subspan(madeDurableUpTo)) && durable;
     pile.removeAll(originalPaths(result.moved));
-    save(journal ? &*journal : nullptr, result);
+    save(journal ? &*journal : nullptr, durable, result);
     return result;
 }
 
-void ReviewCommitter::save(HistoryJournal* journal, CommitResult& result) const {
+bool ReviewCommitter::madeDurable(std::span<const HistoryRecord> moved) const {
+    if (moved.empty()) {
+        return true;
+    }
+    try {
+        trasher_->makeDurable(trashedPaths(moved));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ReviewCommitter::save(HistoryJournal* journal, bool durable, CommitResult& result) const {
     std::vector<HistoryRecord> records =
         journal ? journal->earlierRecords() : std::vector<HistoryRecord>{};
     records.insert(records.end(), result.moved.begin(), result.moved.end());
     try {
         history_->append(records);
-        if (journal) {
+        if (journal && durable) {
             journal->remove();
         }
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,20 +83,27 @@ class ReviewCommitter {
     // any of them moves: an entry whose record cannot be written does not move
     // and fails with the reason, and so do all after it. Each moved entry leaves
     // the pile and gets a record dated when its own move returned; failed
-    // entries stay. Then appends the recovered and the new records to the
-    // history and saves it, on every commit, even an empty one, and removes the
-    // journal. Never throws for a save failure: the result carries it in
-    // saveError, and the journal stays. The pile is read at the start and
-    // changed at the end only, so betweenItems may run code that reads it.
+    // entries stay. Early in the next batch, and at the end, the trasher makes
+    // what it wrote of a batch's moves durable at one go. Then appends the
+    // recovered and the new records to the history and saves it, on every
+    // commit, even an empty one, and removes the journal (it stays when the
+    // trasher could not make its part durable). Never throws for a save
+    // failure: the result carries it in saveError, and the journal stays. The
+    // pile is read at the start and changed at the end only, so betweenItems
+    // may run code that reads it.
     CommitResult commit(ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
     // Moves one planned entry and notes where it went.
     void move(const ReviewPile::Entry& entry, HistoryRecord record, HistoryJournal& journal,
               CommitResult& result) const;
+    // Has the trasher make what it wrote of a batch's moves durable: false
+    // when it could not.
+    bool madeDurable(std::span<const HistoryRecord> moved) const;
     // Appends the records the journal held from before and this commit's to
-    // the history; removes the journal (when there is one) once they are saved.
-    void save(HistoryJournal* journal, CommitResult& result) const;
+    // the history; removes the journal (when there is one) once they are saved
+    // and the moves are durable.
+    void save(HistoryJournal* journal, bool durable, CommitResult& result) const;
 
     std::shared_ptr<const Trasher> trasher_;
     std::shared_ptr<CleanupHistory> history_;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -231,7 +233,11 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
 // would take more than half of the room is no real extension and is cut with
 // the rest of the name.
 std::string candidateName(const std::string& name, unsigned long long number) {
-    const std::string counter = number == 1 ? "" : " " + std::to_string(number);
+    std::string counter;
+    if (number != 1) {
+        counter = std::to_string(number);
+        counter.insert(counter.begin(), ' ');
+    }
     const std::string extension = paths::extension(name);
     std::string_view stem = name;
     std::string tail = counter;
@@ -254,7 +260,7 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
         throw ReviewError::noTrashOnVolume(given);
     }
     const std::string name = paths::lastComponent(absolute);
-    const std::string contents = trashInfo(absolute);
+    const std::string contents = trashInfo(absolute, std::chrono::system_clock::now());
     for (unsigned long long number = 1;; ++number) {
         const std::string candidate = candidateName(name, number);
         const std::string infoName = candidate + std::string(infoSuffix);
@@ -357,6 +363,56 @@ bool describesAny(const std::string& infoPath, const std::set<std::string>& path
     }
 }
 
+// Whether the info file at infoPath is one that a power cut caught before its
+// contents reached the disk: missing, or a regular file without a Path line.
+bool isUnwritten(const std::string& infoPath) {
+    try {
+        const auto contents = readFileIfPresent(infoPath, LinkAtPath::refuse);
+        return !contents ||
+               (!contents->starts_with("Path=") && contents->find("\nPath=") == std::string::npos);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// Whether moveIntoTrash can give an item called name the name candidate.
+bool isCandidateFor(const std::string& candidate, const std::string& name) {
+    if (candidate == candidateName(name, 1)) {
+        return true;
+    }
+    for (std::size_t space = candidate.find(' '); space != std::string::npos;
+         space = candidate.find(' ', space + 1)) {
+        unsigned long long number = 0;
+        const auto [end, error] = std::from_chars(candidate.data() + space + 1,
+                                                  candidate.data() + candidate.size(), number);
+        if (error == std::errc{} && number > 1 && candidateName(name, number) == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name the item at originalPath had; empty when a relative path cannot be
+// resolved.
+std::string nameOf(const std::string& originalPath) {
+    try {
+        return paths::lastComponent(absolutePath(originalPath));
+    } catch (const FileError&) {
+        return "";
+    }
+}
+
+// Writes the info file of the sought item again, as its move would have
+// written it: false when it cannot.
+bool rewriteInfo(const std::string& infoPath, const Trasher::Sought& item) {
+    try {
+        rewriteTrashInfo(infoPath, trashInfo(absolutePath(item.originalPath), item.planned));
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 // The Trash folders an item from originalPath can have gone to: the home Trash
 // and, when the item's folder lies on another disk, that disk's own Trash.
 std::vector<std::string> trashesFor(const std::string& originalPath) {
@@ -381,11 +437,19 @@ std::vector<std::string> trashesFor(const std::string& originalPath) {
 using TrashListings = std::unordered_map<std::string, TrashIndex>;
 
 // Whether files/<name> of the trash is the item with this identity that the
-// Trash's info file says came from originalPath.
+// Trash's info file says came from originalPath. An info file that a power cut
+// left unwritten says nothing; under a name the item's move could have given
+// it, the identity is enough, and the info file is written again.
 bool holdsItem(const std::string& trash, const std::string& name, const Trasher::Sought& item) {
-    return FileIdentity::of(trash + "/files/" + name) == item.identity &&
-           SystemTrasher::infoDescribes(trash + "/info/" + name + std::string(infoSuffix),
-                                        item.originalPath);
+    if (FileIdentity::of(trash + "/files/" + name) != item.identity) {
+        return false;
+    }
+    const std::string infoPath = trash + "/info/" + name + std::string(infoSuffix);
+    if (SystemTrasher::infoDescribes(infoPath, item.originalPath)) {
+        return true;
+    }
+    return isCandidateFor(name, nameOf(item.originalPath)) && isUnwritten(infoPath) &&
+           rewriteInfo(infoPath, item);
 }
 
 std::optional<std::string> locateItem(const Trasher::Sought& item, TrashListings& listings) {
@@ -455,19 +519,35 @@ std::vector<std::optional<std::string>> SystemTrasher::locate(
     return places;
 }
 
+void SystemTrasher::makeDurable(const std::vector<std::string>& trashedPaths) const {
+    std::set<std::string> infoFolders;
+    for (const auto& trashedPath : trashedPaths) {
+        if (const auto infoPath = infoPathFor(trashedPath)) {
+            infoFolders.insert(paths::deletingLastComponent(*infoPath));
+        }
+    }
+    syncTrashInfos(infoFolders);
+}
+
 void SystemTrasher::release(const std::vector<std::string>& originalPaths) const {
     std::set<std::string> trashes;
     std::set<std::string> pathLines;
+    std::set<std::string> names;
     for (const auto& original : originalPaths) {
         for (auto& trash : trashesFor(original)) {
             trashes.insert(std::move(trash));
         }
         try {
             pathLines.insert(pathLine(original));
+            names.insert(paths::lastComponent(absolutePath(original)));
         } catch (const FileError&) {
             // A relative path that cannot be resolved names no reservation.
         }
     }
+    const auto reservedForOne = [&](const std::string& candidate) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const auto& name) { return isCandidateFor(candidate, name); });
+    };
     const std::vector<std::string> linked = linkedFiles(originalPaths);
     for (const auto& trash : trashes) {
         dropSecondNames(trash, linked);
@@ -482,10 +562,14 @@ void SystemTrasher::release(const std::vector<std::string>& originalPaths) const
         }
         const std::set<std::string> answers(files->begin(), files->end());
         for (const auto& name : *infos) {
+            if (!name.ends_with(infoSuffix)) {
+                continue;
+            }
             const std::string infoPath = trash + "/info/" + name;
-            if (name.ends_with(infoSuffix) &&
-                !answers.contains(name.substr(0, name.size() - infoSuffix.size())) &&
-                describesAny(infoPath, pathLines)) {
+            const std::string candidate = name.substr(0, name.size() - infoSuffix.size());
+            if (!answers.contains(candidate) &&
+                (describesAny(infoPath, pathLines) ||
+                 (reservedForOne(candidate) && isUnwritten(infoPath)))) {
                 ::unlink(infoPath.c_str());
             }
         }

@@ -15,9 +15,12 @@ namespace tandor {
 // missing and used only when it is a real folder of ours. Nothing is ever copied
 // between disks. The name is reserved first by creating info/<name>.trashinfo
 // exclusively (a taken name moves on to "<name> 2", "<name> 3", ...), then the
-// item is renamed to files/<name> without replacing anything. A name too long to
-// leave room for ".trashinfo" is shortened inside the Trash; the info file keeps
-// the full original path, so the item goes back under its own name.
+// item is renamed to files/<name> without replacing anything. The info file is
+// synced with its batch in makeDurable, not one by one: until then a power cut
+// may leave it empty or missing, which locate() mends from the commit's
+// journal. A name too long to leave room for ".trashinfo" is shortened inside
+// the Trash; the info file keeps the full original path, so the item goes back
+// under its own name.
 //
 // The item's folder is opened once; the checks and the move go through that
 // descriptor, so a folder on the way swapped for a link meanwhile cannot make
@@ -49,22 +52,31 @@ class SystemTrasher final : public Trasher {
     // item is back already.
     static void forgetTrashInfo(const std::string& trashedPath, const std::string& originalPath);
 
+    // Syncs the file system of each Trash that holds one of these items: the
+    // info files of a whole batch for the price of one sync.
+    void makeDurable(const std::vector<std::string>& trashedPaths) const override;
+
     // Each item in files/ of the home Trash, or of the Trash of the disk that
     // holds its original path's folder, that has its identity and whose info
     // file describes its original path: the noted path when it is such an
-    // item, else one found in that Trash's listing. Each Trash is listed at
-    // most once, however many items are sought.
+    // item, else one found in that Trash's listing. An item with its identity
+    // under a name the move could have given it whose info file a power cut
+    // left empty or missing counts too: its info file is written again, dated
+    // when the move was planned. Each Trash is listed at most once, however
+    // many items are sought.
     std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const override;
 
     // Removes every info file in those Trashes that describes one of the
     // original paths while nothing in files/ answers it: a name reserved for a
-    // move that never happened. Reservations of other paths and answered ones
-    // stay. A file still at its original path that also has a name in
-    // files/, under an info file that describes that path, loses that name
-    // and its info file: a move on a disk that refuses the no-replace rename,
-    // cut short once it had linked the file into files/, left them. Each
-    // Trash is read once, however many paths are given, and listed by
-    // identity only when such a file, one with several names, is among them.
+    // move that never happened. So goes an unanswered info file that a power
+    // cut left without its Path under a name reserved for one of them.
+    // Reservations of other paths and answered ones stay. A file still at its
+    // original path that also has a name in files/, under an info file that
+    // describes that path, loses that name and its info file: a move on a
+    // disk that refuses the no-replace rename, cut short once it had linked
+    // the file into files/, left them. Each Trash is read once, however many
+    // paths are given, and listed by identity only when such a file, one with
+    // several names, is among them.
     void release(const std::vector<std::string>& originalPaths) const override;
 
     // "<trash>/info/<name>.trashinfo" for "<trash>/files/<name>", or nothing

@@ -1,30 +1,33 @@
 #include "TandorReview/TrashInfoFile.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <optional>
 
+#include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/Paths.hpp"
 
 namespace tandor {
 namespace {
 
-std::string localDeletionDate() {
-    const std::time_t now = std::time(nullptr);
+std::string localDeletionDate(Date date) {
+    const std::time_t when = std::chrono::system_clock::to_time_t(date);
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&when, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;
 }
 
-// Writes contents to the open file and syncs it: 0, or the errno of the first
-// step that failed.
-int writeSynced(int fd, std::string_view contents) {
+// Writes contents to the open file: 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
         if (written < 0 && errno != EINTR) {
@@ -34,23 +37,30 @@ int writeSynced(int fd, std::string_view contents) {
             contents.remove_prefix(static_cast<std::size_t>(written));
         }
     }
-    return ::fsync(fd) == 0 ? 0 : errno;
+    return 0;
 }
 
-// The info file made whole before it has a name: written and synced as an
-// unnamed file, then linked under its name, which fails when the name is
-// taken. So no crash ever leaves an info file without its Path. True when
-// made, false when the name is taken, nothing when the file system (or a
-// system without /proc) cannot make unnamed files.
+// Starts writing the file's data out without waiting for it: a later sync of
+// many such files then finds it mostly written.
+void startWriteOut(int fd) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+// The info file made whole before it has a name: written as an unnamed file,
+// then linked under its name, which fails when the name is taken. So no kill
+// ever leaves an info file without its Path. True when made, false when the
+// name is taken, nothing when the file system (or a system without /proc)
+// cannot make unnamed files.
 std::optional<bool> reserveUnnamed(int infoFolder, const std::string& name,
                                    const std::string& contents, const std::string& infoPath) {
     const FileDescriptor fd(::openat(infoFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
         return std::nullopt;
     }
-    if (const int error = writeSynced(fd.get(), contents); error != 0) {
+    if (const int error = writeAll(fd.get(), contents); error != 0) {
         throw FileError("Cannot write", infoPath, error);
     }
+    startWriteOut(fd.get());
     const std::string unnamed = "/proc/self/fd/" + std::to_string(fd.get());
     if (::linkat(AT_FDCWD, unnamed.c_str(), infoFolder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
@@ -85,9 +95,9 @@ std::string percentEncoded(std::string_view path) {
     return encoded;
 }
 
-std::string trashInfo(const std::string& originalPath) {
+std::string trashInfo(const std::string& originalPath, Date deletedAt) {
     return "[Trash Info]\nPath=" + percentEncoded(originalPath) +
-           "\nDeletionDate=" + localDeletionDate() + "\n";
+           "\nDeletionDate=" + localDeletionDate(deletedAt) + "\n";
 }
 
 bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string& contents,
@@ -103,7 +113,8 @@ bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string
         }
         throw FileError("Cannot create", infoPath, errno);
     }
-    int error = writeSynced(fd, contents);
+    int error = writeAll(fd, contents);
+    startWriteOut(fd);
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
@@ -112,6 +123,36 @@ bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string
         throw FileError("Cannot write", infoPath, error);
     }
     return true;
+}
+
+void syncTrashInfos(const std::set<std::string>& infoFolders) {
+    for (const auto& folder : infoFolders) {
+        const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0 || ::syncfs(fd.get()) != 0) {
+            throw FileError("Cannot write", folder, errno);
+        }
+    }
+}
+
+void rewriteTrashInfo(const std::string& infoPath, const std::string& contents) {
+    const FileDescriptor fd(
+        ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        throw FileError("Cannot write", infoPath, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw FileError("Cannot write", infoPath, EINVAL);
+    }
+    int error = ::ftruncate(fd.get(), 0) == 0 ? writeAll(fd.get(), contents) : errno;
+    if (error == 0 && ::fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        throw FileError("Cannot write", infoPath, error);
+    }
+    // A file made here needs its name made durable too.
+    syncFolder(paths::deletingLastComponent(infoPath));
 }
 
 }  // namespace tandor

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+
+#include "TandorCore/Date.hpp"
 
 namespace tandor {
 
@@ -12,14 +15,27 @@ namespace tandor {
 // written as %XX, "/" kept.
 std::string percentEncoded(std::string_view path);
 
-// The contents of the info file of an item trashed now from originalPath.
-std::string trashInfo(const std::string& originalPath);
+// The contents of the info file of an item trashed from originalPath at
+// deletedAt.
+std::string trashInfo(const std::string& originalPath, Date deletedAt);
 
 // Creates the info file name in the open info folder exclusively, whole before
-// it has its name where the file system allows, so that no crash leaves an
-// info file without its Path. False when the name is taken already. Throws
-// FileError naming path, the file's path for messages.
+// it has its name where the file system allows, so that no kill leaves an info
+// file without its Path. It is not synced: until syncTrashInfos, a power cut
+// may leave it empty or without its name. Its write-out starts at once, so
+// that the sync finds little left to do. False when the name is taken
+// already. Throws FileError naming path, the file's path for messages.
 bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string& contents,
                       const std::string& path);
+
+// Makes every info file written in these info folders durable: one sync of
+// each folder's file system, far cheaper than one sync per small file, each of
+// which waits for the disk to flush its cache. Throws FileError.
+void syncTrashInfos(const std::set<std::string>& infoFolders);
+
+// Writes the info file at infoPath anew with contents and syncs it and its
+// folder, creating it when missing: for one that a power cut left without its
+// Path. Throws FileError, also for anything but a regular file at infoPath.
+void rewriteTrashInfo(const std::string& infoPath, const std::string& contents);
 
 }  // namespace tandor

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TandorCore/Date.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/MoveOutcome.hpp"
 
@@ -20,13 +21,20 @@ class Trasher {
     virtual ~Trasher() = default;
     virtual MoveOutcome trash(const std::string& path) const = 0;
 
+    // Makes what trash() wrote down about these moved items survive a power
+    // cut, given their returned paths; a commit calls it once per batch
+    // before its records count as saved. Throws FileError. By default there is
+    // nothing to make durable.
+    virtual void makeDurable(const std::vector<std::string>& /*trashedPaths*/) const {}
+
     // An item a commit that was cut short had planned to move: where it was,
-    // which file it was, where the commit wrote down that it went (empty
-    // when that line was lost), and which file it noted there: a move across
-    // disks copies, and the copy is another file.
+    // which file it was, when the commit planned the move, where the commit
+    // wrote down that it went (empty when that line was lost), and which file
+    // it noted there: a move across disks copies, and the copy is another file.
     struct Sought {
         std::string originalPath;
         FileIdentity identity;
+        Date planned;
         std::string notedPath;
         std::optional<FileIdentity> notedIdentity;
     };
@@ -34,8 +42,9 @@ class Trasher {
     // For a commit that was cut short: where this trasher holds each sought
     // item, in order, or nothing for one it does not hold. A noted path counts
     // only when it lies in the trasher's keeping and holds that very file;
-    // otherwise the item is looked for by its identity. By default nothing is
-    // found.
+    // otherwise the item is looked for by its identity. What a power cut left
+    // half-written of the trasher's own note about a found item is written
+    // again. By default nothing is found.
     virtual std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const {
         return std::vector<std::optional<std::string>>(items.size());
     }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "ReviewTestSupport.hpp"
 #include "StoreContract.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/JSONStoreFile.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -80,6 +82,48 @@ TEST(CleanupHistory, WritesSortedPrettyRecordsThatReadBackLosslessly) {
 
     record.date = someDay;
     EXPECT_EQ(CleanupHistory(history.fileURL()).records(), std::vector<HistoryRecord>{record});
+}
+
+// The history writes its file straight from its records; the text must stay
+// what the JSON of the records gives, for every field a record may hold or
+// lack and for every byte a path may hold.
+TEST(CleanupHistory, WritesTheFileAsTheJSONOfItsRecords) {
+    const FixtureHome home;
+    std::vector<HistoryRecord> records{
+        HistoryRecord("/home/u/plain", "/t/plain", 0, std::nullopt, someDay),
+        HistoryRecord("/home/u/caf\xE9 \"q\"\\\t\x01\x7F.txt", "/t/\xFF%.txt", -1, "rule \"x\"",
+                      someDay + 1s),
+        HistoryRecord("/home/u/\xE2\x82\xAC", "/t/\xE2\x82\xAC", INT64_MAX, "", someDay + 2s),
+    };
+    records[1].identity = FileIdentity{UINT64_MAX, 0};
+    records[1].trashInfo = TrashInfoStamp{"2025-06-15T10:00:00", 77};
+    records[2].restored = true;
+    CleanupHistory history(CleanupHistory::defaultURL());
+
+    history.append({});
+    EXPECT_EQ(contentsOf(history.fileURL()), JSONStoreFile::serialize(nlohmann::json::array()));
+    history.append(records);
+    EXPECT_EQ(contentsOf(history.fileURL()), JSONStoreFile::serialize(nlohmann::json(records)));
+    EXPECT_EQ(CleanupHistory(history.fileURL()).records(), records);
+}
+
+// A save finds the file as it wrote it and spares decoding it again; a file
+// changed meanwhile by another program is merged as ever.
+TEST(CleanupHistory, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
+    const FixtureHome home;
+    CleanupHistory ours(CleanupHistory::defaultURL());
+    const HistoryRecord first = recordOf("/home/u/a", "/t/a");
+    ours.append({first});
+    HistoryRecord theirs = recordOf("/home/u/b", "/t/b");
+    theirs.restored = true;
+    CleanupHistory(CleanupHistory::defaultURL()).append({theirs});
+    const HistoryRecord last = recordOf("/home/u/c", "/t/c");
+
+    ours.append({last});
+    ours.append({first});
+
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(),
+              (std::vector<HistoryRecord>{first, theirs, last}));
 }
 
 TEST(CleanupHistory, MissingOrNullRuleIDReadsAsAbsentAndIsLeftOutOnSave) {

@@ -10,6 +10,7 @@
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TandorReview/TrashInfoFile.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
@@ -230,6 +231,44 @@ TEST(HistoryJournal, RecoveryTakesASecondNameOfAFileInPlaceOutOfTheTrash) {
     EXPECT_FALSE(isThere(f.trash + "/files/a.txt"));
     EXPECT_FALSE(isThere(f.trash + "/info/a.txt.trashinfo"));
     EXPECT_THAT(CleanupHistory(f.historyPath).records(), ::testing::IsEmpty());
+}
+
+// The info files of a commit are synced by the batch: a power cut before
+// the sync can leave one empty or without its name, for an item that moved
+// as for one that did not. The next start writes the first kind again from
+// the planned line, so the item can be put back, and drops the second kind;
+// another program's info files stay as they are.
+TEST(HistoryJournal, RecoveryWritesAgainTheInfoFilesAPowerCutLeftUnwritten) {
+    const JournalFixture f;
+    HistoryJournal::Planned emptied = f.plannedFile("emptied.txt");
+    HistoryJournal::Planned unnamed = f.plannedFile("unnamed.txt");
+    const HistoryJournal::Planned stayed = f.plannedFile("stayed.txt");
+    emptied.record.date = someDay + 1h;
+    {
+        HistoryJournal journal(CleanupHistory(f.historyPath), f.trasher);
+        journal.plan({emptied, unnamed, stayed});
+        emptied.record.trashedPath = f.trasher.trash(emptied.record.originalPath).path;
+        unnamed.record.trashedPath = f.trasher.trash(unnamed.record.originalPath).path;
+        journal.noteMoved(emptied.record);
+    }
+    writeFile(f.trash + "/info/emptied.txt.trashinfo", "");
+    std::filesystem::remove(f.trash + "/info/unnamed.txt.trashinfo");
+    writeFile(f.trash + "/info/stayed.txt.trashinfo", "");
+    writeFile(f.trash + "/info/other.txt.trashinfo", "");
+
+    HistoryJournal::recover(f.historyPath, f.trasher);
+
+    CleanupHistory history(f.historyPath);
+    EXPECT_EQ(history.records(), (std::vector<HistoryRecord>{emptied.record, unnamed.record}));
+    EXPECT_EQ(contentsOf(f.trash + "/info/emptied.txt.trashinfo"),
+              trashInfo(emptied.record.originalPath, someDay + 1h));
+    EXPECT_EQ(contentsOf(f.trash + "/info/unnamed.txt.trashinfo"),
+              trashInfo(unnamed.record.originalPath, someDay));
+    EXPECT_FALSE(isThere(f.trash + "/info/stayed.txt.trashinfo"));
+    EXPECT_EQ(contentsOf(f.trash + "/info/other.txt.trashinfo"), "");
+    EXPECT_TRUE(history.restoreAll({emptied.record.id, unnamed.record.id}).failed.empty());
+    EXPECT_EQ(contentsOf(emptied.record.originalPath), "emptied.txt");
+    EXPECT_EQ(contentsOf(unnamed.record.originalPath), "unnamed.txt");
 }
 
 TEST(HistoryJournal, RecoveryLeavesTheJournalOfALiveCommitAlone) {

@@ -131,6 +131,58 @@ TEST(ReviewCommitter, RecordsOfAFailedSaveOutliveTheProgramInTheJournal) {
     EXPECT_FALSE(isThere(HistoryJournal::pathFor(CleanupHistory::defaultURL())));
 }
 
+// Moves into the Trash and notes what it is asked to make durable; fails to
+// when told to.
+class NotingTrasher final : public Trasher {
+  public:
+    explicit NotingTrasher(bool fails) : fails_(fails) {}
+
+    MoveOutcome trash(const std::string& path) const override { return trasher_.trash(path); }
+
+    void makeDurable(const std::vector<std::string>& trashedPaths) const override {
+        madeDurable.insert(madeDurable.end(), trashedPaths.begin(), trashedPaths.end());
+        if (fails_) {
+            throw FileError("Cannot write", "/the disk", EIO);
+        }
+    }
+
+    mutable std::vector<std::string> madeDurable;
+
+  private:
+    SystemTrasher trasher_;
+    bool fails_;
+};
+
+// The Trash's notes of a commit's moves are synced once, at its end; until
+// they are durable the journal must stay, and what it holds then adds nothing
+// at the next start.
+TEST(ReviewCommitter, TheJournalStaysUntilTheTrashersNotesAreDurable) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the sync fails" : "the sync succeeds");
+        const FixtureHome home;
+        writeFile(home / "a", "a");
+        writeFile(home / "b", "b");
+        const auto trasher = std::make_shared<NotingTrasher>(fails);
+        ReviewPile pile;
+        pile.add(Entry{home / "a", 1, std::nullopt});
+        pile.add(Entry{home / "b", 1, std::nullopt});
+
+        const auto result =
+            ReviewCommitter(trasher, std::make_shared<CleanupHistory>(CleanupHistory::defaultURL()),
+                            tickingClock())
+                .commit(pile);
+
+        ASSERT_EQ(result.moved.size(), 2u);
+        EXPECT_FALSE(result.saveError);
+        EXPECT_EQ(trasher->madeDurable, (std::vector<std::string>{result.moved[0].trashedPath,
+                                                                  result.moved[1].trashedPath}));
+        EXPECT_EQ(isThere(HistoryJournal::pathFor(CleanupHistory::defaultURL())), fails);
+        HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher());
+        EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(), result.moved);
+        EXPECT_FALSE(isThere(HistoryJournal::pathFor(CleanupHistory::defaultURL())));
+    }
+}
+
 TEST(ReviewCommitter, AnItemWhoseRecordCannotBeWrittenAheadStaysWhereItIsAndSaysWhy) {
     CommitFixture f;
     writeFile(f.home / "a", "a");
