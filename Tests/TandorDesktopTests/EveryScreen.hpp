@@ -197,9 +197,10 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         settle();
     }
 
+    // Shows the tab of this title with what it loads in the background.
     void showTab(const char* title) {
         testing::showTab(window, QString::fromUtf8(title));
-        settle();
+        EXPECT_TRUE(backgroundWorkDone(window)) << title;
     }
 
     // What the test asks of the screen that shows now; layout gives the faults
