@@ -174,7 +174,7 @@ class AccessibleScreens : public testing::EveryScreen {
         // A screen reader that starts after the application.
         setAccessibilityActive(true);
         ASSERT_TRUE(QAccessible::isActive());
-        testing::settle();
+        settle();
     }
 
     void TearDown() override {
@@ -187,7 +187,7 @@ class AccessibleScreens : public testing::EveryScreen {
     }
 
     void checkWindow(const char* screen, QQuickWindow* shown) {
-        testing::settle();
+        EXPECT_TRUE(testing::drawsAFrame(shown));
         const Faults faults = faultsOf(shown, scope(shown));
         std::cout << "[ screen   ] " << screen << ": " << faults.counts().toStdString() << '\n';
         EXPECT_TRUE(faults.empty()) << screen << ": " << faults.counts().toStdString() << "\n  "
@@ -426,7 +426,7 @@ class AccessibleScreens : public testing::EveryScreen {
 TEST_P(AccessibleScreens, NameEveryControlExposeEveryRowAndReachEveryControlByTab) {
     ASSERT_NO_FATAL_FAILURE(walk());
     QTest::keyClick(window, Qt::Key_Escape);
-    testing::settle(300);
+    waitForGone("sheetTour");
 
     // The pile with an entry, its confirmation, and what the commit says.
     showTab("Suggestions");

@@ -104,7 +104,7 @@ class AssistantSheetTest : public testing::MainWindowFixture {
         const QPointF center =
             target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
-        QTest::qWait(100);
+        ASSERT_TRUE(testing::drawsAFrame(window));
     }
 
     // Chooses the AI app by a click on its segment.
@@ -114,7 +114,7 @@ class AssistantSheetTest : public testing::MainWindowFixture {
                 const QPointF center =
                     segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2));
                 QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
-                QTest::qWait(100);
+                ASSERT_TRUE(testing::drawsAFrame(window));
                 return;
             }
         }
@@ -261,12 +261,23 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
     }
     // Where the item comes to rest: a wheel may carry the sheet past its end
     // for a moment, and a removed row's space may close with a transition.
+    // It rests once nothing that holds it moves, and a frame leaves it where
+    // the one before did.
+    const auto moving = [](QQuickItem* item) {
+        for (; item != nullptr; item = item->parentItem()) {
+            if (item->inherits("QQuickFlickable") && item->property("moving").toBool()) {
+                return true;
+            }
+        }
+        return false;
+    };
     const auto restingPosition = [&](QQuickItem* item) {
         QPointF resting;
         do {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !moving(item); }, 10'000));
             resting = scenePosition(item);
-            QTest::qWait(200);
-        } while (scenePosition(item) != resting);
+            EXPECT_TRUE(testing::drawsAFrame(window));
+        } while (moving(item) || scenePosition(item) != resting);
         return resting;
     };
     ASSERT_LT(restingPosition(addAll).y(), start.y()) << "the sheet did not scroll";

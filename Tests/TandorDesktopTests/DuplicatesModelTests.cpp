@@ -123,11 +123,11 @@ TEST_F(DuplicatesModelTest, ASupersededSearchNeverPublishes) {
              return SimilarPhotoReport{};
          }});
     QAbstractItemModelTester tester(model.identical());
+    QSignalSpy ended(&model, &DuplicatesModel::searchEnded);
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches == 1; }, 5'000));
     model.run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return olderReturned.load(); }, 5'000));
-    QTest::qWait(100);
+    ASSERT_TRUE(ended.wait(10'000)) << "the older search's end never reached the model";
     EXPECT_EQ(model.phaseName(), "working");
     EXPECT_THAT(model.search().groups(), IsEmpty());
     olderLooked = true;

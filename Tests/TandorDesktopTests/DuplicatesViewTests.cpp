@@ -41,10 +41,6 @@ using testing::click;
 using testing::itemWithText;
 using testing::visibleItems;
 
-void settle() {
-    QTest::qWait(80);
-}
-
 std::vector<std::string> pilePaths(const ScanModel& model) {
     std::vector<std::string> paths;
     for (const auto& entry : model.pile()->entries().entries()) {
@@ -99,13 +95,12 @@ class DuplicatesTabTest : public ::testing::Test {
         settle();
     }
 
+    // Until the window draws a frame: what the clicks changed is laid out.
+    void settle() const { EXPECT_TRUE(testing::drawsAFrame(window)); }
+
     // The group eases open: its copies can be clicked once they show whole.
     void waitForTheGroupToOpen() const {
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto files = shown("duplicateFile");
-            return !files.isEmpty() && testing::showsWhole(files.back());
-        }));
-        ASSERT_TRUE(testing::drawsAFrame(window));
+        ASSERT_TRUE(testing::openedWhole(window->contentItem(), QStringLiteral("duplicateFile")));
     }
 
     QList<QQuickItem*> shown(const char* name) const {

@@ -70,10 +70,6 @@ inline std::vector<std::string> leftoverNames() {
 
 }  // namespace every_screen
 
-inline void settle(int milliseconds = 150) {
-    QTest::qWait(milliseconds);
-}
-
 class EveryScreen : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
@@ -92,7 +88,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
     void scan() {
         ASSERT_TRUE(model.scanHome());
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-        settle(300);
+        settle();
     }
 
     void TearDown() override {
@@ -166,7 +162,11 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         return firstVisibleItem(root(), QString::fromUtf8(name));
     }
 
-    // Waits for an item of this name to show.
+    // Until the window draws a frame: what changed before is laid out.
+    void settle() const { EXPECT_TRUE(drawsAFrame(window)); }
+
+    // Waits for an item of this name to show, and the sheet that shows it to
+    // have opened.
     QQuickItem* waitFor(const char* name) const {
         QQuickItem* found = nullptr;
         static_cast<void>(QTest::qWaitFor(
@@ -176,13 +176,31 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
             },
             10'000));
         EXPECT_NE(found, nullptr) << name;
-        settle(300);  // a sheet's opening
+        if (found != nullptr && popupOf(found) != nullptr) {
+            EXPECT_TRUE(popupOpened(found)) << name;
+        }
+        settle();
         return found;
     }
 
+    // Waits for the onboarding's page of this name to show, faded in.
+    void waitForStep(const char* name) const {
+        QQuickItem* page = waitFor(name);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layout_faults::opacity(page) == 1; }));
+        settle();
+    }
+
+    // Waits until no item of this name shows: what showed it has closed.
+    void waitForGone(const char* name) const {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(name) == nullptr; }, 10'000)) << name;
+        settle();
+    }
+
+    // Shows the tab of this title with what it loads in the background.
     void showTab(const char* title) {
         testing::showTab(window, QString::fromUtf8(title));
-        settle(300);
+        EXPECT_TRUE(backgroundWorkDone(window)) << title;
     }
 
     // What the test asks of the screen that shows now; layout gives the faults
@@ -197,10 +215,10 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         ASSERT_NE(onboarding, nullptr);
         ASSERT_NO_FATAL_FAILURE(walkTour(onboardingView, "Onboarding tour"));
         QMetaObject::invokeMethod(onboarding, "finishTour");
-        settle(300);
+        ASSERT_NO_FATAL_FAILURE(waitForStep("accessPage"));
         check("Onboarding access", inView());
         QMetaObject::invokeMethod(onboarding, "continueToReady");
-        settle(300);
+        ASSERT_NO_FATAL_FAILURE(waitForStep("readyPage"));
         check("Onboarding ready", inView());
         ASSERT_NO_FATAL_FAILURE(scan());
 
@@ -222,7 +240,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         duplicates.run();
         ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
         duplicates.identical()->setExpanded(0, true);
-        settle(400);  // the group's opening
+        ASSERT_TRUE(openedWhole(root(), QStringLiteral("duplicateFile")));
         check("Duplicates", [&] {
             QStringList faults;
             for (QQuickItem* group :
@@ -272,6 +290,12 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(QTest::qWaitFor([&] { return review() != nullptr; }, 10'000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !review()->decks().isEmpty(); }, 10'000));
         waitFor("deckTile");
+        // The sorting folders' rows slide in, from the frame that lays them out.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !visibleItems(root(), QStringLiteral("sortingFolderRow")).isEmpty() &&
+                   allFadedIn(root(), QStringLiteral("sortingFolderRow"));
+        }));
+        settle();
         check("Swipe decks", [&] {
             QStringList faults = crowdingFaults(shown("deckChoices"));
             QQuickItem* grid = shown("deckGrid");
@@ -302,7 +326,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         waitFor("newFolderName");
         check("Destination picker with the new folder sheet");
         QTest::keyClick(window, Qt::Key_Escape);
-        settle(300);
+        waitForGone("newFolderName");
         check("Destination picker");
         closePopup(picker);
         while (review()->screen() == QLatin1String("stack")) {
@@ -321,7 +345,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheetModel->proposalCount() > 0; }, 10'000));
         check("Assistant sheet");
         QTest::keyClick(window, Qt::Key_Escape);
-        settle(300);
+        waitForGone("assistantSheetContent");
 
         QMetaObject::invokeMethod(object("tutorialMenuItem"), "triggered");
         ASSERT_NO_FATAL_FAILURE(walkTour(waitFor("sheetTour"), "Tutorial sheet"));
@@ -336,12 +360,16 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
     void walkTour(QQuickItem* within, const std::string& screen) {
         QObject* tour = within->findChild<QObject*>(QStringLiteral("tourModel"));
         ASSERT_NE(tour, nullptr);
+        QObject* slides = within->findChild<QObject*>(QStringLiteral("tourPages"));
+        ASSERT_NE(slides, nullptr);
         const int pages = tour->property("count").toInt();
         for (int page = 0; page < pages; ++page) {
             if (page > 0) {
                 QMetaObject::invokeMethod(tour, "pressMain");
                 ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("page") == page; }));
-                settle(600);  // the page's slide
+                // The page's slide.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !slides->property("busy").toBool(); }));
+                settle();
             }
             check((screen + ", page " + std::to_string(page + 1)).c_str(), inView());
         }
@@ -446,7 +474,8 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
     void closePopup(QObject* popup) {
         ASSERT_NE(popup, nullptr);
         QMetaObject::invokeMethod(popup, "close");
-        settle(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+        settle();
     }
 
     QObject* object(const char* name) const {

@@ -77,7 +77,7 @@ class FocusTest : public testing::MainWindowFixture {
     void scan() {
         ASSERT_TRUE(model.scanHome());
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-        QTest::qWait(100);
+        settle();
     }
 
     // More suggestions than the window shows, each of one file of the home.
@@ -98,7 +98,7 @@ class FocusTest : public testing::MainWindowFixture {
                 std::vector<SuggestionItem>{{path, 3, std::nullopt, std::nullopt}});
         }
         list->setContent(suggestions, {});
-        QTest::qWait(100);
+        settle();
     }
 
     QQuickItem* focused() const { return window->activeFocusItem(); }
@@ -112,12 +112,12 @@ class FocusTest : public testing::MainWindowFixture {
     void tabTo(QQuickItem* control) {
         ASSERT_NE(control, nullptr);
         control->forceActiveFocus(Qt::TabFocusReason);
-        QTest::qWait(30);
+        settle();
     }
 
     void press(Qt::Key key) {
         QTest::keyClick(window, key);
-        QTest::qWait(60);
+        settle();
     }
 
     DuplicatesModel duplicates{model};
@@ -231,7 +231,7 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     for (int row = 0; row < 3; ++row) {
         list->addToPile(row);
     }
-    QTest::qWait(100);
+    settle();
     QQuickItem* pile = first("pileEntries");
     ASSERT_NE(pile, nullptr);
     // The first entry's button that takes it off.
@@ -248,7 +248,7 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
 TEST_F(FocusTest, AListThatIsOneTabStopHasItsCurrentRowRingedAndShiftTabLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(scan());
-    showTab("Browse", 300);
+    showTab("Browse");
     QQuickItem* row = first("folderRow");
     ASSERT_NE(row, nullptr);
     QQuickItem* list = row->parentItem()->parentItem();
@@ -310,7 +310,7 @@ class FocusShows : public FocusTest, public ::testing::WithParamInterface<bool> 
     }
 
     QImage frame() {
-        QTest::qWait(30);
+        settle();
         return window->grabWindow();
     }
 
@@ -392,7 +392,7 @@ TEST_P(FocusShows, EveryKindOfControlShowsItsKeyboardFocusPlainly) {
     duplicates.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
     duplicates.identical()->setExpanded(0, true);
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::openedWhole(window->contentItem(), QStringLiteral("duplicateFile")));
     expectFocusShown("Duplicates", seen);
 
     // A sheet lies above the window's content, and its controls' rings above it.

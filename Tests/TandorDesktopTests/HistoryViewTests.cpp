@@ -38,8 +38,9 @@ using testing::visibleItems;
 using testing::contentsOf;
 using testing::writeFile;
 
-void settle() {
-    QTest::qWait(50);
+// Until the window draws a frame: what the clicks changed is laid out.
+void settle(QQuickWindow* window) {
+    EXPECT_TRUE(testing::drawsAFrame(window));
 }
 
 // The moves section on its own, in a window, over a sorting model of the
@@ -69,7 +70,7 @@ class SortingMovesSectionTest : public ::testing::Test {
         section->setWidth(600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        settle();
+        settle(&window);
     }
 
     void moveNow(const std::string& path) {
@@ -102,12 +103,12 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     EXPECT_EQ(itemWithText(section.get(), QStringLiteral("Put Back")), nullptr);
 
     click(itemWithText(section.get(), QStringLiteral("1 file sorted into folders")));
-    settle();
+    settle(&window);
     ASSERT_EQ(visibleItems(section.get(), QStringLiteral("putBackMove")).size(), 1);
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("→ ~/Tandor/Inbox")), nullptr);
 
     click(visibleItems(section.get(), QStringLiteral("putBackMove")).front());
-    settle();
+    settle(&window);
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";
     EXPECT_EQ(window.activeFocusItem()->objectName(), "sortingMovesHeader");

@@ -149,7 +149,8 @@ TEST_F(ItalianScreens, EveryTabShowsItsTextsInItalian) {
     ASSERT_TRUE(english.contains(QStringLiteral("pile")));
     for (const QVariant& tab : ContentViewModel::tabs()) {
         const QString title = tab.toMap().value(QStringLiteral("title")).toString();
-        showTab(title.toUtf8().constData(), 500);
+        showTab(title.toUtf8().constData());
+        ASSERT_TRUE(testing::backgroundWorkDone(window)) << title.toStdString();
         QStringList texts;
         collectTexts(window->contentItem(), texts);
         EXPECT_FALSE(texts.isEmpty()) << title.toStdString();

@@ -170,7 +170,7 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysGoRoundTheTabs) {
         {"Suggestions", Qt::Key_PageUp, ctrl, "History"},
     };
     for (const auto& c : cases) {
-        showTab(c.from, 0);
+        showTab(c.from);
         QTest::keyClick(window, c.key, c.modifiers);
         EXPECT_EQ(tab().toStdString(), c.to) << c.from << " " << c.key << " " << c.modifiers;
     }
@@ -237,7 +237,7 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
     // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
-    QTest::qWait(50);
+    settle();
     for (auto* title : window->findChildren<QQuickItem*>()) {
         if (title->inherits("QQuickMenuBarItem")) {
             EXPECT_FALSE(title->property("highlighted").toBool());

@@ -68,10 +68,13 @@ class MainWindowFixture : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(loadMainWindow(engine, window));
     }
 
-    // Shows the tab of this title and gives it a moment to lay out.
-    void showTab(const char* title, int settleMilliseconds = 50) {
+    // Until the window draws a frame: what changed before is laid out.
+    void settle() const { EXPECT_TRUE(drawsAFrame(window)); }
+
+    // Shows the tab of this title, laid out.
+    void showTab(const char* title) {
         testing::showTab(window, QString::fromUtf8(title));
-        QTest::qWait(settleMilliseconds);
+        settle();
     }
 
     QList<QQuickItem*> shown(const char* name) const {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QTest>
 #include <optional>
 #include <vector>
 
@@ -143,6 +142,7 @@ TEST_F(OnboardingModelTest, TheAccessPageTurnsGrantedOnItsOwnWithinTheInterval) 
     model.finishTour();
     ASSERT_EQ(model.step(), "access");
     EXPECT_EQ(model.accessForm(), "instructions");
+    EXPECT_TRUE(model.watchesAccess());
     status = FullDiskAccess::Status::granted;
     QSignalSpy changed(&model, &OnboardingModel::accessChanged);
     ASSERT_TRUE(changed.wait(OnboardingModel::pollMilliseconds + 500));
@@ -156,7 +156,8 @@ TEST_F(OnboardingModelTest, AccessIsNotReadAgainOutsideTheAccessPage) {
     use("x-settings:privacy");
     OnboardingModel model;
     status = FullDiskAccess::Status::granted;
-    QTest::qWait(OnboardingModel::pollMilliseconds + 300);
+    // Only the poll reads it again: not running, it never will.
+    EXPECT_FALSE(model.watchesAccess());
     EXPECT_EQ(model.accessForm(), "instructions");
 }
 

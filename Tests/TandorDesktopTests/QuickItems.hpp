@@ -14,7 +14,10 @@
 #include <QString>
 #include <QTest>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
+
+#include "Support/BackgroundPool.hpp"
 
 // Finding and clicking the items of a real window, as a person would, and
 // loading pictures as an Image does.
@@ -57,12 +60,33 @@ inline QQuickItem* firstVisibleItemWith(QQuickItem* root, const char* key, const
     return nullptr;
 }
 
+// Whether every visible item of this name shows at its full opacity: what
+// faded it in has ended.
+inline bool allFadedIn(QQuickItem* root, const QString& name) {
+    const auto items = visibleItems(root, name);
+    return std::all_of(items.begin(), items.end(),
+                       [](const QQuickItem* item) { return item->opacity() == 1; });
+}
+
 // Whether the window draws a frame within ten seconds: all that changed
 // before has been laid out by then.
 inline bool drawsAFrame(QQuickWindow* window) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->update();
     return frames.wait(10'000);
+}
+
+// Whether the application's background work has ended within ten seconds,
+// what it sent back delivered and drawn: a result may start more work, so
+// until a frame leaves none running.
+inline bool backgroundWorkDone(QQuickWindow* window) {
+    const auto idle = [] { return BackgroundPool::shared()->waitForDone(0); };
+    do {
+        if (!QTest::qWaitFor(idle, 10'000) || !drawsAFrame(window)) {
+            return false;
+        }
+    } while (!idle());
+    return true;
 }
 
 // Whether the item shows whole, uncut by the nearest ancestor that clips it
@@ -74,6 +98,18 @@ inline bool showsWhole(QQuickItem* item) {
     }
     return clipping == nullptr || clipping->mapRectToScene(clipping->boundingRect())
                                       .contains(item->mapRectToScene(item->boundingRect()));
+}
+
+// Whether the last visible item of this name shows whole within ten seconds,
+// and a frame is drawn: the disclosure that holds it has eased open.
+inline bool openedWhole(QQuickItem* root, const QString& name) {
+    return QTest::qWaitFor(
+               [&] {
+                   const auto items = visibleItems(root, name);
+                   return !items.isEmpty() && showsWhole(items.back());
+               },
+               10'000) &&
+           drawsAFrame(root->window());
 }
 
 // The popup (menu, dialog, sheet) that shows item, or null.
@@ -135,10 +171,12 @@ inline void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(target->window(), button, {}, center.toPoint());
 }
 
-// A click, then a moment for the view to follow it.
+// A click, then a frame drawn: the view has followed it and laid it out.
 inline void clickAndSettle(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QQuickWindow* window = target->window();
     click(target);
-    QTest::qWait(50);
+    EXPECT_TRUE(drawsAFrame(window));
 }
 
 // Shows source in a new Image described by imageQml, waits for it to load, and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -70,7 +71,8 @@ TEST(SharedComponents, EachLoadsWithoutAWarning) {
     };
     for (const QByteArray& document : documents) {
         const auto object = build(engine, document);
-        QTest::qWait(30);
+        // What it left to run later (Qt.callLater) runs: its warnings count.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty())
             << document.toStdString() << "\n"
             << testing::allWarnings().toStdString();
@@ -221,7 +223,7 @@ TEST(SharedComponents, TheScanScreenHoldsOnlyTheFocusLeftBehind) {
         const auto progress = build(engine, "ScanProgressView { width: 600; height: 500 }");
         auto* progressItem = qobject_cast<QQuickItem*>(progress.get());
         progressItem->setParentItem(window.contentItem());
-        QTest::qWait(50);
+        ASSERT_TRUE(testing::drawsAFrame(&window));
         EXPECT_EQ(progressItem->hasActiveFocus(), !focusElsewhere) << focusElsewhere;
         EXPECT_EQ(buttonItem->hasActiveFocus(), focusElsewhere) << focusElsewhere;
     }

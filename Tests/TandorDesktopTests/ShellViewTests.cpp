@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanelBesideItsRows) {
     ASSERT_NE(rows, nullptr);
     for (const QSize size : {QSize(1100, 720), QSize(900, 560), QSize(1600, 1000)}) {
         window->resize(size);
-        QTest::qWait(100);
+        ASSERT_TRUE(testing::drawsAFrame(window));
         ASSERT_TRUE(tip->property("visible").toBool());
         const QRectF shown = sceneRect(tip->property("background").value<QQuickItem*>());
         EXPECT_TRUE(sceneRect(panel).contains(shown))
@@ -356,7 +356,9 @@ TEST_F(MainWindowTest, TheFolderDialogTakesTheHighlightedFolderElseTheOneShown) 
         answer.reset();
         chooser->choose(QStringLiteral("Use This Folder"),
                         [&](std::optional<std::string> path) { answer = std::move(path); });
-        QTest::qWait(300);  // the dialog's opening transition
+        ASSERT_NE(
+            testing::openedMenuEntry(window->contentItem(), QStringLiteral("folderPickerAccept")),
+            nullptr);
     };
     // The dialog shows in the window's overlay, among its items.
     auto* overlay = window->contentItem();

@@ -43,7 +43,7 @@ class SmartTabTest : public testing::MainWindowFixture {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
 
         ASSERT_NO_FATAL_FAILURE(loadWindow());
-        showTab("Smart", 100);
+        showTab("Smart");
     }
 
     QString message() const {

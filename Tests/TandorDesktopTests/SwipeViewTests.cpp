@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QList>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,7 +98,7 @@ class SwipeTabTest : public ::testing::Test {
         ASSERT_NE(target, nullptr);
         const QPointF center = target->mapToScene({target->width() / 2, target->height() / 2});
         QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
-        QTest::qWait(50);
+        ASSERT_TRUE(testing::drawsAFrame(window));
     }
 
     // Answers every request of the folder chooser with folderAnswer, folder
@@ -113,7 +117,24 @@ class SwipeTabTest : public ::testing::Test {
     void startDownloads() {
         click(shown("deckTile").value(0));
         ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 5000));
-        QTest::qWait(200);
+        waitForTheDeck();
+    }
+
+    // Until the deck's first card has faded in and what opens over it with
+    // the deck (the tutorial, the keys tip) has opened.
+    void waitForTheDeck() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* card = only("topCard");
+                return card != nullptr && card->opacity() == 1;
+            },
+            5000));
+        for (const char* name : {"tutorialNext", "closeTipButton"}) {
+            if (QQuickItem* item = only(name)) {
+                ASSERT_TRUE(testing::popupOpened(item)) << name;
+            }
+        }
+        ASSERT_TRUE(testing::drawsAFrame(window));
     }
 
     // Drags the top card by (dx, dy) and lets go.
@@ -127,7 +148,16 @@ class SwipeTabTest : public ::testing::Test {
             QTest::mouseMove(window, start + QPoint(dx * step / steps, dy * step / steps), 10);
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(dx, dy), 10);
-        QTest::qWait(300);
+        // Until the card has sprung back, or the next one has shown.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* next = only("topCard");
+                return !review->isPending() &&
+                       (next == nullptr || (std::abs(next->property("dragX").toDouble()) < 0.5 &&
+                                            std::abs(next->property("dragY").toDouble()) < 0.5));
+            },
+            10'000));
+        ASSERT_TRUE(testing::drawsAFrame(window));
     }
 
     void key(Qt::Key key) { QTest::keyClick(window, key); }
@@ -244,7 +274,7 @@ TEST_F(SwipeTabTest, SpaceTogglesThePreviewWhichNamesTheFilesType) {
         QMimeDatabase().mimeTypeForName(QStringLiteral("application/zip")).comment();
     EXPECT_FALSE(zip.isEmpty());
     EXPECT_EQ(only("cardType")->property("text").toString(), zip);
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     key(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
 }
@@ -294,12 +324,12 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
 
     key(Qt::Key_Up);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
-    QTest::qWait(200);
+    ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 2000));
     key(Qt::Key_Up);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
-    QTest::qWait(200);
+    ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     EXPECT_EQ(position(), 0u);
     EXPECT_TRUE(isThere(path));
 
@@ -336,8 +366,21 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
 // only while Create can be pressed; Escape cancels.
 TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
     const SortingModel& sorting = *model->swipe()->sorting();
+    // The menu and the sheet the last opening showed close with a transition,
+    // and a new folder's row slides in over the Add button: until their end
+    // they take the clicks.
+    QList<QPointer<QObject>> opened;
     const auto openSheet = [&] {
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::none_of(opened.begin(), opened.end(),
+                                    [](const auto& popup) {
+                                        return popup && popup->property("visible").toBool();
+                                    }) &&
+                       testing::allFadedIn(window->contentItem(),
+                                           QStringLiteral("sortingFolderRow"));
+            },
+            2000));
         click(only("addFolder"));
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -346,9 +389,12 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
                                              QStringLiteral("New Sorting Folder…")));
             },
             2000));
+        ASSERT_TRUE(testing::popupOpened(entry));
+        opened = {testing::popupOf(entry)};
         click(entry);
         ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 2000));
-        QTest::qWait(200);
+        ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+        opened.append(testing::popupOf(only("newFolderName")));
     };
 
     ASSERT_NO_FATAL_FAILURE(openSheet());
@@ -371,8 +417,10 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
     ASSERT_NO_FATAL_FAILURE(openSheet());
     click(only("fate_moveTo"));
     key(Qt::Key_Return);
-    QTest::qWait(200);
-    EXPECT_NE(only("newFolderName"), nullptr);
+    // A Create would close the sheet on the key: it would no longer be open.
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    ASSERT_NE(only("newFolderName"), nullptr);
+    EXPECT_TRUE(testing::popupOf(only("newFolderName"))->property("opened").toBool());
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
     EXPECT_EQ(sorting.folders().size(), 2u);
@@ -442,8 +490,9 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 10'000));
     testing::writeFile(path, "a new file in its place");
 
+    // Taking back runs on the key: its outcome shows on the next frame.
     key(Qt::Key_Backspace);
-    QTest::qWait(100);
+    ASSERT_TRUE(testing::drawsAFrame(window));
     EXPECT_EQ(position(), 1u);
     EXPECT_EQ(testing::contentsOf(path), "a new file in its place");
     ASSERT_NE(only("topCard"), nullptr);
@@ -473,8 +522,8 @@ TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage)
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
     EXPECT_TRUE(review->tutorialSeen());
     review->close();
+    // The tutorial would open with the stack, before its first card shows.
     startDownloads();
-    QTest::qWait(200);
     EXPECT_EQ(only("tutorialNext"), nullptr);
 }
 
@@ -558,11 +607,11 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     ASSERT_TRUE(tabTo("deckTile"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
-    QTest::qWait(200);
+    waitForTheDeck();
 
     key(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     key(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
     EXPECT_EQ(focused(), "topCard");
@@ -614,7 +663,7 @@ TEST_F(SwipeTabTest, TheSummaryTakesTheFocusAndReturnPressesTheFocusedButton) {
     ASSERT_TRUE(tabTo("deckTile"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
-    QTest::qWait(200);
+    waitForTheDeck();
     decideWith(Qt::Key_Right);
     decideWith(Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 2000));
@@ -647,7 +696,7 @@ TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
         << tile->text(QAccessible::Description).toStdString();
     ASSERT_NO_FATAL_FAILURE(press(tile));
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
-    QTest::qWait(200);
+    waitForTheDeck();
 
     const QString first = QString::fromStdString(model->swipe()->session()->cards()[0].name);
     for (const char* control : {"pileButton", "previewButton", "laterButton", "keepButton"}) {

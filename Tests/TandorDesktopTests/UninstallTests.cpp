@@ -296,7 +296,7 @@ class AppsPaneTest : public testing::MainWindowFixture {
     void openPane() {
         ASSERT_TRUE(model.scanHome());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-        QTest::qWait(50);
+        ASSERT_TRUE(testing::drawsAFrame(window));
         clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
     }
@@ -388,7 +388,7 @@ class AppImagePaneTest : public testing::MainWindowFixture {
         showTab("Smart");
         ASSERT_TRUE(model.scanHome());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-        QTest::qWait(50);
+        ASSERT_TRUE(testing::drawsAFrame(window));
         clickAndSettle(itemWithText(first("smartPanePicker"), QStringLiteral("Apps")));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

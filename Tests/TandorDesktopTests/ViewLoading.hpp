@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QString>
-#include <QTest>
 #include <QUrl>
 #include <memory>
 
@@ -32,7 +32,8 @@ inline void expectViewLoadsWithoutAWarning(const char* folder, const char* name)
                       QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".qml")));
     std::unique_ptr<QObject> object(component.create());
     ASSERT_NE(object, nullptr) << component.errorString().toStdString();
-    QTest::qWait(20);
+    // What it left to run later (Qt.callLater) runs: its warnings count.
+    QCoreApplication::processEvents();
     object.reset();
     EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
 }

@@ -26,7 +26,7 @@ class EveryScreenInReach : public testing::EveryScreen {
     void check(const char* screen, const std::function<QStringList()>& layout) override {
         for (const WindowSize size : sizes) {
             window->resize(size.width, size.height);
-            testing::settle();
+            settle();
             QStringList faults = testing::layoutFaults(window) + testing::smallTextFaults(window);
             if (layout) {
                 faults += layout();

@@ -26,10 +26,8 @@
 namespace tandor {
 namespace {
 
-using testing::FixtureHome;
 using ::testing::IsEmpty;
 using testing::isThere;
-using testing::OtherDeviceFolder;
 using testing::someDay;
 using testing::writeFile;
 
@@ -108,7 +106,7 @@ const PutBackKind historyPutBack{
         return false;
     }};
 
-class PutBackSafety : public ::testing::TestWithParam<PutBackKind> {};
+class PutBackSafety : public testing::OnTwoDisks<::testing::TestWithParam<PutBackKind>> {};
 
 // Every kill leaves the item whole at the place its record names, no copy of
 // it under a private name, and a record that a second put-back can act on.
@@ -116,12 +114,7 @@ TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTr
     constexpr std::size_t size = 32 << 20;
     constexpr int kills = 8;
     // The home stays on the disk: the kill test's memory folder is the other one.
-    const FixtureHome home;
     testing::KillTestSetting setting;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const PutBackKind& kind = GetParam();
     const std::string original = home / "files/big.bin";
     const std::string away = other / "away";
@@ -267,14 +260,9 @@ nlohmann::json identityJSON(const std::string& path) {
 // An undo from another disk killed during its removal, as the kill leaves it:
 // the copy took the item's original name, and the item is still in the
 // sorting folder, or set aside there to be removed.
-class UndoRemovalSettling : public ::testing::TestWithParam<bool> {};
+class UndoRemovalSettling : public testing::OnTwoDisks<::testing::TestWithParam<bool>> {};
 
 TEST_P(UndoRemovalSettling, TheNextLoadRecordsTheItemBackAndLeavesNothingHidden) {
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const bool setAside = GetParam();
     const std::string original = home / "files/a.txt";
     writeFile(original, "contents");

@@ -92,6 +92,21 @@ class OtherDeviceFolder {
     std::string path_;
 };
 
+// A fixture home on the temporary folder's disk and a folder on another disk;
+// the test is skipped where /dev/shm is not another disk.
+template <class Base = ::testing::Test>
+class OnTwoDisks : public Base {
+  protected:
+    void SetUp() override {
+        if (!other.isOnAnotherDeviceThan(home.path())) {
+            GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
+        }
+    }
+
+    const FixtureHome home;
+    const OtherDeviceFolder other;
+};
+
 // Gives the file at to the access and modification times of the file at from,
 // as a copy keeps them.
 inline void copyDates(const std::string& from, const std::string& to) {

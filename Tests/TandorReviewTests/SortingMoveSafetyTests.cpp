@@ -372,14 +372,10 @@ void PrintTo(const CopyPlanCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class SortingCopyPlanSettling : public ::testing::TestWithParam<CopyPlanCase> {};
+class SortingCopyPlanSettling : public testing::OnTwoDisks<::testing::TestWithParam<CopyPlanCase>> {
+};
 
 TEST_P(SortingCopyPlanSettling, RecordsNothingTheMoveDidNotCopy) {
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const std::string original = other / "a.txt";
     writeFile(original, "a");
     std::filesystem::create_directories(home / "Sorting");
@@ -488,14 +484,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A move to another disk killed during its removal, as the kill leaves it:
 // the copy took its name, and the original was set aside to be removed, as
 // it was copied or written since.
-class SortingRemovalSettling : public ::testing::TestWithParam<bool> {};
+class SortingRemovalSettling : public testing::OnTwoDisks<::testing::TestWithParam<bool>> {};
 
 TEST_P(SortingRemovalSettling, TheNextLoadFinishesTheRemovalOrPutsTheOriginalBack) {
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const bool writtenSince = GetParam();
     const std::string original = home / "a.txt";
     const std::string copy = other / "Sorting/a.txt";

@@ -136,6 +136,7 @@ void DuplicatesModel::searchOn(FileNodePtr root, const FileNodePtr& tree, const 
                 if (search_.stopped(generation)) {
                     emit phaseChanged();
                 }
+                emit searchEnded();
             },
             Qt::QueuedConnection);
     } catch (const std::exception& error) {
@@ -145,6 +146,7 @@ void DuplicatesModel::searchOn(FileNodePtr root, const FileNodePtr& tree, const 
                 if (search_.fail(generation, message)) {
                     emit phaseChanged();
                 }
+                emit searchEnded();
             },
             Qt::QueuedConnection);
     }
@@ -153,6 +155,7 @@ void DuplicatesModel::searchOn(FileNodePtr root, const FileNodePtr& tree, const 
 void DuplicatesModel::finish(std::uint64_t generation, DuplicateSearch::Outcome outcome,
                              FileNodePtr root) {
     if (!search_.publish(generation, std::move(outcome), root)) {
+        emit searchEnded();
         return;
     }
     // The search may have read a file before Tandor moved it.
@@ -162,6 +165,7 @@ void DuplicatesModel::finish(std::uint64_t generation, DuplicateSearch::Outcome 
     emit phaseChanged();
     lastCurrent_ = resultsAreCurrent();
     emit resultsAreCurrentChanged();
+    emit searchEnded();
 }
 
 void DuplicatesModel::joinFinishedWorkers() {

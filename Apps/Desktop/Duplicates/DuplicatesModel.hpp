@@ -88,6 +88,9 @@ class DuplicatesModel : public QObject {
     void phaseChanged();
     void resultsChanged();
     void resultsAreCurrentChanged();
+    // A search's end has reached the model: found, stopped or failed, shown
+    // or dropped as superseded.
+    void searchEnded();
 
   private:
     struct Worker {

@@ -48,6 +48,8 @@ class OnboardingModel : public QObject {
     QString step() const;
     QString accessForm() const;
     bool showsAccessOffNote() const;
+    // Whether the access state is read again every interval.
+    bool watchesAccess() const { return poll_.isActive(); }
 
     Q_INVOKABLE void finishTour();
     Q_INVOKABLE void back();

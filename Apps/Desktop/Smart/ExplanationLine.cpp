@@ -5,6 +5,7 @@
 
 #include "Smart/Explanations.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TandorSmart/ExplanationFacts.hpp"
@@ -59,11 +60,13 @@ void ExplanationLine::follow() {
     }
     asked_ = *current;
     const std::uint64_t generation = ++generation_;
-    QtConcurrent::run(BackgroundPool::shared(), [service = service_, suggestion = *asked_] {
-        return service->explain(suggestion);
-    }).then(this, [this, generation, suggestion = *asked_](Explanation explanation) {
-        apply(generation, suggestion, std::move(explanation));
-    });
+    whenFinished(QtConcurrent::run(BackgroundPool::shared(),
+                                   [service = service_, suggestion = *asked_] {
+                                       return service->explain(suggestion);
+                                   }),
+                 this, [this, generation, suggestion = *asked_](Explanation explanation) {
+                     apply(generation, suggestion, std::move(explanation));
+                 });
 }
 
 void ExplanationLine::apply(std::uint64_t generation, const Suggestion& suggestion,

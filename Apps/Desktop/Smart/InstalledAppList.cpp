@@ -8,6 +8,7 @@
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -46,14 +47,16 @@ void InstalledAppList::componentComplete() {
 }
 
 void InstalledAppList::startListing(FileNodePtr tree) {
-    QtConcurrent::run(BackgroundPool::shared(), [places = places_, tree = std::move(tree),
-                                                 locale = ui::Texts::locale()] {
-        InstalledApps::Places where = places();
-        if (tree) {
-            where.tree = tree;
-        }
-        return listed(where, locale);
-    }).then(this, [this](std::vector<AppBundle> apps) { publish(std::move(apps)); });
+    whenFinished(
+        QtConcurrent::run(BackgroundPool::shared(),
+                          [places = places_, tree = std::move(tree), locale = ui::Texts::locale()] {
+                              InstalledApps::Places where = places();
+                              if (tree) {
+                                  where.tree = tree;
+                              }
+                              return listed(where, locale);
+                          }),
+        this, [this](std::vector<AppBundle> apps) { publish(std::move(apps)); });
 }
 
 void InstalledAppList::publish(std::vector<AppBundle> apps) {

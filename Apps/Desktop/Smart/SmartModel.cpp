@@ -4,6 +4,7 @@
 
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -117,8 +118,9 @@ void SmartModel::runNow(ScanModel* scan) {
     }
     running_ = true;
     publish();
-    QtConcurrent::run(BackgroundPool::shared(), model_.evaluation(scan->currentRoot(), false))
-        .then(this, [this, scan = QPointer<ScanModel>(scan)](AutomationModel::RunResults results) {
+    whenFinished(
+        QtConcurrent::run(BackgroundPool::shared(), model_.evaluation(scan->currentRoot(), false)),
+        this, [this, scan = QPointer<ScanModel>(scan)](AutomationModel::RunResults results) {
             running_ = false;
             // The run's items go on as one action. Asked here rather than
             // when the run began: Tandor may have moved some while the worker

@@ -7,6 +7,7 @@
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorApps/LeftoverFinder.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
@@ -87,11 +88,12 @@ void UninstallDetailModel::buildPlan() {
     if (shown == nullptr) {
         return;
     }
-    QtConcurrent::run(BackgroundPool::shared(), [app = *shown] {
+    const auto planning = QtConcurrent::run(BackgroundPool::shared(), [app = *shown] {
         return UninstallPlan::make(
             app, LeftoverFinder(HomePlaces::read(FileNode::normalize(homeFolderPath()))),
             *RecentListOrAccessTimeReader::standard());
-    }).then(this, [this, path = shown->path](UninstallPlan plan) {
+    });
+    whenFinished(planning, this, [this, path = shown->path](UninstallPlan plan) {
         // A plan for an application no longer shown is dropped.
         if (app() == nullptr || app()->path != path) {
             return;

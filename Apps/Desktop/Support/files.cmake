@@ -27,4 +27,5 @@ list(APPEND TANDOR_UI_SOURCES
   Support/RevealNotice.cpp
   Support/Thumbnailer.hpp
   Support/Thumbnailer.cpp
+  Support/WhenFinished.hpp
 )
