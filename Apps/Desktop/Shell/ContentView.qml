@@ -312,6 +312,11 @@ Item {
                 Loader {
                     id: content
                     objectName: "content"
+                    // When the screen holding the focus goes, the focus
+                    // rests here until the new screen takes it; without a
+                    // role of its own, a screen reader would be told the
+                    // panel around took it and read all its text.
+                    Accessible.role: Accessible.NoRole
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // The route names what fills the area: see ContentView::Route.
