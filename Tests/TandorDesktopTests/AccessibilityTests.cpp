@@ -600,8 +600,9 @@ TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPane
     }
     QObject::disconnect(following);
     EXPECT_EQ(tab(), "Swipe");
-    // A panel is read whole, stale text and all.
-    const QStringList panels = told.filter(QRegularExpression(QStringLiteral("^(Pane|Grouping) ")));
+    // A nameless panel is read whole, stale text and all.
+    const QStringList panels =
+        told.filter(QRegularExpression(QStringLiteral("^(Pane|Grouping) \\S+ \"\"")));
     EXPECT_TRUE(panels.isEmpty()) << told.join(QStringLiteral("\n")).toStdString();
     EXPECT_GE(told.size(), 3) << told.join(QStringLiteral("\n")).toStdString();
 }

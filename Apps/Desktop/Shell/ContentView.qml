@@ -313,10 +313,12 @@ Item {
                     id: content
                     objectName: "content"
                     // When the screen holding the focus goes, the focus
-                    // rests here until the new screen takes it; without a
-                    // role of its own, a screen reader would be told the
-                    // panel around took it and read all its text.
-                    Accessible.role: Accessible.NoRole
+                    // rests here until the new screen takes it: a screen
+                    // reader then says the tab's name, where it would read
+                    // all the text of the nameless panel around, or, left
+                    // on the destroyed control, nothing at all.
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: Texts.tr(viewModel.tab)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // The route names what fills the area: see ContentView::Route.
