@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QString>
@@ -544,6 +545,54 @@ TEST_F(AccessibleWindow, APressThroughTheBusPressesTheButton) {
     press(exposedAs("scanHomeButton"));
     EXPECT_NE(model.phaseName().toStdString(), "idle");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+}
+
+// What a screen reader is told took the focus as an item takes it: the item
+// itself, or, as Qt reports it, the nearest object around it that has
+// accessibility properties of its own.
+QString toldFocused(QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        for (const QObject* child : object->children()) {
+            if (child->inherits("QQuickAccessibleAttached")) {
+                return describe(QAccessible::queryAccessibleInterface(object));
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPanelReadOnTheWay) {
+    // A suggestion, rows, and a deck: a control on each screen.
+    testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
+    for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
+    }
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    showTab("Suggestions");
+    // From inside each screen on to the next, as far as Swipe.
+    QQuickItem* content = first("content");
+    first("tab:History")->forceActiveFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 5 && !content->isAncestorOf(window->activeFocusItem()); ++step) {
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(content->isAncestorOf(window->activeFocusItem()));
+    QStringList told;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
+                         [&] { told.append(toldFocused(window->activeFocusItem())); });
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    }
+    QObject::disconnect(following);
+    EXPECT_EQ(tab(), "Swipe");
+    // A nameless panel is read whole, stale text and all.
+    const QStringList panels =
+        told.filter(QRegularExpression(QStringLiteral("^(Pane|Grouping) \\S+ \"\"")));
+    EXPECT_TRUE(panels.isEmpty()) << told.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GE(told.size(), 3) << told.join(QStringLiteral("\n")).toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
@@ -234,6 +235,8 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
     QTest::keyClick(window, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
+    // Its first item holds the focus, which a screen reader reads.
+    EXPECT_EQ(focused(), "settingsMenuItem");
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
     // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
@@ -382,12 +385,21 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     // through it.
     QObject* tutorial = openedPopup("sortingTutorial");
     ASSERT_NE(tutorial, nullptr);
-    // Its main button, read with the tour's title.
+    // Its main button, read with the tour's title; each later page's heading
+    // takes the focus as the page comes, a new object each time, and is read
+    // with the page's text.
     EXPECT_EQ(focused(), "tutorialNext");
     EXPECT_EQ(dialogAroundFocus(), "Sort while you swipe");
-    for (const int page : {1, 2}) {
-        press(Qt::Key_Return);
+    const QQuickItem* heading = nullptr;
+    for (const auto& [key, page, said] :
+         {std::tuple{Qt::Key_Return, 1, "Your folders, or Tandor's. Pick one of your folders"},
+          std::tuple{Qt::Key_Space, 2, "Decide later, undo anytime. A sorting folder can stay"}}) {
+        press(key);
         EXPECT_EQ(tutorial->property("page").toInt(), page);
+        EXPECT_EQ(focused(), "tutorialHeading") << page;
+        EXPECT_NE(window->activeFocusItem(), heading) << page;
+        EXPECT_THAT(spoken(), StartsWith(said));
+        heading = window->activeFocusItem();
     }
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tutorial->property("visible").toBool(); }, 5000));

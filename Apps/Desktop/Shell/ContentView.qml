@@ -191,6 +191,9 @@ Item {
                     objectName: "helpMenu"
                     title: helpButton.text
                     y: helpButton.height
+                    // Named by its title for a screen reader, on the item
+                    // that draws the popup, where Qt 6.4 reads it.
+                    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => title)
 
                     MenuItem {
                         id: tutorialItem
@@ -309,6 +312,13 @@ Item {
                 Loader {
                     id: content
                     objectName: "content"
+                    // When the screen holding the focus goes, the focus
+                    // rests here until the new screen takes it: a screen
+                    // reader then says the tab's name, where it would read
+                    // all the text of the nameless panel around, or, left
+                    // on the destroyed control, nothing at all.
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: Texts.tr(viewModel.tab)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // The route names what fills the area: see ContentView::Route.

@@ -49,6 +49,9 @@ ApplicationWindow {
 
         component ReleasingMenu: Menu {
             onClosed: Qt.callLater(menuBar.release)
+            // Named by its title for a screen reader, on the item that
+            // draws the popup, where Qt 6.4 reads it.
+            Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => title)
         }
 
         ReleasingMenu {
@@ -86,6 +89,9 @@ ApplicationWindow {
         onActivated: {
             menuBar.focusBefore = window.activeFocusItem
             menuBar.itemAt(0).clicked()
+            // Its first item current, so that a screen reader reads where
+            // the keys are.
+            menuBar.menuAt(0).currentIndex = 0
         }
     }
 

@@ -40,8 +40,12 @@ Popup {
 
     onAboutToShow: page = 0
     // Its main button takes the focus, so that a screen reader reads the
-    // tour's title and text with it.
+    // tour's title and text with it. Each later page's heading takes the
+    // focus from wherever it was in the tour, so that the page's title and
+    // text are read as it comes; Return and Space there page on as the main
+    // button does.
     onOpened: primary.forceActiveFocus(Qt.TabFocusReason)
+    onPageChanged: if (opened && activeFocus) headings.itemAt(page).forceActiveFocus(Qt.OtherFocusReason)
 
     background: BrandBackdrop {}
 
@@ -83,6 +87,7 @@ Popup {
         focus: true
         Keys.onReturnPressed: primary.clicked()
         Keys.onEnterPressed: primary.clicked()
+        Keys.onSpacePressed: primary.clicked()
 
         RowLayout {
             Layout.fillWidth: true
@@ -255,26 +260,40 @@ Popup {
             }
         }
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: 380
-            spacing: 6
-            Text {
+        // A heading of its own for each page: a screen reader reads a newly
+        // focused text, never new words on the text it is on.
+        Repeater {
+            id: headings
+            model: tutorial.texts
+            ColumnLayout {
+                id: heading
+                required property var modelData
+                required property int index
+                objectName: "tutorialHeading"
+                visible: index === tutorial.page
                 Layout.alignment: Qt.AlignHCenter
-                Accessible.name: text
-                text: tutorial.texts[tutorial.page].title
-                font.pixelSize: 20
-                font.bold: true
-                color: Theme.primaryText
-            }
-            Text {
-                Layout.fillWidth: true
                 Layout.maximumWidth: 380
-                Accessible.name: text
-                text: tutorial.texts[tutorial.page].body
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: Theme.secondaryText
+                spacing: 6
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.title + ". " + modelData.body
+                Accessible.focusable: true
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    Accessible.ignored: true
+                    text: heading.modelData.title
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: Theme.primaryText
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 380
+                    Accessible.ignored: true
+                    text: heading.modelData.body
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: Theme.secondaryText
+                }
             }
         }
 

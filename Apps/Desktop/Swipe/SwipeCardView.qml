@@ -23,7 +23,7 @@ Rectangle {
     // Everything but the preview: the inset, the texts and the space between.
     // Inset and spacing are kept tight, leaving the height to the picture.
     readonly property real inset: 14
-    readonly property real restHeight: column.implicitHeight + 2 * inset + column.anchors.topMargin
+    readonly property real restHeight: column.implicitHeight + 2 * inset + texts.anchors.topMargin
     radius: 16
     color: Theme.palette.window
     border.color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.2)
@@ -98,8 +98,12 @@ Rectangle {
         }
     }
 
-    ColumnLayout {
-        id: column
+    // The texts follow the preview's height inside an item of their own:
+    // Qt 6.4 lays a layout that moves out again at once, in the middle of
+    // the window's layout, over the rows of the card that came before, and
+    // crashes on them.
+    Item {
+        id: texts
         opacity: card.peeking ? 0 : 1
         anchors.left: parent.left
         anchors.right: parent.right
@@ -107,94 +111,100 @@ Rectangle {
         anchors.leftMargin: card.inset
         anchors.rightMargin: card.inset
         anchors.topMargin: 8
-        spacing: 6
+        height: column.implicitHeight
 
-        RowLayout {
-            Layout.fillWidth: true
-            // Two lines when the name breaks between words; else one line
-            // cut in the middle, so the end and the extension stay.
-            Text {
-                id: wrappedName
-                visible: false
-                width: cardName.width
-                text: cardName.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                font: cardName.font
-                readonly property bool fits: !truncated && contentWidth <= width + 0.5
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 6
+
+            RowLayout {
+                Layout.fillWidth: true
+                // Two lines when the name breaks between words; else one line
+                // cut in the middle, so the end and the extension stay.
+                Text {
+                    id: wrappedName
+                    visible: false
+                    width: cardName.width
+                    text: cardName.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    font: cardName.font
+                    readonly property bool fits: !truncated && contentWidth <= width + 0.5
+                }
+                Text {
+                    id: cardName
+                    objectName: "cardName"
+                    Layout.fillWidth: true
+                    Accessible.ignored: true
+                    text: card.value.name || ""
+                    textFormat: Text.PlainText
+                    wrapMode: wrappedName.fits ? Text.Wrap : Text.NoWrap
+                    maximumLineCount: 2
+                    elide: wrappedName.fits ? Text.ElideNone : Text.ElideMiddle
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: Theme.primaryText
+                }
+                Text {
+                    Layout.alignment: Qt.AlignTop
+                    Accessible.ignored: true
+                    text: card.value.sizeText || ""
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: Theme.primaryText
+                }
             }
             Text {
-                id: cardName
-                objectName: "cardName"
                 Layout.fillWidth: true
                 Accessible.ignored: true
-                text: card.value.name || ""
+                text: card.value.location || ""
                 textFormat: Text.PlainText
-                wrapMode: wrappedName.fits ? Text.Wrap : Text.NoWrap
-                maximumLineCount: 2
-                elide: wrappedName.fits ? Text.ElideNone : Text.ElideMiddle
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                color: Theme.primaryText
+                elide: Text.ElideMiddle
+                font.pixelSize: 11
+                color: Theme.secondaryText
             }
             Text {
-                Layout.alignment: Qt.AlignTop
+                objectName: "cardType"
+                Layout.fillWidth: true
+                visible: card.showsType
                 Accessible.ignored: true
-                text: card.value.sizeText || ""
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                color: Theme.primaryText
+                text: card.value.type || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                color: Theme.secondaryText
             }
-        }
-        Text {
-            Layout.fillWidth: true
-            Accessible.ignored: true
-            text: card.value.location || ""
-            textFormat: Text.PlainText
-            elide: Text.ElideMiddle
-            font.pixelSize: 11
-            color: Theme.secondaryText
-        }
-        Text {
-            objectName: "cardType"
-            Layout.fillWidth: true
-            visible: card.showsType
-            Accessible.ignored: true
-            text: card.value.type || ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.pixelSize: 11
-            color: Theme.secondaryText
-        }
-        SafetyBadge {
-            id: badge
-            readable: false
-            level: card.value.safety || "needsReview"
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
-            Repeater {
-                model: card.value.evidence || []
-                // The icon beside the line's first line, however it wraps.
-                RowLayout {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 6
-                    SymbolIcon {
-                        Layout.alignment: Qt.AlignTop
-                        Layout.topMargin: 1
-                        name: modelData.observed ? "checkmark" : "bulb"
-                        color: modelData.observed ? Theme.primaryText : Theme.secondaryText
-                    }
-                    Text {
+            SafetyBadge {
+                id: badge
+                readable: false
+                level: card.value.safety || "needsReview"
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Repeater {
+                    model: card.value.evidence || []
+                    // The icon beside the line's first line, however it wraps.
+                    RowLayout {
+                        required property var modelData
                         Layout.fillWidth: true
-                        Accessible.ignored: true
-                        text: modelData.text
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: modelData.observed ? Theme.primaryText : Theme.secondaryText
+                        spacing: 6
+                        SymbolIcon {
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 1
+                            name: modelData.observed ? "checkmark" : "bulb"
+                            color: modelData.observed ? Theme.primaryText : Theme.secondaryText
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            Accessible.ignored: true
+                            text: modelData.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: modelData.observed ? Theme.primaryText : Theme.secondaryText
+                        }
                     }
                 }
             }
