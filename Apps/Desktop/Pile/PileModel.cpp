@@ -14,6 +14,7 @@
 #include "Support/BackgroundPool.hpp"
 #include "Support/DiskChanges.hpp"
 #include "Support/KeptText.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -236,13 +237,14 @@ void PileModel::recoverInterruptedCommit() {
         std::vector<std::string> kept;
         std::optional<std::string> failure;
     };
-    QtConcurrent::run(BackgroundPool::shared(), []() -> Recovery {
+    auto recovered = QtConcurrent::run(BackgroundPool::shared(), []() -> Recovery {
         try {
             return {HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher()), {}};
         } catch (const std::exception& error) {
             return {{}, error.what()};
         }
-    }).then(this, [this](const Recovery& recovery) {
+    });
+    whenFinished(std::move(recovered), this, [this](const Recovery& recovery) {
         if (recovery.failure) {
             setLastCommitMessage(PileCommit::historyFailure(*recovery.failure));
         } else if (!recovery.kept.empty()) {
