@@ -1,12 +1,11 @@
 #include "Sorting/FolderPickerModel.hpp"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -95,13 +94,8 @@ std::string FolderPickerModel::chosenPath() const {
 
 void FolderPickerModel::show(std::string folder) {
     std::vector<Entry> entries;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-    while (listing) {
-        const dirent* item = ::readdir(listing.get());
-        if (item == nullptr) {
-            break;
-        }
-        const std::string name = item->d_name;
+    // A folder that cannot be read shows empty: it can still be chosen.
+    for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
         // Hidden folders stay out, as in the desktop's own dialogs; a link to
         // a folder is a folder to choose.
