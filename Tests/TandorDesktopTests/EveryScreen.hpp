@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -197,6 +198,18 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         settle();
     }
 
+    // Whether every row of this name that shows has a name for a screen
+    // reader.
+    bool everyRowNamed(const char* name) const {
+        for (QQuickItem* row : testing::visibleItems(root(), QString::fromUtf8(name))) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row);
+            if (node == nullptr || node->text(QAccessible::Name).isEmpty()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Shows the tab of this title with what it loads in the background.
     void showTab(const char* title) {
         testing::showTab(window, QString::fromUtf8(title));
@@ -233,6 +246,9 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         });
         for (const char* tab : {"Browse", "Categories"}) {
             showTab(tab);
+            // The folder list lays its rows out again once the sizes arrive:
+            // a row just made has its texts a frame later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return everyRowNamed("folderRow"); }, 10'000));
             check(tab);
         }
 

@@ -239,9 +239,10 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     ASSERT_NO_FATAL_FAILURE(tabTo(firstButton()));
     ASSERT_EQ(focused()->property("text").toString(), QStringLiteral("⊗"));
     press(Qt::Key_Space);
-    // The next entry, now the first, has its button focused.
+    // The next entry, now the first, has its button focused once the list
+    // has let the taken entry go.
     EXPECT_EQ(pile->property("count").toInt(), 2);
-    EXPECT_EQ(focused(), firstButton());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == firstButton(); }, 5000));
     EXPECT_TRUE(focused()->property("visualFocus").toBool());
 }
 
