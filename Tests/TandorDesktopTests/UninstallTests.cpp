@@ -313,7 +313,12 @@ TEST_F(AppsPaneTest, AnAppGoesOnThePileWithTheChosenLeftoversAndComesBackWhenOne
               nullptr);
     clickAndSettle(first("appRow"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("uninstallAddButton") != nullptr; }, 5000));
-    ASSERT_EQ(visibleItems(window->contentItem(), QStringLiteral("leftoverRow")).size(), 2);
+    // The leftovers' rows are laid out once the search for them has come back.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return visibleItems(window->contentItem(), QStringLiteral("leftoverRow")).size() == 2;
+        },
+        5000));
     EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
               QStringLiteral("3 items "));
 
