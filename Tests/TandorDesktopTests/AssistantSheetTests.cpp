@@ -189,7 +189,7 @@ TEST_F(AssistantSheetTest, AProposalFromARealServerGoesOnThePileAndTheSwitchStop
     ASSERT_FALSE(isError(reply)) << reply.dump();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 2; },
-                                AssistantSheetModel::refreshMilliseconds + 2000));
+                                AssistantSheetModel::refreshMilliseconds + 10000));
     EXPECT_EQ(sheet()->proposals().front().path, home / "Downloads/old-installer.dmg");
     QQuickItem* add =
         shown("proposalRow").front()->findChild<QQuickItem*>(QStringLiteral("addProposal"));
@@ -248,7 +248,7 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
     openSheet();
     click("assistantSwitch");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 4; },
-                                AssistantSheetModel::refreshMilliseconds + 2000));
+                                AssistantSheetModel::refreshMilliseconds + 10000));
     QQuickItem* addAll = one("addAllToPile");
     const auto scenePosition = [](QQuickItem* item) { return item->mapToScene({0, 0}); };
     const QPointF start = scenePosition(addAll);

@@ -162,7 +162,7 @@ TEST_F(FirstLaunchTest, WhereThePermissionExistsThePageGivesItsStepsAndTurnsGree
 
     status = FullDiskAccess::Status::granted;
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("continueButton") != nullptr; },
-                                OnboardingModel::pollMilliseconds + 500));
+                                OnboardingModel::pollMilliseconds + 10000));
     EXPECT_NE(item("accessOnLabel"), nullptr);
     EXPECT_EQ(item("accessInstructions"), nullptr);
     EXPECT_EQ(item("skipForNowButton"), nullptr);

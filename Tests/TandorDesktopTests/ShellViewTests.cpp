@@ -284,8 +284,8 @@ TEST_F(MainWindowTest, AFailedScanShowsItsMessageInPlaceOfTheContent) {
     testing::EnvironmentOverride missing;
     missing.set("HOME", home / "gone");
     click(item("scanButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
-    EXPECT_EQ(route(), "failure");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route() == "failure"; }, 60'000));
+    EXPECT_FALSE(model.isScanning());
     auto* message = item("failureMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), model.failureMessage());
