@@ -1139,10 +1139,6 @@
         <translation>DOPO</translation>
     </message>
     <message>
-        <source>Later.</source>
-        <translation>Per dopo.</translation>
-    </message>
-    <message>
         <source>LM Studio models</source>
         <translation>Modelli di LM Studio</translation>
     </message>
@@ -1201,6 +1197,10 @@
     <message>
         <source>Later (↓)</source>
         <translation>Più tardi (↓)</translation>
+    </message>
+    <message>
+        <source>Later.</source>
+        <translation>Per dopo.</translation>
     </message>
     <message>
         <source>Left to the pile, right to keep. Arrow keys work too.</source>
