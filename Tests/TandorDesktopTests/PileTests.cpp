@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Pile/PileCommit.hpp"
 #include "Pile/PileListModel.hpp"
@@ -236,6 +239,93 @@ TEST(PileListRows, FollowAPileChangeRowByRow) {
         fresh.setPile(after);
         EXPECT_EQ(model.summary(), fresh.summary()) << c.name;
     }
+}
+
+// Pruning drops every item equal to or inside a moved path.
+struct CoverCase {
+    const char* item;
+    bool covered;
+};
+
+class PruningByFolderBoundary : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(PruningByFolderBoundary, AnItemIsCoveredByAMovedPathOrAMovedFolderAboveIt) {
+    const std::set<std::string> moved = {"/h/Library/Caches/App", "/h/Downloads/a.dmg"};
+    EXPECT_EQ(PileCommit::isCovered(GetParam().item, moved), GetParam().covered) << GetParam().item;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PruningByFolderBoundary,
+                         ::testing::Values(CoverCase{"/h/Library/Caches/App", true},
+                                           CoverCase{"/h/Library/Caches/App/data/blob", true},
+                                           CoverCase{"/h/Library/Caches/App 2", false},
+                                           CoverCase{"/h/Library/Caches/Apple", false},
+                                           CoverCase{"/h/Library/Caches", false},
+                                           CoverCase{"/h/Downloads/a.dmg", true},
+                                           CoverCase{"/h/Downloads/a.dmg.part", false},
+                                           CoverCase{"/h/Downloads", false}, CoverCase{"/", false},
+                                           CoverCase{"", false}));
+
+TEST(PileCommitPruning, TheRootFolderCoversEverything) {
+    EXPECT_TRUE(PileCommit::isCovered("/h/a", {"/"}));
+    EXPECT_TRUE(PileCommit::isCovered("/", {"/"}));
+}
+
+TEST(PileCommitPruning, ASuggestionKeepsItsEvidenceAndLosesOnlyTheMovedItems) {
+    const std::vector<Evidence> evidence = {Evidence::observed("Last opened 3 days ago")};
+    const Suggestion partly("rule.a", "A", StorageCategory::caches, std::nullopt,
+                            SafetyLevel::regenerable, "reason", evidence,
+                            {{"/h/x", 5, {}, {}}, {"/h/y/z", 6, {}, {}}, {"/h/yz", 7, {}, {}}});
+    const Suggestion wholly("rule.b", "B", StorageCategory::downloads, std::nullopt,
+                            SafetyLevel::needsReview, "reason", {}, {{"/h/y", 9, {}, {}}});
+    const Suggestion untouched("rule.c", "C", StorageCategory::media, std::nullopt,
+                               SafetyLevel::needsReview, "reason", {}, {{"/h/w", 1, {}, {}}});
+
+    const auto result = PileCommit::pruned({partly, wholly, untouched}, {"/h/y", "/h/x"});
+
+    ASSERT_EQ(result.size(), 2U);
+    EXPECT_EQ(result[0].ruleID, "rule.a");
+    EXPECT_EQ(result[0].evidence, evidence);
+    ASSERT_EQ(result[0].items.size(), 1U);
+    EXPECT_EQ(result[0].items[0].path, "/h/yz");
+    EXPECT_EQ(result[0].totalBytes(), 7);
+    EXPECT_EQ(result[1], untouched);
+    EXPECT_EQ(PileCommit::pruned({partly}, {}), std::vector<Suggestion>{partly});
+}
+
+// What stayed of an item moved in part, then what the loads before kept.
+TEST(PileCommitMessage, TheReportSaysWhatStayedWhere) {
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    CommitResult result;
+    result.moved.emplace_back("/h/photos", "/t/photos", 10, std::nullopt,
+                              std::chrono::system_clock::now());
+    result.partiallyMoved.push_back({"/h/photos", {"/h/photos/a.jpg", "/h/photos/b.jpg"}});
+    EXPECT_EQ(PileCommit::report(result, {}).toStdString(),
+              "Moved 1 item (10 bytes) to the Trash. Empty the Trash to get the space back. Some "
+              "of it stayed where it was: /h/photos/a.jpg, /h/photos/b.jpg");
+    EXPECT_EQ(PileCommit::report(CommitResult{}, {"/h/.tandor-moving-x"}).toStdString(),
+              "Nothing was moved to the Trash. A move was cut short. Tandor kept what it left at "
+              "/h/.tandor-moving-x");
+}
+
+TEST(PileCommitMessage, TheSentencesFollowEachOtherWithOneSpace) {
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(PileCommit::message(3, 2'500'000, 0, std::nullopt).toStdString(),
+              "Moved 3 items (" + ByteFormat::string(2'500'000) +
+                  ") to the Trash. Empty the Trash to get the space back.");
+    EXPECT_EQ(
+        PileCommit::message(1, 10, 2, std::string("Cannot write /s/history.json")).toStdString(),
+        "Moved 1 item (10 bytes) to the Trash. Empty the Trash to get the space back. 2 could "
+        "not be moved "
+        "and stay in the pile. Could not update the cleanup history: Cannot write "
+        "/s/history.json");
+    // Nothing moved: only what happened, no word of emptying the Trash.
+    EXPECT_EQ(PileCommit::message(0, 0, 1, std::nullopt).toStdString(),
+              "Nothing was moved to the Trash. 1 could not be moved and stays in the pile.");
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(PileCommit::message(0, 0, 2, std::nullopt).toStdString(),
+              "Nulla è stato spostato nel Cestino. 2 non sono stati spostati e restano nella "
+              "pila.");
+    ui::Texts::setLanguage(QStringLiteral("en"));
 }
 
 }  // namespace
