@@ -108,44 +108,32 @@ void killMovesAtRandom(const std::string& home, const std::string& into, std::mt
         judge, judge);
 }
 
+class SortingMoveSafetyOnTwoDisks : public testing::OnTwoDisks<::testing::Test> {};
+
 TEST(SortingMoveSafety, MovesKilledAtAnyMomentLeaveNoMovedFileWithoutARecord) {
     testing::KillTestSetting setting;
     const FixtureHome home;
     killMovesAtRandom(home.path(), home / "Sorting", setting.random, 1);
 }
 
-TEST(SortingMoveSafety, MovesToAnotherDiskKilledAtAnyMomentLeaveNoFileInBothPlacesUnrecorded) {
+TEST_F(SortingMoveSafetyOnTwoDisks,
+       MovesToAnotherDiskKilledAtAnyMomentLeaveNoFileInBothPlacesUnrecorded) {
     // The home stays on the disk: the kill test's memory folder is the other one.
-    const FixtureHome home;
     testing::KillTestSetting setting;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 256 * 1024);
 }
 
 // Most kills land while the file is being copied.
-TEST(SortingMoveSafety, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCopy) {
-    const FixtureHome home;
+TEST_F(SortingMoveSafetyOnTwoDisks, ALargeMoveToAnotherDiskKilledWhileCopyingRecordsNoPartCopy) {
     testing::KillTestSetting setting;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     killMovesAtRandom(home.path(), other / "Sorting", setting.random, 32 << 20, 1, 8);
 }
 
 // A move to another disk is killed right as its original is set aside to be
 // removed. The mover runs at idle priority on the watcher's processor, so the
 // watcher, woken by the rename, stops it before the removal goes on.
-TEST(SortingMoveSafety, AMoveKilledWhileItsOriginalIsSetAsideLeavesNothingHidden) {
+TEST_F(SortingMoveSafetyOnTwoDisks, AMoveKilledWhileItsOriginalIsSetAsideLeavesNothingHidden) {
     constexpr int files = 6;
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const testing::OneProcessor processor;
     if (!processor.isKept()) {
         GTEST_SKIP() << "cannot keep the test on one processor";
@@ -168,15 +156,10 @@ TEST(SortingMoveSafety, AMoveKilledWhileItsOriginalIsSetAsideLeavesNothingHidden
 // A folder moved to another disk, killed at random moments: most of them land
 // while its files are removed one by one. Each file stays in one place at
 // least, and nothing is left hidden in either tree.
-TEST(SortingMoveSafety, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingHidden) {
+TEST_F(SortingMoveSafetyOnTwoDisks, AFolderMovedToAnotherDiskKilledAtAnyMomentLeavesNothingHidden) {
     constexpr int files = 400;
     constexpr int kills = 12;
-    const FixtureHome home;
     testing::KillTestSetting setting;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
     const std::string from = home / "folder";
     const std::string into = other / "Sorting";
     const auto freshStart = [&] {
@@ -325,14 +308,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SortingPlanSettling,
                                                     false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+class SortingPlanSettlingOnTwoDisks : public testing::OnTwoDisks<::testing::Test> {};
+
 // A copy to another disk cut short before the item was removed: the item is
 // in both places, and the record says which stayed behind.
-TEST(SortingPlanSettling, ACopyToAnotherDiskIsRecordedWithTheItemLeftBehind) {
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
+TEST_F(SortingPlanSettlingOnTwoDisks, ACopyToAnotherDiskIsRecordedWithTheItemLeftBehind) {
     const std::string original = home / "a.txt";
     const std::string copy = other / "Sorting/a.txt";
     writeFile(original, "a");
@@ -545,12 +525,7 @@ TEST(SortingPlanSettling, TheMoversRecordReplacesOneSettledMeanwhile) {
 // One store loads while another is copying an item to another disk: the
 // loading store leaves that running move alone, and its record says what
 // became of the item.
-TEST(SortingPlanSettling, ASecondStoreLeavesAMoveInProgressAlone) {
-    const FixtureHome home;
-    const OtherDeviceFolder other;
-    if (!other.isOnAnotherDeviceThan(home.path())) {
-        GTEST_SKIP() << "/dev/shm is not another device than the temporary folder here";
-    }
+TEST_F(SortingPlanSettlingOnTwoDisks, ASecondStoreLeavesAMoveInProgressAlone) {
     constexpr std::size_t size = 256 << 20;
     writeFile(home / "big.bin", std::string(size, 'b'));
     const std::string into = other / "Sorting";
