@@ -84,6 +84,19 @@ std::int64_t requireInt64(const nlohmann::json& object, std::string_view key) {
     return toInt64(requireKey(object, key), key);
 }
 
+std::uint64_t requireUInt64(const nlohmann::json& object, std::string_view key) {
+    const auto& value = requireKey(object, key);
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>();
+    }
+    // A non-negative number built in memory from a signed integer; any such
+    // number parsed from text is unsigned already.
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    }
+    fail(key, "an unsigned 64-bit integer");
+}
+
 bool requireBool(const nlohmann::json& object, std::string_view key) {
     return toBool(requireKey(object, key), key);
 }

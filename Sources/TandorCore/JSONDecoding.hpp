@@ -36,6 +36,8 @@ std::string toString(const nlohmann::json& value, std::string_view key);
 Date toDate(const nlohmann::json& value, std::string_view key);
 
 std::int64_t requireInt64(const nlohmann::json& object, std::string_view key);
+// A negative number, a fraction or any other type throws, as a missing key does.
+std::uint64_t requireUInt64(const nlohmann::json& object, std::string_view key);
 bool requireBool(const nlohmann::json& object, std::string_view key);
 std::string requireString(const nlohmann::json& object, std::string_view key);
 Date requireDate(const nlohmann::json& object, std::string_view key);

@@ -1,7 +1,7 @@
 #include "TandorDuplicates/CloneInfo.hpp"
 
 #include "TandorCore/HashCombiner.hpp"
-#include "TandorDuplicates/UnsignedJSON.hpp"
+#include "TandorCore/JSONDecoding.hpp"
 
 namespace tandor {
 

@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "TandorDuplicates/FileIdentityJSON.hpp"
+#include "TandorCore/FileIdentity.hpp"
 
 namespace tandor {
 

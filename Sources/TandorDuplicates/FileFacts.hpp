@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TandorCore/Date.hpp"
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorDuplicates/CloneInfo.hpp"
 #include "TandorDuplicates/DatalessProbe.hpp"
-#include "TandorDuplicates/FileIdentityJSON.hpp"
 #include "TandorDuplicates/SharedExtent.hpp"
 
 namespace tandor {

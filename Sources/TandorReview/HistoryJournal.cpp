@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
 #include "TandorCore/Paths.hpp"
@@ -25,16 +26,6 @@ constexpr std::string_view moved = "moved";
 
 std::string line(const nlohmann::json& value) {
     return value.dump() + "\n";
-}
-
-std::optional<FileIdentity> identityFrom(const nlohmann::json& line) {
-    const auto device = line.find("device");
-    const auto inode = line.find("inode");
-    if (device == line.end() || inode == line.end() || !device->is_number_unsigned() ||
-        !inode->is_number_unsigned()) {
-        return std::nullopt;
-    }
-    return FileIdentity{device->get<std::uint64_t>(), inode->get<std::uint64_t>()};
 }
 
 struct Place {
@@ -59,13 +50,13 @@ Lines decodeLines(std::string_view text) {
             const auto json = nlohmann::json::parse(current);
             const std::string step = decode::requireString(json, "step");
             if (step == planned) {
-                lines.planned.push_back(
-                    {decode::requireKey(json, "record").get<HistoryRecord>(), identityFrom(json)});
+                lines.planned.push_back({decode::requireKey(json, "record").get<HistoryRecord>(),
+                                         FileIdentityJSON::fromMembers(json)});
             } else if (step == moved) {
                 lines.moved.insert_or_assign(
                     decode::requireUUID(json, "id"),
                     Place{decode::requireString(json, "trashedPath"),
-                          decode::requireDate(json, "date"), identityFrom(json)});
+                          decode::requireDate(json, "date"), FileIdentityJSON::fromMembers(json)});
             }
         } catch (const nlohmann::json::exception&) {
             // Torn: the commit was cut short while it wrote this line.
@@ -187,10 +178,7 @@ void HistoryJournal::plan(const std::vector<Planned>& entries) {
     std::string lines;
     for (const auto& entry : entries) {
         nlohmann::json json = {{"step", planned}, {"record", entry.record}};
-        if (entry.identity) {
-            json["device"] = entry.identity->device;
-            json["inode"] = entry.identity->inode;
-        }
+        FileIdentityJSON::addMembers(json, entry.identity);
         lines += line(json);
     }
     append(lines, true);
@@ -201,10 +189,7 @@ void HistoryJournal::noteMoved(const HistoryRecord& record) {
                            {"id", record.id},
                            {"trashedPath", pathToJSON(record.trashedPath)},
                            {"date", iso8601String(record.date)}};
-    if (record.identity) {
-        json["device"] = record.identity->device;
-        json["inode"] = record.identity->inode;
-    }
+    FileIdentityJSON::addMembers(json, record.identity);
     append(line(json), false);
 }
 

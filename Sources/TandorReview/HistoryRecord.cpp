@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
@@ -19,21 +20,6 @@ HistoryRecord::HistoryRecord(std::string originalPath, std::string trashedPath, 
 }
 
 namespace {
-
-std::uint64_t requireUnsigned(const nlohmann::json& object, std::string_view key) {
-    const auto& value = decode::requireKey(object, key);
-    if (!value.is_number_unsigned()) {
-        throw DecodingError("Expected an unsigned integer for " + std::string(key));
-    }
-    return value.get<std::uint64_t>();
-}
-
-std::optional<FileIdentity> optionalIdentity(const nlohmann::json& object) {
-    if (decode::isAbsent(object, "device") && decode::isAbsent(object, "inode")) {
-        return std::nullopt;
-    }
-    return FileIdentity{requireUnsigned(object, "device"), requireUnsigned(object, "inode")};
-}
 
 std::optional<TrashInfoStamp> optionalTrashInfo(const nlohmann::json& object) {
     if (decode::isAbsent(object, "trashInfoDate") && decode::isAbsent(object, "trashInfoSize")) {
@@ -64,11 +50,13 @@ void appendRecord(std::string& text, const HistoryRecord& record) {
     appendMember(text, "bytes", std::to_string(record.bytes), first);
     appendMember(text, "date", quoted(iso8601String(record.date)), first);
     if (record.identity) {
-        appendMember(text, "device", std::to_string(record.identity->device), first);
+        appendMember(text, FileIdentityJSON::deviceKey, std::to_string(record.identity->device),
+                     first);
     }
     appendMember(text, "id", quoted(record.id.string()), first);
     if (record.identity) {
-        appendMember(text, "inode", std::to_string(record.identity->inode), first);
+        appendMember(text, FileIdentityJSON::inodeKey, std::to_string(record.identity->inode),
+                     first);
     }
     appendMember(text, "originalPath", pathToJSON(record.originalPath).dump(), first);
     appendMember(text, "restored", record.restored ? "true" : "false", first);
@@ -113,7 +101,7 @@ tandor::HistoryRecord nlohmann::adl_serializer<tandor::HistoryRecord>::from_json
     record.ruleID = decode::optionalString(value, "ruleID");
     record.date = decode::requireDate(value, "date");
     record.restored = decode::requireBool(value, "restored");
-    record.identity = optionalIdentity(value);
+    record.identity = FileIdentityJSON::fromMembers(value);
     record.trashInfo = optionalTrashInfo(value);
     return record;
 }
@@ -132,10 +120,7 @@ void nlohmann::adl_serializer<tandor::HistoryRecord>::to_json(nlohmann::json& va
     if (record.ruleID) {
         value["ruleID"] = pathToJSON(*record.ruleID);
     }
-    if (record.identity) {
-        value["device"] = record.identity->device;
-        value["inode"] = record.identity->inode;
-    }
+    FileIdentityJSON::addMembers(value, record.identity);
     if (record.trashInfo) {
         value["trashInfoDate"] = record.trashInfo->deletionDate;
         value["trashInfoSize"] = record.trashInfo->size;

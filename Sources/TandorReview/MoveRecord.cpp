@@ -1,5 +1,6 @@
 #include "TandorReview/MoveRecord.hpp"
 
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
@@ -23,19 +24,6 @@ std::string MoveRecord::name() const {
 
 }  // namespace tandor
 
-namespace {
-
-std::uint64_t unsignedNumber(const nlohmann::json& object, std::string_view key) {
-    const auto& value = tandor::decode::requireKey(object, key);
-    if (!value.is_number_unsigned()) {
-        throw tandor::DecodingError("Expected an unsigned integer for \"" + std::string(key) +
-                                    "\"");
-    }
-    return value.get<std::uint64_t>();
-}
-
-}  // namespace
-
 tandor::MoveRecord nlohmann::adl_serializer<tandor::MoveRecord>::from_json(
     const nlohmann::json& value) {
     using namespace tandor;
@@ -53,10 +41,7 @@ tandor::MoveRecord nlohmann::adl_serializer<tandor::MoveRecord>::from_json(
             record.leftBehind.push_back(decode::toString(path, "leftBehind"));
         }
     }
-    if (!decode::isAbsent(value, "device") || !decode::isAbsent(value, "inode")) {
-        record.identity =
-            FileIdentity{unsignedNumber(value, "device"), unsignedNumber(value, "inode")};
-    }
+    record.identity = FileIdentityJSON::fromMembers(value);
     return record;
 }
 
@@ -80,10 +65,7 @@ void nlohmann::adl_serializer<tandor::MoveRecord>::to_json(nlohmann::json& value
             leftBehind.push_back(pathToJSON(path));
         }
     }
-    if (record.identity) {
-        value["device"] = record.identity->device;
-        value["inode"] = record.identity->inode;
-    }
+    FileIdentityJSON::addMembers(value, record.identity);
 }
 
 std::size_t std::hash<tandor::MoveRecord>::operator()(

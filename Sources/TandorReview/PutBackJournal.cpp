@@ -5,6 +5,7 @@
 #include <set>
 
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
 #include "TandorCore/Paths.hpp"
@@ -12,7 +13,6 @@
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/FileMover.hpp"
-#include "TandorReview/IdentityJSON.hpp"
 #include "TandorReview/PlanLock.hpp"
 #include "TandorReview/SourceRemoval.hpp"
 #include "TandorReview/StoreJournal.hpp"
@@ -38,10 +38,11 @@ void readLine(const nlohmann::json& line, std::map<std::string, Written>& writte
         putBack.recordID = decode::requireUUID(line, "record");
         putBack.from = decode::requireString(line, "from");
         putBack.to = decode::requireString(line, "to");
-        putBack.item = decodeIdentity(line, "item");
+        putBack.item = decode::requireKey(line, "item").get<FileIdentity>();
     } else if (line.contains("copying") || line.contains("copied")) {
         const char* key = line.contains("copying") ? "copying" : "copied";
-        written[decode::requireUUID(line, key).string()].copy = decodeIdentity(line, "copy");
+        written[decode::requireUUID(line, key).string()].copy =
+            decode::requireKey(line, "copy").get<FileIdentity>();
     } else {
         written[decode::requireUUID(line, "done").string()].isDone = true;
     }
@@ -96,7 +97,7 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
     const std::string key = id.string();
     std::optional<PlanLock> underWay;
     const auto announce = [&](const char* step, const FileIdentity& copy) {
-        append(StoreJournal::line({{step, key}, {"copy", encodeIdentity(copy)}}));
+        append(StoreJournal::line({{step, key}, {"copy", copy}}));
     };
     const CrossDeviceMove::Witness witness{
         key,
@@ -110,7 +111,7 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
                                          {"record", recordID.string()},
                                          {"from", pathToJSON(from)},
                                          {"to", pathToJSON(to)},
-                                         {"item", encodeIdentity(*item)}};
+                                         {"item", *item}};
             append(StoreJournal::line(line));
         },
         [&](const FileIdentity& copy) { announce("copying", copy); },

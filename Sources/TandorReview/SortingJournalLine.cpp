@@ -1,8 +1,8 @@
 #include "TandorReview/SortingJournalLine.hpp"
 
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
-#include "TandorReview/IdentityJSON.hpp"
 
 namespace tandor {
 namespace {
@@ -17,7 +17,7 @@ struct LineEncoder {
     }
     nlohmann::json operator()(const SortingJournalLine::CopyAnnounced& announced) const {
         return {{announcementKey(announced.complete), announced.id.string()},
-                {"copy", encodeIdentity(announced.copy)}};
+                {"copy", announced.copy}};
     }
     nlohmann::json operator()(const SortingJournalLine::Abandoned& abandoned) const {
         return {{"abandoned", abandoned.id.string()}};
@@ -41,8 +41,9 @@ SortingJournalLine SortingJournalLine::decode(const nlohmann::json& line) {
     for (const bool complete : {false, true}) {
         const char* key = announcementKey(complete);
         if (line.contains(key)) {
-            return SortingJournalLine(CopyAnnounced{decode::requireUUID(line, key),
-                                                    decodeIdentity(line, "copy"), complete});
+            return SortingJournalLine(
+                CopyAnnounced{decode::requireUUID(line, key),
+                              decode::requireKey(line, "copy").get<FileIdentity>(), complete});
         }
     }
     if (line.contains("abandoned")) {

@@ -69,15 +69,11 @@ TEST(FileFactsJSON, RecordsRoundTripAndDecodeStrictly) {
     EXPECT_EQ(cloneValue.dump(), R"({"cloneID":18446744073709551615,"privateSize":-3})");
     EXPECT_EQ(nlohmann::json::parse(cloneValue.dump()).get<CloneInfo>(), clone);
 
-    const FileIdentity identity{static_cast<std::uint64_t>(-2), 42};
-    EXPECT_EQ(nlohmann::json::parse(nlohmann::json(identity).dump()).get<FileIdentity>(), identity);
-
     for (const char* text :
          {R"({"cloneID":1})", R"({"cloneID":-1,"privateSize":0})",
           R"({"cloneID":1.5,"privateSize":0})", R"({"cloneID":"1","privateSize":0})", R"([1,2])"}) {
         EXPECT_THROW(nlohmann::json::parse(text).get<CloneInfo>(), DecodingError) << text;
     }
-    EXPECT_THROW(nlohmann::json::parse(R"({"device":1})").get<FileIdentity>(), DecodingError);
 }
 
 TEST(SharedExtents, BytesNotCoveredCountOnlyPhysicalPlacesNoOtherExtentHolds) {

@@ -1,0 +1,39 @@
+#include "TandorCore/FileIdentityJSON.hpp"
+
+#include "TandorCore/JSONDecoding.hpp"
+
+namespace tandor {
+namespace {
+
+FileIdentity requireMembers(const nlohmann::json& object) {
+    return {decode::requireUInt64(object, FileIdentityJSON::deviceKey),
+            decode::requireUInt64(object, FileIdentityJSON::inodeKey)};
+}
+
+}  // namespace
+
+void FileIdentityJSON::addMembers(nlohmann::json& object,
+                                  const std::optional<FileIdentity>& identity) {
+    if (identity) {
+        object[deviceKey] = identity->device;
+        object[inodeKey] = identity->inode;
+    }
+}
+
+std::optional<FileIdentity> FileIdentityJSON::fromMembers(const nlohmann::json& object) {
+    if (decode::isAbsent(object, deviceKey) && decode::isAbsent(object, inodeKey)) {
+        return std::nullopt;
+    }
+    return requireMembers(object);
+}
+
+void to_json(nlohmann::json& value, const FileIdentity& identity) {
+    value = nlohmann::json::object();
+    FileIdentityJSON::addMembers(value, identity);
+}
+
+void from_json(const nlohmann::json& value, FileIdentity& identity) {
+    identity = requireMembers(decode::requireObject(value, "file identity"));
+}
+
+}  // namespace tandor
