@@ -452,25 +452,31 @@ bool holdsItem(const std::string& trash, const std::string& name, const Trasher:
            rewriteInfo(infoPath, item);
 }
 
-std::optional<std::string> locateItem(const Trasher::Sought& item, TrashListings& listings) {
+// Where the item is; unknown when it is in no Trash listed whole but one
+// could not be listed whole, since it may be there.
+Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings) {
     const auto trashes = trashesFor(item.originalPath);
     for (const auto& trash : trashes) {
         const std::string files = trash + "/files";
         if (paths::isEntryOf(item.notedPath, files) &&
             holdsItem(trash, paths::lastComponent(item.notedPath), item)) {
-            return item.notedPath;
+            return Trasher::Located::heldAt(item.notedPath);
         }
     }
+    Trasher::Located located;
     for (const auto& trash : trashes) {
         // A Trash is listed the first time an item is looked for in it.
         const TrashIndex& listing = listings.try_emplace(trash, trash + "/files").first->second;
         for (const auto& name : listing.namesOf(item.identity)) {
             if (holdsItem(trash, name, item)) {
-                return trash + "/files/" + name;
+                return Trasher::Located::heldAt(trash + "/files/" + name);
             }
         }
+        if (!listing.isWhole() && located.answer == Trasher::Located::Answer::notHeld) {
+            located = Trasher::Located::unlisted(trash + "/files");
+        }
     }
-    return std::nullopt;
+    return located;
 }
 
 // The paths that hold a file, not a folder, with more than one name.
@@ -508,10 +514,9 @@ void dropSecondNames(const std::string& trash, const std::vector<std::string>& l
 
 }  // namespace
 
-std::vector<std::optional<std::string>> SystemTrasher::locate(
-    const std::vector<Sought>& items) const {
+std::vector<Trasher::Located> SystemTrasher::locate(const std::vector<Sought>& items) const {
     TrashListings listings;
-    std::vector<std::optional<std::string>> places;
+    std::vector<Located> places;
     places.reserve(items.size());
     for (const auto& item : items) {
         places.push_back(locateItem(item, listings));
