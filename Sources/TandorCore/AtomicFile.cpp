@@ -1,6 +1,5 @@
 #include "TandorCore/AtomicFile.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 
@@ -68,18 +67,18 @@ bool isStale(const struct stat& info) {
 // Removes the stale temporaries of the store at path that lie in folder,
 // regular files only. Best effort: a failure here must not fail the save.
 void removeStaleTemporaries(const std::string& folder, const std::string& path) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-    if (!listing) {
+    const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const auto names = folderNames(descriptor.get());
+    if (!names) {
         return;
     }
     const std::string prefix = temporaryPrefix(path);
-    const int descriptor = ::dirfd(listing.get());
-    while (const dirent* entry = ::readdir(listing.get())) {
+    for (const auto& name : *names) {
         struct stat info {};
-        if (isTemporaryName(entry->d_name, prefix) &&
-            ::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (isTemporaryName(name, prefix) &&
+            ::fstatat(descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && isStale(info)) {
-            ::unlinkat(descriptor, entry->d_name, 0);
+            ::unlinkat(descriptor.get(), name.c_str(), 0);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -111,12 +112,14 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
                               noted->second.trashedPath, noted->second.identity});
         }
     }
-    const std::vector<std::optional<std::string>> places = trasher.locate(sought);
+    const std::vector<Trasher::Located> places = trasher.locate(sought);
+    const auto answer = [&](std::size_t i) { return places[i].answer; };
     std::vector<bool> confirmed(away.size());
     for (std::size_t i = 0; i < away.size(); ++i) {
-        confirmed[i] = places[i] && *places[i] == sought[i].notedPath;
+        confirmed[i] =
+            answer(i) == Trasher::Located::Answer::held && places[i].path == sought[i].notedPath;
         if (confirmed[i]) {
-            claimed.insert(*places[i]);
+            claimed.insert(places[i].path);
         }
     }
     HistoryJournal::Recovered result;
@@ -124,19 +127,26 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
     // short while its item's old name was set aside: each folder an item left
     // is looked at, and the item found in the Trash lets its spare name go.
     std::map<std::string, std::vector<FileIdentity>> held;
+    std::set<std::string> unlisted;
     for (std::size_t i = 0; i < away.size(); ++i) {
         std::vector<FileIdentity>& files =
             held[paths::deletingLastComponent(sought[i].originalPath)];
-        if (!places[i]) {
+        if (answer(i) == Trasher::Located::Answer::unknown) {
+            // Most likely in the folder that could not be listed: neither
+            // recorded nor released, so that a later try still finds it.
+            unlisted.insert(places[i].path);
+            continue;
+        }
+        if (answer(i) == Trasher::Located::Answer::notHeld) {
             unmoved.push_back(sought[i].originalPath);
             continue;
         }
         files.push_back(sought[i].identity);
-        if (!confirmed[i] && !claimed.insert(*places[i]).second) {
+        if (!confirmed[i] && !claimed.insert(places[i].path).second) {
             continue;
         }
         HistoryRecord record = away[i]->record;
-        record.trashedPath = *places[i];
+        record.trashedPath = places[i].path;
         if (confirmed[i]) {
             const Place& noted = lines.moved.at(record.id);
             record.date = noted.date;
@@ -149,6 +159,8 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
     }
     trasher.release(unmoved);
     result.kept = clearSetAsideNames(held);
+    result.kept.insert(result.kept.end(), unlisted.begin(), unlisted.end());
+    result.isSettled = unlisted.empty();
     return result;
 }
 
@@ -194,6 +206,9 @@ void HistoryJournal::noteMoved(const HistoryRecord& record) {
 }
 
 void HistoryJournal::remove() {
+    if (!earlier_.isSettled) {
+        return;
+    }
     ::unlink(path_.c_str());
 }
 
@@ -243,7 +258,9 @@ std::vector<std::string> HistoryJournal::recover(const std::string& historyPath,
     CleanupHistory history(historyPath);
     const Recovered found = recovered(*text, trasher, claimedPlaces(history));
     history.append(found.records);
-    ::unlink(path.c_str());
+    if (found.isSettled) {
+        ::unlink(path.c_str());
+    }
     std::vector<std::string> kept = history.keptBySettling();
     kept.insert(kept.end(), found.kept.begin(), found.kept.end());
     return kept;

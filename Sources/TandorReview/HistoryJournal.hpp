@@ -41,10 +41,13 @@ class HistoryJournal {
     };
 
     // What a recovery found: the records of the lines, and what it kept for a
-    // person to look at, as paths.
+    // person to look at, as paths: among them each Trash folder that could not
+    // be listed while an item may be in it. Such an item's line is not
+    // settled, and the journal stays for the next try.
     struct Recovered {
         std::vector<HistoryRecord> records;
         std::vector<std::string> kept;
+        bool isSettled = true;
     };
 
     // The journal beside the history file at historyPath; computed only.
@@ -73,23 +76,27 @@ class HistoryJournal {
     // FileError; the file is then cut back to what it held before.
     void noteMoved(const HistoryRecord& record);
 
-    // Removes the journal once the history holds all its records. A journal
-    // that cannot be removed is merged again at the next start, which adds
-    // nothing, so a failure is ignored.
+    // Removes the journal once the history holds all its records; keeps it
+    // when the recovery of an earlier commit's lines left one unsettled. A
+    // journal that cannot be removed is merged again at the next start, which
+    // adds nothing, so a failure is ignored.
     void remove();
 
     // Recovers the journal of the history file at historyPath when no live
     // commit holds it. A planned line whose item is gone from its place gives
     // its record when the trasher confirms that the path of its moved line
     // holds that item, or else locates the item by its identity, unless a
-    // record holds that place already; otherwise the trasher releases what it
+    // record holds that place already; when the trasher cannot tell (a Trash
+    // that cannot be listed), the line stays for the next start and that
+    // folder is among what was kept; otherwise the trasher releases what it
     // reserved for the item. The trasher is asked once for all the lines, so
     // that it can read its folders once. Torn lines are skipped. In each
     // folder an item left, an old name of it that a move cut short had set
     // aside goes when the Trash holds its file, and anything else under such
     // a name stays (see clearSetAsideNames). The records are merged into the
-    // history (which saves) and the journal is removed. Returns what the load
-    // of the history settled and the recovery kept for a person to look at.
+    // history (which saves) and the journal is removed unless a line stays.
+    // Returns what the load of the history settled and the recovery kept for
+    // a person to look at.
     // Does nothing, and reads no history, when there is no journal or a live
     // commit holds it. Throws the history's errors or FileError, and the
     // journal then stays for the next try.

@@ -36,10 +36,9 @@ MoveOutcome QuarantineTrasher::trash(const std::string& path) const {
     return moves.putBack(UUID::random(), path, destination, [] {});
 }
 
-std::vector<std::optional<std::string>> QuarantineTrasher::locate(
-    const std::vector<Sought>& items) const {
+std::vector<Trasher::Located> QuarantineTrasher::locate(const std::vector<Sought>& items) const {
     const auto settled = settleCutMoves(movesFromOtherDisks());
-    std::vector<std::optional<std::string>> places;
+    std::vector<Located> places;
     places.reserve(items.size());
     for (const auto& item : items) {
         const auto copied = std::find_if(settled.begin(), settled.end(), [&](const auto& move) {
@@ -49,11 +48,11 @@ std::vector<std::optional<std::string>> QuarantineTrasher::locate(
         const auto noted = FileIdentity::of(item.notedPath);
         if (paths::isEntryOf(item.notedPath, folder_) && noted &&
             (noted == item.identity || noted == item.notedIdentity)) {
-            places.emplace_back(item.notedPath);
+            places.push_back(Located::heldAt(item.notedPath));
         } else if (copied != settled.end()) {
-            places.emplace_back(copied->to);
+            places.push_back(Located::heldAt(copied->to));
         } else {
-            places.emplace_back(std::nullopt);
+            places.emplace_back();
         }
     }
     return places;

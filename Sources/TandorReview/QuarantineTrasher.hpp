@@ -33,7 +33,7 @@ class QuarantineTrasher final : public Trasher {
     // the one noted with it, or else the place a move from another disk cut
     // short had copied the item from its original path to; nothing is looked
     // for by identity alone.
-    std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const override;
+    std::vector<Located> locate(const std::vector<Sought>& items) const override;
 
   private:
     std::string folder_;

@@ -62,9 +62,10 @@ class SystemTrasher final : public Trasher {
     // item, else one found in that Trash's listing. An item with its identity
     // under a name the move could have given it whose info file a power cut
     // left empty or missing counts too: its info file is written again, dated
-    // when the move was planned. Each Trash is listed at most once, however
-    // many items are sought.
-    std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const override;
+    // when the move was planned. An item not found while one of its Trashes'
+    // files/ could not be listed whole is unknown, with that folder's path.
+    // Each Trash is listed at most once, however many items are sought.
+    std::vector<Located> locate(const std::vector<Sought>& items) const override;
 
     // Removes every info file in those Trashes that describes one of the
     // original paths while nothing in files/ answers it: a name reserved for a

@@ -6,6 +6,13 @@
 
 #include <cerrno>
 
+#include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/FileError.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorReview/ResolvedPaths.hpp"
+#include "TandorReview/ReviewError.hpp"
+
 namespace tandor {
 namespace {
 
@@ -23,6 +30,48 @@ FileDescriptor openOwnFolder(int folder, const char* name) {
         return FileDescriptor();
     }
     return opened;
+}
+
+// A folder of the Trash that we may use: made with mode 0700 when missing,
+// otherwise a real folder (not a link) that belongs to us.
+bool makeOwnFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid();
+}
+
+bool makeTrashFolders(const std::string& trash) {
+    return makeOwnFolder(trash) && makeOwnFolder(trash + "/files") &&
+           makeOwnFolder(trash + "/info");
+}
+
+dev_t deviceOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        throw FileError("Cannot read", path, errno);
+    }
+    return info.st_dev;
+}
+
+// The top folder of the disk that holds folder: the highest folder above it
+// that is still on the same device.
+std::string topFolderOfDisk(std::string folder, dev_t device) {
+    while (folder != "/") {
+        const std::string parent = paths::deletingLastComponent(folder);
+        if (deviceOf(parent) != device) {
+            break;
+        }
+        folder = parent;
+    }
+    return folder;
+}
+
+// "$topdir/.Trash-$uid" of the disk that holds folder.
+std::string diskTrash(const std::string& folder, dev_t device) {
+    return paths::join(topFolderOfDisk(folder, device), ".Trash-" + std::to_string(::getuid()));
 }
 
 bool leadsTo(const std::string& path, int fd) {
@@ -49,6 +98,44 @@ std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
 
 bool TrashFolders::isInPlace() const {
     return leadsTo(path + "/files", files.get()) && leadsTo(path + "/info", info.get());
+}
+
+std::string TrashFolders::home(const std::string& item) {
+    const std::string trash = homeTrashPath();
+    createFolders(paths::deletingLastComponent(trash));
+    if (!makeTrashFolders(trash)) {
+        throw ReviewError::noTrashOnVolume(item);
+    }
+    return canonicalFolder(trash);
+}
+
+std::string TrashFolders::forItem(const std::string& item, const std::string& realFolder,
+                                  dev_t device, const std::string& home) {
+    if (device == deviceOf(home)) {
+        return home;
+    }
+    const std::string trash = diskTrash(realFolder, device);
+    if (!makeTrashFolders(trash) || deviceOf(trash) != device) {
+        throw ReviewError::noTrashOnVolume(item);
+    }
+    return trash;
+}
+
+std::vector<std::string> TrashFolders::candidatesFor(const std::string& originalPath) {
+    std::vector<std::string> trashes;
+    try {
+        const std::string home = canonicalFolder(homeTrashPath());
+        trashes.push_back(home);
+        const std::string folder =
+            canonicalFolder(paths::deletingLastComponent(absolutePath(originalPath)));
+        const dev_t device = deviceOf(folder);
+        if (device != deviceOf(home)) {
+            trashes.push_back(diskTrash(folder, device));
+        }
+    } catch (const FileError&) {
+        // A Trash or a folder that cannot be resolved holds nothing to find.
+    }
+    return trashes;
 }
 
 }  // namespace tandor

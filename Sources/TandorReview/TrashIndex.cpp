@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FolderListing.hpp"
 
@@ -10,7 +12,13 @@ namespace tandor {
 
 TrashIndex::TrashIndex(const std::string& filesFolder) {
     const FileDescriptor folder(::open(filesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        // A Trash that was never made, or is no folder, holds nothing.
+        isWhole_ = errno == ENOENT || errno == ENOTDIR;
+        return;
+    }
     const auto names = folderNames(folder.get());
+    isWhole_ = names.has_value();
     for (const auto& name : names.value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {

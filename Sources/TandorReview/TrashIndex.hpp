@@ -18,12 +18,17 @@ class TrashIndex {
     // meanwhile, index nothing.
     explicit TrashIndex(const std::string& filesFolder);
 
+    // False when the folder is there but could not be read to its end: then
+    // an identity missing from the index may still be in the folder.
+    bool isWhole() const { return isWhole_; }
+
     // The names in the folder whose entry has this identity (several for hard
     // links to one file), in listing order; none when no entry has it.
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;
 
   private:
     std::unordered_map<FileIdentity, std::vector<std::string>> names_;
+    bool isWhole_ = true;
 };
 
 }  // namespace tandor

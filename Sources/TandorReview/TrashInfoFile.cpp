@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -153,6 +154,31 @@ void rewriteTrashInfo(const std::string& infoPath, const std::string& contents) 
     }
     // A file made here needs its name made durable too.
     syncFolder(paths::deletingLastComponent(infoPath));
+}
+
+std::string trashInfoPathLine(const std::string& originalPath) {
+    return "\nPath=" + percentEncoded(originalPath) + "\n";
+}
+
+bool trashInfoHoldsAny(const std::string& infoPath, const std::set<std::string>& pathLines) {
+    try {
+        const auto contents = readFileIfPresent(infoPath);
+        return contents && std::any_of(pathLines.begin(), pathLines.end(), [&](const auto& line) {
+                   return contents->find(line) != std::string::npos;
+               });
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+bool isUnwrittenTrashInfo(const std::string& infoPath) {
+    try {
+        const auto contents = readFileIfPresent(infoPath, LinkAtPath::refuse);
+        return !contents ||
+               (!contents->starts_with("Path=") && contents->find("\nPath=") == std::string::npos);
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 }  // namespace tandor

@@ -11,6 +11,9 @@ namespace tandor {
 // The Trash's info files: "[Trash Info]" with the item's original Path= and
 // its DeletionDate=.
 
+// What an info file's name adds to the name of its item in files/.
+inline constexpr std::string_view trashInfoSuffix = ".trashinfo";
+
 // The path as the info file stores it: bytes outside the URL-safe set
 // written as %XX, "/" kept.
 std::string percentEncoded(std::string_view path);
@@ -32,6 +35,18 @@ bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string
 // each folder's file system, far cheaper than one sync per small file, each of
 // which waits for the disk to flush its cache. Throws FileError.
 void syncTrashInfos(const std::set<std::string>& infoFolders);
+
+// The line of an info file that names the absolute originalPath, with the
+// line breaks around it.
+std::string trashInfoPathLine(const std::string& originalPath);
+
+// Whether the info file at infoPath holds one of these path lines; false when
+// it cannot be read.
+bool trashInfoHoldsAny(const std::string& infoPath, const std::set<std::string>& pathLines);
+
+// Whether the info file at infoPath is one that a power cut caught before its
+// contents reached the disk: missing, or a regular file without a Path line.
+bool isUnwrittenTrashInfo(const std::string& infoPath);
 
 // Writes the info file at infoPath anew with contents and syncs it and its
 // folder, creating it when missing: for one that a power cut left without its

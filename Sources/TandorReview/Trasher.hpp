@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TandorCore/Date.hpp"
@@ -39,14 +40,26 @@ class Trasher {
         std::optional<FileIdentity> notedIdentity;
     };
 
-    // For a commit that was cut short: where this trasher holds each sought
-    // item, in order, or nothing for one it does not hold. A noted path counts
-    // only when it lies in the trasher's keeping and holds that very file;
-    // otherwise the item is looked for by its identity. What a power cut left
-    // half-written of the trasher's own note about a found item is written
-    // again. By default nothing is found.
-    virtual std::vector<std::optional<std::string>> locate(const std::vector<Sought>& items) const {
-        return std::vector<std::optional<std::string>>(items.size());
+    // What the trasher can say of one sought item: that it holds it at path,
+    // that it does not hold it, or nothing yet, when a folder it may be in
+    // (path) could not be listed whole.
+    struct Located {
+        enum class Answer { held, notHeld, unknown };
+        Answer answer = Answer::notHeld;
+        std::string path;
+
+        static Located heldAt(std::string place) { return {Answer::held, std::move(place)}; }
+        static Located unlisted(std::string folder) { return {Answer::unknown, std::move(folder)}; }
+    };
+
+    // For a commit that was cut short: what this trasher can say of each
+    // sought item, in order. A noted path counts only when it lies in the
+    // trasher's keeping and holds that very file; otherwise the item is looked
+    // for by its identity. What a power cut left half-written of the trasher's
+    // own note about a found item is written again. By default nothing is
+    // held.
+    virtual std::vector<Located> locate(const std::vector<Sought>& items) const {
+        return std::vector<Located>(items.size());
     }
 
     // For a commit cut short before some items moved: removes anything the

@@ -1,13 +1,12 @@
 #include "TandorSystem/FullDiskAccess.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/RawValueTable.hpp"
 
 namespace tandor::FullDiskAccess {
@@ -25,16 +24,7 @@ constexpr std::array<StatusRow, 3> rows{{
 }};
 
 bool canList(const std::string& folder) {
-    DIR* stream = ::opendir(folder.c_str());
-    if (stream == nullptr) {
-        return false;
-    }
-    errno = 0;
-    while (::readdir(stream) != nullptr) {
-    }
-    const bool listed = errno == 0;
-    ::closedir(stream);
-    return listed;
+    return folderNames(folder).has_value();
 }
 
 // Non-blocking, so that a named pipe at the path cannot stall the probe.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::contentsOf;
 using testing::FixtureHome;
+using testing::handToUnprivileged;
 using testing::isThere;
+using testing::lines;
+using testing::runUnprivileged;
 using testing::someDay;
 using testing::writeFile;
 
@@ -164,6 +168,45 @@ TEST(HistoryJournal, RecoveryFindsEveryItemWhoseMovedLineWasLost) {
         EXPECT_EQ(contentsOf(records[i].trashedPath),
                   records[i].originalPath.substr(f.home.path().size() + 1));
     }
+}
+
+// An item whose moved line was lost is looked for in the Trash's listing. A
+// Trash that cannot be listed says nothing of it: the item is likely there, so
+// its line stays for the next start, its info file stays, and the Trash is
+// named as what the recovery kept. Dropping the line left the item in the
+// Trash with no record to put it back from.
+TEST(HistoryJournal, RecoveryDecidesNothingFromATrashItCannotList) {
+    const JournalFixture f;
+    HistoryJournal::Planned noted = f.plannedFile("noted.txt");
+    HistoryJournal::Planned unnoted = f.plannedFile("unnoted.txt");
+    {
+        HistoryJournal journal(CleanupHistory(f.historyPath), f.trasher);
+        journal.plan({noted, unnoted});
+        noted.record.trashedPath = f.trasher.trash(noted.record.originalPath).path;
+        journal.noteMoved(noted.record);
+        unnoted.record.trashedPath = f.trasher.trash(unnoted.record.originalPath).path;
+    }
+    handToUnprivileged(f.home.path());
+    const auto recovery = [&] { return lines(HistoryJournal::recover(f.historyPath, f.trasher)); };
+    // A commit recovers the lines an earlier one left first, and keeps them
+    // the same way.
+    const auto commit = [&] {
+        HistoryJournal journal(CleanupHistory(f.historyPath), f.trasher);
+        journal.remove();
+        return lines(journal.keptByRecovery());
+    };
+    ASSERT_EQ(::chmod((f.trash + "/files").c_str(), 0300), 0);
+
+    EXPECT_EQ(runUnprivileged(recovery), f.trash + "/files");
+    EXPECT_EQ(runUnprivileged(commit), f.trash + "/files");
+    EXPECT_TRUE(isThere(f.journalPath));
+    EXPECT_TRUE(isThere(f.trash + "/info/unnoted.txt.trashinfo"));
+
+    ASSERT_EQ(::chmod((f.trash + "/files").c_str(), 0700), 0);
+    EXPECT_EQ(runUnprivileged(recovery), "");
+    EXPECT_FALSE(isThere(f.journalPath));
+    EXPECT_EQ(CleanupHistory(f.historyPath).records(),
+              (std::vector<HistoryRecord>{noted.record, unnoted.record}));
 }
 
 // An item's old name that a commit on a disk refusing the no-replace rename
