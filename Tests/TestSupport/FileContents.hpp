@@ -8,7 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -59,7 +59,9 @@ inline std::int64_t allocatedBytes(const std::string& path) {
 // The bytes of the file at path ("" when it cannot be read).
 inline std::string contentsOf(const std::string& path) {
     std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), {}};
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
 }
 
 }  // namespace tandor::testing
