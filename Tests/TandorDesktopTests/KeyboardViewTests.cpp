@@ -265,6 +265,20 @@ TEST_F(KeyboardTest, ReturnOpensTheHelpAndLanguageMenuAtItsFirstItem) {
     press(Qt::Key_Escape);
 }
 
+// A search that finds nothing says so where the focus lands.
+TEST_F(KeyboardTest, FindDuplicatesThatFindsNoneFocusesTheWordsThatSaySo) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Duplicates");
+    ASSERT_TRUE(tabTo("findDuplicatesButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "noIdenticalFiles"; }, 5000))
+        << focused();
+    EXPECT_EQ(spoken(), "No identical files found.");
+}
+
 TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(load(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("onboardingTour") != nullptr; }, 2000));
