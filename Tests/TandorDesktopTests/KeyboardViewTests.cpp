@@ -362,8 +362,11 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_FALSE(testing::isThere(cache));
     EXPECT_TRUE(testing::isThere(trashed));
 
+    // From the pile's message into the new tab, which a screen reader reads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "commitMessage"; }, 5000)) << focused();
     press(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tab(), QStringLiteral("History"));
+    EXPECT_TRUE(focusWithin("content")) << focused();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("putBack") != nullptr; }, 5000));
     // The row itself is a stop, whose menu the Menu key and Shift+F10 open.
     ASSERT_TRUE(tabTo("historyRow"));
