@@ -88,17 +88,20 @@ class KeyboardTest : public testing::MainWindowFixture {
         return node == nullptr ? std::string() : node->text(text).toStdString();
     }
 
-    // The name of the dialog around the focused object, empty outside one.
-    std::string dialogAroundFocus() const {
+    // The name of the dialog, or list, around the focused object, empty
+    // outside one.
+    std::string aroundFocus(QAccessible::Role role) const {
         for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
              item = item->parentItem()) {
             if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
-                node != nullptr && node->role() == QAccessible::Dialog) {
+                node != nullptr && node->role() == role) {
                 return node->text(QAccessible::Name).toStdString();
             }
         }
         return {};
     }
+
+    std::string dialogAroundFocus() const { return aroundFocus(QAccessible::Dialog); }
 
     // Whether the focused item lies within the item of this object name.
     bool focusWithin(const char* name) const {
@@ -235,8 +238,10 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
     QTest::keyClick(window, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
-    // Its first item holds the focus, which a screen reader reads.
+    // Its first item holds the focus, which a screen reader reads with the
+    // menu's title.
     EXPECT_EQ(focused(), "settingsMenuItem");
+    EXPECT_EQ(aroundFocus(QAccessible::List), "Tandor");
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
     // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
@@ -262,6 +267,10 @@ TEST_F(KeyboardTest, ReturnOpensTheHelpAndLanguageMenuAtItsFirstItem) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Help and language"));
     EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+    // Its first item holds the focus, read with the menu's title.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == "Tandor Tutorial"; }, 5000))
+        << focusedStop();
+    EXPECT_EQ(aroundFocus(QAccessible::List), "Help and language");
     press(Qt::Key_Escape);
 }
 

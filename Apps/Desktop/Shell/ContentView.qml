@@ -193,14 +193,11 @@ Item {
                     helpMenu.currentIndex = 0
                 }
 
-                Menu {
+                TitledMenu {
                     id: helpMenu
                     objectName: "helpMenu"
                     title: helpButton.text
                     y: helpButton.height
-                    // Named by its title for a screen reader, on the item
-                    // that draws the popup, where Qt 6.4 reads it.
-                    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => title)
 
                     MenuItem {
                         id: tutorialItem
