@@ -474,9 +474,12 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     press(Qt::Key_Space);
     QObject* sheet = openedPopup("assistantSheet");
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(focused(), "assistantSwitch");
     EXPECT_EQ(dialogAroundFocus(), "AI assistant");
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
+    // Back on the button that opened it, which a screen reader reads.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "assistantButton"; }, 5000)) << focused();
 
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }

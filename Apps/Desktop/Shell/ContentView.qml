@@ -122,6 +122,14 @@ Item {
         }
     }
 
+    // The sheet's controls go with it as it closes: the focus goes back to
+    // the button that opened it, as a desktop dialog gives it back, and a
+    // screen reader says where the keys are.
+    Connections {
+        target: assistantSheet.item
+        function onClosed() { assistantButton.forceActiveFocus(Qt.PopupFocusReason) }
+    }
+
     FolderChooserDialog {
         objectName: "folderChooserDialog"
         chooser: contentView.scanModel ? contentView.scanModel.swipe.sorting.folderChooser : null
@@ -164,6 +172,7 @@ Item {
             Item { Layout.fillWidth: true }
 
             SymbolToolButton {
+                id: assistantButton
                 objectName: "assistantButton"
                 symbol: "brain"
                 text: Texts.tr("AI assistant")
