@@ -322,6 +322,28 @@ TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     EXPECT_EQ(focused(), "tourSkipButton");
 }
 
+// After the tour, each first-launch step's heading holds the focus and reads
+// the step out, and Return goes on from it.
+TEST_F(KeyboardTest, EachFirstLaunchStepAfterTheTourReadsItsHeadingAndReturnGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(load(false));
+    auto* onboarding = window->findChild<QObject*>(QStringLiteral("onboardingModel"));
+    ASSERT_NE(onboarding, nullptr);
+    QMetaObject::invokeMethod(onboarding, "finishTour");
+    for (const char* said : {"Let Tandor see your whole home folder. ",
+                             "Ready for a first look. Usually under a minute."}) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return focused() == "pageTitle" && spoken().rfind(said, 0) == 0; }, 5000))
+            << said << " / " << focused() << ": " << spoken();
+        // Tab goes on to the step's buttons, Shift+Tab back to the heading.
+        press(Qt::Key_Tab);
+        EXPECT_THAT(focused(), ::testing::EndsWith("BackButton"));
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(focused(), "pageTitle");
+        press(Qt::Key_Return);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+}
+
 // The main road by keys alone: scan, a suggestion onto the pile, the pile to
 // the Trash, back from History, a swipe deck, the tabs, the assistant and
 // Settings; after each step the focus is where a screen reader reads what
