@@ -547,6 +547,44 @@ TEST_F(AccessibleWindow, APressThroughTheBusPressesTheButton) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
 }
 
+// The dialogs and alerts the window shows around none of the focus: a screen
+// reader counts each as one left open behind the window.
+QStringList dialogsWithoutTheFocus(QQuickWindow* shown) {
+    QStringList found;
+    const QQuickItem* focused = shown->activeFocusItem();
+    const std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+        QQuickItem* item = node == nullptr ? nullptr : itemOf(node);
+        if (node == nullptr || node->state().invisible || (item != nullptr && !item->isVisible())) {
+            return;
+        }
+        if ((node->role() == QAccessible::Dialog || node->role() == QAccessible::AlertMessage) &&
+            (item == nullptr || !item->isAncestorOf(focused))) {
+            found.append(describe(node));
+        }
+        for (int index = 0; index < node->childCount(); ++index) {
+            visit(node->child(index));
+        }
+    };
+    visit(QAccessible::queryAccessibleInterface(shown));
+    return found;
+}
+
+TEST_F(AccessibleWindow, AtLaunchNoDialogShowsWithoutTheFocusAndTheTipIsAPanelNamedByItsTitle) {
+    QObject* tip = window->findChild<QObject*>(QStringLiteral("pileTip"));
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 5000));
+    const QStringList unfocused = dialogsWithoutTheFocus(window);
+    EXPECT_TRUE(unfocused.isEmpty()) << unfocused.join(QStringLiteral("\n")).toStdString();
+    // Read by its title as the focus enters its close button.
+    QQuickItem* closeButton = tip->property("closeButton").value<QQuickItem*>();
+    ASSERT_NE(closeButton, nullptr);
+    const QAccessibleInterface* around =
+        QAccessible::queryAccessibleInterface(closeButton)->parent();
+    ASSERT_NE(around, nullptr);
+    EXPECT_EQ(roleName(around->role()), roleName(QAccessible::Pane));
+    EXPECT_EQ(around->text(QAccessible::Name).toStdString(), "Nothing leaves yet");
+}
+
 // What a screen reader is told took the focus as an item takes it: the item
 // itself, or, as Qt reports it, the nearest object around it that has
 // accessibility properties of its own.

@@ -345,6 +345,9 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         waitForGone("newFolderName");
         check("Destination picker");
         closePopup(picker);
+        // The arrows decide the card that holds the focus, wherever the walks
+        // through the screens left it.
+        shown("topCard")->forceActiveFocus(Qt::TabFocusReason);
         while (review()->screen() == QLatin1String("stack")) {
             QTest::keyClick(window, Qt::Key_Right);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !review()->isPending(); }, 5000));

@@ -88,17 +88,20 @@ class KeyboardTest : public testing::MainWindowFixture {
         return node == nullptr ? std::string() : node->text(text).toStdString();
     }
 
-    // The name of the dialog around the focused object, empty outside one.
-    std::string dialogAroundFocus() const {
+    // The name of the dialog, or list, around the focused object, empty
+    // outside one.
+    std::string aroundFocus(QAccessible::Role role) const {
         for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
              item = item->parentItem()) {
             if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
-                node != nullptr && node->role() == QAccessible::Dialog) {
+                node != nullptr && node->role() == role) {
                 return node->text(QAccessible::Name).toStdString();
             }
         }
         return {};
     }
+
+    std::string dialogAroundFocus() const { return aroundFocus(QAccessible::Dialog); }
 
     // Whether the focused item lies within the item of this object name.
     bool focusWithin(const char* name) const {
@@ -235,8 +238,10 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
     QTest::keyClick(window, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
-    // Its first item holds the focus, which a screen reader reads.
+    // Its first item holds the focus, which a screen reader reads with the
+    // menu's title.
     EXPECT_EQ(focused(), "settingsMenuItem");
+    EXPECT_EQ(aroundFocus(QAccessible::List), "Tandor");
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
     // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
@@ -262,7 +267,25 @@ TEST_F(KeyboardTest, ReturnOpensTheHelpAndLanguageMenuAtItsFirstItem) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Help and language"));
     EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+    // Its first item holds the focus, read with the menu's title.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == "Tandor Tutorial"; }, 5000))
+        << focusedStop();
+    EXPECT_EQ(aroundFocus(QAccessible::List), "Help and language");
     press(Qt::Key_Escape);
+}
+
+// A search that finds nothing says so where the focus lands.
+TEST_F(KeyboardTest, FindDuplicatesThatFindsNoneFocusesTheWordsThatSaySo) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Duplicates");
+    ASSERT_TRUE(tabTo("findDuplicatesButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "noIdenticalFiles"; }, 5000))
+        << focused();
+    EXPECT_EQ(spoken(), "No identical files found.");
 }
 
 TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
@@ -297,6 +320,28 @@ TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     EXPECT_EQ(focused(), "pageTitle");
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(focused(), "tourSkipButton");
+}
+
+// After the tour, each first-launch step's heading holds the focus and reads
+// the step out, and Return goes on from it.
+TEST_F(KeyboardTest, EachFirstLaunchStepAfterTheTourReadsItsHeadingAndReturnGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(load(false));
+    auto* onboarding = window->findChild<QObject*>(QStringLiteral("onboardingModel"));
+    ASSERT_NE(onboarding, nullptr);
+    QMetaObject::invokeMethod(onboarding, "finishTour");
+    for (const char* said : {"Let Tandor see your whole home folder. ",
+                             "Ready for a first look. Usually under a minute."}) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return focused() == "pageTitle" && spoken().rfind(said, 0) == 0; }, 5000))
+            << said << " / " << focused() << ": " << spoken();
+        // Tab goes on to the step's buttons, Shift+Tab back to the heading.
+        press(Qt::Key_Tab);
+        EXPECT_THAT(focused(), ::testing::EndsWith("BackButton"));
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(focused(), "pageTitle");
+        press(Qt::Key_Return);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
 }
 
 // The main road by keys alone: scan, a suggestion onto the pile, the pile to
@@ -348,8 +393,11 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_FALSE(testing::isThere(cache));
     EXPECT_TRUE(testing::isThere(trashed));
 
+    // From the pile's message into the new tab, which a screen reader reads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "commitMessage"; }, 5000)) << focused();
     press(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tab(), QStringLiteral("History"));
+    EXPECT_TRUE(focusWithin("content")) << focused();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("putBack") != nullptr; }, 5000));
     // The row itself is a stop, whose menu the Menu key and Shift+F10 open.
     ASSERT_TRUE(tabTo("historyRow"));
@@ -448,9 +496,12 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     press(Qt::Key_Space);
     QObject* sheet = openedPopup("assistantSheet");
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(focused(), "assistantSwitch");
     EXPECT_EQ(dialogAroundFocus(), "AI assistant");
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
+    // Back on the button that opened it, which a screen reader reads.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "assistantButton"; }, 5000)) << focused();
 
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }

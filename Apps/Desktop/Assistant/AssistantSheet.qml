@@ -104,7 +104,15 @@ Popup {
                     Card {
                         spacing: 8
 
+                        // Holds the focus as the sheet opens, so that a screen
+                        // reader reads the sheet and where the keys are, and
+                        // says where they are again once it closes.
+                        Connections {
+                            target: sheet
+                            function onOpened() { assistantSwitch.forceActiveFocus(Qt.PopupFocusReason) }
+                        }
                         Switch {
+                            id: assistantSwitch
                             objectName: "assistantSwitch"
                             Layout.fillWidth: true
                             text: Texts.tr("Let AI assistants read Tandor's analysis")

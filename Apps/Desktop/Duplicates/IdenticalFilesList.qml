@@ -51,10 +51,16 @@ ListView {
                 onClicked: listView.list.addAll()
             }
         }
+        // A stop for Tab, so that the focus lands here after a search that
+        // found nothing and a screen reader reads it.
         Text {
+            objectName: "noIdenticalFiles"
             visible: listView.list !== null && listView.list.isEmpty
             text: Texts.tr("No identical files found.")
+            Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.focusable: true
+            activeFocusOnTab: true
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }

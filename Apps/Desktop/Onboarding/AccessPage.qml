@@ -17,6 +17,9 @@ FittingPage {
 
     Keys.onReturnPressed: page.pressDefault()
     Keys.onEnterPressed: page.pressDefault()
+    // The heading takes the focus the page is given, so that a screen reader
+    // reads the page as it comes; Return still reaches the page.
+    onActiveFocusChanged: if (activeFocus) heading.forceActiveFocus()
 
     function pressDefault() {
         if (form !== "instructions") {
@@ -66,8 +69,12 @@ FittingPage {
         size: 48
     }
     Text {
+        id: heading
+        objectName: "pageTitle"
+        activeFocusOnTab: true
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: text + ". " + explanation.text
+        Accessible.focusable: true
         width: parent.width
         text: Texts.tr("Let Tandor see your whole home folder")
         textFormat: Text.PlainText
@@ -78,6 +85,7 @@ FittingPage {
         font.weight: Font.DemiBold
     }
     Text {
+        id: explanation
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         objectName: "accessExplanation"

@@ -12,6 +12,9 @@ FittingPage {
 
     Keys.onReturnPressed: model.scanHomeFolder()
     Keys.onEnterPressed: model.scanHomeFolder()
+    // The heading takes the focus the page is given, so that a screen reader
+    // reads the page as it comes; Return still reaches the page.
+    onActiveFocusChanged: if (activeFocus) heading.forceActiveFocus()
 
     SymbolIcon {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -20,8 +23,12 @@ FittingPage {
         size: 48
     }
     Text {
+        id: heading
+        objectName: "pageTitle"
+        activeFocusOnTab: true
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: text + ". " + subtitle.text
+        Accessible.focusable: true
         width: parent.width
         text: Texts.tr("Ready for a first look")
         textFormat: Text.PlainText
@@ -32,6 +39,7 @@ FittingPage {
         font.weight: Font.DemiBold
     }
     Text {
+        id: subtitle
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         width: parent.width

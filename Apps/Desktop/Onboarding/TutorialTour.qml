@@ -140,6 +140,9 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             focus: false
+            // Out of a screen reader's view: it would say "layered pane"
+            // before each new page's heading.
+            Accessible.ignored: true
             Component.onCompleted: push(pageComponent, {index: 0}, StackView.Immediate)
 
             // A spring of 0.45 s with little bounce, approximated.

@@ -45,11 +45,13 @@ Popup {
     // Beneath every other popup: a sheet or dialog opened while the tip shows
     // must not have its buttons covered.
     z: -1
-    // Named by its title for a screen reader, which counts it among the
-    // window's dialogs. Qt 6.4 reads the name from the item that draws the
-    // popup, not from the popup.
-    Component.onCompleted: contentItem.parent.Accessible.name =
-        Qt.binding(() => popup.tip ? popup.tip.title : "")
+    // Read as a panel named by its title as the focus enters its close
+    // button, and not as a dialog: a screen reader counts every dialog that
+    // shows without the focus as one left open behind the window. Qt 6.4
+    // makes the item that draws a popup a dialog whatever role it is given,
+    // so that item stays out of a screen reader's view and the content is
+    // the panel.
+    Component.onCompleted: contentItem.parent.Accessible.ignored = true
     // Kept inside the window even when the control sits at its bottom edge.
     margins: 8
     visible: show && tip !== null && target !== null
@@ -88,6 +90,8 @@ Popup {
 
     contentItem: RowLayout {
         spacing: 10
+        Accessible.role: Accessible.Pane
+        Accessible.name: popup.tip ? popup.tip.title : ""
         Text {
             Layout.alignment: Qt.AlignTop
             Accessible.ignored: true

@@ -59,15 +59,20 @@ Item {
         }
     }
 
+    // Whether the item lies within the screen area.
+    function inContent(item) {
+        let inside = item
+        while (inside !== null && inside !== content)
+            inside = inside.parent
+        return inside !== null
+    }
+
     function focusResults() {
         content.scanned = false
         const window = contentView.Window.window
         const focused = window === null ? null : window.activeFocusItem
-        let inside = focused
-        while (inside !== null && inside !== content)
-            inside = inside.parent
         if (contentView.focusRing === null
-                || (focused !== null && focused.activeFocusOnTab && inside === null
+                || (focused !== null && focused.activeFocusOnTab && !contentView.inContent(focused)
                     && focused.objectName !== "scanButton"))
             return
         if (!(summaryHeader.visible && contentView.focusRing.focusFirstIn(summaryHeader))
@@ -76,13 +81,15 @@ Item {
     }
 
     // The next and previous tab from anywhere in the window, wrapping round.
-    // Focus that went with the page it replaced goes to the new page's first
-    // control, or to its tab when it has none, rather than to the window;
-    // focus the new page placed itself stays.
+    // Focus that went with the page it replaced, or that rests outside the
+    // pages (on the pile's message, say), goes to the new page's first
+    // control, or to its tab when it has none, so that a screen reader says
+    // where the keys are; focus the new page placed itself stays.
     function showTabBeside(step) {
         viewModel.showTabBeside(step)
         const focused = contentView.Window.activeFocusItem
-        if (contentView.focusRing === null || (focused !== null && focused.activeFocusOnTab))
+        if (contentView.focusRing === null
+                || (focused !== null && focused.activeFocusOnTab && contentView.inContent(focused)))
             return
         if (!contentView.focusRing.focusFirstIn(content.item))
             contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
@@ -113,6 +120,14 @@ Item {
             }
             item.open()
         }
+    }
+
+    // The sheet's controls go with it as it closes: the focus goes back to
+    // the button that opened it, as a desktop dialog gives it back, and a
+    // screen reader says where the keys are.
+    Connections {
+        target: assistantSheet.item
+        function onClosed() { assistantButton.forceActiveFocus(Qt.PopupFocusReason) }
     }
 
     FolderChooserDialog {
@@ -157,6 +172,7 @@ Item {
             Item { Layout.fillWidth: true }
 
             SymbolToolButton {
+                id: assistantButton
                 objectName: "assistantButton"
                 symbol: "brain"
                 text: Texts.tr("AI assistant")
@@ -186,14 +202,11 @@ Item {
                     helpMenu.currentIndex = 0
                 }
 
-                Menu {
+                TitledMenu {
                     id: helpMenu
                     objectName: "helpMenu"
                     title: helpButton.text
                     y: helpButton.height
-                    // Named by its title for a screen reader, on the item
-                    // that draws the popup, where Qt 6.4 reads it.
-                    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => title)
 
                     MenuItem {
                         id: tutorialItem

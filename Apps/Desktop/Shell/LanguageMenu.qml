@@ -6,7 +6,7 @@ import Tandor.Shared
 // The language picker as a menu (the toolbar's help-and-language menu): the
 // system's language, English or Italian. A new choice is stored and the
 // relaunch dialog offers to restart.
-Menu {
+TitledMenu {
     id: menu
 
     // Asked to confirm the relaunch after a new choice.

@@ -47,11 +47,8 @@ ApplicationWindow {
             focusBefore = null
         }
 
-        component ReleasingMenu: Menu {
+        component ReleasingMenu: TitledMenu {
             onClosed: Qt.callLater(menuBar.release)
-            // Named by its title for a screen reader, on the item that
-            // draws the popup, where Qt 6.4 reads it.
-            Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => title)
         }
 
         ReleasingMenu {

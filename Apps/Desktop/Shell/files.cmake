@@ -29,5 +29,6 @@ list(APPEND TANDOR_UI_QML
   Shell/SettingsWindow.qml
   Shell/SummaryHeader.qml
   Shell/TabIcon.qml
+  Shell/TitledMenu.qml
   Shell/ViewTabBar.qml
 )
