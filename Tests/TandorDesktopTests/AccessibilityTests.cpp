@@ -188,7 +188,7 @@ class AccessibleScreens : public testing::EveryScreen {
     }
 
     void checkWindow(const char* screen, QQuickWindow* shown) {
-        EXPECT_TRUE(testing::drawsAFrame(shown));
+        EXPECT_TRUE(testing::drawsAFrameWithRowsWhole(shown));
         const Faults faults = faultsOf(shown, scope(shown));
         std::cout << "[ screen   ] " << screen << ": " << faults.counts().toStdString() << '\n';
         EXPECT_TRUE(faults.empty()) << screen << ": " << faults.counts().toStdString() << "\n  "

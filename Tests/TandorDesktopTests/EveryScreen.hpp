@@ -163,8 +163,9 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         return firstVisibleItem(root(), QString::fromUtf8(name));
     }
 
-    // Until the window draws a frame: what changed before is laid out.
-    void settle() const { EXPECT_TRUE(drawsAFrame(window)); }
+    // Until the window draws a frame with its list rows whole: what changed
+    // before is laid out.
+    void settle() const { EXPECT_TRUE(drawsAFrameWithRowsWhole(window)); }
 
     // Waits for an item of this name to show, and the sheet that shows it to
     // have opened.

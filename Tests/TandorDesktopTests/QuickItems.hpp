@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -74,6 +75,22 @@ inline bool drawsAFrame(QQuickWindow* window) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     window->update();
     return frames.wait(10'000);
+}
+
+// Whether the window draws a frame with every list row whole. A list makes
+// the rows past its visible ones between frames, and places each in the view
+// before its bindings have run: such a row has neither its place nor its
+// texts yet, and a frame may start the next one.
+inline bool drawsAFrameWithRowsWhole(QQuickWindow* window) {
+    const QQmlEngine* engine = qmlEngine(window);
+    QQmlIncubationController* rows = engine != nullptr ? engine->incubationController() : nullptr;
+    const auto whole = [rows] { return rows == nullptr || rows->incubatingObjectCount() == 0; };
+    do {
+        if (!QTest::qWaitFor(whole, 10'000) || !drawsAFrame(window)) {
+            return false;
+        }
+    } while (!whole());
+    return true;
 }
 
 // Whether the application's background work has ended within ten seconds,
