@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "Support/BackgroundPool.hpp"
 #include "SystemRootFolder.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -50,5 +52,9 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SystemRootPerTest);
+    // The application's work reads HOME and the XDG folders on the pool.
+    tandor::testing::beforeEnvironmentChanges() = [] {
+        tandor::BackgroundPool::shared()->waitForDone(60'000);
+    };
     return RUN_ALL_TESTS();
 }

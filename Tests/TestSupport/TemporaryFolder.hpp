@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,15 @@ class TemporaryFolder {
     std::string path_;
 };
 
+// Runs before each change to the environment. glibc's setenv may move the
+// variables from under a getenv running beside it on another thread, so a
+// test program whose code reads them on other threads (a test's work can
+// outlive the test) lets that work end here first.
+inline std::function<void()>& beforeEnvironmentChanges() {
+    static std::function<void()> settle;
+    return settle;
+}
+
 // Sets environment variables for the lifetime of the object and puts the old
 // values back afterwards.
 class EnvironmentOverride {
@@ -44,6 +54,9 @@ class EnvironmentOverride {
     EnvironmentOverride(const EnvironmentOverride&) = delete;
     EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
     ~EnvironmentOverride() {
+        if (beforeEnvironmentChanges()) {
+            beforeEnvironmentChanges()();
+        }
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second) {
                 ::setenv(it->first.c_str(), it->second->c_str(), 1);
@@ -55,6 +68,9 @@ class EnvironmentOverride {
 
     // A value of nullopt removes the variable.
     EnvironmentOverride& set(const std::string& name, const std::optional<std::string>& value) {
+        if (beforeEnvironmentChanges()) {
+            beforeEnvironmentChanges()();
+        }
         const char* old = std::getenv(name.c_str());
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         if (value) {
