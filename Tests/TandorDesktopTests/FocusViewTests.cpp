@@ -246,6 +246,44 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     EXPECT_TRUE(focused()->property("visualFocus").toBool());
 }
 
+// The pile's list remembers the entry button that last had the focus and
+// would hand it back to that button as Shift+Tab reached the list.
+TEST_F(FocusTest, ShiftTabWalksBackOverThePileAndOutOfIt) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
+    for (int row = 0; row < 2; ++row) {
+        list->addToPile(row);
+    }
+    settle();
+    QQuickItem* pile = first("pileEntries");
+    ASSERT_NE(pile, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tabTo(pile));
+    const auto onTrashButton = [&] {
+        return focused()->property("text").toString() == QStringLiteral("Move to Trash");
+    };
+    // Tab goes from the list into the pile's tip, which Shift+Tab leaves out:
+    // a popup is outside the window's chain.
+    std::vector<QQuickItem*> forward{focused()};
+    while (forward.size() < 8 && !onTrashButton()) {
+        press(Qt::Key_Tab);
+        if (focused()->objectName() != QStringLiteral("closeTipButton")) {
+            forward.push_back(focused());
+        }
+    }
+    ASSERT_TRUE(onTrashButton());
+    for (auto stop = forward.rbegin() + 1; stop != forward.rend() - 1; ++stop) {
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(focused(), *stop) << "stop " << (forward.rend() - stop - 1);
+    }
+    // The list, or its current row as Tab entered it.
+    press(Qt::Key_Backtab);
+    EXPECT_TRUE(focused() == pile || pile->isAncestorOf(focused()));
+    EXPECT_EQ(focused()->property("text").toString(), QString());
+    press(Qt::Key_Backtab);
+    EXPECT_FALSE(pile->isAncestorOf(focused()));
+}
+
 TEST_F(FocusTest, AListThatIsOneTabStopHasItsCurrentRowRingedAndShiftTabLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(scan());

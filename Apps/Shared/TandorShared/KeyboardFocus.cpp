@@ -216,6 +216,12 @@ bool KeyboardFocus::stepFocus(bool forward) {
         (from == focused && target == from->nextItemInFocusChain(forward))) {
         return false;
     }
+    // Shift+Tab from the first control inside a view's rows leads to the
+    // view, which would hand the focus straight back to the control it holds:
+    // the control lets it go first, and the view takes it as Tab entered it.
+    if (target->isAncestorOf(focused)) {
+        focused->setFocus(false);
+    }
     target->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
