@@ -120,6 +120,19 @@ class FocusTest : public testing::MainWindowFixture {
         settle();
     }
 
+    // The pile's list once the first `entries` suggestions are on it.
+    void pileOfSuggestions(int entries, QQuickItem*& pile) {
+        ASSERT_NO_FATAL_FAILURE(load());
+        ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+        auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
+        for (int row = 0; row < entries; ++row) {
+            list->addToPile(row);
+        }
+        settle();
+        pile = first("pileEntries");
+        ASSERT_NE(pile, nullptr);
+    }
+
     DuplicatesModel duplicates{model};
 };
 
@@ -225,15 +238,8 @@ TEST_F(FocusTest, TheRingShowsAfterTheKeyboardAndNotAfterAClick) {
 }
 
 TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
-    ASSERT_NO_FATAL_FAILURE(load());
-    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
-    auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
-    for (int row = 0; row < 3; ++row) {
-        list->addToPile(row);
-    }
-    settle();
-    QQuickItem* pile = first("pileEntries");
-    ASSERT_NE(pile, nullptr);
+    QQuickItem* pile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(3, pile));
     // The first entry's button that takes it off.
     const auto firstButton = [&] { return ui::focus_chain::nextStop(pile, true); };
     ASSERT_NO_FATAL_FAILURE(tabTo(firstButton()));
@@ -249,15 +255,8 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
 // The pile's list remembers the entry button that last had the focus and
 // would hand it back to that button as Shift+Tab reached the list.
 TEST_F(FocusTest, ShiftTabWalksBackOverThePileAndOutOfIt) {
-    ASSERT_NO_FATAL_FAILURE(load());
-    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
-    auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
-    for (int row = 0; row < 2; ++row) {
-        list->addToPile(row);
-    }
-    settle();
-    QQuickItem* pile = first("pileEntries");
-    ASSERT_NE(pile, nullptr);
+    QQuickItem* pile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(2, pile));
     ASSERT_NO_FATAL_FAILURE(tabTo(pile));
     const auto onTrashButton = [&] {
         return focused()->property("text").toString() == QStringLiteral("Move to Trash");
