@@ -1,8 +1,5 @@
 #include "TandorApps/DesktopEntry.hpp"
 
-#include <cstdlib>
-#include <memory>
-
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SmallFile.hpp"
 #include "TandorCore/TextTrimming.hpp"
@@ -62,14 +59,6 @@ std::optional<std::string> programIn(std::string_view argument) {
         }
     }
     return text.empty() ? std::nullopt : std::optional(std::move(text));
-}
-
-// The path with every link and "." or ".." resolved; absent when it does not
-// lead to an existing file.
-std::optional<std::string> realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
 }
 
 }  // namespace
@@ -164,14 +153,14 @@ std::optional<std::vector<std::string>> DesktopEntry::argumentsOf(std::string_vi
 std::optional<std::string> DesktopEntry::programFile(
     const std::string& program, const std::vector<std::string>& programFolders) {
     if (program.starts_with('/')) {
-        return realPath(program);
+        return paths::realPath(program);
     }
     if (program.find('/') != std::string::npos) {
         return std::nullopt;
     }
     for (const auto& folder : programFolders) {
         if (folder.starts_with('/')) {
-            if (auto file = realPath(paths::join(folder, program))) {
+            if (auto file = paths::realPath(paths::join(folder, program))) {
                 return file;
             }
         }

@@ -1,8 +1,6 @@
 #include "TandorAssistant/ProtectedPlaces.hpp"
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
@@ -13,9 +11,7 @@ namespace {
 
 // An existing path with its links resolved, else as written.
 std::string resolved(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                           &std::free);
-    return real ? std::string(real.get()) : path;
+    return paths::realPath(path).value_or(path);
 }
 
 // The item that would move: its folder resolved, its own name kept.

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 #include "TandorAssistant/ToolArguments.hpp"
 #include "TandorAssistant/ToolError.hpp"
@@ -19,12 +17,6 @@ namespace {
 // True when path is folder or lies below it ("/" holds every absolute path).
 bool isAtOrBelow(std::string_view path, std::string_view folder) {
     return path == folder || folder == "/" || paths::isInside(path, folder);
-}
-
-std::optional<std::string> realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
 }
 
 bool exists(const std::string& path) {
@@ -83,19 +75,19 @@ bool TandorAssistant::staysInsideOnDisk(const std::string& path) const {
     // The longest existing part decides: what does not exist yet cannot lead
     // anywhere, and everything above it has been followed by realpath.
     std::string existing = path;
-    std::optional<std::string> real = realPath(existing);
+    std::optional<std::string> real = paths::realPath(existing);
     while (!real && existing != allowedRoot_) {
         if (exists(existing)) {
             // A dangling or looping link, or a part that cannot be examined.
             return false;
         }
         existing = paths::deletingLastComponent(existing);
-        real = realPath(existing);
+        real = paths::realPath(existing);
     }
     if (!real) {
         return true;
     }
-    const std::string realRoot = realPath(allowedRoot_).value_or(allowedRoot_);
+    const std::string realRoot = paths::realPath(allowedRoot_).value_or(allowedRoot_);
     return isAtOrBelow(*real, realRoot);
 }
 

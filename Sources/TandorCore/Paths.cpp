@@ -1,6 +1,8 @@
 #include "TandorCore/Paths.hpp"
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 #include "TandorCore/FileError.hpp"
 
@@ -97,6 +99,12 @@ bool isInside(std::string_view path, std::string_view folder) {
 bool isEntryOf(std::string_view path, std::string_view folder) {
     const std::string name = lastComponent(path);
     return name != "." && name != ".." && !name.empty() && path == join(folder, name);
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
 }
 
 bool holdsNul(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ bool isInside(std::string_view path, std::string_view folder);
 // True when path names an entry right inside folder: folder, one "/" and a
 // name other than "." and "..". Both are compared as written.
 bool isEntryOf(std::string_view path, std::string_view folder);
+
+// The path with every symbolic link and "." or ".." resolved, or nothing when it
+// does not lead to an existing item (errno then says why).
+std::optional<std::string> realPath(const std::string& path);
 
 // True when path holds a NUL byte. The system would read such a path only up to
 // the NUL, so it would name another file than the one meant.

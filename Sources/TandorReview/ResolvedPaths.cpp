@@ -1,8 +1,6 @@
 #include "TandorReview/ResolvedPaths.hpp"
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
@@ -11,12 +9,11 @@
 namespace tandor {
 
 std::string canonicalFolder(const std::string& folder) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
-                                                               &std::free);
+    auto resolved = paths::realPath(folder);
     if (!resolved) {
         throw FileError("Cannot resolve", folder, errno);
     }
-    return resolved.get();
+    return *resolved;
 }
 
 std::string absolutePath(const std::string& path) {

@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <memory>
+#include "TandorCore/Paths.hpp"
 
 namespace tandor {
 namespace {
@@ -14,12 +13,11 @@ bool isFolder(const std::string& path) {
 }
 
 std::optional<std::string> folderLinkedFrom(const std::string& path) {
-    const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
-                                                          ::free);
-    if (!resolved || !isFolder(resolved.get())) {
+    auto resolved = paths::realPath(path);
+    if (!resolved || !isFolder(*resolved)) {
         return std::nullopt;
     }
-    return std::string(resolved.get());
+    return resolved;
 }
 
 }  // namespace

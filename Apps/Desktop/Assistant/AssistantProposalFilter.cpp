@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -17,12 +15,6 @@
 
 namespace tandor::AssistantProposalFilter {
 namespace {
-
-std::optional<std::string> realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
-}
 
 std::int64_t clampedToInt64(std::uint64_t bytes) {
     return static_cast<std::int64_t>(
@@ -51,7 +43,7 @@ bool couldBeProposed(const AssistantProposal& proposal, const std::string& norma
         FileNode::normalize(path) != path || !paths::isInside(path, normalHome)) {
         return false;
     }
-    const auto real = realPath(path);
+    const auto real = paths::realPath(path);
     return real && paths::isInside(*real, realHome) && !protectedPlaces::refusal(path).has_value();
 }
 
@@ -60,7 +52,7 @@ bool couldBeProposed(const AssistantProposal& proposal, const std::string& norma
 std::vector<AssistantProposal> offered(std::vector<AssistantProposal> stored,
                                        const std::string& home) {
     const std::string normalHome = FileNode::normalize(home);
-    const std::string realHome = realPath(normalHome).value_or(normalHome);
+    const std::string realHome = paths::realPath(normalHome).value_or(normalHome);
     std::vector<AssistantProposal> kept;
     std::set<std::string> seen;
     for (auto& proposal : stored) {

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "TandorCore/FolderListing.hpp"
@@ -50,12 +48,6 @@ std::optional<std::string> appImageVariable(const std::string& environFile) {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     return std::nullopt;
-}
-
-std::optional<std::string> resolvedPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    return resolved ? std::optional<std::string>(resolved.get()) : std::nullopt;
 }
 
 }  // namespace
@@ -110,7 +102,7 @@ bool ProcRunningApps::isRunning(const AppBundle& app) const {
     if (app.kind == AppBundle::Kind::bundle) {
         return cached_.bundleIDs.contains(app.bundleID);
     }
-    const auto real = resolvedPath(app.path);
+    const auto real = paths::realPath(app.path);
     return cached_.programs.contains(app.path) || (real && cached_.programs.contains(*real));
 }
 
