@@ -10,6 +10,7 @@
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
+#include "TandorCore/TextTrimming.hpp"
 
 namespace tandor {
 namespace {
@@ -56,11 +57,6 @@ std::string baseFolder(const HomePlaces::Environment& environment, const char* v
     return value != nullptr && value[0] == '/' ? FileNode::normalize(value) : fallback;
 }
 
-std::string_view trimmedStart(std::string_view text) {
-    const auto start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
 bool consume(std::string_view& text, std::string_view prefix) {
     if (!text.starts_with(prefix)) {
         return false;
@@ -93,7 +89,7 @@ struct UserDirsEntry {
 // One line such as XDG_DOWNLOAD_DIR="$HOME/Scaricati", with the path made
 // absolute; absent for comments and anything else.
 std::optional<UserDirsEntry> userDirsEntry(std::string_view line, const std::string& home) {
-    line = trimmedStart(line);
+    line = trimmingBytes(line, " \t");
     if (!consume(line, "XDG_")) {
         return std::nullopt;
     }
@@ -102,12 +98,12 @@ std::optional<UserDirsEntry> userDirsEntry(std::string_view line, const std::str
         return std::nullopt;
     }
     std::string_view name = line.substr(0, equals);
-    name = name.substr(0, name.find_last_not_of(" \t") + 1);
+    name = trimmingBytes(name, " \t");
     if (!name.ends_with("_DIR")) {
         return std::nullopt;
     }
     name.remove_suffix(4);
-    std::string_view rest = trimmedStart(line.substr(equals + 1));
+    std::string_view rest = trimmingBytes(line.substr(equals + 1), " \t");
     if (!consume(rest, "\"")) {
         return std::nullopt;
     }

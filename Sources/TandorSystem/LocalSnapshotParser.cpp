@@ -1,12 +1,11 @@
 #include "TandorSystem/LocalSnapshotParser.hpp"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
 namespace tandor::LocalSnapshotParser {
@@ -14,63 +13,29 @@ namespace {
 
 constexpr std::string_view marker = "com.apple.TimeMachine.";
 
-// One code point of a text and where its bytes are. A byte that is not valid
-// UTF-8 stands alone with the code point U+FFFD.
-struct Scalar {
-    std::size_t offset;
-    std::size_t length;
-    char32_t value;
-};
-
-std::vector<Scalar> scalars(std::string_view text) {
-    std::vector<Scalar> result;
-    unicode::forEachCodePoint(text, [&](std::int32_t codePoint, std::string_view bytes) {
-        result.push_back({static_cast<std::size_t>(bytes.data() - text.data()), bytes.size(),
-                          codePoint < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(codePoint)});
-    });
-    return result;
+bool isLineBreak(std::int32_t codePoint) {
+    return (codePoint >= 0x0A && codePoint <= 0x0D) || codePoint == 0x85 || codePoint == 0x2028 ||
+           codePoint == 0x2029;
 }
 
-bool isLineBreak(char32_t value) {
-    return (value >= 0x0A && value <= 0x0D) || value == 0x85 || value == 0x2028 || value == 0x2029;
-}
-
-// Spaces and tabs: the tab and every space separator, never a line break.
-bool isBlank(char32_t value) {
-    return value == '\t' ||
-           utf8proc_category(static_cast<utf8proc_int32_t>(value)) == UTF8PROC_CATEGORY_ZS;
-}
-
-// The text of the scalars [first, last) without the blanks at either end.
-std::string_view trimmed(std::string_view text, const std::vector<Scalar>& all, std::size_t first,
-                         std::size_t last) {
-    while (first < last && isBlank(all[first].value)) {
-        ++first;
-    }
-    while (last > first && isBlank(all[last - 1].value)) {
-        --last;
-    }
-    if (first == last) {
-        return {};
-    }
-    const std::size_t begin = all[first].offset;
-    const std::size_t end = all[last - 1].offset + all[last - 1].length;
-    return text.substr(begin, end - begin);
-}
-
+// The non-empty lines of text, each without the spaces at its ends.
 std::vector<std::string_view> lines(std::string_view text) {
-    const auto all = scalars(text);
     std::vector<std::string_view> result;
     std::size_t start = 0;
-    for (std::size_t index = 0; index <= all.size(); ++index) {
-        if (index == all.size() || isLineBreak(all[index].value)) {
-            const auto line = trimmed(text, all, start, index);
-            if (!line.empty()) {
-                result.push_back(line);
-            }
-            start = index + 1;
+    const auto take = [&](std::size_t end) {
+        const auto line = trimmingSpaces(text.substr(start, end - start));
+        if (!line.empty()) {
+            result.push_back(line);
         }
-    }
+    };
+    unicode::forEachCodePoint(text, [&](std::int32_t codePoint, std::string_view bytes) {
+        if (isLineBreak(codePoint)) {
+            const auto offset = static_cast<std::size_t>(bytes.data() - text.data());
+            take(offset);
+            start = offset + bytes.size();
+        }
+    });
+    take(text.size());
     return result;
 }
 
