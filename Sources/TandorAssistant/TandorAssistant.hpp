@@ -84,7 +84,6 @@ class TandorAssistant {
     // path lies outside it, else a new scan, which replaces the cache entry.
     // A failing scan throws and leaves the cache as it was.
     ScanResultSummary scanned(const std::string& path, bool refresh);
-    ScanResultSummary scannedContaining(const std::string& path) { return scanned(path, false); }
 
     // The JSON object of one node: path, bytes, size, folder, and files (for
     // folders) and modified (when known).

@@ -93,7 +93,7 @@ TEST_F(TandorAssistantTests, ATreeServesEveryPathBelowItUntilARefreshOrAPathOuts
     EXPECT_EQ(scans, std::vector<std::string>{home});
 
     EXPECT_EQ(assistant.scanned(home + "/Downloads", true).root->path(), home + "/Downloads");
-    EXPECT_EQ(assistant.scannedContaining(home + "/Downloads/x").root->path(), home + "/Downloads");
+    EXPECT_EQ(assistant.scanned(home + "/Downloads/x", false).root->path(), home + "/Downloads");
     EXPECT_EQ(assistant.scanned(home, false).root->path(), home) << "a parent scans again";
     EXPECT_EQ(scans, (std::vector<std::string>{home, home + "/Downloads", home}));
 }

@@ -57,7 +57,6 @@ class SuggestionListModel : public QAbstractListModel {
     void setContent(const std::vector<Suggestion>& suggestions, const ReviewPile& pile);
     // Follows a changed pile without rebuilding the cards.
     void setPile(const ReviewPile& pile);
-    const Suggestion& suggestionAt(int row) const { return rows_.at(std::size_t(row)); }
     // The card's suggestion of this id; null when no card has it.
     const Suggestion* suggestionWithID(const std::string& id) const;
 

@@ -42,7 +42,6 @@ class ContentViewModel : public QObject {
     void setTab(const QString& rawValue);
     // Selects the tab `step` places along the strip, wrapping round.
     Q_INVOKABLE void showTabBeside(int step);
-    ContentView::Tab selectedTab() const { return tab_; }
     static QVariantList tabs();
     QString route() const;
     bool showsHeader() const;
