@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApplicationEngine.hpp"
+#include "MainWindow.hpp"
+#include "QmlWarnings.hpp"
+#include "QuickItems.hpp"
+#include "ScreenReader.hpp"
+#include "SettingsFolder.hpp"
+#include "Shell/ScanModel.hpp"
+#include "Swipe/SwipeModel.hpp"
+#include "Swipe/SwipeReview.hpp"
+#include "TandorShared/Texts.hpp"
+#include "TestSupport/FileContents.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
+
+namespace tandor {
+namespace {
+
+using testing::allWarnings;
+using testing::isThere;
+using testing::visibleItems;
+
+// A deck of three downloads in the main window at its least size, its
+// folder chooser the application's own dialog, worked by keys alone with a
+// screen reader on, and read as the screen reader reads it.
+class SortingKeysTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui::Texts::setLanguage(QStringLiteral("en"));
+        testing::QmlWarnings::messages().clear();
+        for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+            testing::writeFile(home / (std::string("Downloads/") + name),
+                               std::string(2'000'000, 'x'));
+        }
+        for (const char* folder : {"Documents/Taxes", "Documents/Work", "Music"}) {
+            std::filesystem::create_directories(home / folder);
+        }
+        QSettings().setValue(SwipeReview::tutorialSeenKey, true);
+        model = std::make_unique<ScanModel>();
+        ApplicationEngine::prepare(engine, *model);
+        ASSERT_NO_FATAL_FAILURE(testing::loadMainWindow(engine, window));
+        window->resize(900, 560);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        testing::setAccessibilityActive(true);
+        ASSERT_TRUE(model->scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 20'000));
+        testing::showTab(window, QStringLiteral("Swipe"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return testing::firstVisibleItem(window->contentItem(),
+                                                 QStringLiteral("deckTile")) != nullptr;
+            },
+            10'000));
+        review = only("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
+        ASSERT_NE(review, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !model->swipe()->decks().empty() && model->swipe()->decks()[0].count == 3;
+            },
+            10'000));
+    }
+
+    void TearDown() override {
+        testing::setAccessibilityActive(false);
+        EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
+    }
+
+    QQuickItem* only(const char* name) const {
+        const auto items = visibleItems(window->contentItem(), QString::fromUtf8(name));
+        return items.size() == 1 ? items.front() : nullptr;
+    }
+
+    // Opens the downloads deck by keys and waits until its first card and
+    // what opens over it (the tour, the keys tip) show.
+    void openDeck() {
+        testing::firstVisibleItem(window->contentItem(), QStringLiteral("deckTile"))
+            ->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* card = only("topCard");
+                return card != nullptr && card->opacity() == 1;
+            },
+            5000));
+        for (const char* name : {"tutorialNext", "closeTipButton"}) {
+            if (QQuickItem* item = only(name)) {
+                ASSERT_TRUE(testing::popupOpened(item)) << name;
+            }
+        }
+        ASSERT_TRUE(testing::drawsAFrame(window));
+    }
+
+    // Up on a card with no destination: the picker, opened.
+    void openPicker() {
+        key(Qt::Key_Up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
+        ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
+    }
+
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, pressed, modifiers);
+    }
+
+    std::string focused() const {
+        QQuickItem* item = window->activeFocusItem();
+        return item == nullptr ? std::string() : item->objectName().toStdString();
+    }
+
+    static QAccessibleInterface* exposed(QQuickItem* item) {
+        return item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    }
+
+    // What a screen reader reads of the focused object.
+    std::string spoken(QAccessible::Text text = QAccessible::Name) const {
+        QAccessibleInterface* node = exposed(window->activeFocusItem());
+        return node == nullptr ? std::string() : node->text(text).toStdString();
+    }
+
+    // The name of the dialog around the focused object.
+    std::string dialogAroundFocus() const {
+        for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            if (QAccessibleInterface* node = exposed(item);
+                node != nullptr && node->role() == QAccessible::Dialog) {
+                return node->text(QAccessible::Name).toStdString();
+            }
+        }
+        return {};
+    }
+
+    // Whether the focus ring shows round the focused object, inside the
+    // window.
+    bool focusRinged() const {
+        QQuickItem* ring = window->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+        QQuickItem* item = window->activeFocusItem();
+        if (ring == nullptr || item == nullptr || !ring->isVisible()) {
+            return false;
+        }
+        const QRectF drawn = ring->mapRectToScene(ring->childrenRect());
+        const QRectF around = item->mapRectToScene(item->boundingRect());
+        return QRectF(0, 0, window->width(), window->height()).contains(drawn) &&
+               drawn.contains(around.center());
+    }
+
+    // Presses key until the focused object reads `name`; false when ten
+    // presses do not get there.
+    bool pressUntilSpoken(Qt::Key pressed, const std::string& name) {
+        for (int step = 0; step < 10 && spoken() != name; ++step) {
+            key(pressed);
+        }
+        return spoken() == name;
+    }
+
+    std::size_t position() const { return model->swipe()->session()->position(); }
+
+    testing::SettingsFolder settings;
+    testing::FixtureHome home;
+    const testing::QmlWarnings warnings;
+    std::unique_ptr<ScanModel> model;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    SwipeReview* review = nullptr;
+};
+
+// The picker is read as it opens, by its title and its focused button; Return
+// and Space press the focused button, Cancel too, and no other.
+TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocusedButton) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const struct Case {
+        const char* button;
+        Qt::Key pressed;
+        bool newFolderSheet;
+    } cases[] = {
+        {"pickerCancel", Qt::Key_Return, false},
+        {"pickerCancel", Qt::Key_Space, false},
+        {"newSortingFolder", Qt::Key_Return, true},
+        {"newSortingFolder", Qt::Key_Space, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.button) + (each.pressed == Qt::Key_Space ? " Space" : ""));
+        ASSERT_NO_FATAL_FAILURE(openPicker());
+        EXPECT_EQ(focused(), "ownFolder");
+        EXPECT_EQ(spoken(), "One of My Folders…");
+        EXPECT_EQ(dialogAroundFocus(), "Where should this file go?");
+        EXPECT_TRUE(focusRinged());
+        for (int step = 0; step < 5 && focused() != each.button; ++step) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), each.button);
+        key(each.pressed);
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(only("newFolderName") != nullptr, each.newFolderSheet);
+        if (each.newFolderSheet) {
+            ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+            key(Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 2000));
+        EXPECT_EQ(position(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace tandor
