@@ -214,5 +214,57 @@ TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocuse
     }
 }
 
+// A move into one of the user's folders by keys alone: every row is a named
+// stop, the folder shown is read as the dialog opens and after each Return
+// and Backspace, Tab goes round the dialog and back into the list, and the
+// accepting button says the folder it takes before Return takes it.
+TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRead) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const std::string path = model->swipe()->session()->cards()[0].path;
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
+    EXPECT_EQ(dialogAroundFocus(), "Choose a Folder");
+    EXPECT_EQ(spoken(), "~");
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "folderPickerRow");
+    EXPECT_TRUE(focusRinged());
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Documents, folder, 1 of 3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(spoken(), "~/Documents");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(spoken(), "~");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Documents, folder, 1 of 3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(spoken(), "~/Documents");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Work, folder, 2 of 2"));
+    EXPECT_EQ(position(), 0u);
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "folderPickerCancel");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "folderPickerAccept");
+    EXPECT_EQ(spoken(QAccessible::Description), "~/Documents/Work");
+    EXPECT_TRUE(focusRinged());
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Tab, "Work, folder, 2 of 2"));
+    key(Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(spoken(), "Work, folder, 2 of 2");
+
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "folderPickerAccept");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
+    EXPECT_FALSE(isThere(path));
+    EXPECT_TRUE(isThere(home / "Documents/Work" / std::filesystem::path(path).filename()));
+    EXPECT_EQ(only("folderPickerList"), nullptr);
+    EXPECT_EQ(only("ownFolder"), nullptr);
+}
+
 }  // namespace
 }  // namespace tandor
