@@ -266,5 +266,19 @@ TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRe
     EXPECT_EQ(only("ownFolder"), nullptr);
 }
 
+// Escape puts the deck's tour away unfinished and leaves the deck open to
+// its keys; the tour comes back with the next deck.
+TEST_F(SortingKeysTest, EscapeClosesTheDecksTourAndKeepsTheDeck) {
+    review->setTutorialSeen(false);
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    ASSERT_NE(only("tutorialNext"), nullptr);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
+    EXPECT_EQ(review->screen(), "stack");
+    EXPECT_FALSE(review->tutorialSeen());
+    key(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 2000));
+}
+
 }  // namespace
 }  // namespace tandor
