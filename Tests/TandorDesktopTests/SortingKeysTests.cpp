@@ -2,44 +2,34 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
-#include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
-#include "SettingsFolder.hpp"
-#include "Shell/ScanModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "Swipe/SwipeReview.hpp"
-#include "TandorShared/Texts.hpp"
+#include "SwipeDeck.hpp"
 #include "TestSupport/FileContents.hpp"
-#include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
 
-using testing::allWarnings;
 using testing::isThere;
-using testing::visibleItems;
 
 // A deck of three downloads in the main window at its least size, its
 // folder chooser the application's own dialog, worked by keys alone with a
 // screen reader on, and read as the screen reader reads it.
-class SortingKeysTest : public ::testing::Test {
+class SortingKeysTest : public testing::MainWindowFixture {
   protected:
     void SetUp() override {
-        ui::Texts::setLanguage(QStringLiteral("en"));
-        testing::QmlWarnings::messages().clear();
+        MainWindowFixture::SetUp();
         for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
             testing::writeFile(home / (std::string("Downloads/") + name),
                                std::string(2'000'000, 'x'));
@@ -48,59 +38,38 @@ class SortingKeysTest : public ::testing::Test {
             std::filesystem::create_directories(home / folder);
         }
         QSettings().setValue(SwipeReview::tutorialSeenKey, true);
-        model = std::make_unique<ScanModel>();
-        ApplicationEngine::prepare(engine, *model);
-        ASSERT_NO_FATAL_FAILURE(testing::loadMainWindow(engine, window));
+        ASSERT_NO_FATAL_FAILURE(loadWindow());
         window->resize(900, 560);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         testing::setAccessibilityActive(true);
-        ASSERT_TRUE(model->scanHome());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 20'000));
-        testing::showTab(window, QStringLiteral("Swipe"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return testing::firstVisibleItem(window->contentItem(),
-                                                 QStringLiteral("deckTile")) != nullptr;
-            },
-            10'000));
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 20'000));
+        showTab("Swipe");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first("deckTile") != nullptr; }, 10'000));
         review = only("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !model->swipe()->decks().empty() && model->swipe()->decks()[0].count == 3;
-            },
+            [&] { return !model.swipe()->decks().empty() && model.swipe()->decks()[0].count == 3; },
             10'000));
     }
 
     void TearDown() override {
         testing::setAccessibilityActive(false);
-        EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
+        MainWindowFixture::TearDown();
     }
 
     QQuickItem* only(const char* name) const {
-        const auto items = visibleItems(window->contentItem(), QString::fromUtf8(name));
+        const auto items = shown(name);
         return items.size() == 1 ? items.front() : nullptr;
     }
 
     // Opens the downloads deck by keys and waits until its first card and
     // what opens over it (the tour, the keys tip) show.
     void openDeck() {
-        testing::firstVisibleItem(window->contentItem(), QStringLiteral("deckTile"))
-            ->forceActiveFocus(Qt::TabFocusReason);
+        first("deckTile")->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QQuickItem* card = only("topCard");
-                return card != nullptr && card->opacity() == 1;
-            },
-            5000));
-        for (const char* name : {"tutorialNext", "closeTipButton"}) {
-            if (QQuickItem* item = only(name)) {
-                ASSERT_TRUE(testing::popupOpened(item)) << name;
-            }
-        }
-        ASSERT_TRUE(testing::drawsAFrame(window));
+        testing::waitForTheDeck(window->contentItem());
     }
 
     // Up on a card with no destination: the picker, opened.
@@ -164,14 +133,8 @@ class SortingKeysTest : public ::testing::Test {
         return spoken() == name;
     }
 
-    std::size_t position() const { return model->swipe()->session()->position(); }
+    std::size_t position() const { return model.swipe()->session()->position(); }
 
-    testing::SettingsFolder settings;
-    testing::FixtureHome home;
-    const testing::QmlWarnings warnings;
-    std::unique_ptr<ScanModel> model;
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
     SwipeReview* review = nullptr;
 };
 
@@ -220,7 +183,7 @@ TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocuse
 // accepting button says the folder it takes before Return takes it.
 TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRead) {
     ASSERT_NO_FATAL_FAILURE(openDeck());
-    const std::string path = model->swipe()->session()->cards()[0].path;
+    const std::string path = model.swipe()->session()->cards()[0].path;
     ASSERT_NO_FATAL_FAILURE(openPicker());
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
