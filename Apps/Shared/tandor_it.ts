@@ -64,6 +64,10 @@
         <translation>%@, %@, nella pila</translation>
     </message>
     <message>
+        <source>%@, folder, %lld of %lld</source>
+        <translation>%1$@, cartella, %2$lld di %3$lld</translation>
+    </message>
+    <message>
         <source>%@, put %@ in the pile for review.</source>
         <translation>%@, metti nella pila da controllare %@.</translation>
     </message>
@@ -569,6 +573,10 @@
     <message>
         <source>Choose</source>
         <translation>Scegli</translation>
+    </message>
+    <message>
+        <source>Choose a Folder</source>
+        <translation>Scegli una cartella</translation>
     </message>
     <message>
         <source>Choose a Folder…</source>

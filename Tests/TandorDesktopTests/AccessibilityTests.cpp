@@ -2,10 +2,7 @@
 // after the application meets it, read through the accessibility interfaces
 // the bus bridge reads: every control named in words, every row and card
 // exposing its text, every control within reach of Tab.
-#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -29,19 +26,12 @@
 #include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
 #include "Pile/PileModel.hpp"
+#include "ScreenReader.hpp"
 
 namespace tandor::accessibility_tests {
 namespace {
 
-// Qt 6.4 turns accessibility on only from a platform's bridge, when a screen
-// reader asks for it, and offers no public call that does what the bridge does
-// (QAccessible::setActive only tells the observers, while isActive() still
-// answers false to everything made afterwards). The bridge's own calls are in
-// Qt's private headers. This does what the bus bridge does when a screen
-// reader starts or stops.
-void setAccessibilityActive(bool active) {
-    QGuiApplicationPrivate::platform_integration->accessibility()->setActive(active);
-}
+using testing::setAccessibilityActive;
 
 bool isInteractive(QAccessible::Role role) {
     switch (role) {

@@ -26,6 +26,7 @@
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingFolderList.hpp"
 #include "Swipe/SwipeReview.hpp"
+#include "SwipeDeck.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
@@ -122,20 +123,7 @@ class SwipeTabTest : public ::testing::Test {
 
     // Until the deck's first card has faded in and what opens over it with
     // the deck (the tutorial, the keys tip) has opened.
-    void waitForTheDeck() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QQuickItem* card = only("topCard");
-                return card != nullptr && card->opacity() == 1;
-            },
-            5000));
-        for (const char* name : {"tutorialNext", "closeTipButton"}) {
-            if (QQuickItem* item = only(name)) {
-                ASSERT_TRUE(testing::popupOpened(item)) << name;
-            }
-        }
-        ASSERT_TRUE(testing::drawsAFrame(window));
-    }
+    void waitForTheDeck() { testing::waitForTheDeck(window->contentItem()); }
 
     // Drags the top card by (dx, dy) and lets go.
     void drag(int dx, int dy) {

@@ -32,7 +32,18 @@ Popup {
     height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     padding: 22
 
-    onOpened: reported = false
+    // The first choice takes the focus, so that a screen reader reads the
+    // sheet's title with it. Return and Space press the focused button: no
+    // button is the default one. Escape cancels through the close policy.
+    onOpened: {
+        reported = false
+        const first = choices.count > 0 ? choices.itemAtIndex(0) : null
+        if (first !== null) {
+            first.forceActiveFocus(Qt.TabFocusReason)
+        } else {
+            ownFolder.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
     onDone: reported = true
     onClosed: if (!reported) sheet.done(false)
 
@@ -49,14 +60,6 @@ Popup {
     ColumnLayout {
         anchors.fill: parent
         spacing: 14
-
-        // Return presses the primary button; Escape cancels through the close
-        // policy. The new-folder sheet on top takes Return for itself.
-        Shortcut {
-            sequences: ["Return", "Enter"]
-            enabled: sheet.opened && !newFolder.visible
-            onActivated: newFolder.open()
-        }
 
         Text {
             Layout.fillWidth: true
@@ -75,6 +78,7 @@ Popup {
             color: Theme.secondaryText
         }
         ListView {
+            id: choices
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: contentHeight
@@ -94,6 +98,8 @@ Popup {
                 text: choice.modelData.name
                 Accessible.description: choice.modelData.detail
                 Accessible.onPressAction: choice.clicked()
+                Keys.onReturnPressed: choice.clicked()
+                Keys.onEnterPressed: choice.clicked()
                 padding: 10
                 background: Glass {
                     cornerRadius: 10
@@ -123,6 +129,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 10
             ActionButton {
+                id: ownFolder
                 objectName: "ownFolder"
                 text: Texts.tr("One of My Folders…")
                 onClicked: sheet.folders.chooseOwnFolder()
@@ -135,6 +142,7 @@ Popup {
             }
             Item { Layout.fillWidth: true }
             ActionButton {
+                objectName: "pickerCancel"
                 text: Texts.tr("Cancel")
                 onClicked: sheet.done(false)
             }

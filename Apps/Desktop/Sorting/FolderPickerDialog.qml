@@ -6,7 +6,10 @@ import Tandor.Shared
 
 // The application's own folder dialog, for desktops without a chooser of
 // their own: it lists the folders inside the one shown. The accepting button
-// takes the highlighted folder, else the folder shown.
+// takes the highlighted folder, else the folder shown, and names it to a
+// screen reader. By keys: the arrows walk the rows, Return opens the focused
+// one, Backspace goes up; the folder shown is read as it opens and after
+// each change, from the line that shows it.
 Popup {
     id: dialog
     objectName: "folderPicker"
@@ -16,6 +19,9 @@ Popup {
 
     modal: true
     focus: true
+    // Named for a screen reader on the item that draws the popup, where
+    // Qt 6.4 reads it.
+    Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("Choose a Folder")
     closePolicy: Popup.CloseOnEscape
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -29,17 +35,55 @@ Popup {
     onAboutToShow: {
         answered = false
         folders.start()
-        list.forceActiveFocus()
     }
+    onOpened: place.say(folders.folderText)
     onClosed: if (!answered) folders.cancel()
 
     FolderPickerModel {
         id: folders
+        // Each folder shown is read: the line that shows it takes the focus.
+        onFolderChanged: if (dialog.opened) place.say(folders.folderText)
+    }
+
+    // The rows as one Tab stop: the focus goes to the current row, which is
+    // the one chosen.
+    function focusList(reason) {
+        if (list.count > 0) {
+            list.currentIndex = Math.max(0, Math.min(list.currentIndex, list.count - 1))
+            folders.highlighted = list.currentIndex
+        }
+        list.forceActiveFocus(reason)
+    }
+
+    function step(by) {
+        if (list.count === 0) {
+            return
+        }
+        list.currentIndex = Math.max(0, Math.min(list.currentIndex + by, list.count - 1))
+        folders.highlighted = list.currentIndex
+        list.positionViewAtIndex(list.currentIndex, ListView.Contain)
     }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 12
+        // Backspace goes up from anywhere in the dialog.
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Backspace) {
+                folders.goUp()
+                event.accepted = true
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Accessible.ignored: true
+            text: Texts.tr("Choose a Folder")
+            elide: Text.ElideRight
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.primaryText
+        }
 
         RowLayout {
             Layout.fillWidth: true
@@ -47,7 +91,11 @@ Popup {
             ToolButton {
                 objectName: "folderPickerUp"
                 enabled: folders.canGoUp
+                focusPolicy: Qt.TabFocus
                 Accessible.name: Texts.tr("Enclosing Folder")
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: folders.goUp()
                 contentItem: SymbolIcon {
                     name: "arrow.up"
@@ -56,13 +104,17 @@ Popup {
                     opacity: parent.enabled ? 1 : 0.4
                 }
             }
-            Text {
+            // The folder shown; Down goes on to its rows.
+            SpokenLine {
+                id: place
+                objectName: "folderPickerPlace"
                 Layout.fillWidth: true
-                text: folders.folderText
-                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.NoWrap
                 elide: Text.ElideMiddle
-                font.weight: Font.DemiBold
+                pixelSize: 13
                 color: Theme.primaryText
+                Keys.onDownPressed: dialog.focusList(Qt.TabFocusReason)
             }
         }
 
@@ -80,44 +132,40 @@ Popup {
                 anchors.margins: 1
                 clip: true
                 model: folders
-                // The model alone holds the highlight: the list would make its
-                // first row current by itself.
+                // The dialog moves the current row and the highlight together.
                 keyNavigationEnabled: false
+                activeFocusOnTab: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
-                Accessible.name: folders.folderText
+                Accessible.name: list.count > 0 ? folders.folderText : Texts.tr("No folders inside")
 
-                Connections {
-                    target: folders
-                    function onHighlightedChanged() {
-                        if (folders.highlighted >= 0) {
-                            list.positionViewAtIndex(folders.highlighted, ListView.Contain)
-                        }
-                    }
-                }
-                Keys.onUpPressed: folders.highlighted = Math.max(folders.highlighted - 1, 0)
-                Keys.onDownPressed: folders.highlighted = Math.min(folders.highlighted + 1,
-                                                                   list.count - 1)
-                Keys.onReturnPressed: folders.enter(folders.highlighted)
-                Keys.onEnterPressed: folders.enter(folders.highlighted)
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Backspace) {
-                        folders.goUp()
-                        event.accepted = true
-                    }
-                }
+                onActiveFocusChanged: if (activeFocus) dialog.focusList(Qt.OtherFocusReason)
+                Keys.onUpPressed: dialog.step(-1)
+                Keys.onDownPressed: dialog.step(1)
+                Keys.onReturnPressed: folders.enter(list.currentIndex)
+                Keys.onEnterPressed: folders.enter(list.currentIndex)
 
                 delegate: ItemDelegate {
                     id: row
                     required property int index
                     required property string name
                     required property string dateText
+                    required property string spokenName
 
+                    objectName: "folderPickerRow"
                     width: ListView.view.width
+                    // The list is the Tab stop; its current row has the focus.
+                    focusPolicy: Qt.NoFocus
+                    focus: ListView.isCurrentItem
                     highlighted: row.index === folders.highlighted
-                    Accessible.name: row.name + ", " + row.dateText
-                    onClicked: folders.highlighted = row.index
+                    Accessible.name: row.spokenName
+                    Accessible.description: row.dateText
+                    Accessible.onPressAction: folders.enter(row.index)
+                    onClicked: {
+                        list.currentIndex = row.index
+                        dialog.focusList(Qt.MouseFocusReason)
+                    }
                     onDoubleClicked: folders.enter(row.index)
 
                     contentItem: RowLayout {
@@ -171,6 +219,8 @@ Popup {
                 objectName: "folderPickerAccept"
                 primary: true
                 text: dialog.acceptLabel
+                // Says which folder it takes.
+                Accessible.description: folders.chosenText
                 onClicked: {
                     dialog.answered = true
                     dialog.close()

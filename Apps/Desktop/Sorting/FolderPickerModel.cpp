@@ -21,6 +21,11 @@ Date modificationDate(const struct stat& info) {
                                                    std::chrono::nanoseconds{info.st_mtim.tv_nsec}));
 }
 
+// A path as the dialog shows it, the home as "~".
+QString shownPath(const std::string& path) {
+    return ui::displayPath(ui::tildePath(path, homeFolderPath()));
+}
+
 }  // namespace
 
 FolderPickerModel::FolderPickerModel(QObject* parent) : QAbstractListModel(parent) {
@@ -35,7 +40,11 @@ void FolderPickerModel::setChooser(DialogFolderChooser* chooser) {
 }
 
 QString FolderPickerModel::folderText() const {
-    return ui::displayPath(ui::tildePath(folder_, homeFolderPath()));
+    return shownPath(folder_);
+}
+
+QString FolderPickerModel::chosenText() const {
+    return shownPath(chosenPath());
 }
 
 bool FolderPickerModel::canGoUp() const {
@@ -132,13 +141,16 @@ QVariant FolderPickerModel::data(const QModelIndex& index, int role) const {
             return entry.shownName;
         case DateTextRole:
             return ui::Texts::dateTime(entry.modified);
+        case SpokenNameRole:
+            return ui::Texts::tr(QStringLiteral("%@, folder, %lld of %lld"),
+                                 {entry.shownName, index.row() + 1, rowCount()});
         default:
             return {};
     }
 }
 
 QHash<int, QByteArray> FolderPickerModel::roleNames() const {
-    return {{NameRole, "name"}, {DateTextRole, "dateText"}};
+    return {{NameRole, "name"}, {DateTextRole, "dateText"}, {SpokenNameRole, "spokenName"}};
 }
 
 }  // namespace tandor

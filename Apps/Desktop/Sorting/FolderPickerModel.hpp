@@ -30,11 +30,15 @@ class FolderPickerModel : public QAbstractListModel {
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY folderChanged)
     // The highlighted row; -1 for none.
     Q_PROPERTY(int highlighted READ highlighted WRITE setHighlighted NOTIFY highlightedChanged)
+    // The folder the accepting button would answer with, home as "~": what a
+    // screen reader says it chooses.
+    Q_PROPERTY(QString chosenText READ chosenText NOTIFY highlightedChanged)
 
   public:
     enum Role {
         NameRole = Qt::UserRole + 1,  // QString: the folder's name
         DateTextRole,                 // QString: when it last changed, in the app's language
+        SpokenNameRole,               // QString: "Work, folder, 3 of 12", for a screen reader
     };
     Q_ENUM(Role)
 
@@ -46,6 +50,7 @@ class FolderPickerModel : public QAbstractListModel {
     bool canGoUp() const;
     int highlighted() const { return highlighted_; }
     void setHighlighted(int row);
+    QString chosenText() const;
 
     // The folder the chooser's request starts in, nothing highlighted.
     Q_INVOKABLE void start();

@@ -6,7 +6,7 @@ import Tandor.Shared
 
 // Three short pages on sorting folders, each with a looping demonstration
 // drawn from the clock alone. Reports finish() on "Skip" or "Start sorting"
-// and never closes or records anything itself.
+// and records nothing itself; Escape closes it unfinished.
 Popup {
     id: tutorial
 
@@ -27,7 +27,9 @@ Popup {
     ]
 
     modal: true
-    closePolicy: Popup.NoAutoClose
+    // Escape puts it away unfinished, as a sheet's cancel does: it comes
+    // back until it is finished. A click beside it does not.
+    closePolicy: Popup.CloseOnEscape
     // Named for a screen reader on the item that draws the popup, where
     // Qt 6.4 reads it.
     Component.onCompleted: contentItem.parent.Accessible.name =

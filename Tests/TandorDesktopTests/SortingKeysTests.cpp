@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "MainWindow.hpp"
+#include "QuickItems.hpp"
+#include "ScreenReader.hpp"
+#include "Swipe/SwipeModel.hpp"
+#include "Swipe/SwipeReview.hpp"
+#include "SwipeDeck.hpp"
+#include "TestSupport/FileContents.hpp"
+
+namespace tandor {
+namespace {
+
+using testing::isThere;
+
+// A deck of three downloads in the main window at its least size, its
+// folder chooser the application's own dialog, worked by keys alone with a
+// screen reader on, and read as the screen reader reads it.
+class SortingKeysTest : public testing::MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+            testing::writeFile(home / (std::string("Downloads/") + name),
+                               std::string(2'000'000, 'x'));
+        }
+        for (const char* folder : {"Documents/Taxes", "Documents/Work", "Music"}) {
+            std::filesystem::create_directories(home / folder);
+        }
+        QSettings().setValue(SwipeReview::tutorialSeenKey, true);
+        ASSERT_NO_FATAL_FAILURE(loadWindow());
+        window->resize(900, 560);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        testing::setAccessibilityActive(true);
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 20'000));
+        showTab("Swipe");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first("deckTile") != nullptr; }, 10'000));
+        review = only("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
+        ASSERT_NE(review, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !model.swipe()->decks().empty() && model.swipe()->decks()[0].count == 3; },
+            10'000));
+    }
+
+    void TearDown() override {
+        testing::setAccessibilityActive(false);
+        MainWindowFixture::TearDown();
+    }
+
+    QQuickItem* only(const char* name) const {
+        const auto items = shown(name);
+        return items.size() == 1 ? items.front() : nullptr;
+    }
+
+    // Opens the downloads deck by keys and waits until its first card and
+    // what opens over it (the tour, the keys tip) show.
+    void openDeck() {
+        first("deckTile")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        testing::waitForTheDeck(window->contentItem());
+    }
+
+    // Up on a card with no destination: the picker, opened.
+    void openPicker() {
+        key(Qt::Key_Up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
+        ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
+    }
+
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, pressed, modifiers);
+    }
+
+    std::string focused() const {
+        QQuickItem* item = window->activeFocusItem();
+        return item == nullptr ? std::string() : item->objectName().toStdString();
+    }
+
+    static QAccessibleInterface* exposed(QQuickItem* item) {
+        return item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+    }
+
+    // What a screen reader reads of the focused object.
+    std::string spoken(QAccessible::Text text = QAccessible::Name) const {
+        QAccessibleInterface* node = exposed(window->activeFocusItem());
+        return node == nullptr ? std::string() : node->text(text).toStdString();
+    }
+
+    // The name of the dialog around the focused object.
+    std::string dialogAroundFocus() const {
+        for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            if (QAccessibleInterface* node = exposed(item);
+                node != nullptr && node->role() == QAccessible::Dialog) {
+                return node->text(QAccessible::Name).toStdString();
+            }
+        }
+        return {};
+    }
+
+    // Whether the focus ring shows round the focused object, inside the
+    // window.
+    bool focusRinged() const {
+        QQuickItem* ring = window->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+        QQuickItem* item = window->activeFocusItem();
+        if (ring == nullptr || item == nullptr || !ring->isVisible()) {
+            return false;
+        }
+        const QRectF drawn = ring->mapRectToScene(ring->childrenRect());
+        const QRectF around = item->mapRectToScene(item->boundingRect());
+        return QRectF(0, 0, window->width(), window->height()).contains(drawn) &&
+               drawn.contains(around.center());
+    }
+
+    // Presses key until the focused object reads `name`; false when ten
+    // presses do not get there.
+    bool pressUntilSpoken(Qt::Key pressed, const std::string& name) {
+        for (int step = 0; step < 10 && spoken() != name; ++step) {
+            key(pressed);
+        }
+        return spoken() == name;
+    }
+
+    std::size_t position() const { return model.swipe()->session()->position(); }
+
+    SwipeReview* review = nullptr;
+};
+
+// The picker is read as it opens, by its title and its focused button; Return
+// and Space press the focused button, Cancel too, and no other.
+TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocusedButton) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const struct Case {
+        const char* button;
+        Qt::Key pressed;
+        bool newFolderSheet;
+    } cases[] = {
+        {"pickerCancel", Qt::Key_Return, false},
+        {"pickerCancel", Qt::Key_Space, false},
+        {"newSortingFolder", Qt::Key_Return, true},
+        {"newSortingFolder", Qt::Key_Space, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.button) + (each.pressed == Qt::Key_Space ? " Space" : ""));
+        ASSERT_NO_FATAL_FAILURE(openPicker());
+        EXPECT_EQ(focused(), "ownFolder");
+        EXPECT_EQ(spoken(), "One of My Folders…");
+        EXPECT_EQ(dialogAroundFocus(), "Where should this file go?");
+        EXPECT_TRUE(focusRinged());
+        for (int step = 0; step < 5 && focused() != each.button; ++step) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), each.button);
+        key(each.pressed);
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(only("newFolderName") != nullptr, each.newFolderSheet);
+        if (each.newFolderSheet) {
+            ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+            key(Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 2000));
+        EXPECT_EQ(position(), 0u);
+    }
+}
+
+// A move into one of the user's folders by keys alone: every row is a named
+// stop, the folder shown is read as the dialog opens and after each Return
+// and Backspace, Tab goes round the dialog and back into the list, and the
+// accepting button says the folder it takes before Return takes it.
+TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRead) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const std::string path = model.swipe()->session()->cards()[0].path;
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
+    EXPECT_EQ(dialogAroundFocus(), "Choose a Folder");
+    EXPECT_EQ(spoken(), "~");
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "folderPickerRow");
+    EXPECT_TRUE(focusRinged());
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Documents, folder, 1 of 3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(spoken(), "~/Documents");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(spoken(), "~");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Documents, folder, 1 of 3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(spoken(), "~/Documents");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Work, folder, 2 of 2"));
+    EXPECT_EQ(position(), 0u);
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "folderPickerCancel");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "folderPickerAccept");
+    EXPECT_EQ(spoken(QAccessible::Description), "~/Documents/Work");
+    EXPECT_TRUE(focusRinged());
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Tab, "Work, folder, 2 of 2"));
+    key(Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(spoken(), "Work, folder, 2 of 2");
+
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "folderPickerAccept");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
+    EXPECT_FALSE(isThere(path));
+    EXPECT_TRUE(isThere(home / "Documents/Work" / std::filesystem::path(path).filename()));
+    EXPECT_EQ(only("folderPickerList"), nullptr);
+    EXPECT_EQ(only("ownFolder"), nullptr);
+}
+
+// Escape puts the deck's tour away unfinished and leaves the deck open to
+// its keys; the tour comes back with the next deck.
+TEST_F(SortingKeysTest, EscapeClosesTheDecksTourAndKeepsTheDeck) {
+    review->setTutorialSeen(false);
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    ASSERT_NE(only("tutorialNext"), nullptr);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
+    EXPECT_EQ(review->screen(), "stack");
+    EXPECT_FALSE(review->tutorialSeen());
+    key(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 2000));
+}
+
+}  // namespace
+}  // namespace tandor
