@@ -1467,6 +1467,14 @@
         <translation>Nessun residuo trovato nelle cartelle di configurazione, dati o cache.</translation>
     </message>
     <message>
+        <source>No longer in the Trash</source>
+        <translation>Non più nel Cestino</translation>
+    </message>
+    <message>
+        <source>No longer in the Trash, so it cannot be put back.</source>
+        <translation>Non è più nel Cestino, quindi non si può ripristinare.</translation>
+    </message>
+    <message>
         <source>No longer in the Trash, so it cannot be put back. The Trash was probably emptied.</source>
         <translation>Non è più nel Cestino, quindi non si può ripristinare. Probabilmente il Cestino è stato svuotato.</translation>
     </message>

@@ -83,6 +83,18 @@ bool isReplaced(const HistoryRecord& record) {
     return record.identity && FileIdentity::of(record.trashedPath) != record.identity;
 }
 
+// What can be told of a record's item that is no longer where it was put:
+// back at its place by its identity, or gone with nothing at its trashed path
+// (the Trash was probably emptied), or gone while something else holds that
+// path, which says nothing of where the item went.
+RestoreStatus whereItWent(const HistoryRecord& record) {
+    if (isBackElsewhere(record)) {
+        return RestoreStatus::putBackElsewhere;
+    }
+    return FileMover::exists(record.trashedPath) ? RestoreStatus::noLongerInTrash
+                                                 : RestoreStatus::missingFromTrash;
+}
+
 // The path with every link on the way resolved, as far as its folders exist.
 std::string resolved(const std::string& path) {
     std::error_code error;
@@ -234,14 +246,11 @@ RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
         later = successor(record);
     }
     // The same file trashed again under the name came back in between.
-    if (later) {
-        return record.identity && later->identity == record.identity
-                   ? RestoreStatus::putBackElsewhere
-                   : RestoreStatus::missingFromTrash;
+    if (later && record.identity && later->identity == record.identity) {
+        return RestoreStatus::putBackElsewhere;
     }
-    if (!isStillAway(record) || isReplaced(record)) {
-        return isBackElsewhere(record) ? RestoreStatus::putBackElsewhere
-                                       : RestoreStatus::missingFromTrash;
+    if (later || !isStillAway(record) || isReplaced(record)) {
+        return whereItWent(record);
     }
     if (FileMover::exists(record.originalPath)) {
         return RestoreStatus::originalPathTaken;

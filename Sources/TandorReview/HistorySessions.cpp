@@ -9,12 +9,10 @@
 namespace tandor {
 namespace {
 
-std::int64_t sumOfBytes(const std::vector<HistoryRecord>& records, bool restoredToo) {
+std::int64_t sumOfBytes(const std::vector<HistoryRecord>& records) {
     std::int64_t total = 0;
     for (const auto& record : records) {
-        if (restoredToo || !record.restored) {
-            total = saturatingAdd(total, record.bytes);
-        }
+        total = saturatingAdd(total, record.bytes);
     }
     return total;
 }
@@ -25,22 +23,36 @@ double secondsBetween(Date earlier, Date later) {
 
 }  // namespace
 
-std::int64_t HistorySession::movedBytes() const {
-    return sumOfBytes(records, false);
+bool isPutBack(RestoreStatus status) {
+    return status == RestoreStatus::restored || status == RestoreStatus::putBackElsewhere;
 }
 
-std::size_t HistorySession::restoredCount() const {
+bool isInTrash(RestoreStatus status) {
+    return status == RestoreStatus::restorable || status == RestoreStatus::originalPathTaken;
+}
+
+std::int64_t HistorySession::bytesInTrash(const StatusOf& status) const {
+    std::int64_t total = 0;
+    for (const auto& record : records) {
+        if (isInTrash(status(record))) {
+            total = saturatingAdd(total, record.bytes);
+        }
+    }
+    return total;
+}
+
+std::size_t HistorySession::putBackCount(const StatusOf& status) const {
     return static_cast<std::size_t>(
         std::count_if(records.begin(), records.end(),
-                      [](const HistoryRecord& record) { return record.restored; }));
+                      [&](const HistoryRecord& record) { return isPutBack(status(record)); }));
 }
 
 std::int64_t HistorySession::totalBytes() const {
-    return sumOfBytes(records, true);
+    return sumOfBytes(records);
 }
 
 std::int64_t RestoreResult::restoredBytes() const {
-    return sumOfBytes(restored, true);
+    return sumOfBytes(restored);
 }
 
 std::vector<HistorySession> CleanupHistory::sessions(std::vector<HistoryRecord> from, double gap) {

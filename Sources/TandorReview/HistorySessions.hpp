@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,29 +13,42 @@
 
 namespace tandor {
 
+// Whether a record's item can be put back now, judged in the order restore
+// checks: already restored, gone from where it was put (back at its original
+// path through another tool, gone from the Trash, or another item in its place
+// there), place taken, else restorable.
+enum class RestoreStatus {
+    restorable,
+    restored,
+    missingFromTrash,
+    originalPathTaken,
+    putBackElsewhere,
+    // Not where it was put, and something else is there now: another item
+    // under its name, or an item the Trash no longer lists. Whether the Trash
+    // was emptied meanwhile cannot be told.
+    noLongerInTrash
+};
+
+// Back at its place, put back by Tandor or by another program.
+bool isPutBack(RestoreStatus status);
+// Still in the Trash, whether or not its place is free.
+bool isInTrash(RestoreStatus status);
+
 // Records trashed close together: one cleanup as the user sees it.
 struct HistorySession {
+    using StatusOf = std::function<RestoreStatus(const HistoryRecord&)>;
+
     // Oldest first; never empty.
     std::vector<HistoryRecord> records;
 
     // The first record's id and date.
     UUID id() const { return records.front().id; }
     Date date() const { return records.front().date; }
-    // The bytes of the records not put back.
-    std::int64_t movedBytes() const;
-    std::size_t restoredCount() const;
+    // By the records' statuses, so that an item another program put back
+    // counts as put back, and an item trashed twice once.
+    std::int64_t bytesInTrash(const StatusOf& status) const;
+    std::size_t putBackCount(const StatusOf& status) const;
     std::int64_t totalBytes() const;
-};
-
-// Whether a record's item can be put back now, judged in the order restore
-// checks: already restored, gone from the Trash (back at its original path
-// through another tool, or not), place taken, else restorable.
-enum class RestoreStatus {
-    restorable,
-    restored,
-    missingFromTrash,
-    originalPathTaken,
-    putBackElsewhere
 };
 
 // The outcome of putting back several records; one failure never stops the rest.

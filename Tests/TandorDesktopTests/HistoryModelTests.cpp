@@ -13,10 +13,13 @@
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/SystemTrasher.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "TestSupport/TrashCli.hpp"
 
 namespace tandor::history_model_tests {
 namespace {
@@ -26,6 +29,7 @@ using testing::contentsOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
+using testing::trashRestore;
 using testing::writeFile;
 using Role = HistoryModel::Role;
 
@@ -157,7 +161,8 @@ TEST_F(HistoryModelTest, EachRecordShowsWhatTheTrashHeldAtTheLastReload) {
     EXPECT_EQ(cell(model, 0, Role::ItemsTextRole), "4 items · 10 KB");
     EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "· 1 put back");
     EXPECT_EQ(cell(model, 0, Role::RestorableCountRole), 1);
-    EXPECT_EQ(model.totalMovedBytes(), 6'000);
+    // Only what is still in the Trash: the missing item is not.
+    EXPECT_EQ(model.totalMovedBytes(), 4'000);
     EXPECT_EQ(cell(model, 2, Role::RuleTitleRole), "npm cache");
     EXPECT_EQ(cell(model, 1, Role::RuleTitleRole), "");
     // The place it came from in full, home folder included: no "~" here.
@@ -255,6 +260,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestoreCase>& shown) {
         return std::string(shown.param.name);
     });
+
+// Moves the files, each standing for so many bytes, to the real Trash in one
+// cleanup at date, as a commit of the pile does.
+void commit(const std::vector<std::pair<std::string, std::int64_t>>& files, Date date) {
+    ReviewPile pile;
+    for (const auto& [path, bytes] : files) {
+        pile.add({path, bytes, std::nullopt});
+    }
+    const ReviewCommitter committer(std::make_shared<SystemTrasher>(),
+                                    std::make_shared<CleanupHistory>(CleanupHistory::defaultURL()),
+                                    [date] { return date; });
+    ASSERT_EQ(committer.commit(pile).moved.size(), files.size());
+}
+
+// The header and each cleanup's line say what the rows say: an item that
+// trash-restore put back is put back, and a file trashed again counts once.
+TEST_F(HistoryModelTest, TheFiguresFollowPutBacksByAnotherProgramAndCountAFileOnce) {
+    const std::string movie = home / "Videos/movie.mkv";
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(movie, "movie");
+    writeFile(report, "report");
+    const auto summary = [](const char* total, const char* cleanups) {
+        return QString::fromUtf8(total) + " moved to the Trash in " + cleanups +
+               ". Restoring never overwrites anything.";
+    };
+    commit({{movie, 25'400'000}, {report, 4'200'000}}, someDay);
+    model.reload();
+    EXPECT_EQ(model.summary(), summary("29.6 MB", "1 cleanup"));
+
+    trashRestore(movie);
+    model.reload();
+    EXPECT_THAT(statuses(model), ElementsAre("putBackElsewhere", "restorable"));
+    EXPECT_EQ(model.summary(), summary("4.2 MB", "1 cleanup"));
+    EXPECT_EQ(cell(model, 0, Role::ItemsTextRole), "2 items · 29.6 MB");
+    EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "· 1 put back");
+
+    commit({{movie, 25'400'000}}, someDay + 1h);
+    model.reload();
+    EXPECT_THAT(statuses(model), ElementsAre("restorable", "putBackElsewhere", "restorable"));
+    EXPECT_EQ(model.summary(), summary("29.6 MB", "2 cleanups"));
+    EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "");
+    EXPECT_EQ(cell(model, 2, Role::RestoredTextRole), "· 1 put back");
+
+    trashRestore(movie);
+    model.reload();
+    EXPECT_THAT(statuses(model), ElementsAre("putBackElsewhere", "putBackElsewhere", "restorable"));
+    EXPECT_EQ(model.summary(), summary("4.2 MB", "2 cleanups"));
+    EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "· 1 put back");
+    EXPECT_EQ(cell(model, 2, Role::RestoredTextRole), "· 1 put back");
+
+    // What is no longer in the Trash is not counted as moved there.
+    std::filesystem::remove(home / ".local/share/Trash/files/report.pdf");
+    model.reload();
+    EXPECT_EQ(model.summary(), summary("0 bytes", "2 cleanups"));
+}
 
 // The item came back although the history could not be saved after it: the
 // message says both.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "History/HistoryModel.hpp"
 #include "Pile/PileCommit.hpp"
 #include "Pile/PileListModel.hpp"
 #include "Shell/ScanModel.hpp"
@@ -123,6 +124,37 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     model.commit();
     EXPECT_TRUE(model.isEmpty());
     EXPECT_EQ(scanModel.pile()->failure(missing), nullptr);
+}
+
+// History's Put Back and Restore All take what comes back out of the message
+// of the commit that moved it.
+TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
+    model.setPileModel(scanModel.pile());
+    addFile("first", 1'000);
+    addFile("second", 2'000);
+    addFile("third", 4'000);
+    model.commit();
+    ASSERT_EQ(model.lastCommitMessage(),
+              "Moved 3 items (7 KB) to the Trash. Empty the Trash to get the space back.");
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(scanModel.changes());
+    history.reload();
+    const auto rowOf = [&](const char* name) {
+        for (int row = 0; row < history.rowCount(); ++row) {
+            if (rowValue(history, row, HistoryModel::NameRole).toString() == name) {
+                return row;
+            }
+        }
+        return -1;
+    };
+
+    history.restoreRow(rowOf("second"));
+    EXPECT_EQ(model.lastCommitMessage(),
+              "Moved 2 items (5 KB) to the Trash. Empty the Trash to get the space back.");
+    // The session's header row puts back all that is left.
+    history.restoreRow(0);
+    EXPECT_TRUE(std::filesystem::exists(home / "third"));
+    EXPECT_EQ(model.lastCommitMessage(), "");
 }
 
 TEST(PileFailureReason, AnUnknownErrorShowsTheEnginesSentenceInEitherLanguage) {

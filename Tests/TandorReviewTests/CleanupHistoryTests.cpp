@@ -188,8 +188,9 @@ TEST(CleanupHistory, RestoreRefusesAMissingItemOrATakenPlaceAndMovesNothing) {
 }
 
 // The Trash was emptied elsewhere and another item took the record's slot: it
-// is not this record's item, so nothing moves.
-TEST(CleanupHistory, ASlotInTheTrashTakenByAnotherItemCountsAsMissing) {
+// is not this record's item, so nothing moves, and all that is known is that
+// the item is no longer there.
+TEST(CleanupHistory, ASlotInTheTrashTakenByAnotherItemIsNoLongerTheRecords) {
     const FixtureHome home;
     const std::string trash = home / ".local/share/Trash";
     writeFile(home / "docs/a.txt", "mine");
@@ -202,7 +203,7 @@ TEST(CleanupHistory, ASlotInTheTrashTakenByAnotherItemCountsAsMissing) {
     writeFile(home / "other/a.txt", "another program's");
     ASSERT_EQ(SystemTrasher().trash(home / "other/a.txt").path, record.trashedPath);
 
-    EXPECT_EQ(history.status(record), RestoreStatus::missingFromTrash);
+    EXPECT_EQ(history.status(record), RestoreStatus::noLongerInTrash);
     try {
         history.restore(record.id);
         ADD_FAILURE() << "restore went ahead";
@@ -321,7 +322,7 @@ TEST(CleanupHistory, RestoreRefusesAnotherFileInTheSlotOfTheCommittedItem) {
     writeFile(home / "intruder", "intruder");
     std::filesystem::rename(home / "intruder", record.trashedPath);
 
-    EXPECT_EQ(history.status(record), RestoreStatus::missingFromTrash);
+    EXPECT_EQ(history.status(record), RestoreStatus::noLongerInTrash);
     EXPECT_EQ(refusalOfRestoring(history, record), ReviewError::Case::trashedItemReplaced);
     EXPECT_FALSE(isThere(home / "docs/a.txt"));
     EXPECT_EQ(contentsOf(record.trashedPath), "intruder");

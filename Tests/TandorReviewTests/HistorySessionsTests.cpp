@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -62,16 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{
             {{0, "a"}, {0, "b"}}, std::numeric_limits<double>::quiet_NaN(), {{"b"}, {"a"}}}));
 
-TEST(HistorySession, RestoresChangeMovedBytesButNotTheTotal) {
-    auto a = recordAt(0, "a", 10);
-    auto b = recordAt(1, "b", 20);
-    a.restored = true;
-    const auto session = CleanupHistory::sessions({a, b}, 60).front();
-    EXPECT_EQ(session.id(), a.id);
-    EXPECT_EQ(session.date(), a.date);
-    EXPECT_EQ(session.movedBytes(), 20);
-    EXPECT_EQ(session.restoredCount(), 1u);
-    EXPECT_EQ(session.totalBytes(), 30);
+// The sums follow what the statuses say of each record, not the record's own
+// flag: another program puts items back without telling the history.
+TEST(HistorySession, CountsWhatTheStatusesSayIsInTheTrashAndPutBack) {
+    const std::vector<RestoreStatus> statuses{
+        RestoreStatus::restorable,       RestoreStatus::restored,
+        RestoreStatus::missingFromTrash, RestoreStatus::originalPathTaken,
+        RestoreStatus::putBackElsewhere, RestoreStatus::noLongerInTrash};
+    std::vector<HistoryRecord> records;
+    std::unordered_map<UUID, RestoreStatus> statusOf;
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        records.push_back(recordAt(int(i), "r" + std::to_string(i), std::int64_t{1} << i));
+        statusOf.emplace(records.back().id, statuses[i]);
+    }
+    const auto session = CleanupHistory::sessions(records, 60).front();
+    const auto status = [&](const HistoryRecord& record) { return statusOf.at(record.id); };
+    EXPECT_EQ(session.id(), records.front().id);
+    EXPECT_EQ(session.date(), records.front().date);
+    EXPECT_EQ(session.bytesInTrash(status), 1 + 8);
+    EXPECT_EQ(session.putBackCount(status), 2u);
+    EXPECT_EQ(session.totalBytes(), 63);
 }
 
 struct StatusCase {

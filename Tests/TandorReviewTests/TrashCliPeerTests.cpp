@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/Paths.hpp"
@@ -13,6 +13,7 @@
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "TestSupport/TrashCli.hpp"
 
 // trash-cli reads the freedesktop Trash on its own; what it lists is what the
 // other Trash tools of the desktop see of our items.
@@ -23,6 +24,8 @@ using testing::contentsOf;
 using testing::FixtureHome;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::trashPut;
+using testing::trashRestore;
 using testing::writeFile;
 
 // What trash-list prints for the Trash under XDG_DATA_HOME (and for any other
@@ -83,16 +86,6 @@ TEST(SystemTrasherPeer, TrashListSeesOurItemsAndForgetsThoseWePutBack) {
     EXPECT_THAT(after, HasSubstr(expectedLine(result.moved[2])));
 }
 
-// Puts the item trashed from originalPath back with trash-restore, answering
-// its question with the first item listed. Fails the test when it cannot run.
-void trashRestore(const std::string& originalPath) {
-    const std::string command = "cd '" + paths::deletingLastComponent(originalPath) +
-                                "' && echo 0 | trash-restore '" + originalPath + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "trash-restore failed; scripts/setup installs trash-cli";
-}
-
 TEST(SystemTrasherPeer, HistoryFollowsTrashRestoreAndASecondTrashingUnderTheSameName) {
     const FixtureHome home;
     const std::string report = home / "Documents/Taxes/report.pdf";
@@ -143,9 +136,44 @@ TEST(SystemTrasherPeer, AnInfoFileWrittenLaterIsNotTheRecordsOwn) {
 
     const std::string info = *SystemTrasher::infoPathFor(record.trashedPath);
     writeFile(info, "[Trash Info]\nPath=" + report + "\nDeletionDate=2030-01-02T03:04:05\n");
-    EXPECT_EQ(history->status(record), RestoreStatus::missingFromTrash);
+    EXPECT_EQ(history->status(record), RestoreStatus::noLongerInTrash);
     EXPECT_THROW(history->restore(record.id), ReviewError);
     EXPECT_TRUE(FileMover::exists(record.trashedPath));
+}
+
+// trash-restore put the item back, then it left its place or another file
+// took it, and another program's item of that name now holds its slot in the
+// Trash: nothing says the Trash was emptied, and that item is not put back.
+TEST(SystemTrasherPeer, AnItemPutBackOutsideWhoseSlotHoldsAnotherItemIsNoLongerInTheTrash) {
+    for (const bool replacedAtItsPlace : {false, true}) {
+        const FixtureHome home;
+        const std::string report = home / "Documents/report.pdf";
+        writeFile(report, "report");
+        auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+        ReviewPile pile;
+        pile.add({report, 6, std::nullopt});
+        const auto result =
+            ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+        ASSERT_EQ(result.moved.size(), 1u);
+        const HistoryRecord& record = result.moved.front();
+
+        trashRestore(report);
+        if (replacedAtItsPlace) {
+            writeFile(home / "new.pdf", "new report");
+            std::filesystem::rename(home / "new.pdf", report);
+        } else {
+            writeFile(home / "Elsewhere/.keep", "");
+            std::filesystem::rename(report, home / "Elsewhere/report.pdf");
+        }
+        writeFile(home / "Other/report.pdf", "another program's");
+        trashPut(home / "Other/report.pdf");
+        ASSERT_EQ(contentsOf(record.trashedPath), "another program's");
+
+        EXPECT_EQ(history->status(record), RestoreStatus::noLongerInTrash) << replacedAtItsPlace;
+        EXPECT_THROW(history->restore(record.id), ReviewError);
+        EXPECT_EQ(contentsOf(record.trashedPath), "another program's");
+        EXPECT_EQ(FileMover::exists(report), replacedAtItsPlace);
+    }
 }
 
 TEST(SystemTrasherPeer, ALongNameIsListedAndPutBackWhole) {

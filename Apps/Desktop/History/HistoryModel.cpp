@@ -53,6 +53,8 @@ QString statusName(RestoreStatus status) {
             return QStringLiteral("originalPathTaken");
         case RestoreStatus::putBackElsewhere:
             return QStringLiteral("putBackElsewhere");
+        case RestoreStatus::noLongerInTrash:
+            return QStringLiteral("noLongerInTrash");
     }
     return QStringLiteral("missingFromTrash");
 }
@@ -76,6 +78,9 @@ QString helpText(RestoreStatus status, const std::string& originalPath) {
             return ui::Texts::tr(
                 QStringLiteral("Back at %@: it was put back from the Trash outside Tandor."),
                 {path});
+        case RestoreStatus::noLongerInTrash:
+            return ui::Texts::tr(
+                QStringLiteral("No longer in the Trash, so it cannot be put back."));
     }
     return {};
 }
@@ -174,6 +179,10 @@ RestoreStatus HistoryModel::status(const HistoryRecord& record) const {
     return record.restored ? RestoreStatus::restored : RestoreStatus::missingFromTrash;
 }
 
+HistorySession::StatusOf HistoryModel::statusOf() const {
+    return [this](const HistoryRecord& record) { return status(record); };
+}
+
 std::vector<UUID> HistoryModel::restorableIDs(const HistorySession& session) const {
     std::vector<UUID> ids;
     for (const auto& record : session.records) {
@@ -226,7 +235,7 @@ void HistoryModel::reload() {
     statuses_ = std::move(statuses);
     totalMovedBytes_ = 0;
     for (const auto& session : sessions_) {
-        totalMovedBytes_ = saturatingAdd(totalMovedBytes_, session.movedBytes());
+        totalMovedBytes_ = saturatingAdd(totalMovedBytes_, session.bytesInTrash(statusOf()));
     }
     rebuildRows();
     if (sameRows) {
@@ -358,10 +367,12 @@ QVariant HistoryModel::sessionData(std::size_t session, int role) const {
         case ItemsTextRole:
             return ui::Texts::tr(QStringLiteral("%lld items · %@"),
                                  {qlonglong(shown.records.size()), bytesText(shown.totalBytes())});
-        case RestoredTextRole:
-            return shown.restoredCount() == 0 ? QString()
-                                              : ui::Texts::tr(QStringLiteral("· %lld put back"),
-                                                              {qlonglong(shown.restoredCount())});
+        case RestoredTextRole: {
+            const std::size_t putBack = shown.putBackCount(statusOf());
+            return putBack == 0
+                       ? QString()
+                       : ui::Texts::tr(QStringLiteral("· %lld put back"), {qlonglong(putBack)});
+        }
         case RestorableCountRole:
             return restorableCounts_[session];
         default:

@@ -37,7 +37,8 @@ class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
 
-    // "Nothing moved yet." or the total still in the Trash over the sessions.
+    // "Nothing moved yet." or the bytes of the records whose status says they
+    // are still in the Trash.
     Q_PROPERTY(QString summary READ summary NOTIFY historyChanged)
     Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY historyChanged)
     // The result of the last restore, and what a load kept of a put-back cut
@@ -132,6 +133,8 @@ class HistoryModel : public QAbstractListModel {
         std::optional<std::size_t> record;
     };
 
+    // status(), for the sums over a session.
+    HistorySession::StatusOf statusOf() const;
     const HistoryRecord* recordAt(int row) const;
     QVariant sessionData(std::size_t session, int role) const;
     QVariant recordData(const HistoryRecord& record, int role) const;

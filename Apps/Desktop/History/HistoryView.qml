@@ -295,6 +295,7 @@ Item {
                                 case "restored": return Texts.tr("Put back")
                                 case "putBackElsewhere": return Texts.tr("Put back outside Tandor")
                                 case "missingFromTrash": return Texts.tr("Trash emptied")
+                                case "noLongerInTrash": return Texts.tr("No longer in the Trash")
                                 case "originalPathTaken": return Texts.tr("Location in use")
                                 }
                                 return ""
@@ -421,6 +422,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: entry.status === "missingFromTrash"
+                                             || entry.status === "noLongerInTrash"
                                     text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.secondaryText

@@ -18,12 +18,14 @@
 #include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/FileMover.hpp"
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 
 namespace tandor {
 
 PileModel::PileModel(DiskChanges& changes, QObject* parent) : QObject(parent), changes_(changes) {
+    connect(&changes_, &DiskChanges::cameBack, this, &PileModel::forgetPutBack);
 }
 
 PileModel::~PileModel() = default;
@@ -177,6 +179,7 @@ void PileModel::clearLastCommitMessage() {
 }
 
 void PileModel::setLastCommitMessage(const QString& message) {
+    lastCommit_.reset();
     if (lastCommitMessage_ != message) {
         lastCommitMessage_ = message;
         emit lastCommitMessageChanged();
@@ -224,7 +227,29 @@ void PileModel::commit() {
     changes_.trashed(moved);
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
     setLastCommitMessage(PileCommit::report(result, kept));
+    lastCommit_ = LastCommit{result, std::move(kept)};
     emit committed();
+}
+
+void PileModel::forgetPutBack(const std::set<std::string>& paths) {
+    if (!lastCommit_) {
+        return;
+    }
+    // An item of an earlier cleanup may come back to the same path while this
+    // commit's item stays in the Trash.
+    const auto isBack = [&](const HistoryRecord& record) {
+        return paths.contains(record.originalPath) && !FileMover::exists(record.trashedPath);
+    };
+    if (std::erase_if(lastCommit_->result.moved, isBack) == 0) {
+        return;
+    }
+    if (lastCommit_->result.moved.empty()) {
+        setLastCommitMessage(QString());
+        return;
+    }
+    LastCommit last = std::move(*lastCommit_);
+    setLastCommitMessage(PileCommit::report(last.result, last.kept));
+    lastCommit_ = std::move(last);
 }
 
 void PileModel::recoverInterruptedCommit() {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,9 @@ class PileModel : public QObject {
     std::vector<std::string> lastActionPaths() const;
     void announce();
     void setLastCommitMessage(const QString& message);
+    // Takes what came back out of the last commit's message: updated while
+    // some of what it moved is still in the Trash, cleared once none is.
+    void forgetPutBack(const std::set<std::string>& paths);
 
     DiskChanges& changes_;
     ReviewPile pile_;
@@ -119,6 +124,12 @@ class PileModel : public QObject {
     std::uint64_t lastAction_ = 0;
     std::map<std::string, CommitResult::Failure, std::less<>> failures_;
     QString lastCommitMessage_;
+    // The last commit and what its load kept, while its message stands.
+    struct LastCommit {
+        CommitResult result;
+        std::vector<std::string> kept;
+    };
+    std::optional<LastCommit> lastCommit_;
     bool recoveringHistory_ = false;
     bool committing_ = false;
     // A history whose last save failed. Its unsaved records go out with the

@@ -55,6 +55,9 @@ std::size_t DiskChanges::putBack(const std::set<std::string>& paths) {
     if (known > 0) {
         announce();
     }
+    if (!paths.empty()) {
+        emit cameBack(paths);
+    }
     return known;
 }
 

@@ -65,6 +65,8 @@ class DiskChanges : public QObject {
 
   signals:
     void changed();
+    // After putBack(): the items back at these paths.
+    void cameBack(const std::set<std::string>& paths);
 
   private:
     // The change made at `stamp`, counted from the first.
