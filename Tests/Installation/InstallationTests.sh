@@ -61,7 +61,7 @@ manual="$prefix/share/man/man1/tandor.1.gz"
 [ -f "$manual" ] || fail "no manual page"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >"$work/manual")"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-for option in --mcp --help --version; do
+for option in --mcp -h --help -v --version; do
   grep -q -- "$option" "$work/manual" || fail "the manual page does not describe $option"
 done
 
@@ -78,7 +78,7 @@ ask --version
 ask --reverse --version --help
 [ "$(cat "$answer")" = "Tandor $version" ] || fail "tandor --reverse --version --help says: $(cat "$answer")"
 ask --help
-for option in --mcp --help --version; do
+for option in --mcp "-h, --help" "-v, --version"; do
   grep -q -- "^  $option " "$answer" || fail "tandor --help does not describe $option"
 done
 
