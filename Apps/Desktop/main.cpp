@@ -1,7 +1,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "CommandLine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
 #include "TandorShared/Texts.hpp"
@@ -99,11 +99,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
-    // The installed icon, so the task bar shows the menu entry's; the picture
-    // built in where none is installed.
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral(TANDOR_APP_ID),
-        QIcon(QStringLiteral(":/qt-project.org/imports/Tandor/Shared/Balloon.svg"))));
+    // The installed icon, so the task bar shows the menu entry's.
+    QGuiApplication::setWindowIcon(tandor::windowIcon());
     tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
         // A desktop style that follows the system palette, light or dark.

@@ -17,6 +17,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/ShellSettings.cpp
   Shell/ViewTabBarEdges.hpp
   Shell/ViewTabBarEdges.cpp
+  Shell/WindowIcon.hpp
+  Shell/WindowIcon.cpp
 )
 list(APPEND TANDOR_UI_QML
   Shell/CategoryBar.qml
