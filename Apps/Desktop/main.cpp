@@ -9,6 +9,7 @@
 #include "ApplicationEngine.hpp"
 #include "CommandLine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
+#include "Shell/DesktopAppearance.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
@@ -101,9 +102,12 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
     // The installed icon, so the task bar shows the menu entry's.
     QGuiApplication::setWindowIcon(tandor::windowIcon());
+    // Dark where the desktop prefers dark, before the first frame if the
+    // portal answers in time.
+    tandor::DesktopAppearance appearance;
     tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
-        // A desktop style that follows the system palette, light or dark.
+        // A desktop style that follows the application palette, light or dark.
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
     }
 

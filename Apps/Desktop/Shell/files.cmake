@@ -7,6 +7,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/ContentView.cpp
   Shell/ContentViewModel.hpp
   Shell/ContentViewModel.cpp
+  Shell/DesktopAppearance.hpp
+  Shell/DesktopAppearance.cpp
   Shell/FollowedScan.hpp
   Shell/FollowedScan.cpp
   Shell/HomeScan.hpp
