@@ -25,7 +25,10 @@ file(STRINGS "${PROJECT_SOURCE_DIR}/Apps/Desktop/Installation/run-time-packages"
      REGEX "^[^#]")
 list(JOIN run_time_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
-# The Debian changelog of this version, compressed as Debian policy asks.
+# The Debian changelog of this version, compressed as Debian policy asks, and
+# the lintian overrides: the package's own files, which a `cmake --install`
+# into a prefix leaves out. CPack installs the project twice, everything a
+# prefix gets and then this component.
 include(GNUInstallDirs)
 set(TANDOR_DEBIAN_VERSION "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 execute_process(COMMAND date --utc --rfc-email --date "${TANDOR_RELEASE_DATE}"
@@ -34,8 +37,13 @@ execute_process(COMMAND date --utc --rfc-email --date "${TANDOR_RELEASE_DATE}"
 set(changelog "${PROJECT_BINARY_DIR}/changelog.Debian")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in" "${changelog}" @ONLY)
 tandor_add_gzipped(tandor-changelog "${changelog}" "Compressing the Debian changelog")
-install(FILES "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
+install(FILES "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}"
+        COMPONENT DebianPackage EXCLUDE_FROM_ALL)
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME "${CPACK_PACKAGE_NAME}")
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME "${CPACK_PACKAGE_NAME}"
+        COMPONENT DebianPackage EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};DebianPackage;/")
 
 include(CPack)

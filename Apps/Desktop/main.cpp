@@ -1,15 +1,17 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <cstdio>
 #include <string_view>
 
 #include "ApplicationEngine.hpp"
+#include "CommandLine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
+#include "Shell/DesktopAppearance.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
 #include "TandorShared/Texts.hpp"
@@ -24,27 +26,35 @@ constexpr std::string_view help = R"(Usage: tandor [--mcp | --help | --version]
 Tandor helps you free disk space in your home folder. Without an option it
 opens its window.
 
-  --mcp      serve AI assistants over the Model Context Protocol on standard
-             input and output, without a window
-  --help     print this help and exit
-  --version  print the version and exit
+  --mcp          serve AI assistants over the Model Context Protocol on
+                 standard input and output, without a window
+  -h, --help     print this help and exit
+  -v, --version  print the version and exit
 )";
 
 constexpr std::string_view version = "Tandor " TANDOR_VERSION "\n";
 
-// What --help or --version prints, for the first of them among the arguments
-// after the program path; empty when neither is there.
-std::string_view informationAsked(int argc, char** argv) {
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument(argv[index]);
-        if (argument == "--help") {
-            return help;
-        }
-        if (argument == "--version") {
-            return version;
-        }
+constexpr std::string_view noGraphicalSession =
+    "Tandor needs a graphical session (DISPLAY or WAYLAND_DISPLAY is not set); use --mcp for the "
+    "assistant server\n";
+
+int print(std::string_view text, std::FILE* stream) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fflush(stream) == 0 ? 0 : 1;
+}
+
+// An argument tandor cannot use: what was wrong, then the usage, on standard
+// error; status 2, as for any command's misuse.
+int refuse(const tandor::CommandLine& line) {
+    const int length = static_cast<int>(line.misused.size());
+    if (line.valueMissing) {
+        std::fprintf(stderr, "tandor: the option '%.*s' needs a value\n", length,
+                     line.misused.data());
+    } else {
+        std::fprintf(stderr, "tandor: unknown option '%.*s'\n", length, line.misused.data());
     }
-    return {};
+    print(help, stderr);
+    return 2;
 }
 
 }  // namespace
@@ -60,10 +70,22 @@ int main(int argc, char** argv) {
             tandor::AssistantLaunch::run();
         }
     }
-    // Answered before any Qt object exists too, so that they need no display.
-    if (const std::string_view information = informationAsked(argc, argv); !information.empty()) {
-        std::fwrite(information.data(), 1, information.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    // Answered before any Qt object exists too, so that they need no display;
+    // without one, Qt would abort where the window opens.
+    const tandor::CommandLine line = tandor::CommandLine::read(argc, argv);
+    switch (line.request) {
+        case tandor::CommandLine::Request::help:
+            return print(help, stdout);
+        case tandor::CommandLine::Request::version:
+            return print(version, stdout);
+        case tandor::CommandLine::Request::misuse:
+            return refuse(line);
+        case tandor::CommandLine::Request::window:
+            break;
+    }
+    if (!line.hasGraphicalSession()) {
+        print(noGraphicalSession, stderr);
+        return 1;
     }
 
     // Qt reads whether a screen reader runs only once, at start, so a screen
@@ -78,14 +100,14 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName("Tandor");
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
-    // The installed icon, so the task bar shows the menu entry's; the picture
-    // built in where none is installed.
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral(TANDOR_APP_ID),
-        QIcon(QStringLiteral(":/qt-project.org/imports/Tandor/Shared/Balloon.svg"))));
+    // The installed icon, so the task bar shows the menu entry's.
+    QGuiApplication::setWindowIcon(tandor::windowIcon());
+    // Dark where the desktop prefers dark, before the first frame if the
+    // portal answers in time.
+    tandor::DesktopAppearance appearance;
     tandor::ui::Texts::installQtTranslations();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
-        // A desktop style that follows the system palette, light or dark.
+        // A desktop style that follows the application palette, light or dark.
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
     }
 

@@ -16,7 +16,8 @@ QtObject {
     // only runs along one axis, so BrandGradientRect draws the diagonal.
     readonly property var brandGradientStops: [wine, bordeaux]
 
-    // Whether the system palette is dark (Qt 6.4 has no colour-scheme hint).
+    // Whether the application palette is dark: the system's, or the one of
+    // the lightness the desktop's colour-scheme setting prefers.
     readonly property SystemPalette palette: SystemPalette {}
     readonly property bool dark: palette.window.hslLightness < 0.5
 

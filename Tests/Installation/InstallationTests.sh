@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build folder given as $1 into a temporary prefix of a user's
-# own, validates the desktop entry and the AppStream metainfo, checks the
-# icons and the manual page and runs the installed executable's --help and
-# --version without a display; installs it under /usr too, for the desktop
+# own, checks that it puts there the application's files and nothing else,
+# validates the desktop entry and the AppStream metainfo, checks the icons and
+# the manual page and runs the installed executable's --help and --version
+# without a display; installs it under /usr too, for the desktop
 # entry there. $2 is the version it must report. Where CPack built the Debian
 # package of this version in the build folder and lintian is installed,
 # lintian must find nothing in it but what only the owner can settle.
@@ -21,6 +22,20 @@ fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
+
+# What a prefix gets; the Debian changelog and the lintian overrides belong to
+# the package alone.
+installed="$(cd "$prefix" && find . ! -type d | sort)"
+expected="$({
+  printf '%s\n' ./bin/tandor "./share/applications/$id.desktop" \
+    "./share/icons/hicolor/scalable/apps/$id.svg" ./share/man/man1/tandor.1.gz \
+    "./share/metainfo/$id.metainfo.xml"
+  for size in 16 24 32 48 64 128 256 512; do
+    echo "./share/icons/hicolor/${size}x${size}/apps/$id.png"
+  done
+} | sort)"
+[ "$installed" = "$expected" ] ||
+  fail "the prefix holds other files than expected:"$'\n'"$(diff <(echo "$expected") <(echo "$installed"))"
 
 entry="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
@@ -61,7 +76,7 @@ manual="$prefix/share/man/man1/tandor.1.gz"
 [ -f "$manual" ] || fail "no manual page"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >"$work/manual")"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-for option in --mcp --help --version; do
+for option in --mcp -h --help -v --version; do
   grep -q -- "$option" "$work/manual" || fail "the manual page does not describe $option"
 done
 
@@ -78,7 +93,7 @@ ask --version
 ask --reverse --version --help
 [ "$(cat "$answer")" = "Tandor $version" ] || fail "tandor --reverse --version --help says: $(cat "$answer")"
 ask --help
-for option in --mcp --help --version; do
+for option in --mcp "-h, --help" "-v, --version"; do
   grep -q -- "^  $option " "$answer" || fail "tandor --help does not describe $option"
 done
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QSemaphore>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include "Shell/ContentViewModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Shell/ViewTabBarEdges.hpp"
+#include "Shell/WindowIcon.hpp"
 #include "Support/BackgroundPool.hpp"
 
 namespace tandor {
@@ -290,6 +292,13 @@ TEST(BackgroundPoolTest, WorkFillingThePoolDoesNotHoldUpDrawing) {
     EXPECT_TRUE(drawn);
     EXPECT_EQ(drawing.get().size(), QSize(2000, 1500));
     pool.waitForDone();
+}
+
+// What the display server receives at start: one square picture at each size
+// a desktop draws the window with, none larger.
+TEST(WindowIconTest, HoldsOnePictureAtEachSizeADesktopDraws) {
+    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    EXPECT_EQ(windowIcon().availableSizes(), sizes);
 }
 
 }  // namespace

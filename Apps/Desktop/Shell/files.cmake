@@ -7,6 +7,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/ContentView.cpp
   Shell/ContentViewModel.hpp
   Shell/ContentViewModel.cpp
+  Shell/DesktopAppearance.hpp
+  Shell/DesktopAppearance.cpp
   Shell/FollowedScan.hpp
   Shell/FollowedScan.cpp
   Shell/HomeScan.hpp
@@ -17,6 +19,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/ShellSettings.cpp
   Shell/ViewTabBarEdges.hpp
   Shell/ViewTabBarEdges.cpp
+  Shell/WindowIcon.hpp
+  Shell/WindowIcon.cpp
 )
 list(APPEND TANDOR_UI_QML
   Shell/CategoryBar.qml
