@@ -751,6 +751,10 @@
         <translation>Sviluppo</translation>
     </message>
     <message>
+        <source>Developer tools</source>
+        <translation>Strumenti per sviluppatori</translation>
+    </message>
+    <message>
         <source>Developer tools data</source>
         <translation>Dati degli strumenti per sviluppatori</translation>
     </message>
@@ -2455,10 +2459,6 @@
     <message>
         <source>Written on this computer by the on-device language model from the facts below. Nothing left your computer.</source>
         <translation>Scritto su questo computer dal modello linguistico locale in base ai fatti qui sotto. Nulla ha lasciato il tuo computer.</translation>
-    </message>
-    <message>
-        <source>Xcode and simulators</source>
-        <translation>Xcode e simulatori</translation>
     </message>
     <message>
         <source>Xcode archives</source>

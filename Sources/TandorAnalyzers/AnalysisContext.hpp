@@ -10,6 +10,15 @@
 
 namespace tandor {
 
+// An AppImage among the installed applications.
+struct InstalledAppImage {
+    std::string path;
+    // The name the list of installed applications gives it.
+    std::string name;
+    // The user made this copy the installed one: a desktop entry starts it.
+    bool startedByDesktopEntry = false;
+};
+
 // What every analysis is given besides the tree.
 struct AnalysisContext {
     // Every home-relative path of a rule is resolved through places. The Trash
@@ -34,6 +43,10 @@ struct AnalysisContext {
     Date now;
     // Names of the installed applications, read by the installer rule only.
     std::vector<std::string> installedApps;
+    // The AppImages among them, read by the installer rule only: an AppImage
+    // in its folders is the application itself unless another copy of it is
+    // installed elsewhere.
+    std::vector<InstalledAppImage> installedAppImages;
     // The packages dpkg lists as installed, read by the installer rule only.
     InstalledPackages installedPackages;
 };

@@ -124,7 +124,7 @@ void appendDownloadRules(std::vector<Rule>& rules) {
         "Installer files not touched for a month. Once installed, the app no longer needs them.",
         reinstallInstaller,
         Rule::FilesWithExtensions{
-            {"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm", "appimage"}, {"$DOWNLOAD"}, 30},
+            {"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm"}, {"$DOWNLOAD"}, 30},
         10 * megabytes);
 }
 

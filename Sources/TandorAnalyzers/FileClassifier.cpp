@@ -185,7 +185,9 @@ const std::unordered_map<std::string_view, FileKind>& extensionKinds() {
              {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers", "key", "txt",
               "rtf", "md", "csv", "epub", "odt", "ods"}},
             {FileKind::installers,
-             {"dmg", "pkg", "mpkg", "xip", "iso", "exe", "msi", "deb", "rpm", "appimage"}},
+             {"dmg", "pkg", "mpkg", "xip", "iso", "exe", "msi", "deb", "rpm"}},
+            // An AppImage is the program itself, run where it lies.
+            {FileKind::applications, {"appimage"}},
             {FileKind::archives, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "zst"}},
             {FileKind::diskImages,
              {"vmdk", "qcow2", "vdi", "vhd", "vhdx", "raw", "img", "sparseimage", "sparsebundle"}},

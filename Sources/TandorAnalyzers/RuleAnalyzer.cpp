@@ -239,11 +239,15 @@ class CandidateFinder {
         Items items;
         for (const auto& node : folders()) {
             for (const auto& child : node->children()) {
-                if (child->isDirectory() ||
-                    !extensions.contains(unicode::lowercased(paths::extension(child->name())))) {
+                if (child->isDirectory()) {
                     continue;
                 }
-                if (const auto installed = installedOwner(matcher, child->name())) {
+                const auto extension = unicode::lowercased(paths::extension(child->name()));
+                const auto installed = extension == "appimage" ? otherCopyOf(*child)
+                                       : extensions.contains(extension)
+                                           ? installedOwner(matcher, child->name())
+                                           : std::nullopt;
+                if (installed) {
                     items.push_back(itemOf(*child, *installed + " is installed"));
                 }
             }
@@ -324,6 +328,28 @@ class CandidateFinder {
             return std::string(*package);
         }
         return std::nullopt;
+    }
+
+    // The name of another installed copy of an AppImage: one that a desktop
+    // entry starts, or one outside the places of this rule, where downloads
+    // wait. None when a desktop entry starts this very copy: it is the one in use.
+    std::optional<std::string> otherCopyOf(const FileNode& appImage) const {
+        std::vector<std::string> names;
+        for (const auto& copy : context_.installedAppImages) {
+            const std::string path = FileNode::normalize(copy.path);
+            if (path == appImage.path()) {
+                if (copy.startedByDesktopEntry) {
+                    return std::nullopt;
+                }
+                continue;
+            }
+            const bool waitsHere = std::find(places_.begin(), places_.end(),
+                                             paths::deletingLastComponent(path)) != places_.end();
+            if (copy.startedByDesktopEntry || !waitsHere) {
+                names.push_back(copy.name);
+            }
+        }
+        return InstallerMatcher(names).installedApp(appImage.name());
     }
 
     const FileNodePtr& root_;

@@ -30,7 +30,7 @@ constexpr std::array<KindRow, allFileKinds.size()> rows{{
     {FileKind::fonts, "fonts", "Fonts", StorageCategory::other},
     {FileKind::buildFolders, "buildFolders", "Build folders", developer},
     {FileKind::codeProjects, "codeProjects", "Code projects", developer},
-    {FileKind::developerTools, "developerTools", "Xcode and simulators", developer},
+    {FileKind::developerTools, "developerTools", "Developer tools", developer},
     {FileKind::aiModels, "aiModels", "AI models", StorageCategory::aiModels},
     {FileKind::applications, "applications", "Applications", apps},
     {FileKind::appCaches, "appCaches", "App caches", caches},

@@ -52,8 +52,8 @@ TEST(BuiltInRulesTest, OnlyLargeFilesHasNoKindAndInstallerExtensionsAreLowercase
     for (const auto& rule : BuiltInRules::all()) {
         EXPECT_EQ(rule.kind().has_value(), rule.id() != "files.large") << rule.id();
         if (const auto* target = std::get_if<CleanupRule::FilesWithExtensions>(&rule.target())) {
-            EXPECT_EQ(target->extensions, (std::set<std::string>{"dmg", "pkg", "mpkg", "xip", "iso",
-                                                                 "deb", "rpm", "appimage"}));
+            EXPECT_EQ(target->extensions,
+                      (std::set<std::string>{"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm"}));
         }
     }
 }

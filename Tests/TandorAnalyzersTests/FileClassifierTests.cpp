@@ -242,7 +242,7 @@ TEST(FileClassifierTest, FileKindFromNameAlone) {
         {"Screencasts.webm", FileKind::videos},
         {"tool_1.0_amd64.deb", FileKind::installers},
         {"tool-1.0.x86_64.RPM", FileKind::installers},
-        {"Krita-5.2.2-x86_64.AppImage", FileKind::installers},
+        {"Krita-5.2.2-x86_64.AppImage", FileKind::applications},
         {"IMG_2.CR3", FileKind::rawPhotos},
         {"model.gguf", FileKind::aiModels},
         {"report.tar.gz", FileKind::archives},

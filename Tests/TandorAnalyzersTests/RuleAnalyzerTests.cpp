@@ -455,9 +455,6 @@ TEST(BuiltInRulesPlacesTest, RulesFindTheLinuxPlacesAndStillTheMacOnes) {
          "Downloads/tool-1.0.x86_64.rpm",
          {{"Downloads/tool-1.0.x86_64.rpm", 20 * MB}}},
         {"downloads.installers", "Downloads/Tool.dmg", {{"Downloads/Tool.dmg", 20 * MB}}},
-        {"downloads.installers",
-         "Scaricati/Krita-5.2.2-x86_64.AppImage",
-         {{"Scaricati/Krita-5.2.2-x86_64.AppImage", 121 * MB}}},
         {"messaging.appCaches",
          ".config/Slack/Service Worker/CacheStorage",
          {{".config/Slack/Service Worker/CacheStorage/blob", 60 * MB}}},
@@ -804,6 +801,59 @@ TEST(BuiltInRulesPlacesTest, DebOfAnInstalledPackageIsAnInstallerOfAnAppYouHave)
                 EXPECT_EQ(item.note, "bash is installed");
             }
         }
+    }
+}
+
+// An AppImage is the application itself: one waiting in Downloads goes only
+// as the installer of another copy installed elsewhere, however old it is.
+TEST(BuiltInRulesPlacesTest, AnAppImageInDownloadsGoesOnlyWhereAnotherCopyIsInstalled) {
+    struct Copy {
+        std::string path;
+        std::string name;
+        bool startedByDesktopEntry = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Copy> copies;
+        std::vector<std::string> expected;
+    };
+    const Copy downloaded{"Downloads/Obsidian-1.4.16.AppImage", "Obsidian"};
+    const std::vector<Case> cases{
+        {"alone", {downloaded}, {}},
+        {"a newer copy in Applications",
+         {downloaded, {"Applications/Obsidian-1.5.3.AppImage", "Obsidian"}},
+         {downloaded.path}},
+        {"another application in Applications",
+         {downloaded, {"Applications/Krita-5.2.2-x86_64.AppImage", "Krita"}},
+         {}},
+        {"two copies waiting in Downloads",
+         {downloaded, {"Downloads/Obsidian-1.5.3.AppImage", "Obsidian"}},
+         {}},
+        {"a copy that a desktop entry starts, on the Desktop",
+         {downloaded, {"Desktop/Obsidian.AppImage", "Obsidian", true}},
+         {downloaded.path}},
+        {"the downloaded copy is the one its desktop entry starts",
+         {{downloaded.path, "Obsidian", true},
+          {"Applications/Obsidian-1.5.3.AppImage", "Obsidian"}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PlacedFile> files;
+        AnalysisContext context(home, fixedNow(), {});
+        for (const auto& copy : c.copies) {
+            files.push_back({copy.path, 121 * MB});
+            context.installedApps.push_back(copy.name);
+            context.installedAppImages.push_back(
+                {home + "/" + copy.path, copy.name, copy.startedByDesktopEntry});
+        }
+        const auto suggestions =
+            RuleAnalyzer(BuiltInRules::all()).analyze(homeHolding(files, 400), context);
+        const auto* installers = find(suggestions, "installers.installedApps");
+        EXPECT_EQ(itemPaths(installers), c.expected) << c.name;
+        if (installers != nullptr) {
+            EXPECT_EQ(installers->items.front().note, "Obsidian is installed") << c.name;
+        }
+        EXPECT_EQ(find(suggestions, "downloads.installers"), nullptr) << c.name;
     }
 }
 

@@ -252,6 +252,19 @@ TEST_F(AssistantToolsTests, CategoriesGroupBytesByKind) {
     }
 }
 
+// The kind of ~/.cargo, ~/.nvm and the like is named for what it is here.
+TEST_F(AssistantToolsTests, CategoriesCallTheToolchainsDeveloperTools) {
+    makeFile(home / ".cargo/bin/cargo", 4'000'000);
+    const auto answer = assistant.categories(JSONValue::object({}));
+    std::vector<std::string> titles;
+    for (const auto& kind : *answer["kinds"]->arrayValue()) {
+        if (*kind["kind"] == JSONValue("developerTools")) {
+            titles.push_back(*kind["title"]->stringValue());
+        }
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Developer tools"});
+}
+
 TEST_F(AssistantToolsTests, SuggestionsFilterBySafetyAndCutTheirItems) {
     const auto all = assistant.suggestions(JSONValue::object({{"safety", 3}}));
     ASSERT_GE(count(all, "suggestions"), 2U);

@@ -339,6 +339,15 @@ TEST_F(BrowseStateTest, TheListShowsEveryChildLargestFirstWithItsShare) {
     EXPECT_EQ(list.title(), "Docs");
 }
 
+TEST(FolderList, ANameWithANewlineShowsItOnOneLine) {
+    BrowseState browse;
+    browse.setRoot(folderNode("/n", {fileNode("/n/line\nbreak.txt", 2), fileNode("/n/line", 1)}));
+    FolderListModel& list = *browse.folder();
+    EXPECT_EQ(list.data(list.index(0), FolderListModel::NameRole).toString(),
+              QString::fromUtf16(u"line\u21B5break.txt"));
+    EXPECT_EQ(list.data(list.index(1), FolderListModel::NameRole).toString(), "line");
+}
+
 TEST(FolderList, ChildrenOfZeroBytesAllHaveShareZero) {
     BrowseState browse;
     browse.setRoot(folderNode("/z", {fileNode("/z/a", 0), fileNode("/z/b", 0)}));

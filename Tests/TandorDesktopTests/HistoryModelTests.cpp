@@ -184,6 +184,15 @@ TEST_F(HistoryModelTest, EachRecordShowsWhatTheTrashHeldAtTheLastReload) {
     EXPECT_TRUE(model.restorableIDs(model.sessions().front()).empty());
 }
 
+TEST_F(HistoryModelTest, ANameWithANewlineShowsItOnOneLine) {
+    write({trashed("line\nbreak.txt", 1'000, someDay)});
+    model.reload();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(cell(model, 1, Role::NameRole), QString::fromUtf16(u"line\u21B5break.txt"));
+    EXPECT_THAT(cell(model, 1, Role::PathRole).toString().toStdString(),
+                EndsWith("/Documents/line\u21B5break.txt"));
+}
+
 TEST_F(HistoryModelTest, APutBackKeepsTheRowsAndANewCleanupMakesThemAgain) {
     const HistoryRecord first = trashed("first", 1'000, someDay);
     const HistoryRecord second = trashed("second", 2'000, someDay + 1s);

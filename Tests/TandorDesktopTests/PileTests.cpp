@@ -181,6 +181,14 @@ TEST_F(PileListTest, ShowsANameThatIsNotUtf8AndRemovesThatVeryEntry) {
     EXPECT_EQ(scanModel.pile()->entries().entries()[0].path, home / "caf\xC3\xA9");
 }
 
+TEST_F(PileListTest, NamesThatDifferInAControlAreTwoRowsOnOneLineEach) {
+    model.setPileModel(scanModel.pile());
+    addFile("line\nbreak.txt", 1);
+    addFile("line\rbreak.txt", 1);
+    EXPECT_EQ(names(), (QStringList{QString::fromUtf16(u"line\u21B5break.txt"),
+                                    QStringLiteral("line<U+000D>break.txt")}));
+}
+
 // Each pile change reaches the view as the rows that left, joined or changed;
 // only an order the rows cannot follow resets them.
 TEST(PileListRows, FollowAPileChangeRowByRow) {

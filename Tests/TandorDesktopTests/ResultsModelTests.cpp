@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QTest>
 
@@ -225,6 +226,40 @@ TEST(Categories, HeadersThenKindsAndTheLargestKindUntilOneIsChosen) {
     model.select(last);
     EXPECT_EQ(model.selectedRow(), last);
     EXPECT_EQ(model.detail()->kind(), cell(model, last, CategoryListModel::KindRole).toString());
+}
+
+// What a Linux home holds goes by names of its own in either language: the
+// toolchains are developer tools, and an AppImage is an application.
+TEST(Categories, ToolchainsAreDeveloperToolsAndAnAppImageIsAnApplication) {
+    const std::string home = "/home/u";
+    const auto root = folderNode(
+        home, {folderNode(home + "/.cargo", {fileNode(home + "/.cargo/cargo", 5000)}),
+               folderNode(home + "/Applications",
+                          {fileNode(home + "/Applications/Obsidian-1.5.3.AppImage", 9000)})});
+    const auto breakdown = StorageBreakdown::compute(root, FileClassifier(HomePlaces(home)), 3, 5);
+    struct Case {
+        const char* language;
+        QMap<QString, QString> titles;
+    };
+    const Case cases[] = {
+        {"en", {{"applications", "Applications"}, {"developerTools", "Developer tools"}}},
+        {"it",
+         {{"applications", "Applicazioni"}, {"developerTools", "Strumenti per sviluppatori"}}},
+    };
+    for (const auto& c : cases) {
+        ui::Texts::setLanguage(QString::fromUtf8(c.language));
+        CategoryListModel model;
+        model.setContent(breakdown, {}, {});
+        QMap<QString, QString> titles;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (!cell(model, row, CategoryListModel::IsHeaderRole).toBool()) {
+                titles.insert(cell(model, row, CategoryListModel::KindRole).toString(),
+                              cell(model, row, CategoryListModel::TitleRole).toString());
+            }
+        }
+        EXPECT_EQ(titles, c.titles) << c.language;
+    }
+    ui::Texts::setLanguage(QStringLiteral("en"));
 }
 
 TEST(Categories, AKindMissingFromANewScanLeavesTheDetailEmpty) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "TandorShared/DisplayText.hpp"
 #include "TandorShared/StringTemplates.hpp"
 #include "TandorShared/TextFormat.hpp"
 #include "TandorShared/Texts.hpp"
@@ -162,6 +163,31 @@ TEST(StringTemplates, WithoutTranslationsEveryTextIsShownUnchanged) {
     }
     EXPECT_EQ(templates.localized(QStringLiteral("Last opened 12 days ago")),
               QStringLiteral("Last opened 12 days ago"));
+}
+
+// A name is shown on one line and every character in it can be seen, so two
+// names that differ only in a control are two different rows.
+TEST(DisplayText, ControlsInANameShowAsSignsOfTheirOwn) {
+    struct Case {
+        std::string_view bytes;
+        const char16_t* shown;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"line\nbreak.txt", u"line\u21B5break.txt"},
+        {"line\rbreak.txt", u"line<U+000D>break.txt"},
+        {"tab\there", u"tab\u21E5here"},
+        {"nul\0byte"sv, u"nul<U+0000>byte"},
+        {"\x1B[31mred", u"<U+001B>[31mred"},
+        {"rub\x7Fout", u"rub<U+007F>out"},
+        {"next\xC2\x85line", u"next<U+0085>line"},
+        {"a\u2028b\u2029c", u"a<U+2028>b<U+2029>c"},
+        {"caf\u00E9 \u2014 notes.txt", u"caf\u00E9 \u2014 notes.txt"},
+        {"/home/ann/Docs/two\nlines/x", u"/home/ann/Docs/two\u21B5lines/x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::displayPath(c.bytes), QString::fromUtf16(c.shown)) << c.bytes;
+    }
 }
 
 TEST(Texts, ChoosesTheStoredLanguageElseTheSystemsElseEnglish) {

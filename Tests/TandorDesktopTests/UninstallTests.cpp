@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,31 @@ TEST(HomeScanInstalledApps, TheInstallerOfAnInstalledAppImageIsSuggested) {
         ASSERT_NE(installers, outcome.suggestions.end()) << kept;
         ASSERT_EQ(installers->items.size(), 1u) << kept;
         EXPECT_EQ(installers->items.front().path, home / "Downloads/Editor-1.2.4.dmg");
+    }
+}
+
+// An AppImage in Downloads, however old, is the application itself until the
+// Apps pane lists another copy of it elsewhere.
+TEST(HomeScanInstalledApps, AnAppImageInDownloadsGoesOnlyWithAnotherCopyInApplications) {
+    for (const bool anotherCopy : {false, true}) {
+        const testing::FixtureHome home;
+        const std::string downloaded = home / "Downloads/Editor-1.2.3-x86_64.AppImage";
+        testing::writeAppImage(downloaded, true, 11'000'000);
+        std::filesystem::last_write_time(
+            downloaded, std::filesystem::file_time_type::clock::now() - std::chrono::days(90));
+        if (anotherCopy) {
+            testing::writeAppImage(home / "Applications/Editor-1.4.0-x86_64.AppImage");
+        }
+        std::map<std::string, std::vector<std::string>> offered;
+        for (const auto& suggestion : HomeScan::run(home.path(), {}, {}).suggestions) {
+            for (const auto& item : suggestion.items) {
+                offered[suggestion.id].push_back(item.path);
+            }
+        }
+        using Paths = std::vector<std::string>;
+        EXPECT_EQ(offered["installers.installedApps"], anotherCopy ? Paths{downloaded} : Paths{})
+            << anotherCopy;
+        EXPECT_EQ(offered["downloads.installers"], Paths{}) << anotherCopy;
     }
 }
 

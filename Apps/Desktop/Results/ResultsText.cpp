@@ -20,6 +20,10 @@ QString engineText(std::string_view english) {
     return ui::Texts::localized(ui::fromEngine(english));
 }
 
+QString noteText(std::string_view english) {
+    return ui::Texts::localized(ui::withVisibleControls(ui::fromEngine(english)));
+}
+
 QString uiText(const char* key, const QVariantList& args) {
     return ui::Texts::tr(QString::fromUtf8(key), args);
 }

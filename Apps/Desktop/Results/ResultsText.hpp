@@ -16,6 +16,9 @@ QString bytesText(std::int64_t bytes);
 // An English text an engine built at run time, in the current language
 // (a direct translation, else a translated template, else unchanged).
 QString engineText(std::string_view english);
+// The note of an item, which may quote a file name, as engineText shows it
+// with its controls visible.
+QString noteText(std::string_view english);
 // A fixed key of this program's own, translated and filled in.
 QString uiText(const char* key, const QVariantList& args = {});
 

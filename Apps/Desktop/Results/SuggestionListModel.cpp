@@ -8,6 +8,7 @@ namespace tandor {
 
 using results::bytesText;
 using results::engineText;
+using results::noteText;
 using results::uiText;
 
 SuggestionListModel::SuggestionListModel(QObject* parent) : QAbstractListModel(parent) {
@@ -132,7 +133,7 @@ QVariant SuggestionListModel::data(const QModelIndex& index, int role) const {
                 items.append(QVariantMap{
                     {QStringLiteral("sizeText"), bytesText(item.bytes)},
                     {QStringLiteral("path"), results::displayPath(item.path)},
-                    {QStringLiteral("note"), item.note ? engineText(*item.note) : QString()},
+                    {QStringLiteral("note"), item.note ? noteText(*item.note) : QString()},
                     {QStringLiteral("inPile"), pile_.contains(item.path)}});
             }
             return items;

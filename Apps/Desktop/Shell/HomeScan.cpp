@@ -29,12 +29,17 @@ void stopIfAsked(const std::stop_token& stop, const std::string& home) {
     }
 }
 
-std::vector<std::string> installedAppNames(const HomePlaces& places, const FileNodePtr& tree) {
-    std::vector<std::string> names;
-    for (const auto& app : InstalledApps::list(InstalledApps::defaultPlaces(places, tree))) {
-        names.push_back(app.name);
+// Hands the installer rule the applications installed for the user, as the
+// Apps pane lists them.
+void addInstalledApps(AnalysisContext& context, const FileNodePtr& tree) {
+    for (const auto& app :
+         InstalledApps::list(InstalledApps::defaultPlaces(context.places, tree))) {
+        context.installedApps.push_back(app.name);
+        if (app.kind == AppBundle::Kind::appImage) {
+            context.installedAppImages.push_back(
+                {app.path, app.name, app.desktopEntry.has_value()});
+        }
     }
-    return names;
 }
 
 }  // namespace
@@ -52,9 +57,9 @@ Outcome run(const std::string& home, const std::function<void(const ScanProgress
 
     const std::string normalizedHome = FileNode::normalize(home);
     HomePlaces places = HomePlaces::read(normalizedHome);
-    const AnalysisContext context(places, std::chrono::system_clock::now(),
-                                  installedAppNames(places, scanned.root),
-                                  InstalledPackageQuery().run());
+    AnalysisContext context(places, std::chrono::system_clock::now(), {},
+                            InstalledPackageQuery().run());
+    addInstalledApps(context, scanned.root);
     std::vector<Suggestion> suggestions =
         RuleAnalyzer(BuiltInRules::all()).analyze(scanned.root, context);
     stopIfAsked(stop, home);

@@ -67,7 +67,7 @@ void InstalledAppList::publish(std::vector<AppBundle> apps) {
     iconSources_.clear();
     iconSources_.reserve(apps_.size());
     for (const auto& app : apps_) {
-        names_.push_back(ui::fromEngine(app.name));
+        names_.push_back(ui::displayName(app.name));
         iconSources_.push_back(AppIconProvider::sourceFor(app));
     }
     loading_ = false;

@@ -108,7 +108,7 @@ void UninstallDetailModel::buildPlan() {
 
 QString UninstallDetailModel::name() const {
     const AppBundle* shown = app();
-    return shown ? ui::fromEngine(shown->name) : QString();
+    return shown ? ui::displayName(shown->name) : QString();
 }
 
 QString UninstallDetailModel::iconSource() const {
