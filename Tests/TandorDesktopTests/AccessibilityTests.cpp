@@ -501,6 +501,20 @@ class AccessibleWindow : public testing::MainWindowFixture {
             .toStdString();
     }
 
+    // A suggestion, rows, and a deck: a control on each screen, shown from
+    // Suggestions in the active window. Call it under ASSERT_NO_FATAL_FAILURE.
+    void scanAHomeWithAControlOnEachScreen() {
+        testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
+        for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+            testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
+        }
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        showTab("Suggestions");
+    }
+
     DuplicatesModel duplicates{model};
 };
 
@@ -604,16 +618,7 @@ QString toldFocused(QObject* object) {
 }
 
 TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPanelReadOnTheWay) {
-    // A suggestion, rows, and a deck: a control on each screen.
-    testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
-    for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
-        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
-    }
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    showTab("Suggestions");
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     // From inside each screen on to the next, as far as Swipe.
     QQuickItem* content = first("content");
     first("tab:History")->forceActiveFocus(Qt::TabFocusReason);
@@ -641,15 +646,7 @@ TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPane
 // name as the focus goes into it: the screen area named by the tab, or the
 // tab itself, is among what a screen reader is told.
 TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
-    testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
-    for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
-        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
-    }
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    showTab("Suggestions");
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     first("tab:Suggestions")->forceActiveFocus(Qt::TabFocusReason);
     QStringList told;
     const QMetaObject::Connection following =
