@@ -9,6 +9,8 @@ Column {
     id: disclosure
 
     property string title
+    // Read after the title: which group it is, where several share one title.
+    property string about
     property bool expanded: false
     property alias label: labelRow.data
     default property alias content: body.data
@@ -48,12 +50,14 @@ Column {
         implicitHeight: Math.max(chevron.implicitHeight, titleText.implicitHeight,
                                  labelRow.implicitHeight) + 6
         focusPolicy: Qt.TabFocus
-        // A group without a title is named by what its label row shows.
-        Accessible.name: disclosure.title !== "" ? Texts.tr(disclosure.title)
-                                                : disclosure.shownText(labelRow)
-        // Read out as pressed while open.
-        checkable: true
-        checked: disclosure.expanded
+        // A group without a title is named by what its label row shows. An
+        // expander, not a switch: the name says whether it is open, which
+        // Qt 6.4 cannot say by the expanded state.
+        Accessible.name: [disclosure.title !== "" ? Texts.tr(disclosure.title)
+                                                  : disclosure.shownText(labelRow),
+                          disclosure.about,
+                          disclosure.expanded ? Texts.tr("expanded") : Texts.tr("collapsed")]
+                         .filter(part => part !== "").join(", ")
         Accessible.onPressAction: clicked()
         onClicked: {
             disclosure.expanded = !disclosure.expanded;

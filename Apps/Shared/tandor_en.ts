@@ -81,10 +81,24 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld copies, %@</source>
+        <translation>
+            <numerusform>%lld copy, %@</numerusform>
+            <numerusform>%lld copies, %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld groups · %@ in extra copies</source>
         <translation>
             <numerusform>%lld group · %@ in extra copies</numerusform>
             <numerusform>%lld groups · %@ in extra copies</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items, %@</source>
+        <translation>
+            <numerusform>%lld item, %@</numerusform>
+            <numerusform>%lld items, %@</numerusform>
         </translation>
     </message>
     <message numerus="yes">

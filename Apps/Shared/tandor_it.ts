@@ -60,6 +60,10 @@
         <translation>%@ · %lld file</translation>
     </message>
     <message>
+        <source>%@, %@, off the pile</source>
+        <translation>%@, %@, fuori dalla pila</translation>
+    </message>
+    <message>
         <source>%@, %@, on the pile</source>
         <translation>%@, %@, nella pila</translation>
     </message>
@@ -97,6 +101,13 @@
     <message>
         <source>%lld copies of %@ · %@</source>
         <translation>%1$lld copie da %2$@ · %3$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld copies, %@</source>
+        <translation>
+            <numerusform>%lld copia, %@</numerusform>
+            <numerusform>%lld copie, %@</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%lld could not be moved and stay in the pile.</source>
@@ -187,6 +198,13 @@
         <translation>
             <numerusform>%lld elemento · %@</numerusform>
             <numerusform>%lld elementi · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items, %@</source>
+        <translation>
+            <numerusform>%lld elemento, %@</numerusform>
+            <numerusform>%lld elementi, %@</numerusform>
         </translation>
     </message>
     <message>
@@ -2117,6 +2135,10 @@
         <translation>Toglila dalla pila</translation>
     </message>
     <message>
+        <source>Take them back out</source>
+        <translation>Toglile dalla pila</translation>
+    </message>
+    <message>
         <source>Tandor Tutorial</source>
         <translation>Tutorial di Tandor</translation>
     </message>
@@ -2553,8 +2575,16 @@
         <translation>cartelle di build di progetti inattivi</translation>
     </message>
     <message>
+        <source>collapsed</source>
+        <translation>compresso</translation>
+    </message>
+    <message>
         <source>elapsed</source>
         <translation>trascorsi</translation>
+    </message>
+    <message>
+        <source>expanded</source>
+        <translation>espanso</translation>
     </message>
     <message>
         <source>files</source>

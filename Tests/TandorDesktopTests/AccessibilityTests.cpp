@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 
+#include "Duplicates/DuplicatesModel.hpp"
 #include "EveryScreen.hpp"
 #include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
@@ -462,6 +463,7 @@ class AccessibleWindow : public testing::MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         QSettings().setValue("didFinishOnboarding", true);
+        DuplicatesModel::prepare(engine, &duplicates);
         ASSERT_NO_FATAL_FAILURE(loadWindow());
         setAccessibilityActive(true);
     }
@@ -488,6 +490,22 @@ class AccessibleWindow : public testing::MainWindowFixture {
             .toString()
             .toStdString();
     }
+
+    // A suggestion, rows, and a deck: a control on each screen, shown from
+    // Suggestions in the active window. Call it under ASSERT_NO_FATAL_FAILURE.
+    void scanAHomeWithAControlOnEachScreen() {
+        testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
+        for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+            testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
+        }
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        showTab("Suggestions");
+    }
+
+    DuplicatesModel duplicates{model};
 };
 
 TEST_F(AccessibleWindow, TheTabsArePageTabsOfAListAndAPressSelectsOne) {
@@ -590,16 +608,7 @@ QString toldFocused(QObject* object) {
 }
 
 TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPanelReadOnTheWay) {
-    // A suggestion, rows, and a deck: a control on each screen.
-    testing::writeAgedFile(home / "Library/Caches/com.example.app/blob", 60'000'000, 0);
-    for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
-        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 60);
-    }
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    showTab("Suggestions");
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     // From inside each screen on to the next, as far as Swipe.
     QQuickItem* content = first("content");
     first("tab:History")->forceActiveFocus(Qt::TabFocusReason);
@@ -621,6 +630,47 @@ TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPane
         told.filter(QRegularExpression(QStringLiteral("^(Pane|Grouping) \\S+ \"\"")));
     EXPECT_TRUE(panels.isEmpty()) << told.join(QStringLiteral("\n")).toStdString();
     EXPECT_GE(told.size(), 3) << told.join(QStringLiteral("\n")).toStdString();
+}
+
+// Every screen, reached by Ctrl+PgDn or by Return or Space on its tab, says its
+// name as the focus goes into it: the screen area named by the tab, or the
+// tab itself, is among what a screen reader is told.
+TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+    first("tab:Suggestions")->forceActiveFocus(Qt::TabFocusReason);
+    QStringList told;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
+                         [&] { told.append(toldFocused(window->activeFocusItem())); });
+    const auto saysName = [&](const std::string& title) {
+        const QString name = QString::fromStdString(title);
+        return !told.filter(QRegularExpression(QStringLiteral("^(Pane|PageTab) \\S+ \"%1\"")
+                                                   .arg(QRegularExpression::escape(name))))
+                    .isEmpty();
+    };
+    // From the tab strip, then from within each screen.
+    for (int step = 0; step < 8; ++step) {
+        told.clear();
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        EXPECT_TRUE(saysName(tab())) << tab() << "\n"
+                                     << told.join(QStringLiteral("\n")).toStdString();
+    }
+    for (const char* title : {"History", "Categories"}) {
+        // Each key on a tab other than the one shown.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            showTab(key == Qt::Key_Return ? "Browse" : "Swipe");
+            first((std::string("tab:") + title).c_str())->forceActiveFocus(Qt::TabFocusReason);
+            told.clear();
+            QTest::keyClick(window, key);
+            ASSERT_TRUE(testing::backgroundWorkDone(window));
+            EXPECT_EQ(tab(), title);
+            EXPECT_TRUE(first("content")->isAncestorOf(window->activeFocusItem())) << key;
+            EXPECT_TRUE(saysName(title)) << title << " " << key << "\n"
+                                         << told.join(QStringLiteral("\n")).toStdString();
+        }
+    }
+    QObject::disconnect(following);
 }
 
 }  // namespace

@@ -320,6 +320,64 @@ TEST_F(DuplicatesTabTest, TabGoesFromAGroupsHeaderToItsAddCopiesAndBack) {
     EXPECT_EQ(window->activeFocusItem(), header);
 }
 
+// What a screen reader reads as the focus moves: the focused item's name.
+QString focusedName(QQuickWindow* window) {
+    QQuickItem* focused = window->activeFocusItem();
+    QAccessibleInterface* node =
+        focused == nullptr ? nullptr : QAccessible::queryAccessibleInterface(focused);
+    return node == nullptr ? QString() : node->text(QAccessible::Name);
+}
+
+// A second Space must not act on a group the user did not hear about: the
+// focus stays in the group, which says what went on or off the pile, by its
+// button, a copy's button or Undo.
+TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChanged) {
+    loadAndFind();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* group = first("duplicateGroupRow");
+    QQuickItem* addCopies = first("addCopies");
+    ASSERT_NE(addCopies, nullptr);
+    const auto inGroup = [&] { return group->isAncestorOf(window->activeFocusItem()); };
+    const auto read = [&] { return focusedName(window).toStdString(); };
+
+    addCopies->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
+    EXPECT_TRUE(inGroup());
+    EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 2 copies, "));
+    EXPECT_THAT(read(), ::testing::EndsWith(", on the pile"));
+    EXPECT_EQ(addCopies->property("text").toString(), "Take them back out");
+
+    QTest::keyClick(window, Qt::Key_Backtab);
+    EXPECT_EQ(window->activeFocusItem(), addCopies);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(inGroup());
+    EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
+
+    // One copy by its own button, then Undo.
+    QTest::keyClick(window, Qt::Key_Backtab);
+    QTest::keyClick(window, Qt::Key_Backtab);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
+    QQuickItem* copyButton = shown("togglePile").value(0);
+    ASSERT_NE(copyButton, nullptr);
+    copyButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(inGroup());
+    EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
+    EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
+}
+
 // A commit made while another tab is shown: the moved copies are gone when
 // the Duplicates tab comes back, and a new scan marks the results stale.
 TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
@@ -327,7 +385,7 @@ TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
     click(withText("Add all extra copies to pile"));
     settle();
     EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
-    EXPECT_NE(withText("In pile"), nullptr);
+    EXPECT_NE(withText("Take them back out"), nullptr);
 
     showTab("Suggestions");
     scanModel.pile()->commit();

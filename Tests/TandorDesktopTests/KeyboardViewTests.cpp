@@ -231,6 +231,35 @@ TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
 }
 
+// The language box says its value, and its open list the entry the arrows
+// reach; Escape leaves the choice as it was.
+TEST_F(KeyboardTest, TheLanguageBoxSaysItsValueAndItsListSpeaks) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    ASSERT_NE(settingsWindow, nullptr);
+    settingsWindow->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+    const auto read = [&] {
+        QQuickItem* item = settingsWindow->activeFocusItem();
+        QAccessibleInterface* node =
+            item == nullptr ? nullptr : QAccessible::queryAccessibleInterface(item);
+        return node == nullptr ? std::string() : node->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(read(), "Language, System language");
+
+    QTest::keyClick(settingsWindow, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == "System language"; }, 5000)) << read();
+    QTest::keyClick(settingsWindow, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == "English"; }, 5000)) << read();
+    QTest::keyClick(settingsWindow, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read() == "Language, System language"; }, 5000))
+        << read();
+    EXPECT_TRUE(settingsWindow->isVisible());
+    QTest::keyClick(settingsWindow, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+}
+
 TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     auto* settingsItem = window->findChild<QQuickItem*>(QStringLiteral("settingsMenuItem"));
@@ -259,19 +288,22 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     EXPECT_EQ(quit.count(), 1);
 }
 
-TEST_F(KeyboardTest, ReturnOpensTheHelpAndLanguageMenuAtItsFirstItem) {
+TEST_F(KeyboardTest, ReturnAndSpaceOpenTheHelpAndLanguageMenuAtItsFirstItem) {
     ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(tabTo("helpAndLanguageButton"));
-    press(Qt::Key_Return);
-    QObject* menu = openedPopup("helpMenu");
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Help and language"));
-    EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
-    // Its first item holds the focus, read with the menu's title.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == "Tandor Tutorial"; }, 5000))
-        << focusedStop();
-    EXPECT_EQ(aroundFocus(QAccessible::List), "Help and language");
-    press(Qt::Key_Escape);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        ASSERT_TRUE(tabTo("helpAndLanguageButton"));
+        press(key);
+        QObject* menu = openedPopup("helpMenu");
+        ASSERT_NE(menu, nullptr) << key;
+        EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Help and language"));
+        EXPECT_EQ(menu->property("currentIndex").toInt(), 0) << key;
+        // Its first item holds the focus, read with the menu's title.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == "Tandor Tutorial"; }, 5000))
+            << focusedStop();
+        EXPECT_EQ(aroundFocus(QAccessible::List), "Help and language");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    }
 }
 
 // A search that finds nothing says so where the focus lands.
@@ -410,6 +442,10 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
         press(key, modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000))
             << key;
+        // Read as it opens: its first item, in a list named by the row.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == "showInTrash"; }, 5000))
+            << focusedStop();
+        EXPECT_EQ(aroundFocus(QAccessible::List), "com.example.app");
         press(Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
     }

@@ -362,6 +362,35 @@ TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
     }));
 }
 
+// Space on "Add to pile" greys the button out: the focus stays in the app's
+// detail, on the words that say what went onto the pile, never on the
+// toolbar or the panel around.
+TEST_F(AppsPaneTest, AddToPileByKeysKeepsTheFocusInTheAppAndReadsWhatWentOn) {
+    ASSERT_NO_FATAL_FAILURE(openPane());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    first("appSearchField")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* button = first("uninstallAddButton");
+            return button != nullptr && button->isEnabled();
+        },
+        5000));
+    first("uninstallAddButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(model.pile()->count(), 3);
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(first("appDetail")->isAncestorOf(focused));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focused);
+    ASSERT_NE(read, nullptr);
+    EXPECT_THAT(read->text(QAccessible::Name).toStdString(),
+                ::testing::MatchesRegex("Editor, 3 items, .*, on the pile"));
+}
+
 // The scan hands the installers rule the AppImages' names with the bundles',
 // those of the Applications folder and those the scan found elsewhere.
 TEST(HomeScanInstalledApps, TheInstallerOfAnInstalledAppImageIsSuggested) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -149,6 +150,16 @@ std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, S
         }
     });
     return additions.refusalWhenNoneAdded();
+}
+
+void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan) {
+    std::unordered_set<std::string> leaving;
+    for (const auto& copy : group.extraCopies()) {
+        if (ownEntries.contains(copy.path)) {
+            leaving.insert(copy.path);
+        }
+    }
+    scan.pile()->change([&](ReviewPile& pile) { pile.removeAll(leaving); });
 }
 
 std::optional<QString> keepRefusal(const std::string& path, const ScanModel& scan) {

@@ -36,6 +36,9 @@ std::optional<QString> toggle(const SimilarPhoto& photo, const SimilarPhotoGroup
 // the first refusal when nothing could be added because of one.
 std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups, ScanModel& scan);
 std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan);
+// Takes the group's extra copies that have their own pile entries
+// (ownEntries) off the pile, as one change of the pile.
+void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan);
 // Why the file at path cannot become the one that stays: a folder on the pile
 // holds it, so it would leave with that folder whatever is kept.
 std::optional<QString> keepRefusal(const std::string& path, const ScanModel& scan);

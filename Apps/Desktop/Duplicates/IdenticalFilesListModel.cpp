@@ -68,6 +68,7 @@ QVariantList IdenticalFilesListModel::files(const DuplicateGroup& group) const {
         const bool shared = file.clone.has_value() && file.reclaimableBytes() < file.allocatedSize;
         list.append(QVariantMap{
             {QStringLiteral("path"), ui::displayPath(file.path)},
+            {QStringLiteral("bytes"), static_cast<double>(file.reclaimableBytes())},
             {QStringLiteral("isKeeper"), file.path == group.keeperPath()},
             {QStringLiteral("sizeText"), DuplicatesText::bytes(file.reclaimableBytes())},
             {QStringLiteral("sizeHelp"), sizeHelp(shared)},
@@ -145,6 +146,12 @@ QString IdenticalFilesListModel::addCopies(int row) {
 
 void IdenticalFilesListModel::addAll() {
     DuplicatePile::addExtraCopies(groupsOf(model_), model_.scan());
+}
+
+void IdenticalFilesListModel::takeCopiesOut(int row) {
+    if (const DuplicateGroup* group = groupAt(row)) {
+        DuplicatePile::takeExtraCopiesOut(*group, pile_, model_.scan());
+    }
 }
 
 QString IdenticalFilesListModel::toggle(int row, int file) {

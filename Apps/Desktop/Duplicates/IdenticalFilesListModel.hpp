@@ -66,6 +66,8 @@ class IdenticalFilesListModel : public QAbstractListModel {
     // go, or "".
     Q_INVOKABLE QString addCopies(int row);
     Q_INVOKABLE void addAll();
+    // Takes the extra copies of the row's group that are on the pile off it.
+    Q_INVOKABLE void takeCopiesOut(int row);
     // Takes the copy off the pile when it has its own entry, else hands it to
     // the pile; returns the refusal to show, or "" .
     Q_INVOKABLE QString toggle(int row, int file);

@@ -309,10 +309,10 @@ Item {
                             // right click does.
                             activeFocusOnTab: true
                             Accessible.focusable: true
-                            Keys.onMenuPressed: rowMenu.popup(row, 0, row.height)
+                            Keys.onMenuPressed: rowMenu.openByKeys()
                             Keys.onPressed: event => {
                                 if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                                    rowMenu.popup(row, 0, row.height)
+                                    rowMenu.openByKeys()
                                     event.accepted = true
                                 }
                             }
@@ -327,9 +327,15 @@ Item {
                                 visible: hover.hovered
                                 delay: 600
                             }
-                            Menu {
+                            TitledMenu {
                                 id: rowMenu
                                 objectName: "historyRowMenu"
+                                title: entry.name
+
+                                function openByKeys() {
+                                    popup(row, 0, row.height)
+                                    focusFirstItem()
+                                }
                                 MenuItem {
                                     objectName: "showInTrash"
                                     text: Texts.tr("Show in Trash")

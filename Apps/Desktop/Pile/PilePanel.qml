@@ -61,9 +61,11 @@ Item {
             model: pile
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // A Tab stop even while empty, from which Tab reaches the tip.
+            // A Tab stop even while empty. Tab reaches the tip from here while
+            // it is empty, else from the last row's button: never between a
+            // row and its button.
             activeFocusOnTab: true
-            KeyNavigation.tab: tipPopup.visible ? tipPopup.closeButton : null
+            KeyNavigation.tab: tipPopup.visible && pile.isEmpty ? tipPopup.closeButton : null
             Accessible.role: Accessible.List
             Accessible.name: pile.summary
             delegate: ItemDelegate {
@@ -124,6 +126,8 @@ Item {
                     ToolButton {
                         text: "⊗"
                         hoverEnabled: true
+                        KeyNavigation.tab: tipPopup.visible && row.index === entries.count - 1
+                                           ? tipPopup.closeButton : null
                         Accessible.name: Texts.tr("Take it back out")
                         Accessible.description: row.name
                         Accessible.onPressAction: clicked()

@@ -21,6 +21,21 @@ Popup {
     readonly property alias closeButton: closeButton
     property Item tabFrom: target
 
+    // The first stop past item and all it holds (the rows of a list).
+    function stopAfter(item) {
+        let next = item.nextItemInFocusChain(true)
+        while (next !== null && next !== item && popup.holds(item, next))
+            next = next.nextItemInFocusChain(true)
+        return next
+    }
+    function holds(item, inner) {
+        for (let level = inner; level !== null; level = level.parent) {
+            if (level === item)
+                return true
+        }
+        return false
+    }
+
     property bool placeAbove: false
     // When set, the tip stays within this item's width (the panel it
     // explains), its arrow still at the control.
@@ -126,7 +141,7 @@ Popup {
             Layout.alignment: Qt.AlignTop
             text: "✕"
             Keys.onTabPressed: {
-                const next = popup.tabFrom.nextItemInFocusChain(true)
+                const next = popup.stopAfter(popup.tabFrom)
                 if (next)
                     next.forceActiveFocus(Qt.TabFocusReason)
             }

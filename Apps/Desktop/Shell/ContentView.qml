@@ -81,16 +81,24 @@ Item {
     }
 
     // The next and previous tab from anywhere in the window, wrapping round.
-    // Focus that went with the page it replaced, or that rests outside the
-    // pages (on the pile's message, say), goes to the new page's first
-    // control, or to its tab when it has none, so that a screen reader says
-    // where the keys are; focus the new page placed itself stays.
     function showTabBeside(step) {
-        viewModel.showTabBeside(step)
+        enterTab(() => viewModel.showTabBeside(step))
+    }
+    // Shows a tab chosen by keys. Focus that went with the page it replaced,
+    // or that rests outside the pages (on a tab, on the pile's message, say),
+    // goes to the new page's first control, or to its tab when it has none,
+    // so that a screen reader says where the keys are; focus the new page
+    // placed itself stays.
+    function enterTab(show) {
+        show()
         const focused = contentView.Window.activeFocusItem
         if (contentView.focusRing === null
                 || (focused !== null && focused.activeFocusOnTab && contentView.inContent(focused)))
             return
+        // On the way in, the screen area named by the tab: a screen reader
+        // says which screen it is, as when a new screen replaces the focused one.
+        if (focused === null || !contentView.inContent(focused))
+            content.forceActiveFocus(Qt.OtherFocusReason)
         if (!contentView.focusRing.focusFirstIn(content.item))
             contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
     }
@@ -193,13 +201,14 @@ Item {
                 ToolTip.text: Texts.tr("Tutorial and language")
                 ToolTip.delay: 600
                 onClicked: helpMenu.open()
-                // Return opens the menu as Space does, with its first item
-                // current, so that a screen reader reads where it is.
+                // From the keys the menu opens with its first item current,
+                // so that a screen reader reads where it is.
                 Keys.onReturnPressed: openByKeys()
                 Keys.onEnterPressed: openByKeys()
+                Keys.onSpacePressed: openByKeys()
                 function openByKeys() {
                     helpMenu.open()
-                    helpMenu.currentIndex = 0
+                    helpMenu.focusFirstItem()
                 }
 
                 TitledMenu {
@@ -262,6 +271,7 @@ Item {
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
                     onStepped: step => viewModel.showTabBeside(step)
+                    onEntered: title => contentView.enterTab(() => viewModel.tab = title)
                 }
 
                 SummaryHeader {

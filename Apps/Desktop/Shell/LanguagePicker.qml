@@ -27,7 +27,9 @@ RowLayout {
             index === 0 ? Texts.tr(language.title) : language.title)
         currentIndex: ShellSettings.languages.findIndex(
             language => language.code === ShellSettings.language)
-        Accessible.name: Texts.tr("Language")
+        // The value in the name: a screen reader reads a combo box's name
+        // only, as the face is kept out of its view.
+        Accessible.name: Texts.tr("Language") + ", " + displayText
         // The first control of the Settings window, where its focus starts.
         focus: true
         // A plain face: the style's read-only field in it makes a screen
@@ -41,6 +43,34 @@ RowLayout {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             Accessible.ignored: true
+        }
+
+        // The open list's highlighted entry holds the focus, so that a
+        // screen reader reads each entry the arrows reach; the keys still
+        // work the box.
+        delegate: MenuItem {
+            required property int index
+            required property string modelData
+
+            width: ListView.view.width
+            text: modelData
+            Accessible.name: text
+            font.weight: choice.currentIndex === index ? Font.DemiBold : Font.Normal
+            highlighted: choice.highlightedIndex === index
+            hoverEnabled: choice.hoverEnabled
+            Keys.forwardTo: [choice]
+            onHighlightedChanged: {
+                if (highlighted && choice.popup.opened)
+                    forceActiveFocus()
+            }
+        }
+        Connections {
+            target: choice.popup
+            function onOpened() {
+                const entry = choice.popup.contentItem.itemAtIndex(choice.highlightedIndex)
+                if (entry !== null)
+                    entry.forceActiveFocus()
+            }
         }
 
         onActivated: index => {

@@ -23,6 +23,9 @@ Item {
     // Asks the owner to select the tab `step` places along (the arrow keys of
     // a focused tab); focus follows the selection.
     signal stepped(int step)
+    // Asks the owner to show the tab with this title and take the keys into
+    // its screen (Return or Space on a focused tab).
+    signal entered(string title)
 
     readonly property alias contentX: strip.contentX
     // The row with symbols would not fit: titles only, closer together.
@@ -211,6 +214,10 @@ Item {
                     }
                     Keys.onLeftPressed: bar.step(-1)
                     Keys.onRightPressed: bar.step(1)
+                    // Before the button's own Space, which would only click.
+                    Keys.onReturnPressed: bar.entered(title)
+                    Keys.onEnterPressed: bar.entered(title)
+                    Keys.onSpacePressed: bar.entered(title)
                 }
             }
         }

@@ -10,6 +10,8 @@ import Tandor.Shared
 Item {
     id: view
 
+    objectName: "appDetail"
+
     property alias scanModel: detail.scanModel
     property alias apps: detail.apps
     property alias appIndex: detail.appIndex
@@ -227,13 +229,21 @@ Item {
                     primary: true
                     text: detail.buttonText
                     enabled: detail.canAdd
-                    onClicked: detail.addToPile()
+                    onClicked: addedLine.say(detail.addToPile())
                 }
                 HoverHandler { id: addHover }
                 ToolTip.visible: addHover.hovered
                 ToolTip.text: Texts.tr("The app and the selected files go to the pile. Nothing moves until you confirm.")
                 ToolTip.delay: 600
             }
+        }
+        // Says that the app went onto the pile, in place of the button that
+        // greys out, so that the focus stays in the app's detail.
+        SpokenLine {
+            id: addedLine
+            objectName: "uninstallAddedLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
         }
         Text {
             objectName: "uninstallCount"

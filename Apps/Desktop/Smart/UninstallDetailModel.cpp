@@ -186,11 +186,17 @@ void UninstallDetailModel::refreshFooter() {
     emit footerChanged();
 }
 
-void UninstallDetailModel::addToPile() {
+QString UninstallDetailModel::addToPile() {
     refreshFooter();
-    if (footer_.canAdd && scanModel_) {
-        scanModel_->pile()->addSuggestion(*footer_.suggestion);
+    if (!footer_.canAdd || !scanModel_) {
+        return {};
     }
+    const Suggestion suggestion = *footer_.suggestion;
+    scanModel_->pile()->addSuggestion(suggestion);
+    return Texts::tr(QStringLiteral("%@, %@, on the pile"),
+                     {name(), Texts::tr(QStringLiteral("%lld items, %@"),
+                                        {QVariant(qlonglong(suggestion.items.size())),
+                                         bytesText(suggestion.totalBytes())})});
 }
 
 QString UninstallDetailModel::noteKind() const {

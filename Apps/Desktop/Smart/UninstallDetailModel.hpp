@@ -75,8 +75,10 @@ class UninstallDetailModel : public QObject {
 
     // Turns the leftover of this row on or off.
     Q_INVOKABLE void setChosen(int row, bool chosen);
-    // Puts the application with the chosen leftovers on the pile.
-    Q_INVOKABLE void addToPile();
+    // Puts the application with the chosen leftovers on the pile, and says
+    // so for a screen reader ("<name>, <n> items, <size>, on the pile"); ""
+    // when nothing went on.
+    Q_INVOKABLE QString addToPile();
     // Reads the pile and the running applications again.
     Q_INVOKABLE void refreshFooter();
 

@@ -281,6 +281,7 @@ Item {
                             Layout.fillWidth: true
                             visible: rowPanel.modelData.paths.length > 0
                             title: "Where"  // text key
+                            about: rowPanel.modelData.title
 
                             ColumnLayout {
                                 width: parent ? parent.width : 0
