@@ -352,7 +352,8 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         shown("topCard")->forceActiveFocus(Qt::TabFocusReason);
         // The line that tells the decision shares the height with the card.
         QTest::keyClick(window, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !review()->isPending(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !review()->isPending() && shown("flyingCard") == nullptr; }, 5000));
         check("Swipe card stack after a decision", cardStackFaults);
         shown("topCard")->forceActiveFocus(Qt::TabFocusReason);
         while (review()->screen() == QLatin1String("stack")) {

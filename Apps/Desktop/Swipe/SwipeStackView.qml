@@ -401,6 +401,7 @@ Item {
                 // The decided card, detached from the session, flying out.
                 SwipeCardView {
                     id: flyer
+                    objectName: "flyingCard"
                     visible: false
                     z: 2
                     width: area.cardWidth
