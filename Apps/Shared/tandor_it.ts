@@ -505,6 +505,10 @@
         <translation>Torna ai mazzi (Esc)</translation>
     </message>
     <message>
+        <source>Back: %@</source>
+        <translation>Ripreso: %@</translation>
+    </message>
+    <message>
         <source>Backups</source>
         <translation>Backup</translation>
     </message>
@@ -1400,6 +1404,14 @@
             <numerusform>Spostato %lld elemento (%@) nel Cestino. Svuota il Cestino per recuperare lo spazio.</numerusform>
             <numerusform>Spostati %lld elementi (%@) nel Cestino. Svuota il Cestino per recuperare lo spazio.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Moved to %@ as %@.</source>
+        <translation>Spostato in %1$@ come %2$@.</translation>
+    </message>
+    <message>
+        <source>Moved to %@.</source>
+        <translation>Spostato in %@.</translation>
     </message>
     <message>
         <source>Moves on</source>

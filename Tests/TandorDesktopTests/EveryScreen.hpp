@@ -325,7 +325,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         waitFor("topCard");
         check("Swipe with the sorting tutorial");
         closePopup(object("sortingTutorial"));
-        check("Swipe card stack", [&] {
+        const auto cardStackFaults = [&] {
             QStringList faults = evidenceFaults(shown("topCard")) +
                                  cardTextFaults(shown("topCard")) +
                                  testing::controlsOutOfView(window);
@@ -336,7 +336,8 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
                 faults.append(QStringLiteral("the card's picture is %1 px tall").arg(preview));
             }
             return faults;
-        });
+        };
+        check("Swipe card stack", cardStackFaults);
         QObject* picker = object("destinationPicker");
         QMetaObject::invokeMethod(picker, "open");
         testing::click(waitFor("newSortingFolder"));
@@ -348,6 +349,12 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         closePopup(picker);
         // The arrows decide the card that holds the focus, wherever the walks
         // through the screens left it.
+        shown("topCard")->forceActiveFocus(Qt::TabFocusReason);
+        // The line that tells the decision shares the height with the card.
+        QTest::keyClick(window, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !review()->isPending() && shown("flyingCard") == nullptr; }, 5000));
+        check("Swipe card stack after a decision", cardStackFaults);
         shown("topCard")->forceActiveFocus(Qt::TabFocusReason);
         while (review()->screen() == QLatin1String("stack")) {
             QTest::keyClick(window, Qt::Key_Right);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
@@ -490,6 +491,78 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     EXPECT_EQ(focused(), "sortingMessage");
 }
 
+// In the least window the controls stay whole in the window after each
+// decision, also when the window is resized as the decided card flies out.
+TEST_F(SwipeTabTest, AtTheLeastSizeTheControlsStayInTheWindowThroughDecisionsAndResizes) {
+    model->swipe()->setBatchSize(3);
+    window->resize(900, 560);
+    startDownloads();
+    for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
+        key(decision);
+        for (const QSize size : {QSize(1000, 640), QSize(900, 560)}) {
+            QTest::qWait(30);
+            window->resize(size);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "") << decision;
+    }
+}
+
+// Each decision and each undo is told on the line under the progress, which
+// takes the focus, so that a screen reader reads it: a move says where the
+// file went and, where its name was taken there, the name it has now.
+TEST_F(SwipeTabTest, EveryDecisionIsToldOnTheLineAMoveWithTheNameItGot) {
+    const std::string folder = home / "Sorted";
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
+    model->swipe()->sorting()->chooseOwnFolder();
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    const std::vector<SwipeCard> cards = model->swipe()->session()->cards();
+    const auto named = [&](const SwipeCard& card) {
+        return QString::fromStdString(card.name + ", " + ByteFormat::string(card.bytes) + ", " +
+                                      card.evidence.front().text);
+    };
+    // The first card's name is taken in the folder it moves to.
+    testing::writeFile(folder + "/" + cards[0].name, "another file");
+    const std::string renamed = std::filesystem::path(cards[0].name).stem().string() + " 2.zip";
+    const auto told = [&] {
+        QQuickItem* line = only("decisionLine");
+        QQuickItem* focusedLine = focusedItem();
+        while (focusedLine != nullptr && focusedLine != line) {
+            focusedLine = focusedLine->parentItem();
+        }
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focusedItem());
+        // Read as it shows, from where the focus is.
+        EXPECT_TRUE(line != nullptr && focusedLine == line) << focused();
+        EXPECT_TRUE(read != nullptr && line != nullptr &&
+                    read->text(QAccessible::Name) == line->property("text").toString());
+        return line == nullptr ? QString() : line->property("text").toString();
+    };
+    const auto moveWithUp = [&](std::size_t to) {
+        key(Qt::Key_Up);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return position() == to && !review->isPending(); }, 10'000));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(moveWithUp(1));
+    EXPECT_TRUE(isThere(folder + "/" + renamed));
+    EXPECT_EQ(told(), QString::fromStdString("Moved to ~/Sorted as " + renamed + ". Next: ") +
+                          named(cards[1]));
+
+    decideWith(Qt::Key_Backspace);
+    EXPECT_EQ(told(), QString::fromStdString("Back: " + cards[0].name));
+    EXPECT_TRUE(isThere(cards[0].path));
+
+    decideWith(Qt::Key_Right);
+    EXPECT_EQ(told(), "Kept. Next: " + named(cards[1]));
+    ASSERT_NO_FATAL_FAILURE(moveWithUp(2));
+    EXPECT_EQ(told(), "Moved to ~/Sorted. Next: " + named(cards[2]));
+    decideWith(Qt::Key_Delete);
+    EXPECT_EQ(told(), QString::fromStdString("Back: " + cards[1].name));
+}
+
 TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage) {
     review->setTutorialSeen(false);
     startDownloads();
@@ -628,14 +701,16 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     EXPECT_EQ(focused(), "laterButton");
 
     // Undo with Return; once nothing is left to take back the focus goes to
-    // the card, not to the window's start.
+    // the line that says which card is back, not to the window's start.
     ASSERT_TRUE(tabTo("undoButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
     EXPECT_EQ(focused(), "undoButton");
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 0u && !review->isPending(); }, 2000));
-    EXPECT_EQ(focused(), "topCard");
+    EXPECT_EQ(focusedItem()->parentItem(), only("decisionLine"));
+    EXPECT_EQ(focusedItem()->property("text").toString().toStdString(),
+              "Back: " + model->swipe()->session()->cards()[0].name);
     EXPECT_EQ(model->pile()->count(), 0);
 
     decideWith(Qt::Key_Left);

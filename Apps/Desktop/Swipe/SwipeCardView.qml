@@ -18,6 +18,8 @@ Rectangle {
     // A card behind the top one shows its frame and picture: its texts,
     // shrunk with it and mostly covered, would not be readable.
     property bool peeking: false
+    // The most lines of evidence a card brings.
+    readonly property int evidenceRows: 4
 
     implicitHeight: previewHeight + restHeight
     // Everything but the preview: the inset, the texts and the space between.
@@ -184,26 +186,33 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
+                // As many rows as a card can bring lines, those past this
+                // card's hidden: a new card fills the rows in place. A row
+                // made anew for each card left the one it replaced to be
+                // destroyed while the layouts above still held it.
                 Repeater {
-                    model: card.value.evidence || []
+                    model: card.evidenceRows
                     // The icon beside the line's first line, however it wraps.
                     RowLayout {
-                        required property var modelData
+                        required property int index
+                        readonly property var line: (card.value.evidence || [])[index]
+                                                    || ({ text: "", observed: false })
+                        visible: line.text.length > 0
                         Layout.fillWidth: true
                         spacing: 6
                         SymbolIcon {
                             Layout.alignment: Qt.AlignTop
                             Layout.topMargin: 1
-                            name: modelData.observed ? "checkmark" : "bulb"
-                            color: modelData.observed ? Theme.primaryText : Theme.secondaryText
+                            name: line.observed ? "checkmark" : "bulb"
+                            color: line.observed ? Theme.primaryText : Theme.secondaryText
                         }
                         Text {
                             Layout.fillWidth: true
                             Accessible.ignored: true
-                            text: modelData.text
+                            text: line.text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: modelData.observed ? Theme.primaryText : Theme.secondaryText
+                            color: line.observed ? Theme.primaryText : Theme.secondaryText
                         }
                     }
                 }

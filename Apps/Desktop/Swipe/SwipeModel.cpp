@@ -232,7 +232,7 @@ bool SwipeModel::moveTop() {
             sorting_->undo(record->id);
             return;
         }
-        moveRecords_[move->index] = record->id;
+        moveRecords_.insert_or_assign(move->index, *record);
         setSession(std::move(next));
     });
     return true;
@@ -248,7 +248,7 @@ void SwipeModel::undo(ReviewPile& pile) {
         // record, and the sorting model's message says why.
         const auto recorded = moveRecords_.find(last.index);
         if (recorded != moveRecords_.end()) {
-            if (!sorting_->undo(recorded->second)) {
+            if (!sorting_->undo(recorded->second.id)) {
                 return;
             }
             moveRecords_.erase(recorded);
@@ -263,6 +263,12 @@ void SwipeModel::undo(ReviewPile& pile) {
     if (undone->decision == SwipeDecision::keep && memory_) {
         changeMemory([&](SwipeMemory& memory) { memory.forget(undone->card.path); });
     }
+}
+
+std::optional<std::string> SwipeModel::movedPath(std::size_t index) const {
+    const auto recorded = moveRecords_.find(index);
+    return recorded != moveRecords_.end() ? std::optional(recorded->second.movedPath)
+                                          : std::nullopt;
 }
 
 void SwipeModel::showKeptAgain(const FileNodePtr& root, const HomePlaces& places,

@@ -18,6 +18,7 @@
 #include "TandorCore/Date.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
+#include "TandorReview/MoveRecord.hpp"
 #include "TandorReview/ReviewPile.hpp"
 #include "TandorReview/SwipeCard.hpp"
 #include "TandorReview/SwipeDecision.hpp"
@@ -133,6 +134,9 @@ class SwipeModel : public QObject {
     // Takes back the last decision of the batch with its effect. A Move is
     // taken back only once its item is back where it came from.
     void undo(ReviewPile& pile);
+    // Where the Move decision at this position of the session put its item,
+    // under the name it has there; nothing when no Move of the session did.
+    std::optional<std::string> movedPath(std::size_t index) const;
     // Forgets every kept file, then refreshes.
     void showKeptAgain(const FileNodePtr& root, const HomePlaces& places, const ReviewPile& pile);
     void showKeptAgain();
@@ -184,7 +188,7 @@ class SwipeModel : public QObject {
     QString errorMessage_;
     Decks cards_;
     // For each Move of the session, the card's position and its record.
-    std::map<std::size_t, UUID> moveRecords_;
+    std::map<std::size_t, MoveRecord> moveRecords_;
     std::optional<Deal> deal_;
     // Counts the refreshes started; only the latest one publishes.
     std::uint64_t refreshGeneration_ = 0;

@@ -3,6 +3,7 @@
 #include <QMimeDatabase>
 #include <QSettings>
 #include <algorithm>
+#include <utility>
 
 #include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeGesture.hpp"
@@ -80,7 +81,11 @@ void SwipeReview::setSwipe(SwipeModel* model) {
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
             undoNotice_.clear();
-            decisionNotice_.clear();
+            const auto decided = std::exchange(awaitingMove_, std::nullopt);
+            decisionNotice_ =
+                decided && swipe->session() && swipe->session()->moves().size() == *decided + 1
+                    ? noticeOf(SwipeDecision::move)
+                    : QString();
             // A finished batch shows no next card to wait for.
             if (!swipe->session() || swipe->session()->isBatchFinished()) {
                 setPending(false);
@@ -286,10 +291,12 @@ bool SwipeReview::decide(const QString& name) {
     advanced_ = false;
     setPending(true);
     if (*decision == SwipeDecision::move) {
+        const std::size_t decided = model->session()->moves().size();
         if (!model->moveTop()) {
             setPending(false);
             return false;
         }
+        awaitingMove_ = decided;
     } else {
         model->pile()->change([&](ReviewPile& pile) { model->decide(*decision, pile); });
         if (!advanced_) {
@@ -303,24 +310,45 @@ bool SwipeReview::decide(const QString& name) {
 }
 
 QString SwipeReview::noticeOf(SwipeDecision decision) const {
-    QString done;
     switch (decision) {
         case SwipeDecision::toss:
-            done = ui::Texts::tr(QStringLiteral("On the pile."));
-            break;
+            return withNextCard(ui::Texts::tr(QStringLiteral("On the pile.")));
         case SwipeDecision::keep:
-            done = ui::Texts::tr(QStringLiteral("Kept."));
-            break;
+            return withNextCard(ui::Texts::tr(QStringLiteral("Kept.")));
         case SwipeDecision::later:
-            done = ui::Texts::tr(QStringLiteral("Later."));
-            break;
+            return withNextCard(ui::Texts::tr(QStringLiteral("Later.")));
         case SwipeDecision::move:
-            return {};
+            return withNextCard(movedText());
     }
+    return {};
+}
+
+QString SwipeReview::movedText() const {
+    const SwipeModel* model = swipe();
+    const SwipeSession* session = currentSession();
+    if (session == nullptr || session->moves().empty() ||
+        session->moves().back().decision != SwipeDecision::move) {
+        return {};
+    }
+    const SwipeMove& last = session->moves().back();
+    const auto moved = model->movedPath(last.index);
+    if (!moved) {
+        return {};
+    }
+    const QString folder =
+        ui::displayPath(ui::tildePath(paths::deletingLastComponent(*moved), homeFolderPath()));
+    const std::string name = paths::lastComponent(*moved);
+    if (name == last.card.name) {
+        return ui::Texts::tr(QStringLiteral("Moved to %@."), {folder});
+    }
+    return ui::Texts::tr(QStringLiteral("Moved to %@ as %@."), {folder, ui::displayPath(name)});
+}
+
+QString SwipeReview::withNextCard(const QString& done) const {
     const SwipeSession* session = currentSession();
     const std::optional<SwipeCard> next =
         session == nullptr || session->isBatchFinished() ? std::nullopt : session->currentCard();
-    if (!next) {
+    if (!next || done.isEmpty()) {
         return done;
     }
     QStringList parts{ui::displayPath(next->name), bytesText(next->bytes)};
@@ -344,7 +372,14 @@ void SwipeReview::undo() {
         publish();
         return;
     }
+    const std::size_t decided = model->session() ? model->session()->moves().size() : 0;
     model->pile()->change([&](ReviewPile& pile) { model->undo(pile); });
+    const SwipeSession* session = currentSession();
+    if (session != nullptr && session->moves().size() < decided && session->currentCard()) {
+        decisionNotice_ = ui::Texts::tr(QStringLiteral("Back: %@"),
+                                        {ui::displayPath(session->currentCard()->name)});
+        publish();
+    }
 }
 
 std::optional<SwipeCard> SwipeReview::lastDecisionTrashed() const {

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Swipe/SwipeModel.hpp"
@@ -51,8 +52,10 @@ class SwipeReview : public QObject {
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     // Why the last Undo took nothing back; empty after any other change.
     Q_PROPERTY(QString undoNotice READ undoNotice NOTIFY changed)
-    // What the last decision by key or button did and the card that came
-    // next, as a screen reader says it; empty after any other change.
+    // What the last decision or undo by key or button did, and the card that
+    // came next, as a screen reader says it; empty after any other change.
+    // A Move says where its file went, and the file's new name where the
+    // name was taken there.
     Q_PROPERTY(QString decisionNotice READ decisionNotice NOTIFY changed)
     // The summary: headline, figures, moved, reassurance, next.
     Q_PROPERTY(QVariantMap summary READ summary NOTIFY changed)
@@ -125,7 +128,11 @@ class SwipeReview : public QObject {
     // The running session, or null; the guarded model is read once.
     const SwipeSession* currentSession() const;
     QVariantMap cardMap(const SwipeCard& card, std::size_t position) const;
+    // What a decision did, then the card now on top.
     QString noticeOf(SwipeDecision decision) const;
+    // "Moved to ~/Sorted." for the last decision, a Move that has happened.
+    QString movedText() const;
+    QString withNextCard(const QString& done) const;
     // The card of the last decision when a commit has since moved its file to
     // the Trash: taking the decision back would not bring the file back.
     std::optional<SwipeCard> lastDecisionTrashed() const;
@@ -138,6 +145,9 @@ class SwipeReview : public QObject {
     bool pending_ = false;
     // The session changed since the decision that made the review pending.
     bool advanced_ = false;
+    // How many decisions the session held when a Move started that it has
+    // not recorded yet: the notice comes with the change that records it.
+    std::optional<std::size_t> awaitingMove_;
     QString shownScreen_;
     QString undoNotice_;
     QString decisionNotice_;

@@ -172,14 +172,14 @@ Item {
         ColumnLayout {
             id: column
             x: 20
-            y: 12
+            y: 8
             width: page.width - 2 * x
             height: page.contentHeight - 2 * y
             spacing: 8
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: 4
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -212,37 +212,41 @@ Item {
                         color: Theme.secondaryText
                     }
                 }
-                // A thin track: the style's own bar is a tall white field that
-                // reads as an empty text box under the title.
-                ProgressBar {
-                    id: batchBar
-                    objectName: "batchBar"
-                    Layout.fillWidth: true
-                    from: 0
-                    to: stack.review ? Math.max(stack.review.batchLength, 1) : 1
-                    value: stack.review ? stack.review.doneInBatch : 0
-                    background: Rectangle {
-                        implicitHeight: 6
-                        radius: 3
-                        color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g, Theme.primaryText.b, 0.1)
-                    }
-                    contentItem: Item {
-                        implicitHeight: 6
-                        Rectangle {
-                            width: batchBar.visualPosition * parent.width
-                            height: parent.height
-                            radius: 3
-                            color: Theme.wine
-                        }
-                    }
-                }
-                // What this deck put on the pile, and what the last decision
-                // did with the card that came next, on one line: in a short
-                // window the controls keep their place under the card.
+                // The batch's bar, and beside it what this deck put on the
+                // pile and what the last decision did with the card that came
+                // next, on one line whose height is kept from the first card
+                // on: a decision takes no height from the card or the
+                // controls in a short window.
                 RowLayout {
                     Layout.fillWidth: true
+                    Layout.minimumHeight: tossed.implicitHeight
                     spacing: 12
-                    visible: tossed.text.length > 0 || decisionLine.text.length > 0
+                    // A thin track: the style's own bar is a tall white field
+                    // that reads as an empty text box under the title.
+                    ProgressBar {
+                        id: batchBar
+                        objectName: "batchBar"
+                        Layout.fillWidth: !tossed.visible && !decisionLine.visible
+                        Layout.preferredWidth: 120
+                        Layout.alignment: Qt.AlignVCenter
+                        from: 0
+                        to: stack.review ? Math.max(stack.review.batchLength, 1) : 1
+                        value: stack.review ? stack.review.doneInBatch : 0
+                        background: Rectangle {
+                            implicitHeight: 6
+                            radius: 3
+                            color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g, Theme.primaryText.b, 0.1)
+                        }
+                        contentItem: Item {
+                            implicitHeight: 6
+                            Rectangle {
+                                width: batchBar.visualPosition * parent.width
+                                height: parent.height
+                                radius: 3
+                                color: Theme.wine
+                            }
+                        }
+                    }
                     Text {
                         id: tossed
                         visible: text.length > 0
@@ -298,11 +302,14 @@ Item {
                     Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))
                 Layout.minimumHeight: leastPreview + topCard.restHeight + behind
 
+                // The two places behind the top card stay for the whole batch,
+                // each shown while a card lies there.
                 Repeater {
-                    model: Math.max(0, stack.cards.length - 1)
+                    model: 2
                     SwipeCardView {
                         required property int index
-                        readonly property int depth: stack.cards.length - 1 - index
+                        readonly property int depth: 2 - index
+                        visible: depth < stack.cards.length
                         x: area.cardX
                         y: 7 * depth
                         z: -depth
@@ -311,7 +318,7 @@ Item {
                         scale: 1 - 0.04 * depth
                         previewHeight: area.previewHeight
                         peeking: true
-                        value: stack.cards[depth]
+                        value: stack.cards[depth] || ({})
                     }
                 }
 
@@ -394,6 +401,7 @@ Item {
                 // The decided card, detached from the session, flying out.
                 SwipeCardView {
                     id: flyer
+                    objectName: "flyingCard"
                     visible: false
                     z: 2
                     width: area.cardWidth
