@@ -184,6 +184,15 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
     });
 }
 
+std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy) {
+    removeUnfinishedCopy(paths::deletingLastComponent(path), paths::lastComponent(path), copy);
+    if (FileIdentity::of(path) != copy) {
+        return std::nullopt;
+    }
+    tellKept(path);
+    return path;
+}
+
 void tellKept(const std::string& path) {
     std::fprintf(stderr, "tandor: %s was left by a move that was cut short; it was kept\n",
                  path.c_str());

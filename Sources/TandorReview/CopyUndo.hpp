@@ -55,4 +55,10 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
 // cut short left, was kept for a person to look at.
 void tellKept(const std::string& path);
 
+// Removes the copy at path that a kill cut short where the copy is made
+// straight under its name (CrossDeviceMove::copyIntoName), when path holds it:
+// the announced copy. Returns path, said on the standard error, when the copy
+// stays.
+std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy);
+
 }  // namespace tandor
