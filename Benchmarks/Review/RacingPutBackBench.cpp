@@ -7,10 +7,10 @@
 // FOLDER is where the home is made (on the disk to measure: a FUSE exFAT
 // mount, an SMB share); default 300 files and a tenth as many folders, all
 // committed to the home Trash and put back at once while the second program,
-// a process of its own, makes a file ("theirs") or an empty folder at each
-// original name at some moment of that item's put-back. With --refuse-flag-and-links, renames go
-// through calls that refuse RENAME_NOREPLACE and hard links, as such a disk
-// does, so that any disk can play one.
+// a process of its own, makes a file ("theirs") or an empty folder at every
+// other original name at some moment of that item's put-back. With --refuse-flag-and-links, renames
+// go through calls that refuse RENAME_NOREPLACE and hard links, as such a disk does, so that any
+// disk can play one.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -83,27 +83,32 @@ bool exists(const Target& target) {
 }
 
 // The second program: follows the put-back, which goes in order, and makes
-// its item at each name once the name before it is taken, after a random part
-// of the time the put-back takes per item, so that it lands anywhere in that
-// item's put-back. Once stopped, writes what it made to the report file.
+// its item at every other name once the put-back has brought back the item
+// before it, after a random part of the time the put-back takes per item, so
+// that it lands anywhere in that item's put-back. Once stopped, writes what it
+// made to the report file.
 [[noreturn]] void race(const std::vector<Target>& targets, int stop, const std::string& report) {
     using Clock = std::chrono::steady_clock;
     std::vector<std::optional<ino_t>> made(targets.size());
     std::mt19937 random(static_cast<unsigned>(::getpid()));
-    auto gap = std::chrono::duration<double>(0.001);
+    auto perItem = std::chrono::duration<double>(0.001);
     auto lastReached = Clock::now();
-    std::size_t next = 0;
+    std::size_t next = 1;
     char signal = 0;
     while (::read(stop, &signal, 1) < 0 && errno == EAGAIN) {
-        if (next >= targets.size() || (next > 0 && !exists(targets[next - 1]))) {
+        if (next >= targets.size() || !exists(targets[next - 1])) {
             continue;
         }
+        // Two items, the one left to the put-back and the one raced for, since
+        // the last time.
         const auto reached = Clock::now();
-        gap = (gap * 7 + (reached - lastReached)) / 8;
+        if (next > 1) {
+            perItem = (perItem * 3 + (reached - lastReached) / 2) / 4;
+        }
         lastReached = reached;
-        std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * gap);
+        std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * perItem);
         made[next] = make(targets[next]);
-        ++next;
+        next += 2;
     }
     std::ofstream out(report);
     for (std::size_t index = 0; index < targets.size(); ++index) {
