@@ -31,6 +31,13 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
 // ours goes, so that nothing of value can be lost to a name alone.
 void removeUnannouncedCopy(const std::string& folder, const std::string& name);
 
+// Removes what a process stopped before its copy straight at its name
+// (CrossDeviceMove::copyIntoName) could announce itself left at path: only an
+// empty file of ours with the mode a copy has until it is complete, into which
+// nothing is copied before the announcement. Callers make sure first that the
+// item is still whole where it was.
+void removeUnannouncedCopyAt(const std::string& path);
+
 // Removes the copy of the item at source that a process stopped in the middle
 // of left at name in folder: through the identity it announced, as
 // removeUnfinishedCopy does, or as removeUnannouncedCopy does when it

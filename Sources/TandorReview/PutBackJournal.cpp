@@ -81,9 +81,14 @@ PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack
         for (const auto& path : settled.kept) {
             tellKept(path);
         }
-    } else if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
-                                                 CrossDeviceMove::temporaryName(key), putBack.copy,
-                                                 putBack.from)) {
+        return settled;
+    } else if (!putBack.copy && FileIdentity::of(putBack.from) == putBack.item) {
+        // Stopped between making its copy at its name and announcing it.
+        removeUnannouncedCopyAt(putBack.to);
+    }
+    if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
+                                          CrossDeviceMove::temporaryName(key), putBack.copy,
+                                          putBack.from)) {
         settled.kept.push_back(std::move(*copy));
     }
     return settled;

@@ -37,6 +37,10 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;
     }
+    if (!plan.copy && FileIdentity::of(record.originalPath) == record.identity) {
+        // Stopped between making its copy at its name and announcing it.
+        removeUnannouncedCopyAt(record.movedPath);
+    }
     if (auto copy =
             removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath)) {
         kept.push_back(std::move(*copy));

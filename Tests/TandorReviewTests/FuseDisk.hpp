@@ -23,19 +23,26 @@ inline bool isMountedApart(const std::string& folder) {
            disk.st_dev != parent.st_dev;
 }
 
+// Why no FUSE disk can be mounted here, if it cannot: as root only, since the
+// disk is unmounted with umount2, which needs root.
+inline std::optional<std::string> whyFuseCannotMount() {
+    if (::getuid() != 0) {
+        return "mounting needs root";
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        return std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
 // A FUSE disk on a folder for the object's lifetime: bindfs mirrors a folder
 // of its own there. Like network disks, it refuses RENAME_NOREPLACE. Mounting
 // needs root and /dev/fuse; failure() says why it could not mount.
 class FuseDisk {
   public:
     explicit FuseDisk(const std::string& folder) : folder_(folder) {
-        // As root only: the disk is unmounted with umount2, which needs root.
-        if (::getuid() != 0) {
-            failure_ = "mounting needs root";
-            return;
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            failure_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+        failure_ = whyFuseCannotMount();
+        if (failure_) {
             return;
         }
         const int status = runBindfs();
@@ -92,12 +99,8 @@ class FuseDisk {
 class ExfatDisk {
   public:
     explicit ExfatDisk(const std::string& folder) : folder_(folder) {
-        if (::getuid() != 0) {
-            failure_ = "mounting needs root";
-            return;
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            failure_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+        failure_ = whyFuseCannotMount();
+        if (failure_) {
             return;
         }
         const std::string image = images_ / "exfat.img";
