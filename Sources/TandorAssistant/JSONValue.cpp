@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "TandorAssistant/JSONBoundExceeded.hpp"
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/UnicodeText.hpp"
@@ -62,6 +63,8 @@ class BoundsCheck {
 
     // Why the text was refused, once the reading stopped.
     const std::string& failure() const { return failure_; }
+    // Whether it was refused for going past a bound rather than for its syntax.
+    bool isPastABound() const { return isPastABound_; }
 
     bool null() { return piece(); }
     bool boolean(bool) { return piece(); }
@@ -83,10 +86,13 @@ class BoundsCheck {
   private:
     bool piece() {
         if (depth_ > JSONValue::maximumDepth) {
-            failure_ = "JSON nested too deeply";
+            failure_ = "a message is nested more than " + std::to_string(JSONValue::maximumDepth) +
+                       " levels deep";
         } else if (++pieces_ > JSONValue::maximumPieces) {
-            failure_ = "JSON holding too many values";
+            failure_ = "a message holds more than " + std::to_string(JSONValue::maximumPieces) +
+                       " values and keys";
         }
+        isPastABound_ = !failure_.empty();
         return failure_.empty();
     }
     bool open() {
@@ -102,6 +108,7 @@ class BoundsCheck {
     int depth_ = 0;
     std::size_t pieces_ = 0;
     std::string failure_;
+    bool isPastABound_ = false;
 };
 
 struct NotWritable {};
@@ -165,6 +172,9 @@ JSONValue JSONValue::object(std::initializer_list<std::pair<std::string, JSONVal
 JSONValue JSONValue::decode(std::string_view text) {
     BoundsCheck check;
     if (!nlohmann::json::sax_parse(text, &check)) {
+        if (check.isPastABound()) {
+            throw JSONBoundExceeded(check.failure());
+        }
         throw DecodingError(check.failure());
     }
     nlohmann::json parsed;

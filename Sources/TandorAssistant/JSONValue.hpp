@@ -47,9 +47,10 @@ class JSONValue {
     static JSONValue object(std::initializer_list<std::pair<std::string, JSONValue>> members);
 
     // One JSON text (surrounding white space allowed). Throws DecodingError for
-    // anything else, including numbers beyond the range of a double, invalid
-    // UTF-8, nesting deeper than maximumDepth and more than maximumPieces
-    // values and keys, which bound what one text can cost.
+    // anything else, including numbers beyond the range of a double and
+    // invalid UTF-8, and JSONBoundExceeded, which says which bound, for nesting
+    // deeper than maximumDepth and more than maximumPieces values and keys,
+    // which bound what one text can cost.
     static JSONValue decode(std::string_view text);
     static constexpr int maximumDepth = 256;
     // Far above any real message: 200 proposed items come to about 1,000.

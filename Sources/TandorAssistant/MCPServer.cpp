@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "TandorAssistant/JSONBoundExceeded.hpp"
 #include "TandorAssistant/LineReader.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/TextTrimming.hpp"
@@ -82,6 +83,9 @@ std::optional<std::string> MCPServer::handleLine(std::string_view line) const {
     JSONValue message;
     try {
         message = JSONValue::decode(text);
+    } catch (const JSONBoundExceeded& error) {
+        return MCPServer::error(nullptr, -32700, std::string("Parse error: ") + error.what())
+            .text(false);
     } catch (const DecodingError&) {
         return parseError.text(false);
     }

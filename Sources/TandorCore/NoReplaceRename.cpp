@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -26,11 +27,12 @@ int systemLink(int fromFolder, const char* from, int toFolder, const char* to) {
     return ::linkat(fromFolder, from, toFolder, to, 0);
 }
 
-// The calls in use and the disks known to refuse the flag, for every thread.
+// The calls in use and what each disk is known to refuse, for every thread.
 struct SharedState {
     std::mutex mutex;
     RenameCalls calls = RenameCalls::system();
-    std::set<dev_t> refusingDisks;
+    std::set<dev_t> flagRefusingDisks;
+    std::set<dev_t> linkRefusingDisks;
 };
 
 SharedState& shared() {
@@ -41,25 +43,28 @@ SharedState& shared() {
 struct Way {
     RenameCalls calls;
     bool isFlagRefused;
+    bool isLinkRefused;
 };
 
 Way wayOn(dev_t disk) {
     SharedState& state = shared();
     const std::lock_guard lock(state.mutex);
-    return {state.calls, state.refusingDisks.contains(disk)};
+    return {state.calls, state.flagRefusingDisks.contains(disk),
+            state.linkRefusingDisks.contains(disk)};
 }
 
-void rememberRefusal(dev_t disk) {
+void remember(std::set<dev_t> SharedState::*refusing, dev_t disk) {
     SharedState& state = shared();
     const std::lock_guard lock(state.mutex);
-    state.refusingDisks.insert(disk);
+    (state.*refusing).insert(disk);
 }
 
 void useCalls(const RenameCalls& calls) {
     SharedState& state = shared();
     const std::lock_guard lock(state.mutex);
     state.calls = calls;
-    state.refusingDisks.clear();
+    state.flagRefusingDisks.clear();
+    state.linkRefusingDisks.clear();
 }
 
 // ENOTSUP is EOPNOTSUPP on Linux.
@@ -110,16 +115,23 @@ std::optional<std::string> privateNameBeside(const std::string& path) {
     return paths::join(paths::deletingLastComponent(path), name);
 }
 
+// The move has happened; what it set aside stays hidden, so say where.
+int tellKept(const std::string& aside, int error) {
+    std::fprintf(stderr, "tandor: %s holds the old name of a moved file and was kept: %s\n",
+                 aside.c_str(), std::strerror(error));
+    return 0;
+}
+
 // Takes the name from off the entry, now linked at to as well. The name is
 // set aside in one step, so that a save renaming a new version to from lands
 // either before, and goes back, or after, and stays: an unlink of from could
 // remove such a save. The entry set aside is compared with the one seen at
 // from before the link, as a rename keeps the identity even where a disk
 // numbers each name of a file apart.
-int dropSourceName(int fromFolder, const std::string& from, const struct stat& moved, int toFolder,
-                   const std::string& to) {
+int dropSourceName(const RenameCalls& calls, int fromFolder, const std::string& from,
+                   const struct stat& moved, int toFolder, const std::string& to) {
     const auto aside = privateNameBeside(from);
-    if (!aside || ::renameat(fromFolder, from.c_str(), fromFolder, aside->c_str()) != 0) {
+    if (!aside || calls.rename(fromFolder, from.c_str(), fromFolder, aside->c_str()) != 0) {
         if (errno == ENOENT) {
             // Gone from there meanwhile: the entry is at to all the same.
             return 0;
@@ -130,47 +142,91 @@ int dropSourceName(int fromFolder, const std::string& from, const struct stat& m
         struct stat linked {};
         if (::fstatat(toFolder, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
             isSameEntry(linked, moved)) {
-            ::unlinkat(toFolder, to.c_str(), 0);
+            calls.unlink(toFolder, to.c_str(), 0);
         }
         errno = error;
         return -1;
     }
     struct stat setAside {};
-    if (::fstatat(fromFolder, aside->c_str(), &setAside, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !isSameEntry(setAside, moved)) {
-        renameWithoutReplacing(fromFolder, *aside, fromFolder, from);
-        return 0;
+    if (::fstatat(fromFolder, aside->c_str(), &setAside, AT_SYMLINK_NOFOLLOW) != 0) {
+        // What cannot be looked at cannot be told from a save: it stays.
+        return errno == ENOENT ? 0 : tellKept(*aside, errno);
     }
-    ::unlinkat(fromFolder, aside->c_str(), 0);
+    if (!isSameEntry(setAside, moved)) {
+        // A save landed at from before the name went: it goes back there.
+        return renameWithoutReplacing(fromFolder, *aside, fromFolder, from) == 0
+                   ? 0
+                   : tellKept(*aside, errno);
+    }
+    if (calls.unlink(fromFolder, aside->c_str(), 0) != 0 && errno != ENOENT) {
+        return tellKept(*aside, errno);
+    }
     return 0;
 }
 
-int renameOntoFreeName(int fromFolder, const std::string& from, int toFolder,
-                       const std::string& to) {
+int renameOntoFreeName(const RenameCalls& calls, int fromFolder, const std::string& from,
+                       int toFolder, const std::string& to) {
     if (isFree(toFolder, to) != 0) {
         return -1;
     }
-    if (::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
+    if (calls.rename(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
         return 0;
     }
-    // What took the name in between: a file, a folder with something in it.
+    // What took the name in between: a folder.
     const int error = errno;
     const bool isTaken = error == ENOTEMPTY || error == ENOTDIR || error == EISDIR;
     errno = isTaken && isFree(toFolder, to) != 0 ? EEXIST : error;
     return -1;
 }
 
-int renameWithoutFlag(const RenameCalls& calls, int fromFolder, const std::string& from,
-                      const struct stat& entry, int toFolder, const std::string& to) {
-    if (!S_ISDIR(entry.st_mode)) {
-        if (calls.link(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
-            return dropSourceName(fromFolder, from, entry, toFolder, to);
+// The folder at from takes to by an empty folder made there first: mkdir
+// refuses a taken name, and a rename onto a folder refuses one that anything
+// was meanwhile put into.
+int renameOntoEmptyFolder(const RenameCalls& calls, int fromFolder, const std::string& from,
+                          int toFolder, const std::string& to) {
+    if (::mkdirat(toFolder, to.c_str(), 0700) != 0) {
+        return -1;
+    }
+    struct stat reserved {};
+    const bool isSeen = ::fstatat(toFolder, to.c_str(), &reserved, AT_SYMLINK_NOFOLLOW) == 0;
+    if (calls.rename(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
+        return 0;
+    }
+    // What took the name in between: a folder with something in it, or a file
+    // in place of the empty folder.
+    int error = errno;
+    if (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR) {
+        error = EEXIST;
+    }
+    struct stat there {};
+    if (isSeen && ::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        isSameEntry(there, reserved)) {
+        ::unlinkat(toFolder, to.c_str(), AT_REMOVEDIR);
+    }
+    errno = error;
+    return -1;
+}
+
+int renameWithoutFlag(const Way& way, int fromFolder, const std::string& from,
+                      const struct stat& entry, int toFolder, const std::string& to,
+                      WithoutOneStep withoutOneStep) {
+    if (S_ISDIR(entry.st_mode)) {
+        return renameOntoEmptyFolder(way.calls, fromFolder, from, toFolder, to);
+    }
+    if (!way.isLinkRefused) {
+        if (way.calls.link(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
+            return dropSourceName(way.calls, fromFolder, from, entry, toFolder, to);
         }
         if (!refusesLink(errno)) {
             return -1;
         }
+        remember(&SharedState::linkRefusingDisks, entry.st_dev);
     }
-    return renameOntoFreeName(fromFolder, from, toFolder, to);
+    if (withoutOneStep == WithoutOneStep::answerCrossDisk) {
+        errno = EXDEV;
+        return -1;
+    }
+    return renameOntoFreeName(way.calls, fromFolder, from, toFolder, to);
 }
 
 }  // namespace
@@ -180,7 +236,7 @@ RenameCalls RenameCalls::system() {
 }
 
 int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
-                           const std::string& to) {
+                           const std::string& to, WithoutOneStep withoutOneStep) {
     struct stat entry {};
     if (::fstatat(fromFolder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return -1;
@@ -194,15 +250,25 @@ int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder
             return -1;
         }
     }
-    const int result = renameWithoutFlag(way.calls, fromFolder, from, entry, toFolder, to);
+    const int result =
+        renameWithoutFlag(way, fromFolder, from, entry, toFolder, to, withoutOneStep);
     const int error = errno;
     // EINVAL also answers a folder moved into itself, which no way gets past:
     // the disk refused the flag when the way without it answered otherwise.
     if (!way.isFlagRefused && (result == 0 || error != EINVAL)) {
-        rememberRefusal(entry.st_dev);
+        remember(&SharedState::flagRefusingDisks, entry.st_dev);
     }
     errno = error;
     return result;
+}
+
+bool isKnownWithoutOneStep(int folder) {
+    struct stat disk {};
+    if (::fstat(folder, &disk) != 0) {
+        return false;
+    }
+    const Way way = wayOn(disk.st_dev);
+    return way.isFlagRefused && way.isLinkRefused;
 }
 
 bool isSetAsideName(const std::string& name) {

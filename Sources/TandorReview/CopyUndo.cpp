@@ -112,6 +112,18 @@ void removeUnannouncedCopy(const std::string& folder, const std::string& name) {
     });
 }
 
+void removeUnannouncedCopyAt(const std::string& path) {
+    const FileDescriptor parent(
+        ::open(paths::deletingLastComponent(path).c_str(), walkedFolderFlags));
+    if (parent.get() < 0) {
+        return;
+    }
+    removeInOneStep(parent.get(), paths::lastComponent(path), [](const struct stat& there) {
+        return S_ISREG(there.st_mode) && (there.st_mode & 07777) == 0600 && there.st_size == 0 &&
+               there.st_uid == ::geteuid();
+    });
+}
+
 void removeUnfinishedCopy(const std::string& folder, const std::string& name,
                           const FileIdentity& top) {
     const FileDescriptor parent(::open(folder.c_str(), walkedFolderFlags));
@@ -182,6 +194,15 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
     return std::all_of(names->begin(), names->end(), [&](const std::string& each) {
         return isPartOfCopy(madeFolder.get(), each, originalFolder.get(), each);
     });
+}
+
+std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy) {
+    removeUnfinishedCopy(paths::deletingLastComponent(path), paths::lastComponent(path), copy);
+    if (FileIdentity::of(path) != copy) {
+        return std::nullopt;
+    }
+    tellKept(path);
+    return path;
 }
 
 void tellKept(const std::string& path) {

@@ -31,6 +31,13 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
 // ours goes, so that nothing of value can be lost to a name alone.
 void removeUnannouncedCopy(const std::string& folder, const std::string& name);
 
+// Removes what a process stopped before its copy straight at its name
+// (CrossDeviceMove::copyIntoName) could announce itself left at path: only an
+// empty file of ours with the mode a copy has until it is complete, into which
+// nothing is copied before the announcement. Callers make sure first that the
+// item is still whole where it was.
+void removeUnannouncedCopyAt(const std::string& path);
+
 // Removes the copy of the item at source that a process stopped in the middle
 // of left at name in folder: through the identity it announced, as
 // removeUnfinishedCopy does, or as removeUnannouncedCopy does when it
@@ -54,5 +61,11 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
 // Says on the standard error that the entry at path, which a move or put-back
 // cut short left, was kept for a person to look at.
 void tellKept(const std::string& path);
+
+// Removes the copy at path that a kill cut short where the copy is made
+// straight under its name (CrossDeviceMove::copyIntoName), when path holds it:
+// the announced copy. Returns path, said on the standard error, when the copy
+// stays.
+std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy);
 
 }  // namespace tandor

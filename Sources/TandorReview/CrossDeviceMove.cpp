@@ -208,21 +208,17 @@ MoveOutcome CrossDeviceMove::run() {
     if (isEntryThere(targetParent_.get(), targetName)) {
         throw FileError("Cannot create", to_, EEXIST);
     }
-    const std::string temporary = temporaryName(key_);
     if (witness_.beforeCopy) {
         witness_.beforeCopy();
     }
-    const Place top{sourceParent_.get(),
-                    targetParent_.get(),
-                    paths::lastComponent(from_),
-                    temporary,
-                    from_,
-                    to_,
-                    temporary,
-                    true};
+    if (isKnownWithoutOneStep(targetParent_.get()) &&
+        !S_ISDIR(statAt(sourceParent_.get(), paths::lastComponent(from_), from_).st_mode)) {
+        return copyIntoName(targetName);
+    }
+    const std::string temporary = temporaryName(key_);
     CopiedEntry copied;
     try {
-        copyItem(top, copied);
+        copyItem(topPlace(temporary), copied);
         finishFolders(targetParent_.get(), temporary, to_, copied);
         if (witness_.completed) {
             witness_.completed(identityOf(copied.made));
@@ -230,6 +226,40 @@ MoveOutcome CrossDeviceMove::run() {
         takeName(temporary, targetName, copied);
     } catch (...) {
         undoCopy(targetParent_.get(), temporary, copied);
+        throw;
+    }
+    return removeSource(copied);
+}
+
+CrossDeviceMove::Place CrossDeviceMove::topPlace(const std::string& targetName) const {
+    return {sourceParent_.get(),
+            targetParent_.get(),
+            paths::lastComponent(from_),
+            targetName,
+            from_,
+            to_,
+            targetName,
+            true};
+}
+
+MoveOutcome CrossDeviceMove::copyIntoName(const std::string& name) {
+    CopiedEntry copied;
+    try {
+        copyItem(topPlace(name), copied);
+        // The name was open to anyone while the copy was made: it must hold
+        // the copy still, unwritten since.
+        const struct stat there = statAt(targetParent_.get(), name, to_);
+        if (!isSameEntry(there, copied.made) ||
+            (S_ISREG(there.st_mode) && (there.st_size != copied.source.st_size ||
+                                        there.st_mtim.tv_sec != copied.source.st_mtim.tv_sec ||
+                                        there.st_mtim.tv_nsec != copied.source.st_mtim.tv_nsec))) {
+            throw changedWhileCopied(to_);
+        }
+        if (witness_.completed) {
+            witness_.completed(identityOf(copied.made));
+        }
+    } catch (...) {
+        undoCopy(targetParent_.get(), name, copied);
         throw;
     }
     return removeSource(copied);

@@ -15,9 +15,12 @@
 
 namespace tandor {
 
-// FileMover::moveItem's move between two file systems, which no rename can do:
-// a copy under a private name in the target's folder, renamed to its name
-// without replacing anything once it is complete, then the removal of only
+// FileMover::moveItem's move between two file systems, which no rename can do,
+// and of a file on a disk where no rename refuses a taken name: a copy under a
+// private name in the target's folder, renamed to its name without replacing
+// anything once it is complete (or, for anything but a folder on a disk known
+// to rename only plainly, a copy straight into its name, created
+// exclusively, see copyIntoName), then the removal of only
 // what was copied and is still as it was copied (see SourceRemoval). Both
 // sides are walked through open folders from the moved item down, never
 // following a symbolic link below it, so a folder of the tree swapped for a
@@ -44,9 +47,12 @@ class CrossDeviceMove {
         std::string key;
         // Nothing is made under the private name yet.
         std::function<void()> beforeCopy;
-        // The copy's top entry exists under temporaryName and has this identity.
+        // The copy's top entry exists under temporaryName, or under its own
+        // name where files are copied straight there (see copyIntoName), and
+        // has this identity.
         std::function<void(const FileIdentity&)> started;
-        // The copy is complete and is about to be renamed to its name.
+        // The copy is complete and is about to be renamed to its name, or
+        // holds it already: only now may a copy at its name count as the item.
         std::function<void(const FileIdentity&)> completed;
     };
 
@@ -106,6 +112,12 @@ class CrossDeviceMove {
     // that nothing more goes into them, and syncs them.
     static void finishFolders(int folder, const std::string& name, const std::string& path,
                               const CopiedEntry& entry);
+    // The moved item's place, its copy at targetName in the target's folder.
+    Place topPlace(const std::string& targetName) const;
+    // Where files take a name only by a plain rename: a file is copied
+    // straight into its name, which the copy creates exclusively, and checked
+    // there once complete.
+    MoveOutcome copyIntoName(const std::string& name);
     // Renames the complete copy to its name, never replacing anything.
     void takeName(const std::string& temporary, const std::string& name,
                   const CopiedEntry& top) const;

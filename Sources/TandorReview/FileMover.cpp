@@ -92,7 +92,10 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
                                 const CrossDeviceMove::Witness& witness) {
     paths::refuseNul(from, "Cannot move");
     paths::refuseNul(to, "Cannot move");
-    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to) == 0) {
+    // A file on a disk where no step names it only while the name is free is
+    // copied, as between disks, rather than renamed over what may arrive.
+    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::answerCrossDisk) ==
+        0) {
         return {to, {}};
     }
     if (errno != EXDEV) {

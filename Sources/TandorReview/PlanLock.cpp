@@ -29,19 +29,30 @@ struct flock byteOf(const UUID& id, short type) {
     return range;
 }
 
+FileError notRegular(const std::string& path) {
+    return FileError("Cannot use the lock file, which is not a regular file:", path, EINVAL);
+}
+
 // Opens the lock file without waiting and refuses anything but a regular
-// file: a pipe put at its name would hold every load and every move.
+// file: a pipe put at its name would hold every load and every move, and
+// whatever else is there (a folder, a socket, a link) holds no lock either,
+// so it is refused the same way, whether or not it opens.
 FileDescriptor openLockFile(const std::string& path, int flags) {
     FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat info {};
     if (fd.get() < 0) {
+        const int error = errno;
+        if (error != ENOENT && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            throw notRegular(path);
+        }
+        errno = error;
         return fd;
     }
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         throw FileError("Cannot open the lock file", path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        throw FileError("Cannot use the lock file, which is not a regular file:", path, EINVAL);
+        throw notRegular(path);
     }
     return fd;
 }

@@ -27,6 +27,7 @@ struct Written {
     std::string to;
     std::optional<FileIdentity> item;
     std::optional<FileIdentity> copy;
+    bool isCopyComplete = false;
     bool isDone = false;
 };
 
@@ -40,9 +41,11 @@ void readLine(const nlohmann::json& line, std::map<std::string, Written>& writte
         putBack.to = decode::requireString(line, "to");
         putBack.item = decode::requireKey(line, "item").get<FileIdentity>();
     } else if (line.contains("copying") || line.contains("copied")) {
-        const char* key = line.contains("copying") ? "copying" : "copied";
-        written[decode::requireUUID(line, key).string()].copy =
-            decode::requireKey(line, "copy").get<FileIdentity>();
+        const bool isComplete = line.contains("copied");
+        Written& putBack =
+            written[decode::requireUUID(line, isComplete ? "copied" : "copying").string()];
+        putBack.copy = decode::requireKey(line, "copy").get<FileIdentity>();
+        putBack.isCopyComplete = putBack.isCopyComplete || isComplete;
     } else {
         written[decode::requireUUID(line, "done").string()].isDone = true;
     }
@@ -64,17 +67,28 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
     PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
-    if (putBack.copy && FileIdentity::of(putBack.to) == putBack.copy) {
-        // Only a complete copy takes its name.
+    const bool isCopyThere = putBack.copy && FileIdentity::of(putBack.to) == putBack.copy;
+    // A copy made straight at its name, cut short before it was complete: the
+    // item is still whole where it was.
+    if (isCopyThere && !putBack.isCopyComplete && FileIdentity::of(putBack.from) == putBack.item) {
+        if (auto copy = removeCopyCutShortAt(putBack.to, *putBack.copy)) {
+            settled.kept.push_back(std::move(*copy));
+        }
+    } else if (isCopyThere) {
         settled.isBack = true;
         settled.kept = finishCutRemoval(putBack.from, putBack.item, putBack.to,
                                         CrossDeviceMove::setAsidePrefix(key));
         for (const auto& path : settled.kept) {
             tellKept(path);
         }
-    } else if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
-                                                 CrossDeviceMove::temporaryName(key), putBack.copy,
-                                                 putBack.from)) {
+        return settled;
+    } else if (!putBack.copy && FileIdentity::of(putBack.from) == putBack.item) {
+        // Stopped between making its copy at its name and announcing it.
+        removeUnannouncedCopyAt(putBack.to);
+    }
+    if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
+                                          CrossDeviceMove::temporaryName(key), putBack.copy,
+                                          putBack.from)) {
         settled.kept.push_back(std::move(*copy));
     }
     return settled;

@@ -17,9 +17,11 @@ struct SortingPlan {
     MoveRecord record;
     std::string destination;
     // The copy's top entry, made under the move's private name in destination
-    // (see CrossDeviceMove::temporaryName with the record's id).
+    // (see CrossDeviceMove::temporaryName with the record's id), or straight
+    // at the record's movedPath where files are copied there.
     std::optional<FileIdentity> copy;
-    // The copy was complete before it took the name of the record's movedPath.
+    // The copy was complete before it took, or counted as, the name of the
+    // record's movedPath.
     bool copyComplete = false;
 
     // The plan as one JSON object: the record at recordKey, the destination

@@ -19,14 +19,27 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         // One rename: the item itself is there.
         return record;
     }
+    if (plan.copy && there == plan.copy && !plan.copyComplete &&
+        FileIdentity::of(record.originalPath) == record.identity) {
+        // A copy made straight at its name, cut short before it was complete:
+        // the item is still whole where it was.
+        if (auto copy = removeCopyCutShortAt(record.movedPath, *plan.copy)) {
+            kept.push_back(std::move(*copy));
+        }
+        return std::nullopt;
+    }
     if (plan.copy && there == plan.copy) {
-        // Only a complete copy takes its name. Cut short during the removal:
+        // Only a complete copy counts as the item. Cut short during the removal:
         // what is still at the original place, or set aside there, stayed.
         record.leftBehind = finishCutRemoval(record.originalPath, record.identity, record.movedPath,
                                              CrossDeviceMove::setAsidePrefix(record.id.string()));
         record.identity = there;
         kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;
+    }
+    if (!plan.copy && FileIdentity::of(record.originalPath) == record.identity) {
+        // Stopped between making its copy at its name and announcing it.
+        removeUnannouncedCopyAt(record.movedPath);
     }
     if (auto copy =
             removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath)) {

@@ -76,8 +76,8 @@ class SystemTrasher final : public Trasher {
     // describes that path, loses that name and its info file: a move on a
     // disk that refuses the no-replace rename, cut short once it had linked
     // the file into files/, left them. Each Trash is read once, however many
-    // paths are given, and listed by identity only when such a file, one with
-    // several names, is among them.
+    // paths are given, and listed by identity only when a file, not a folder,
+    // is still at one of them.
     void release(const std::vector<std::string>& originalPaths) const override;
 
     // "<trash>/info/<name>.trashinfo" for "<trash>/files/<name>", or nothing

@@ -89,27 +89,29 @@ Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings
     return located;
 }
 
-// The paths that hold a file, not a folder, with more than one name.
-std::vector<std::string> linkedFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> linked;
+// The paths that hold a file, not a folder. Each may have a second name in
+// the Trash whatever its link count says: a FUSE disk shows a count cached
+// from before the link for a while.
+std::vector<std::string> filesInPlace(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
     for (const auto& path : paths) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && info.st_nlink > 1) {
-            linked.push_back(path);
+        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            files.push_back(path);
         }
     }
-    return linked;
+    return files;
 }
 
 // Takes out of the trash what a move cut short between its link into files/
 // and the removal of the old name left there: another name of a file still at
 // its original path, under an info file that describes that path.
-void dropSecondNames(const std::string& trash, const std::vector<std::string>& linked) {
-    if (linked.empty()) {
+void dropSecondNames(const std::string& trash, const std::vector<std::string>& inPlace) {
+    if (inPlace.empty()) {
         return;
     }
     const TrashIndex listing(trash + "/files");
-    for (const auto& original : linked) {
+    for (const auto& original : inPlace) {
         const auto identity = FileIdentity::of(original);
         for (const auto& name :
              identity ? listing.namesOf(*identity) : std::vector<std::string>{}) {
@@ -154,9 +156,9 @@ void SystemTrasher::release(const std::vector<std::string>& originalPaths) const
             return TrashName::isCandidate(candidate, name);
         });
     };
-    const std::vector<std::string> linked = linkedFiles(originalPaths);
+    const std::vector<std::string> inPlace = filesInPlace(originalPaths);
     for (const auto& trash : trashes) {
-        dropSecondNames(trash, linked);
+        dropSecondNames(trash, inPlace);
         // Only whole listings say an info file has no item: a name missing
         // from part of files/ may be an item in the Trash, and removing its
         // info file would leave it with no way back. A Trash that cannot be

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <thread>
 
 #include "TandorCore/FileDescriptor.hpp"
@@ -19,6 +20,8 @@ namespace tandor {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds workerGrace{2};
 
 struct Pipe {
     FileDescriptor readEnd;
@@ -35,63 +38,155 @@ struct Pipe {
     }
 };
 
-class FileActions {
+// The words of the command, ready before the fork: after it, in a process
+// with other threads, only calls that allocate nothing are safe.
+class Words {
   public:
-    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-
-    // Standard input from /dev/null, output and error into the pipes' write ends.
-    bool connect(const Pipe& output, const Pipe& error) {
-        return ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY,
-                                                  0) == 0 &&
-               ::posix_spawn_file_actions_adddup2(&actions_, output.writeEnd.get(),
-                                                  STDOUT_FILENO) == 0 &&
-               ::posix_spawn_file_actions_adddup2(&actions_, error.writeEnd.get(), STDERR_FILENO) ==
-                   0;
+    Words(const std::string& executable, const std::vector<std::string>& arguments)
+        : words_{executable} {
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        for (auto& word : words_) {
+            argv_.push_back(word.data());
+        }
+        argv_.push_back(nullptr);
     }
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
+    Words(const Words&) = delete;
+    Words& operator=(const Words&) = delete;
+
+    const char* executable() const { return words_.front().c_str(); }
+    char* const* argv() const { return argv_.data(); }
 
   private:
-    posix_spawn_file_actions_t actions_;
+    std::vector<std::string> words_;
+    std::vector<char*> argv_;
 };
 
-// The child leads a process group of its own, so that a kill reaches what it started.
-class OwnProcessGroup {
-  public:
-    OwnProcessGroup() {
-        ::posix_spawnattr_init(&attributes_);
-        valid_ = ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP) == 0 &&
-                 ::posix_spawnattr_setpgroup(&attributes_, 0) == 0;
+long millisecondsLeft(const timespec& deadline) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1'000'000;
+}
+
+// Kills every child of the worker until it has none: each one killed hands its
+// own children to the worker, a subreaper, and so on down to the last
+// descendant, wherever it went with setsid. The children are read from
+// /proc without allocating.
+void endEveryDescendant() {
+    for (;;) {
+        const int list = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+        char text[4096];
+        const ssize_t count = list < 0 ? -1 : ::read(list, text, sizeof text - 1);
+        if (list >= 0) {
+            ::close(list);
+        }
+        for (ssize_t at = 0; at < count;) {
+            long pid = 0;
+            while (at < count && text[at] >= '0' && text[at] <= '9') {
+                pid = pid * 10 + (text[at++] - '0');
+            }
+            if (pid > 0) {
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            }
+            ++at;
+        }
+        // Without /proc, only the children that end by themselves are reaped.
+        const pid_t reaped = ::waitpid(-1, nullptr, count < 0 ? WNOHANG : 0);
+        if (reaped == 0 || (reaped < 0 && errno != EINTR)) {
+            return;
+        }
     }
-    OwnProcessGroup(const OwnProcessGroup&) = delete;
-    OwnProcessGroup& operator=(const OwnProcessGroup&) = delete;
-    ~OwnProcessGroup() { ::posix_spawnattr_destroy(&attributes_); }
+}
 
-    bool valid() const { return valid_; }
-    const posix_spawnattr_t* get() const { return &attributes_; }
-
-  private:
-    posix_spawnattr_t attributes_;
-    bool valid_ = false;
-};
-
-std::optional<pid_t> spawn(const std::string& executable, const std::vector<std::string>& arguments,
-                           const FileActions& actions, const OwnProcessGroup& group) {
-    std::vector<std::string> words{executable};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
+// Ends the worker as its command ended: its exit status, or a kill for a
+// command that was killed, could not start or ran out of time.
+[[noreturn]] void endAs(bool isEnded, int status) {
+    if (isEnded && WIFEXITED(status)) {
+        ::_exit(WEXITSTATUS(status));
     }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, executable.c_str(), actions.get(), group.get(), argv.data(),
-                      environ) != 0) {
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(127);
+}
+
+// The process between Tandor and the command, forked: the subreaper of the
+// command's descendants, so that it can end each of them once the command
+// has ended or run out of time, whether or not they left its process group.
+[[noreturn]] void runWorker(const Words& words, int output, int error, pid_t parent,
+                            const timespec& deadline) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent || ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        endAs(false, 0);
+    }
+    // SIGCHLD says a child ended; SIGTERM, that Tandor stopped waiting.
+    sigset_t awaited;
+    sigemptyset(&awaited);
+    sigaddset(&awaited, SIGCHLD);
+    sigaddset(&awaited, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &awaited, nullptr);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+        ::dup2(error, STDERR_FILENO) < 0) {
+        endAs(false, 0);
+    }
+    ::close_range(3, ~0U, 0);
+    const pid_t command = ::fork();
+    if (command == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(words.executable(), words.argv(), environ);
+        // A command that cannot start ends as one killed.
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(127);
+    }
+    // Only the command and what it starts hold the pipes from here on.
+    const int quiet = ::open("/dev/null", O_RDWR);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
+    int status = 0;
+    bool isEnded = false;
+    while (command > 0 && !isEnded) {
+        const pid_t reaped = ::waitpid(-1, &status, WNOHANG);
+        if (reaped == command) {
+            isEnded = true;
+        } else if (reaped == 0) {
+            const long left = millisecondsLeft(deadline);
+            if (left <= 0) {
+                break;
+            }
+            const timespec wait{left / 1000, (left % 1000) * 1'000'000};
+            if (::sigtimedwait(&awaited, nullptr, &wait) == SIGTERM) {
+                break;
+            }
+        } else if (reaped < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    endEveryDescendant();
+    endAs(isEnded, status);
+}
+
+// Forks the worker, which runs the command; its process id.
+std::optional<pid_t> startWorker(const Words& words, const Pipe& output, const Pipe& error,
+                                 std::chrono::milliseconds timeout) {
+    timespec deadline{};
+    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const auto count = timeout.count();
+    deadline.tv_sec += static_cast<time_t>(count / 1000);
+    deadline.tv_nsec += static_cast<long>(count % 1000) * 1'000'000;
+    if (deadline.tv_nsec >= 1'000'000'000) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1'000'000'000;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t worker = ::fork();
+    if (worker == 0) {
+        runWorker(words, output.writeEnd.get(), error.writeEnd.get(), parent, deadline);
+    }
+    if (worker < 0) {
         return std::nullopt;
     }
-    return child;
+    return worker;
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -153,8 +248,8 @@ bool waitForEnd(pid_t child, Clock::time_point deadline) {
     }
 }
 
-// Kills the child and every process of its group, whatever it started and
-// left running, and reaps the child; its wait status.
+// Kills the worker and every process of its group, should the worker be
+// stuck, and reaps it; its wait status.
 int killAndReap(pid_t child) {
     ::kill(-child, SIGKILL);
     ::kill(child, SIGKILL);
@@ -174,24 +269,28 @@ std::optional<CommandOutput> CommandRunner::run(const std::string& executable,
                                                 const std::vector<std::string>& arguments) const {
     Pipe output;
     Pipe error;
-    FileActions actions;
-    OwnProcessGroup group;
-    if (!output.open() || !error.open() || !actions.connect(output, error) || !group.valid()) {
+    if (!output.open() || !error.open()) {
         return std::nullopt;
     }
-    const auto deadline = Clock::now() + timeout_;
-    const auto child = spawn(executable, arguments, actions, group);
+    const Words words(executable, arguments);
+    const auto child = startWorker(words, output, error, timeout_);
     if (!child) {
         return std::nullopt;
     }
     output.writeEnd.reset();
     error.writeEnd.reset();
 
+    // The worker ends the command at the time limit itself; this one, a little
+    // later, only stops waiting for a worker that cannot.
+    const auto deadline = Clock::now() + timeout_ + workerGrace;
     CommandOutput result;
     const bool ended = drain(output, error, result.standardOutput, maximumOutput_, deadline) &&
                        waitForEnd(*child, deadline);
-    // Also once the command has ended: what it left running in the background
-    // goes with it.
+    if (!ended) {
+        // The worker ends the command and all it started before it goes.
+        ::kill(*child, SIGTERM);
+        waitForEnd(*child, Clock::now() + workerGrace);
+    }
     const int status = killAndReap(*child);
     if (!ended || !WIFEXITED(status)) {
         return std::nullopt;

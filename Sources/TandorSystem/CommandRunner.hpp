@@ -17,9 +17,11 @@ struct CommandOutput {
 // Runs one executable with a fixed argument vector, never through a shell.
 // Its standard output is collected and its standard error drained and dropped,
 // both at once, so a child that fills either pipe never stalls; its standard
-// input is /dev/null. The child leads a process group of its own: once it has
-// ended, or at the time limit, every process left in that group is killed, so
-// nothing it started outlives the run.
+// input is /dev/null. The command runs under a worker process of Tandor's, the
+// subreaper of everything the command starts: once the command has ended, or
+// at the time limit, or when its output grows too large, the worker kills
+// every descendant left, including those that left the process group with
+// setsid, so nothing it started outlives the run.
 class CommandRunner {
   public:
     static constexpr std::chrono::milliseconds defaultTimeout{30'000};
@@ -29,10 +31,10 @@ class CommandRunner {
                            std::size_t maximumOutput = defaultMaximumOutput);
 
     // executable is an absolute path; arguments follow it (argv[0] is the
-    // executable). Absent when the command cannot be started, has not ended and
-    // closed its output by the time limit (a process it left behind holding the
-    // pipes counts as still running), writes more than the maximum to standard
-    // output, or is ended by a signal. Blocks the calling thread until then.
+    // executable). Absent when the command cannot be started, has not ended by
+    // the time limit, writes more than the maximum to standard output, or is
+    // ended by a signal. What it left running is ended with it, so its output
+    // is what was written until then. Blocks the calling thread until then.
     std::optional<CommandOutput> run(const std::string& executable,
                                      const std::vector<std::string>& arguments) const;
 

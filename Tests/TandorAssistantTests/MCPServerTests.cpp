@@ -52,6 +52,30 @@ TEST_F(MCPServerTests, WhatIsNoJSONObjectIsAParseErrorAndTheServerGoesOn) {
     EXPECT_EQ(reply(R"({"id":1,"method":"ping"})"), R"({"id":1,"jsonrpc":"2.0","result":{}})");
 }
 
+// A line within the length limit that goes past another bound says which.
+TEST_F(MCPServerTests, ALineTooDeepOrTooFullSaysSoInItsParseError) {
+    const std::size_t nearTheLimit = MCPServer::maximumLineLength - 16;
+    std::string full = "[0";
+    for (std::size_t count = 1; count <= JSONValue::maximumPieces; ++count) {
+        full += ",0";
+    }
+    full += "]";
+    const struct {
+        std::string line;
+        std::string reason;
+    } cases[] = {
+        {std::string(nearTheLimit / 2, '[') + std::string(nearTheLimit / 2, ']'),
+         "a message is nested more than 256 levels deep"},
+        {R"({"id":1,"method":"ping","params":{"x":)" + full + "}}",
+         "a message holds more than 100000 values and keys"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(reply(each.line), R"({"error":{"code":-32700,"message":"Parse error: )" +
+                                        each.reason + R"("},"id":null,"jsonrpc":"2.0"})")
+            << each.reason;
+    }
+}
+
 TEST_F(MCPServerTests, ErrorRepliesCarryTheRequestId) {
     const struct {
         std::string_view line;

@@ -158,5 +158,78 @@ TEST(NoReplaceRename, ASaveLandingRightAfterTheLinkStaysAtItsName) {
     EXPECT_THAT(namesLeftIn(folder.path()), UnorderedElementsAre("report.txt", "moved.txt"));
 }
 
+int failRename(int, const char*, int, const char*) {
+    errno = EIO;
+    return -1;
+}
+
+int failUnlink(int, const char*, int) {
+    errno = EIO;
+    return -1;
+}
+
+// Links and saves as linkThenSave does, then fails every later link: the
+// save set aside cannot go back to its name.
+int linkThenSaveThenFail(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (hasSaved) {
+        errno = EIO;
+        return -1;
+    }
+    return linkThenSave(fromFolder, from, toFolder, to);
+}
+
+// Each way the removal of the old name can fail: the move ends whole, with
+// the file at one name, or names on the standard error what it kept hidden.
+TEST(NoReplaceRename, WhatTheOldNameLeavesIsGoneOrSaid) {
+    const struct {
+        const char* what;
+        RenameCalls calls;
+        int result;
+        // What stays in the folder besides what is hidden, and whether
+        // something is hidden and said.
+        std::vector<std::string> names;
+        bool isKept;
+    } cases[] = {
+        {"the old name cannot be set aside",
+         {&refuseFlag, RenameCalls::system().link, &failRename},
+         -1,
+         {"report.txt"},
+         false},
+        {"the save set aside cannot go back",
+         {&refuseFlag, &linkThenSaveThenFail},
+         0,
+         {"moved.txt"},
+         true},
+        {"the old name set aside cannot be removed",
+         {&refuseFlag, RenameCalls::system().link, ::renameat, &failUnlink},
+         0,
+         {"moved.txt"},
+         true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const RenameCallsOverride disk(each.calls);
+        hasSaved = false;
+        const TemporaryFolder folder;
+        writeFile(folder / "report.txt", "old");
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(renamed(folder / "report.txt", folder / "moved.txt"), each.result);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(contentsOf(folder / (each.result == 0 ? "moved.txt" : "report.txt")), "old");
+        std::vector<std::string> hidden;
+        std::vector<std::string> shown;
+        for (const auto& name : namesLeftIn(folder.path())) {
+            (isSetAsideName(name) ? hidden : shown).push_back(name);
+        }
+        EXPECT_EQ(shown, each.names);
+        ASSERT_EQ(hidden.size(), each.isKept ? 1u : 0u);
+        if (each.isKept) {
+            EXPECT_THAT(said, ::testing::HasSubstr(folder / hidden.front()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tandor

@@ -175,11 +175,6 @@ TEST(CommitSafety, ACommitKilledWhereTheWindowDrawsLosesNoRecord) {
     }
 }
 
-int refuseFlag(int, const char*, int, const char*) {
-    errno = EINVAL;
-    return -1;
-}
-
 // On a disk that refuses the no-replace rename, each commit is killed right as
 // its item's old name is set aside, a second name of the file already in the
 // Trash: the next commit or start lets that name go.
@@ -196,7 +191,7 @@ TEST(CommitSafety, ACommitKilledWhileAnOldNameIsSetAsideLeavesNothingHidden) {
     int caught = 0;
     for (const auto& entry : pile.entries()) {
         caught += testing::killWhenRenamedInto(home / "pile/0", ".tandor-removing-", [&] {
-            const RenameCallsOverride disk({&refuseFlag, RenameCalls::system().link});
+            const RenameCallsOverride disk({&testing::refuseFlag, RenameCalls::system().link});
             ReviewPile one;
             one.add(entry);
             ReviewCommitter(std::make_shared<SystemTrasher>(),

@@ -9,10 +9,31 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor::testing {
+
+inline bool isMountedApart(const std::string& folder) {
+    struct stat disk {};
+    struct stat parent {};
+    return ::stat(folder.c_str(), &disk) == 0 && ::stat((folder + "/..").c_str(), &parent) == 0 &&
+           disk.st_dev != parent.st_dev;
+}
+
+// Why no FUSE disk can be mounted here, if it cannot: as root only, since the
+// disk is unmounted with umount2, which needs root.
+inline std::optional<std::string> whyFuseCannotMount() {
+    if (::getuid() != 0) {
+        return "mounting needs root";
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        return std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+    }
+    return std::nullopt;
+}
 
 // A FUSE disk on a folder for the object's lifetime: bindfs mirrors a folder
 // of its own there. Like network disks, it refuses RENAME_NOREPLACE. Mounting
@@ -20,13 +41,8 @@ namespace tandor::testing {
 class FuseDisk {
   public:
     explicit FuseDisk(const std::string& folder) : folder_(folder) {
-        // As root only: the disk is unmounted with umount2, which needs root.
-        if (::getuid() != 0) {
-            failure_ = "mounting needs root";
-            return;
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            failure_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+        failure_ = whyFuseCannotMount();
+        if (failure_) {
             return;
         }
         const int status = runBindfs();
@@ -34,7 +50,7 @@ class FuseDisk {
             failure_ = "bindfs is not installed (scripts/setup installs it)";
         } else if (status != 0) {
             failure_ = "bindfs could not mount (it needs root and /dev/fuse)";
-        } else if (!isMountedApart()) {
+        } else if (!isMountedApart(folder_)) {
             failure_ = "bindfs ended without a disk at " + folder_;
         }
     }
@@ -47,6 +63,9 @@ class FuseDisk {
     }
 
     const std::optional<std::string>& failure() const { return failure_; }
+    // The folder the disk mirrors: what changes there is not seen on the disk
+    // until its cache of the entry runs out, about a second.
+    const std::string& mirrored() const { return mirrored_.path(); }
 
   private:
     // bindfs's exit status once it has mounted and gone to the background;
@@ -68,15 +87,95 @@ class FuseDisk {
         return WEXITSTATUS(status);
     }
 
-    bool isMountedApart() const {
-        struct stat disk {};
-        struct stat parent {};
-        return ::stat(folder_.c_str(), &disk) == 0 &&
-               ::stat((folder_ + "/..").c_str(), &parent) == 0 && disk.st_dev != parent.st_dev;
+    std::string folder_;
+    TemporaryFolder mirrored_;
+    std::optional<std::string> failure_;
+};
+
+// An exFAT disk on a folder through FUSE for the object's lifetime, in an
+// image file of its own: like SMB without unix extensions, it refuses both
+// RENAME_NOREPLACE and hard links. Mounting needs root, a loop device,
+// /dev/fuse, mkfs.exfat and mount.exfat-fuse; failure() says what was missing.
+class ExfatDisk {
+  public:
+    explicit ExfatDisk(const std::string& folder) : folder_(folder) {
+        failure_ = whyFuseCannotMount();
+        if (failure_) {
+            return;
+        }
+        const std::string image = images_ / "exfat.img";
+        if (run({"truncate", "-s", "128M", image}) != 0 || run({"mkfs.exfat", image}) != 0) {
+            failure_ = "mkfs.exfat cannot make an exFAT image (scripts/setup installs exfatprogs)";
+            return;
+        }
+        const auto device = loopDevice(image);
+        if (!device) {
+            failure_ = "no loop device for the exFAT image";
+            return;
+        }
+        device_ = *device;
+        if (run({"mount.exfat-fuse", device_, folder_}) != 0) {
+            failure_ = "mount.exfat-fuse cannot mount (scripts/setup installs exfat-fuse)";
+        } else if (!isMountedApart(folder_)) {
+            failure_ = "mount.exfat-fuse ended without a disk at " + folder_;
+        }
+    }
+    ExfatDisk(const ExfatDisk&) = delete;
+    ExfatDisk& operator=(const ExfatDisk&) = delete;
+    ~ExfatDisk() {
+        if (!failure_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+        if (!device_.empty()) {
+            run({"losetup", "-d", device_});
+        }
+    }
+
+    const std::optional<std::string>& failure() const { return failure_; }
+
+  private:
+    // The exit status of the program with these words, its output dropped;
+    // 127 when it cannot be run.
+    static int run(const std::vector<std::string>& words, int output = -1) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(output >= 0 ? output : null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (const auto& word : words) {
+                argv.push_back(const_cast<char*>(word.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    static std::optional<std::string> loopDevice(const std::string& image) {
+        const std::string said = image + ".device";
+        const int output = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int status = run({"losetup", "-f", "--show", image}, output);
+        ::close(output);
+        std::string device = contentsOf(said);
+        while (!device.empty() && device.back() == '\n') {
+            device.pop_back();
+        }
+        if (status != 0 || device.empty()) {
+            return std::nullopt;
+        }
+        return device;
     }
 
     std::string folder_;
-    TemporaryFolder mirrored_;
+    TemporaryFolder images_;
+    std::string device_;
     std::optional<std::string> failure_;
 };
 

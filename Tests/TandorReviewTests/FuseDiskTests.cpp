@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TandorReview/TrashInfoFile.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 // A home on a FUSE disk, which refuses the no-replace rename as NFS, SMB,
@@ -152,6 +155,31 @@ TEST_F(OnAFuseHome, SortingMovesAFileAndAFolderAndPutsThemBack) {
     EXPECT_EQ(contentsOf(home / "photos/b.jpg"), "b");
     EXPECT_THAT(everythingIn(home.path()), UnorderedElementsAre("Sorting", "Sorting/a.txt", "a.txt",
                                                                 "photos", "photos/b.jpg"));
+}
+
+// A commit killed between the link of a file into files/ and the removal of
+// its old name, and the next start's recovery within a second: the disk still
+// shows the link count it cached before the link.
+TEST_F(OnAFuseHome, TheNextStartDropsASecondNameInTheTrashWhateverCountTheDiskShows) {
+    writeFile(home / "notes.txt", "notes");
+    writeFile(trash() + "/info/notes.txt.trashinfo", trashInfo(home / "notes.txt", someDay));
+    std::filesystem::create_directories(trash() + "/files");
+    struct stat cached {};
+    ASSERT_EQ(::lstat((home / "notes.txt").c_str(), &cached), 0);
+    const std::string mirror = disk.mirrored();
+    ASSERT_EQ(::link((mirror + "/notes.txt").c_str(),
+                     (mirror + "/.local/share/Trash/files/notes.txt").c_str()),
+              0);
+    ASSERT_EQ(::lstat((home / "notes.txt").c_str(), &cached), 0);
+    if (cached.st_nlink != 1) {
+        GTEST_SKIP() << "the disk showed the new link count at once";
+    }
+
+    SystemTrasher().release({home / "notes.txt"});
+
+    EXPECT_EQ(contentsOf(home / "notes.txt"), "notes");
+    EXPECT_THAT(everythingIn(trash() + "/files"), IsEmpty());
+    EXPECT_THAT(everythingIn(trash() + "/info"), IsEmpty());
 }
 
 TEST_F(OnAFuseHome, AFolderMovedToAnotherDiskLeavesNothingBehind) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/QuarantineTrasher.hpp"
@@ -26,8 +28,10 @@
 namespace tandor {
 namespace {
 
+using testing::FixtureHome;
 using ::testing::IsEmpty;
 using testing::isThere;
+using testing::OtherDeviceFolder;
 using testing::someDay;
 using testing::writeFile;
 
@@ -106,18 +110,33 @@ const PutBackKind historyPutBack{
         return false;
     }};
 
-class PutBackSafety : public testing::OnTwoDisks<::testing::TestWithParam<PutBackKind>> {};
+class PutBackSafety : public testing::OnTwoDisks<::testing::TestWithParam<PutBackKind>> {
+  protected:
+    // Takes the item away into away and kills its put-back at random moments.
+    void killPutBacks(const std::string& away);
+};
 
 // Every kill leaves the item whole at the place its record names, no copy of
-// it under a private name, and a record that a second put-back can act on.
+// it under a private name or in its place, and a record that a second
+// put-back can act on.
 TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTrue) {
+    killPutBacks(other / "away");
+}
+
+// On a disk where no rename refuses a taken name, a file is put back by a copy
+// into its name: a kill leaves no part of it there.
+TEST_P(PutBackSafety, APutBackOnADiskWithoutTheFlagOrLinksKilledAtAnyMomentLeavesNothing) {
+    const RenameCallsOverride disk({&testing::refuseFlag, &testing::refuseLink});
+    killPutBacks(home / "away");
+}
+
+void PutBackSafety::killPutBacks(const std::string& away) {
     constexpr std::size_t size = 32 << 20;
     constexpr int kills = 8;
     // The home stays on the disk: the kill test's memory folder is the other one.
     testing::KillTestSetting setting;
     const PutBackKind& kind = GetParam();
     const std::string original = home / "files/big.bin";
-    const std::string away = other / "away";
     UUID id = UUID::random();
     std::string moved;
     const auto freshStart = [&] {
@@ -133,6 +152,9 @@ TEST_P(PutBackSafety, APutBackKilledAtAnyMomentLeavesNothingHiddenAndTheRecordTr
         const std::string recorded = isBack ? original : moved;
         if (sizeAt(recorded) != size) {
             problems.push_back("not whole where its record puts it: " + recorded);
+        }
+        if (!isBack && isThere(original)) {
+            problems.push_back("something left at its place: " + original);
         }
         for (const auto& folder : {home / "files", away}) {
             for (const auto& path : privateEntriesIn(folder)) {

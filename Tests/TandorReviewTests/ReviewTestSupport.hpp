@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,18 @@
 
 // Small file helpers shared by the review engine's tests.
 namespace tandor::testing {
+
+// Calls of a disk that refuses RENAME_NOREPLACE, and of one that refuses hard
+// links, for a RenameCallsOverride.
+inline int refuseFlag(int, const char*, int, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+
+inline int refuseLink(int, const char*, int, const char*) {
+    errno = EPERM;
+    return -1;
+}
 
 // A fixed moment for records whose date does not matter.
 inline const Date someDay{std::chrono::seconds{1'750'000'000}};

@@ -53,19 +53,32 @@ TEST(CommandRunner, GivesNothingForAChildThatCannotRunOrEndBadly) {
     EXPECT_FALSE(CommandRunner().run("/nonexistent/tool", {}));
     EXPECT_FALSE(script("sleep 30", quick)) << "killed at the time limit";
     EXPECT_FALSE(script("echo started; exec sleep 30", quick));
-    EXPECT_FALSE(script("sleep 30 & echo detached", quick)) << "a grandchild holds the pipe";
     EXPECT_FALSE(script("kill -9 $$", quick));
     EXPECT_FALSE(script("head -c 5000 /dev/zero", quick)) << "more output than allowed";
 }
 
-TEST(CommandRunner, EndsWhatACommandLeftRunningOnceItEnds) {
-    const auto done = script("sleep 600 >/dev/null 2>&1 & echo $!");
-    ASSERT_TRUE(done);
-    EXPECT_EQ(done->exitStatus, 0);
-    const pid_t left = std::stoi(done->standardOutput);
+// A script that starts command in a session of its own, which leaves the
+// process group, and prints its process id.
+std::string inASession(const std::string& command) {
+    return "f=$(mktemp); setsid -f sh -c \"echo \\$\\$ > $f; " + command +
+           "\"; until [ -s $f ]; do sleep 0.01; done; cat $f; rm $f";
+}
 
-    EXPECT_TRUE(testing::endsSoon(left)) << "the background child still runs";
-    ::kill(left, SIGKILL);
+TEST(CommandRunner, EndsWhatACommandLeftRunningOnceItEnds) {
+    // In the background, holding the pipe or not; in a session of its own.
+    const CommandRunner runner(10s);
+    for (const std::string& started :
+         {std::string("sleep 600 >/dev/null 2>&1 & echo $!"), std::string("sleep 600 & echo $!"),
+          inASession("exec sleep 600 >/dev/null 2>&1"), inASession("exec sleep 600")}) {
+        SCOPED_TRACE(started);
+        const auto done = script(started, runner);
+        ASSERT_TRUE(done) << "waited for what the command left holding the pipe";
+        EXPECT_EQ(done->exitStatus, 0);
+        const pid_t left = std::stoi(done->standardOutput);
+
+        EXPECT_TRUE(testing::endsSoon(left)) << "the command's descendant still runs";
+        ::kill(left, SIGKILL);
+    }
 }
 
 }  // namespace
