@@ -108,6 +108,7 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("→ ~/Tandor/Inbox")), nullptr);
 
     click(visibleItems(section.get(), QStringLiteral("putBackMove")).front());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sorting.isMoving(); }, 10'000));
     settle(&window);
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";

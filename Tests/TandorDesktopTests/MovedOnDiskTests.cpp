@@ -86,7 +86,9 @@ TEST_F(MovedOnDiskTest, ASortedFileIsFoundWhereItLiesUntilItsMoveIsTakenBack) {
     EXPECT_FALSE(notes.contains(QStringLiteral("could not be read"))) << notes.toStdString();
 
     ASSERT_FALSE(sorting().moves().empty());
-    ASSERT_TRUE(sorting().undo(sorting().moves().front().id));
+    bool back = false;
+    sorting().undo(sorting().moves().front().id, [&](bool went) { back = went; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 10'000));
     EXPECT_TRUE(browsed(download));
     EXPECT_FALSE(browsed(sorted));
     EXPECT_TRUE(scan.changes()->isEmpty());
