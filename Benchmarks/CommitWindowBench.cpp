@@ -2,9 +2,12 @@
 // pile's commit, as the "Move to Trash" button calls it) while the main window
 // keeps asking for frames, and prints the longest gap between two frames the
 // window drew and the commit's time; then moves the same files with
-// "gio trash" for comparison.
+// "gio trash" for comparison. With --put-back it puts a large folder back from
+// History across disks instead, and prints the longest gap between frames
+// while the folder is copied back.
 //
 //   commit-window-bench [files, default 10000] [runs, default 3]
+//   commit-window-bench --put-back [megabytes, default 2048] [runs, default 3]
 //
 // Each run builds a fresh home folder in $TMPDIR (default /tmp; it should lie
 // on a real disk, not on tmpfs, or the syncs cost nothing), writes the files
@@ -15,6 +18,13 @@
 // with the same files; it is skipped when gio (Debian package libglib2.0-bin)
 // is missing. The last line is:
 // commit-window-bench: files=<n> runs=<n> gap_ms=<median> commit_s=<median> gio_s=<median|none>
+//
+// A put-back run makes its home in /var/tmp (a real disk) and the folder,
+// files of 64 MB, in /dev/shm, with a history record that says the folder
+// was moved there from the home; the child reads the history as the History
+// screen does and, once the window has drawn for a second, puts the folder
+// back, which copies it to the other disk. The last line is:
+// commit-window-bench put-back: megabytes=<n> runs=<n> gap_ms=<median> put_back_s=<median>
 #include <QtQml/qqmlextensionplugin.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,17 +41,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "History/HistoryModel.hpp"
 #include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/SupportFolder.hpp"
+#include "TandorReview/CleanupHistory.hpp"
 #include "TrashBenchSupport.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
@@ -53,6 +67,10 @@ using namespace tandor;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto childArgument = "--commit-in-window";
+constexpr auto putBackArgument = "--put-back";
+constexpr auto putBackChildArgument = "--put-back-in-window";
+// Where the parent made the put-back run's folder on the other disk.
+constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
 
 // The run's home: a fresh one, with the settings and caches in it too.
 std::string makeHome() {
@@ -87,57 +105,155 @@ double longestGap(const std::vector<Clock::time_point>& frames, Clock::time_poin
     return longest;
 }
 
-// The child: the application's window in the home the parent made, drawing
-// all the time, and one commit of the files. Prints "<gap ms> <commit s>".
-int commitInWindow(int argc, char** argv, int files) {
-    QGuiApplication application(argc, argv);
+void prepareApplication() {
     QGuiApplication::setApplicationName("Tandor");
     QGuiApplication::setOrganizationName("Tandor");
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QSettings().setValue(ShellSettings::didFinishOnboardingKey, true);
+}
+
+// The application's main window, asking for a frame after every frame, with
+// the time of each frame it drew.
+class DrawingWindow {
+  public:
+    // False when the window could not be made.
+    bool open() {
+        ApplicationEngine::prepare(engine_, model_);
+        engine_.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
+        window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
+        if (window_ == nullptr) {
+            return false;
+        }
+        window_->setProperty("showSplash", false);
+        frames_.reserve(100'000);
+        QObject::connect(
+            window_, &QQuickWindow::frameSwapped, window_,
+            [this] {
+                frames_.push_back(Clock::now());
+                window_->update();
+            },
+            Qt::DirectConnection);
+        window_->update();
+        return true;
+    }
+
+    ScanModel& model() { return model_; }
+    const std::vector<Clock::time_point>& frames() const { return frames_; }
+
+  private:
+    ScanModel model_;
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+    std::vector<Clock::time_point> frames_;
+};
+
+void printRun(const std::vector<Clock::time_point>& frames, Clock::time_point start,
+              Clock::time_point end) {
+    std::printf("%.1f %.3f\n", longestGap(frames, start, end),
+                std::chrono::duration<double>(end - start).count());
+    std::fflush(stdout);
+}
+
+// The child: the application's window in the home the parent made, drawing
+// all the time, and one commit of the files. Prints "<gap ms> <commit s>".
+int commitInWindow(int argc, char** argv, int files) {
+    QGuiApplication application(argc, argv);
+    prepareApplication();
     std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
 
-    ScanModel model;
-    QQmlApplicationEngine engine;
-    ApplicationEngine::prepare(engine, model);
-    engine.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-    if (window == nullptr) {
+    DrawingWindow window;
+    if (!window.open()) {
         return 1;
     }
-    window->setProperty("showSplash", false);
-    model.pile()->add(std::move(entries));
-
-    std::vector<Clock::time_point> frames;
-    frames.reserve(100'000);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&] {
-            frames.push_back(Clock::now());
-            window->update();
-        },
-        Qt::DirectConnection);
-    window->update();
+    PileModel& pile = *window.model().pile();
+    pile.add(std::move(entries));
 
     Clock::time_point start;
     Clock::time_point end;
     QTimer::singleShot(1000, [&] {
         start = Clock::now();
-        model.pile()->commit();
+        pile.commit();
         end = Clock::now();
         // A second of frames after the commit closes its last gap.
         QTimer::singleShot(1000, [&] { application.quit(); });
     });
     QGuiApplication::exec();
-    if (model.pile()->count() != 0) {
+    if (pile.count() != 0) {
         std::fprintf(stderr, "commit-window-bench: the commit left %d of %d files on the pile\n",
-                     model.pile()->count(), files);
+                     pile.count(), files);
         return 1;
     }
-    std::printf("%.1f %.3f\n", longestGap(frames, start, end),
-                std::chrono::duration<double>(end - start).count());
-    std::fflush(stdout);
+    printRun(window.frames(), start, end);
     // Tearing down is not part of the figures.
+    std::_Exit(0);
+}
+
+// The put-back run's folder in away, on the other disk: files of 64 MB,
+// synced, and its record in the history, as moved there from the home.
+HistoryRecord writeAwayFolder(const std::string& away, int megabytes) {
+    const std::string folder = away + "/Photos 2019";
+    std::filesystem::create_directories(folder);
+    const std::string block(std::size_t{1} << 20, 'p');
+    for (int written = 0, file = 0; written < megabytes; ++file) {
+        const int size = std::min(64, megabytes - written);
+        std::ofstream out(folder + "/part " + std::to_string(file) + ".bin", std::ios::binary);
+        for (int megabyte = 0; megabyte < size; ++megabyte) {
+            out.write(block.data(), std::streamsize(block.size()));
+        }
+        written += size;
+    }
+    ::sync();
+    HistoryRecord record(homeFolderPath() + "/Photos 2019", folder, std::int64_t{megabytes} << 20,
+                         std::nullopt, std::chrono::system_clock::now());
+    record.identity = FileIdentity::of(folder);
+    CleanupHistory(CleanupHistory::defaultURL()).append({record});
+    return record;
+}
+
+// The put-back child: the window drawing all the time in the home the parent
+// made, and History putting the folder back from the other disk. Prints
+// "<gap ms> <put-back s>", from the click to the history showing the record
+// as put back.
+int putBackInWindow(int argc, char** argv, int megabytes) {
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    const char* away = std::getenv(awayVariable);
+    if (away == nullptr) {
+        return 1;
+    }
+    const HistoryRecord record = writeAwayFolder(away, megabytes);
+
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(window.model().changes());
+    history.reload();
+
+    Clock::time_point start;
+    Clock::time_point end;
+    QObject::connect(&history, &HistoryModel::historyChanged, [&] {
+        if (start != Clock::time_point{} && end == Clock::time_point{} &&
+            history.status(record) == RestoreStatus::restored) {
+            end = Clock::now();
+            QTimer::singleShot(1000, [&] { application.quit(); });
+        }
+    });
+    QTimer::singleShot(1000, [&] {
+        start = Clock::now();
+        // The first row is the session's header, the second its record.
+        history.restoreRow(1);
+    });
+    // A put-back that fails says so in the message and ends the run there.
+    QTimer::singleShot(std::chrono::minutes(10), [&] { application.quit(); });
+    QGuiApplication::exec();
+    if (end == Clock::time_point{}) {
+        std::fprintf(stderr, "commit-window-bench: the folder was not put back: %s\n",
+                     qPrintable(history.message()));
+        return 1;
+    }
+    printRun(window.frames(), start, end);
     std::_Exit(0);
 }
 
@@ -151,26 +267,69 @@ std::string quoted(const std::string& text) {
 
 struct WindowRun {
     double gapMilliseconds = 0;
-    double commitSeconds = 0;
+    // The commit's or the put-back's.
+    double seconds = 0;
 };
 
-// One run of the child in a fresh home.
-WindowRun runInWindow(const std::string& program, int files) {
-    const std::string home = makeHome();
+// One run of the child (argument, count) in the home the parent made, which
+// goes with the run.
+WindowRun runChild(const std::string& program, const char* argument, int count,
+                   const std::string& home) {
     const std::string command =
-        quoted(program) + " " + childArgument + " " + std::to_string(files) + " 2>/dev/null";
+        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
     WindowRun run;
-    const bool read = child != nullptr &&
-                      std::fscanf(child, "%lf %lf", &run.gapMilliseconds, &run.commitSeconds) == 2;
+    const bool read =
+        child != nullptr && std::fscanf(child, "%lf %lf", &run.gapMilliseconds, &run.seconds) == 2;
     const int status = child != nullptr ? ::pclose(child) : -1;
     std::filesystem::remove_all(home);
     if (!read || status != 0) {
-        throw std::runtime_error(std::string("the commit in the window failed; run \"") + program +
-                                 " " + childArgument + " " + std::to_string(files) +
-                                 "\" to see why");
+        throw std::runtime_error(std::string("the run in the window failed; run \"") + program +
+                                 " " + argument + " " + std::to_string(count) + "\" to see why");
     }
     return run;
+}
+
+// One commit run in a fresh home.
+WindowRun runInWindow(const std::string& program, int files) {
+    return runChild(program, childArgument, files, makeHome());
+}
+
+// One put-back run: a fresh home on the disk, the folder on /dev/shm.
+WindowRun runPutBack(const std::string& program, int megabytes) {
+    ::setenv("TMPDIR", "/var/tmp", 1);
+    const std::string home = makeHome();
+    std::string away = "/dev/shm/tandor-put-back-bench-XXXXXX";
+    if (::mkdtemp(away.data()) == nullptr) {
+        std::filesystem::remove_all(home);
+        throw std::runtime_error("cannot create a folder in /dev/shm");
+    }
+    ::setenv(awayVariable, away.c_str(), 1);
+    try {
+        const WindowRun run = runChild(program, putBackChildArgument, megabytes, home);
+        std::filesystem::remove_all(away);
+        return run;
+    } catch (...) {
+        std::filesystem::remove_all(away);
+        throw;
+    }
+}
+
+// The put-back runs and their last line.
+int putBackRuns(const std::string& program, int megabytes, int runs) {
+    std::vector<double> gaps;
+    std::vector<double> seconds;
+    for (int run = 1; run <= runs; ++run) {
+        const WindowRun window = runPutBack(program, megabytes);
+        gaps.push_back(window.gapMilliseconds);
+        seconds.push_back(window.seconds);
+        std::printf("run %d: longest gap between frames %.1f ms, put back %.3f s\n", run,
+                    window.gapMilliseconds, window.seconds);
+        std::fflush(stdout);
+    }
+    std::printf("commit-window-bench put-back: megabytes=%d runs=%d gap_ms=%.1f put_back_s=%.3f\n",
+                megabytes, runs, bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5));
+    return 0;
 }
 
 // The folder on PATH that holds an executable gio, or nothing.
@@ -234,19 +393,39 @@ std::string ownProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int files = 10'000;
-    int runs = 3;
-    if (argc == 3 && std::strcmp(argv[1], childArgument) == 0 &&
-        bench::parseCount(argv[2], files)) {
-        return commitInWindow(argc, argv, files);
+    if (int count = 0; argc == 3 && bench::parseCount(argv[2], count)) {
+        if (std::strcmp(argv[1], childArgument) == 0) {
+            return commitInWindow(argc, argv, count);
+        }
+        if (std::strcmp(argv[1], putBackChildArgument) == 0) {
+            return putBackInWindow(argc, argv, count);
+        }
     }
+    const bool putBack = argc > 1 && std::strcmp(argv[1], putBackArgument) == 0;
+    if (putBack) {
+        --argc;
+        ++argv;
+    }
+    // Megabytes for a put-back.
+    int files = putBack ? 2048 : 10'000;
+    int runs = 3;
     if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
         (argc > 2 && !bench::parseCount(argv[2], runs))) {
-        std::fprintf(stderr, "usage: commit-window-bench [files] [runs]\n");
+        std::fprintf(stderr,
+                     "usage: commit-window-bench [files] [runs]\n"
+                     "       commit-window-bench --put-back [megabytes] [runs]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_QUICK_BACKEND", "software", 1);
+    if (putBack) {
+        try {
+            return putBackRuns(ownProgram(), files, runs);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
+            return 1;
+        }
+    }
     const auto gio = gioProgram();
     if (!gio) {
         std::printf("gio not found (Debian package libglib2.0-bin): the peer is skipped\n");
@@ -259,9 +438,9 @@ int main(int argc, char** argv) {
         for (int run = 1; run <= runs; ++run) {
             const WindowRun window = runInWindow(program, files);
             gaps.push_back(window.gapMilliseconds);
-            commits.push_back(window.commitSeconds);
+            commits.push_back(window.seconds);
             std::printf("run %d: longest gap between frames %.1f ms, commit %.3f s", run,
-                        window.gapMilliseconds, window.commitSeconds);
+                        window.gapMilliseconds, window.seconds);
             if (gio) {
                 peers.push_back(runGio(*gio, files));
                 std::printf(", gio trash %.3f s", peers.back());

@@ -1800,6 +1800,10 @@
         <translation>Ripristinato altrove</translation>
     </message>
     <message>
+        <source>Putting back…</source>
+        <translation>Ripristino in corso…</translation>
+    </message>
+    <message>
         <source>Quit %@ first.</source>
         <translation>Prima chiudi %@.</translation>
     </message>

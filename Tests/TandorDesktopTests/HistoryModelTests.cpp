@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "History/RuleTitle.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
@@ -28,6 +30,7 @@ using namespace std::chrono_literals;
 using testing::contentsOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using testing::isThere;
 using ::testing::StartsWith;
 using testing::trashRestore;
 using testing::writeFile;
@@ -66,6 +69,11 @@ class HistoryModelTest : public ::testing::Test {
 
     void write(const std::vector<HistoryRecord>& records) {
         CleanupHistory(CleanupHistory::defaultURL()).append(records);
+    }
+
+    // Waits for the put-back the model runs on the pool.
+    static void waitForPutBack(const HistoryModel& shown) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isRestoring(); }, 10'000));
     }
 
     testing::FixtureHome home;
@@ -203,6 +211,7 @@ TEST_F(HistoryModelTest, APutBackKeepsTheRowsAndANewCleanupMakesThemAgain) {
 
     // The rows, and the controls on them, stay; what they say changes.
     model.restoreRow(2);
+    waitForPutBack(model);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_THAT(statuses(model), ElementsAre("restorable", "restored"));
@@ -211,6 +220,69 @@ TEST_F(HistoryModelTest, APutBackKeepsTheRowsAndANewCleanupMakesThemAgain) {
     model.reload();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 5);
+}
+
+// The put-back runs on the pool: the main thread goes on at once, with the
+// message saying so, and learns what came back once it has ended.
+TEST_F(HistoryModelTest, APutBackRunsOnThePoolAndEndsOnTheMainThread) {
+    DiskChanges changes;
+    model.setChanges(&changes);
+    const HistoryRecord record = trashed("report.pdf", 2'400'000, someDay);
+    write({record});
+    model.reload();
+
+    model.restoreRow(1);
+    EXPECT_TRUE(model.isRestoring());
+    EXPECT_TRUE(changes.isPuttingBack());
+    EXPECT_EQ(model.message(), "Putting back…");
+    EXPECT_THAT(statuses(model), ElementsAre("restorable"));
+
+    waitForPutBack(model);
+    EXPECT_FALSE(changes.isPuttingBack());
+    EXPECT_EQ(model.message(), "Put back report.pdf (2.4 MB). Scan again to see it in Browse.");
+    EXPECT_THAT(statuses(model), ElementsAre("restored"));
+    EXPECT_EQ(contentsOf(record.originalPath), "report.pdf");
+}
+
+// A put-back goes on when its screen closes, and until it ends nothing acts on
+// the history again: not a new History screen's Put Back or Restore All, not
+// a commit of the pile. Then the record of changes and that screen learn what
+// came back.
+TEST_F(HistoryModelTest, WhileAPutBackRunsNothingActsOnTheHistoryAgain) {
+    const testing::SettingsFolder settings;
+    ScanModel scan;
+    std::vector<std::string> files;
+    for (const std::string name : {"first.txt", "second.txt", "third.txt"}) {
+        files.push_back(home / ("Documents/" + name));
+        writeFile(files.back(), name);
+    }
+    scan.pile()->add({files[0], 9, std::nullopt});
+    scan.pile()->add({files[1], 10, std::nullopt});
+    scan.pile()->commit();
+    auto started = std::make_unique<HistoryModel>(HistoryModel::Services::standard());
+    started->setChanges(scan.changes());
+    started->reload();
+    started->restoreRow(1);
+    started.reset();
+
+    model.setChanges(scan.changes());
+    model.reload();
+    EXPECT_TRUE(model.isRestoring());
+    model.restoreRow(0);
+    model.restoreRow(2);
+    scan.pile()->add({files[2], 9, std::nullopt});
+    scan.pile()->commit();
+    EXPECT_EQ(scan.pile()->count(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.changes()->isPuttingBack(); }, 10'000));
+    EXPECT_FALSE(model.isRestoring());
+    EXPECT_FALSE(scan.changes()->isTrashed(files[0]));
+    EXPECT_TRUE(scan.changes()->isTrashed(files[1]));
+    EXPECT_THAT(statuses(model), ElementsAre("restored", "restorable"));
+    EXPECT_EQ(contentsOf(files[0]), "first.txt");
+    EXPECT_FALSE(isThere(files[1]));
+    scan.pile()->commit();
+    EXPECT_EQ(scan.pile()->count(), 0);
 }
 
 struct RestoreCase {
@@ -243,6 +315,7 @@ TEST_P(HistoryRestore, TheMessageSaysWhatCameBackAndWhatDidNot) {
     }
 
     model.restore(ids);
+    waitForPutBack(model);
     std::string expected = GetParam().message;
     if (const auto at = expected.find("%E"); at != std::string::npos) {
         expected.replace(at, 2, error);
@@ -336,6 +409,7 @@ TEST_F(HistoryModelTest, ARestoreWhoseSaveFailedSaysTheItemCameBack) {
     std::filesystem::create_directory(lock);
 
     model.restore({record.id});
+    waitForPutBack(model);
     EXPECT_THAT(model.message().toStdString(),
                 StartsWith("Put back report.pdf (2.4 MB). Could not save the cleanup history: "));
     EXPECT_THAT(model.message().toStdString(), EndsWith(" Scan again to see it in Browse."));
@@ -386,6 +460,7 @@ TEST_F(HistoryModelTest, ARestoreKeepsRecordsWrittenSinceTheLastGoodReload) {
     std::filesystem::rename(file + ".aside", file);
 
     model.restoreRow(1);
+    waitForPutBack(model);
     EXPECT_THAT(model.message().toStdString(), StartsWith("Put back caf"));
     EXPECT_EQ(contentsOf(first), "first");
     const auto records = CleanupHistory(file).records();

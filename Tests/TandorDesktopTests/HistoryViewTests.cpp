@@ -108,6 +108,7 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("→ ~/Tandor/Inbox")), nullptr);
 
     click(visibleItems(section.get(), QStringLiteral("putBackMove")).front());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sorting.isMoving(); }, 10'000));
     settle(&window);
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";
@@ -168,6 +169,12 @@ class HistoryTabTest : public testing::MainWindowFixture {
         return nullptr;
     }
 
+    // Waits for the put-back on the pool, then for the window to show it.
+    void waitForPutBack() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isRestoring(); }, 10'000));
+        settle();
+    }
+
     HistoryModel* history = nullptr;
 };
 
@@ -207,14 +214,14 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
         EXPECT_EQ(read->text(QAccessible::Name), message->property("text").toString());
     };
     click(row("c.txt")->findChild<QQuickItem*>(QStringLiteral("putBack")));
-    settle();
+    waitForPutBack();
     EXPECT_EQ(contentsOf(home / "c.txt"), "c.txt");
     EXPECT_THAT(shown("historyMessage").front()->property("text").toString().toStdString(),
                 ::testing::StartsWith("Put back c.txt (5 bytes)."));
     expectFocusOnTheMessage();
 
     click(shown("restoreAll").front());
-    settle();
+    waitForPutBack();
     EXPECT_EQ(contentsOf(home / "a.txt"), "a.txt");
     EXPECT_EQ(contentsOf(home / "b.txt"), "b.txt");
     EXPECT_THAT(shown("historyMessage").front()->property("text").toString().toStdString(),

@@ -451,9 +451,10 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     }
     ASSERT_TRUE(tabTo("putBack"));
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::isThere(cache + "/blob"); }, 5000));
+    // Once the put-back on the pool has ended, the row's button has gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("putBack") == nullptr; }, 5000));
+    EXPECT_TRUE(testing::isThere(cache + "/blob"));
     EXPECT_FALSE(testing::isThere(trashed));
-    EXPECT_EQ(first("putBack"), nullptr);
     // What came back.
     EXPECT_EQ(focused(), "historyMessage");
     EXPECT_FALSE(spoken().empty());

@@ -86,7 +86,9 @@ TEST_F(MovedOnDiskTest, ASortedFileIsFoundWhereItLiesUntilItsMoveIsTakenBack) {
     EXPECT_FALSE(notes.contains(QStringLiteral("could not be read"))) << notes.toStdString();
 
     ASSERT_FALSE(sorting().moves().empty());
-    ASSERT_TRUE(sorting().undo(sorting().moves().front().id));
+    bool back = false;
+    sorting().undo(sorting().moves().front().id, [&](bool went) { back = went; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 10'000));
     EXPECT_TRUE(browsed(download));
     EXPECT_FALSE(browsed(sorted));
     EXPECT_TRUE(scan.changes()->isEmpty());
@@ -108,6 +110,7 @@ TEST_F(MovedOnDiskTest, ASortedFileMovedToTheTrashAndPutBackIsShownInItsFolder) 
     history.reload();
     ASSERT_EQ(history.sessions().size(), 1u);
     history.restore(history.restorableIDs(history.sessions()[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isRestoring(); }, 10'000));
     ASSERT_TRUE(testing::isThere(sorted)) << history.message().toStdString();
     EXPECT_TRUE(browsed(sorted));
     EXPECT_FALSE(browsed(download));
@@ -132,6 +135,7 @@ TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBa
     history.reload();
     ASSERT_EQ(history.sessions().size(), 1u);
     history.restore(history.restorableIDs(history.sessions()[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isRestoring(); }, 10'000));
     ASSERT_TRUE(testing::isThere(download)) << history.message().toStdString();
     EXPECT_EQ(history.message().toStdString(), "Put back 2023-return.pdf (2 MB).")
         << "Browse shows it without a new scan";

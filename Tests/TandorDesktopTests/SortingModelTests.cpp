@@ -80,6 +80,14 @@ class SortingModelTest : public ::testing::Test {
         return moved;
     }
 
+    // Puts back through the model and waits for the worker; whether it went back.
+    static bool undoNow(SortingModel& model, const UUID& id) {
+        std::optional<bool> back;
+        model.undo(id, [&](bool went) { back = went; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return back.has_value(); }, 10'000));
+        return back.value_or(false);
+    }
+
     static std::vector<std::string> names(const SortingModel& model) {
         std::vector<std::string> shown;
         for (const auto& folder : model.folders()) {
@@ -523,6 +531,7 @@ TEST_F(SortingModelTest, MovesAreListedNewestFirstAndPutBackByRow) {
     EXPECT_EQ(list.title(), "2 files sorted into folders");
 
     model->moveList()->putBack(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isMoving(); }, 10'000));
     EXPECT_EQ(contentsOf(odd), "odd");
     EXPECT_TRUE(list.data(list.index(1), SortingMoveList::UndoneRole).toBool());
     EXPECT_EQ(list.title(), "1 file sorted into folders");
@@ -530,6 +539,7 @@ TEST_F(SortingModelTest, MovesAreListedNewestFirstAndPutBackByRow) {
     // Something new where it came from: it stays, and the message says why.
     file("a.txt", "new");
     model->moveList()->putBack(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isMoving(); }, 10'000));
     EXPECT_EQ(model->message().toStdString(), MoveError::originalPathTaken(home / "a.txt").what());
     EXPECT_FALSE(list.data(list.index(0), SortingMoveList::UndoneRole).toBool());
     EXPECT_EQ(model->counts().begin()->second, 1);
@@ -550,23 +560,61 @@ TEST_F(SortingModelTest, TheListShowsTheFiftyNewestAndCountsThemAll) {
               "f50");
 }
 
-// A put back made here while a move runs on the worker stays shown when the
-// move ends, although the worker read the lists before it.
-TEST_F(SortingModelTest, AMoveEndingAfterAPutBackShowsThePutBack) {
+// A folder made here while a put back runs on the worker stays shown when the
+// put back ends, although the worker read the lists before it.
+TEST_F(SortingModelTest, APutBackEndingAfterAChangeHereShowsTheChange) {
     const auto model = makeModel();
     ASSERT_TRUE(model->createTemporary("Later", SortingFate::keep()));
     const auto first = moveNow(*model, file("a.txt"));
     ASSERT_TRUE(first);
 
     bool done = false;
-    model->move(file("b.txt"), 1, [&](std::optional<MoveRecord>) { done = true; });
+    model->undo(first->id, [&](bool) { done = true; });
     ASSERT_TRUE(BackgroundPool::shared()->waitForDone(10'000));
-    ASSERT_TRUE(model->undo(first->id));
+    ASSERT_TRUE(model->createTemporary("Soon", SortingFate::keep()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
 
-    ASSERT_EQ(model->moves().size(), 2u);
-    EXPECT_TRUE(model->moves()[1].undone);
-    EXPECT_EQ(model->moveList()->title().toStdString(), "1 file sorted into folders");
+    EXPECT_THAT(names(*model), ElementsAre("Later", "Soon"));
+    ASSERT_EQ(model->moves().size(), 1u);
+    EXPECT_TRUE(model->moves()[0].undone);
+}
+
+// The put back runs on the worker: the main thread goes on at once, and
+// nothing else acts on the sorted files until it has ended; then the lists,
+// the message and the record of changes learn it on the main thread.
+TEST_F(SortingModelTest, APutBackRunsOnTheWorkerAndNothingElseStartsMeanwhile) {
+    const auto model = makeModel();
+    const auto later = model->createTemporary("Later", SortingFate::pileAfter(7));
+    ASSERT_TRUE(later);
+    const auto moved = moveNow(*model, file("a.txt", "a"));
+    ASSERT_TRUE(moved);
+    std::vector<std::string> movedFrom;
+    QObject::connect(
+        model.get(), &SortingModel::itemMoved,
+        [&](const std::string& from, const std::string&) { movedFrom.push_back(from); });
+
+    std::optional<bool> back;
+    model->undo(moved->id, [&](bool went) { back = went; });
+    EXPECT_TRUE(model->isMoving());
+    EXPECT_FALSE(back);
+    EXPECT_FALSE(model->moves().front().undone);
+    // A second Put Back of it, a move and finishing its folder wait their turn.
+    std::optional<bool> second;
+    model->undo(moved->id, [&](bool went) { second = went; });
+    EXPECT_EQ(second, false);
+    EXPECT_FALSE(moveNow(*model, file("b.txt", "b")));
+    ReviewPile pile;
+    model->finish(*later, pile);
+    EXPECT_EQ(pile.count(), 0u);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back.has_value(); }, 10'000));
+    EXPECT_TRUE(*back);
+    EXPECT_FALSE(model->isMoving());
+    EXPECT_EQ(contentsOf(home / "a.txt"), "a");
+    EXPECT_EQ(contentsOf(home / "b.txt"), "b");
+    EXPECT_TRUE(model->moves().front().undone);
+    EXPECT_EQ(model->counts().at(later->id), 0);
+    EXPECT_THAT(movedFrom, ElementsAre(moved->movedPath));
 }
 
 // While moves cannot be recorded, nothing moves and the message says why, in
@@ -595,7 +643,7 @@ TEST_F(SortingModelTest, AMoveThatCannotBeRecordedDoesNotHappenAndSaysWhy) {
     ui::Texts::setLanguage(QStringLiteral("en"));
     ASSERT_EQ(model->moves().size(), 1u);
 
-    EXPECT_TRUE(model->undo(moved->id));
+    EXPECT_TRUE(undoNow(*model, moved->id));
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     EXPECT_THAT(model->message().toStdString(),
                 StartsWith("Could not save the list of sorting folders: "));
@@ -609,11 +657,11 @@ TEST_F(SortingModelTest, APutBackOfAReplacedFileSaysItChanged) {
     ASSERT_TRUE(moved);
     std::filesystem::rename(file("replacement", "new"), moved->movedPath);
 
-    EXPECT_FALSE(model->undo(moved->id));
+    EXPECT_FALSE(undoNow(*model, moved->id));
     EXPECT_EQ(model->message(),
               "Not put back: ~/Tandor/Later/a.txt is no longer the file that was moved there.");
     ui::Texts::setLanguage(QStringLiteral("it"));
-    EXPECT_FALSE(model->undo(moved->id));
+    EXPECT_FALSE(undoNow(*model, moved->id));
     EXPECT_EQ(
         model->message(),
         "Non ripristinato: ~/Tandor/Later/a.txt non è più il file che era stato spostato lì.");

@@ -207,6 +207,7 @@ TEST_P(SwipeDecisions, EachDecisionAndItsUndo) {
     }
 
     model->undo(pile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isBusy(); }, 10'000));
     EXPECT_EQ(model->session()->position(), 0u);
     EXPECT_EQ(pile, before);
     EXPECT_EQ(model->keptCount(), 0);
@@ -243,12 +244,17 @@ TEST_F(SwipeModelTest, AMoveIsTakenBackOnlyOnceItsFileIsBack) {
 
     writeFile(file, "new");
     model->undo(pile);
+    // The decision waits for its file, and no other is taken meanwhile.
+    EXPECT_TRUE(model->isBusy());
+    model->decide(SwipeDecision::keep, pile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isBusy(); }, 10'000));
     EXPECT_EQ(model->session()->position(), 1u);
     EXPECT_EQ(model->sorting()->message().toStdString(), MoveError::originalPathTaken(file).what());
     EXPECT_EQ(contentsOf(home / "Tandor/Later/report.pdf"), "report.pdf");
 
     std::filesystem::remove(file);
     model->undo(pile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isBusy(); }, 10'000));
     EXPECT_EQ(model->session()->position(), 0u);
     EXPECT_EQ(contentsOf(file), "report.pdf");
 }

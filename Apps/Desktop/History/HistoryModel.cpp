@@ -1,12 +1,15 @@
 #include "History/HistoryModel.hpp"
 
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <set>
 
 #include "History/RuleTitle.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
 #include "Support/KeptText.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
@@ -120,6 +123,17 @@ QString restoreMessage(const RestoreResult& result, bool allShown) {
                        : ui::Texts::tr(QStringLiteral("Scan again to see them in Browse.")));
     }
     return pieces.join(QLatin1Char(' '));
+}
+
+// Tells changes what came back; true when the tree shows all of it again.
+bool showsAgain(DiskChanges* changes, const RestoreResult& result) {
+    std::set<std::string> back;
+    for (const auto& record : result.restored) {
+        back.insert(record.originalPath);
+    }
+    // An item the tree holds shows again at once; one moved before the tree
+    // was made needs a new scan.
+    return changes != nullptr && changes->putBack(back) == back.size();
 }
 
 // What a row answers for a role of the other kind of row, so that one
@@ -268,26 +282,68 @@ void HistoryModel::setLoadError(const QString& error) {
 
 void HistoryModel::setChanges(DiskChanges* changes) {
     if (changes_ != changes) {
+        if (changes_) {
+            disconnect(changes_, nullptr, this, nullptr);
+        }
         changes_ = changes;
+        if (changes_) {
+            connect(changes_, &DiskChanges::puttingBackChanged, this, &HistoryModel::followPutBack);
+        }
         emit changesChanged();
+        emit restoringChanged();
     }
 }
 
+bool HistoryModel::isRestoring() const {
+    return restoring_ || (changes_ && changes_->isPuttingBack());
+}
+
 void HistoryModel::restore(const std::vector<UUID>& ids) {
-    if (!history_ || ids.empty()) {
+    if (!history_ || ids.empty() || isRestoring()) {
         return;
     }
-    const RestoreResult result = history_->restoreAll(ids);
-    std::set<std::string> back;
-    for (const auto& record : result.restored) {
-        back.insert(record.originalPath);
+    setRestoring(true);
+    message_ = ui::Texts::tr(QStringLiteral("Putting back…"));
+    emit messageChanged();
+    auto putBack = QtConcurrent::run(
+        BackgroundPool::shared(), [history = history_, ids] { return history->restoreAll(ids); });
+    // The change record outlives the screen: it learns what came back, and
+    // that the put-back ended, also when the screen has closed meanwhile.
+    QObject* receiver = changes_ ? static_cast<QObject*>(changes_.data()) : this;
+    whenFinished(
+        std::move(putBack), receiver,
+        [model = QPointer<HistoryModel>(this), changes = changes_](const RestoreResult& result) {
+            const bool allShown = showsAgain(changes, result);
+            if (changes) {
+                changes->setPuttingBack(false);
+            }
+            if (model) {
+                model->finishRestore(result, allShown);
+            }
+        });
+}
+
+void HistoryModel::setRestoring(bool restoring) {
+    restoring_ = restoring;
+    if (changes_ && restoring) {
+        changes_->setPuttingBack(true);
     }
-    // An item the tree holds shows again at once; one moved before the tree
-    // was made needs a new scan.
-    const bool allShown = changes_ && changes_->putBack(back) == back.size();
+    emit restoringChanged();
+}
+
+void HistoryModel::finishRestore(const RestoreResult& result, bool allShown) {
+    setRestoring(false);
     message_ = restoreMessage(result, allShown);
     emit messageChanged();
     reload();
+}
+
+void HistoryModel::followPutBack() {
+    emit restoringChanged();
+    // What the Trash holds changed under the rows read before.
+    if (!isRestoring() && history_) {
+        reload();
+    }
 }
 
 void HistoryModel::restoreRow(int row) {

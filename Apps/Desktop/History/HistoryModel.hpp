@@ -30,9 +30,10 @@ namespace tandor {
 // row; the paths stay here as bytes.
 //
 // Main thread only. Nothing is read at construction: the view reloads when it
-// is shown. A failed reload keeps what the last good one published, and the
-// history object it opened: a restore goes through it, and its save merges
-// with the file under the file's lock, so records written meanwhile stay.
+// is shown. A put-back runs on the background pool, as long as a copy from
+// another disk takes, and its result comes back on the main thread. A failed reload keeps what the
+// last good one published, and the history object it opened: a restore goes through it, and its
+// save merges with the file under the file's lock, so records written meanwhile stay.
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +49,9 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
     // Learns what is put back; may be null.
     Q_PROPERTY(tandor::DiskChanges* changes READ changes WRITE setChanges NOTIFY changesChanged)
+    // A put-back runs, this screen's or one that an earlier History screen
+    // started: no other starts until it ends.
+    Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
 
   public:
     enum Role {
@@ -95,6 +99,7 @@ class HistoryModel : public QAbstractListModel {
     QString loadError() const { return loadError_; }
     QString summary() const;
     bool hasSessions() const { return !sessions_.empty(); }
+    bool isRestoring() const;
 
     // The status the last reload found; a record it did not see is restored
     // when its flag says so, else missing from the Trash, never restorable.
@@ -104,8 +109,12 @@ class HistoryModel : public QAbstractListModel {
 
     // Reads the history file again and recomputes every status.
     Q_INVOKABLE void reload();
-    // Puts these records back, sets the message and reloads. Nothing happens
-    // before a good reload or for an empty list.
+    // Puts these records back on the background pool through the history the
+    // last good reload opened; the message says so at once. Once they are
+    // back, the change record learns it (also when this model is gone by
+    // then), the message says what came back and the model reloads. Nothing
+    // happens before a good reload, for an empty list or while a put-back
+    // runs.
     void restore(const std::vector<UUID>& ids);
 
     // A record row puts that record back; a session row every record of it
@@ -125,6 +134,7 @@ class HistoryModel : public QAbstractListModel {
     void messageChanged();
     void loadErrorChanged();
     void changesChanged();
+    void restoringChanged();
 
   private:
     struct Row {
@@ -140,10 +150,15 @@ class HistoryModel : public QAbstractListModel {
     QVariant recordData(const HistoryRecord& record, int role) const;
     void rebuildRows();
     void setLoadError(const QString& error);
+    void setRestoring(bool restoring);
+    void finishRestore(const RestoreResult& result, bool allShown);
+    // A put-back that another History screen started began or ended.
+    void followPutBack();
 
     Services services_;
     QPointer<DiskChanges> changes_;
-    std::unique_ptr<CleanupHistory> history_;
+    // Shared with the put-back running on the pool.
+    std::shared_ptr<CleanupHistory> history_;
     std::vector<HistorySession> sessions_;
     std::unordered_map<UUID, RestoreStatus> statuses_;
     std::vector<int> restorableCounts_;
@@ -151,6 +166,7 @@ class HistoryModel : public QAbstractListModel {
     QString message_;
     QString loadError_;
     std::vector<Row> rows_;
+    bool restoring_ = false;
 };
 
 }  // namespace tandor

@@ -22,9 +22,10 @@ Item {
         changes: view.scanModel ? view.scanModel.changes : null
     }
 
-    // Puts back a row or a whole cleanup. The row's button goes away with
-    // it, so focus moves to the message of what came back, which a screen
-    // reader then reads; Tab goes on from there.
+    // Puts back a row or a whole cleanup. The row's button waits, then goes
+    // away with it, so focus moves to the message, which says the put-back
+    // runs and then what came back, for a screen reader to read; Tab goes on
+    // from there.
     function putBack(row) {
         history.restoreRow(row)
         if (message.visible) {
@@ -106,7 +107,7 @@ Item {
                 objectName: "historyRefresh"
                 Layout.alignment: Qt.AlignTop
                 text: Texts.tr("Refresh")
-                enabled: !view.recovering
+                enabled: !view.recovering && !history.restoring
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: Texts.tr("Check the Trash again")
@@ -274,6 +275,7 @@ Item {
                                 objectName: "restoreAll"
                                 Layout.topMargin: 10
                                 visible: entry.restorableCount >= 2
+                                enabled: !history.restoring
                                 text: Texts.tr("Restore All (%lld)", [entry.restorableCount])
                                 font.pixelSize: 11
                                 Accessible.description: entry.dateText
@@ -410,6 +412,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: row.restorable
+                                    enabled: !history.restoring
                                     text: Texts.tr("Put Back")
                                     Accessible.description: entry.name
                                     onClicked: view.putBack(entry.index)

@@ -187,7 +187,7 @@ void PileModel::setLastCommitMessage(const QString& message) {
 }
 
 void PileModel::commit() {
-    if (recoveringHistory_ || committing_) {
+    if (recoveringHistory_ || committing_ || changes_.isPuttingBack()) {
         return;
     }
     const QScopedValueRollback committing(committing_, true);

@@ -80,8 +80,9 @@ class PileModel : public QObject {
     void clearLastCommitMessage();
 
     // Moves every entry to the Trash, tells the change record and publishes
-    // the outcome; does nothing while the history is being recovered or
-    // another commit runs. The window draws between the items; user input
+    // the outcome; does nothing while the history is being recovered, a
+    // put-back from it runs (it may be putting back into a folder on the pile)
+    // or another commit runs. The window draws between the items; user input
     // waits until the commit's end.
     Q_INVOKABLE void commit();
     // At start-up: merges into the history what a commit cut short (killed,

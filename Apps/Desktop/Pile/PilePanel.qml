@@ -157,9 +157,11 @@ Item {
             ActionButton {
                 id: trashButton
                 text: Texts.tr("Move to Trash")
-                // The history takes no commit until the start-up recovery ends.
+                // The history takes no commit until the start-up recovery,
+                // or a put-back from History, ends.
                 enabled: !pile.isEmpty
-                         && !(panel.scanModel !== null && panel.scanModel.pile.recoveringHistory)
+                         && !(panel.scanModel !== null && (panel.scanModel.pile.recoveringHistory
+                                                           || panel.scanModel.changes.puttingBack))
                 primary: true
                 onClicked: {
                     confirmation.title = pile.confirmationTitle

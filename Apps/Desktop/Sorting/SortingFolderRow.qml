@@ -89,7 +89,9 @@ Rectangle {
         ActionButton {
             objectName: "finishFolder"
             visible: row.folder.temporary
+            // Not while a move or a put back runs: it could take the same file.
             enabled: visible && row.folder.finishEnabled
+                     && !(row.folders.sorting !== null && row.folders.sorting.moving)
             focusPolicy: Qt.TabFocus
             text: row.folder.finishTitle || ""
             Accessible.description: row.folder.name || ""

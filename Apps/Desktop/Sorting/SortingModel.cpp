@@ -256,7 +256,7 @@ std::optional<SortingFolder> SortingModel::createTemporary(const std::string& na
 }
 
 void SortingModel::finish(const SortingFolder& folder, ReviewPile& pile) {
-    if (!store_) {
+    if (!store_ || moving_) {
         return;
     }
     SortingStore::FinishResult result;
@@ -276,74 +276,98 @@ void SortingModel::finish(const SortingFolder& folder, ReviewPile& pile) {
     setMessage(SortingText::finishMessage(result, folder.name));
 }
 
+template <typename Result>
+void SortingModel::runOnWorker(std::function<Result(SortingStore&)> work,
+                               std::function<void(Outcome<Result>&)> finished) {
+    setMoving(true);
+    // The store's result or its error, and the lists as they stand
+    // afterwards, read on the worker too.
+    using Published = std::pair<Outcome<Result>, Lists>;
+    auto* watcher = new QFutureWatcher<Published>(this);
+    connect(watcher, &QFutureWatcher<Published>::finished, this,
+            [this, watcher, finished = std::move(finished), publishedBefore = publications_] {
+                watcher->deleteLater();
+                Published published = watcher->result();
+                setMoving(false);
+                // A change made here meanwhile is newer than what the worker
+                // read.
+                if (publications_ == publishedBefore) {
+                    publish(std::move(published.second));
+                } else {
+                    reload();
+                }
+                finished(published.first);
+            });
+    auto job = [store = store_, work = std::move(work)]() -> Published {
+        try {
+            Result result = work(*store);
+            return {std::move(result), read(*store)};
+        } catch (const std::exception&) {
+            return {std::current_exception(), read(*store)};
+        }
+    };
+    watcher->setFuture(QtConcurrent::run(BackgroundPool::shared(), std::move(job)));
+}
+
+bool SortingModel::showFailure(const std::exception_ptr* error) {
+    if (error == nullptr) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(*error);
+    } catch (const std::exception& thrown) {
+        setMessage(SortingText::failure(thrown, services_.home));
+    }
+    return true;
+}
+
 void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone done) {
     if (!destinationID_ || !store_ || moving_) {
         done(std::nullopt);
         return;
     }
-    setMoving(true);
-    // The store's result or its error, and the lists as they stand
-    // afterwards, read on the worker too.
-    using Outcome = std::pair<std::variant<std::exception_ptr, SortingStore::MoveResult>, Lists>;
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this,
-            [this, watcher, done = std::move(done), publishedBefore = publications_] {
-                watcher->deleteLater();
-                Outcome outcome = watcher->result();
-                setMoving(false);
-                // A put back or another change made here meanwhile is newer than
-                // what the worker read.
-                if (publications_ == publishedBefore) {
-                    publish(std::move(outcome.second));
-                } else {
-                    reload();
-                }
-                if (auto* error = std::get_if<std::exception_ptr>(&outcome.first)) {
-                    try {
-                        std::rethrow_exception(*error);
-                    } catch (const std::exception& thrown) {
-                        setMessage(SortingText::failure(thrown, services_.home));
-                    }
-                    done(std::nullopt);
-                    return;
-                }
-                auto& moved = std::get<SortingStore::MoveResult>(outcome.first);
-                setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.saveError));
-                emit itemMoved(moved.record.originalPath, moved.record.movedPath);
-                done(std::move(moved.record));
-            });
-    watcher->setFuture(QtConcurrent::run(
-        BackgroundPool::shared(),
-        [store = store_, path, bytes, id = *destinationID_, now = services_.now()]() -> Outcome {
-            try {
-                SortingStore::MoveResult moved = store->move(path, bytes, id, now);
-                return {std::move(moved), read(*store)};
-            } catch (const std::exception&) {
-                return {std::current_exception(), read(*store)};
+    runOnWorker<SortingStore::MoveResult>(
+        [path, bytes, id = *destinationID_, now = services_.now()](SortingStore& store) {
+            return store.move(path, bytes, id, now);
+        },
+        [this, done = std::move(done)](Outcome<SortingStore::MoveResult>& outcome) {
+            if (showFailure(std::get_if<std::exception_ptr>(&outcome))) {
+                done(std::nullopt);
+                return;
             }
-        }));
+            auto& moved = std::get<SortingStore::MoveResult>(outcome);
+            setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.saveError));
+            emit itemMoved(moved.record.originalPath, moved.record.movedPath);
+            done(std::move(moved.record));
+        });
 }
 
-bool SortingModel::undo(const UUID& id) {
-    if (!store_) {
-        return false;
+void SortingModel::undo(const UUID& id, UndoDone done) {
+    if (!store_ || moving_) {
+        if (done) {
+            done(false);
+        }
+        return;
     }
     const auto found = std::find_if(moves_.begin(), moves_.end(),
                                     [&](const MoveRecord& move) { return move.id == id; });
     const std::optional<MoveRecord> record =
         found == moves_.end() ? std::nullopt : std::optional<MoveRecord>(*found);
-    try {
-        const SortingStore::UndoResult undone = store_->undo(id);
-        setMessage(SortingText::doneMessage(undone.leftBehind, undone.saveError));
-        reload();
-        if (record) {
-            emit itemMoved(record->movedPath, record->originalPath);
-        }
-        return true;
-    } catch (const std::exception& error) {
-        failWith(error);
-        return false;
-    }
+    runOnWorker<SortingStore::UndoResult>(
+        [id](SortingStore& store) { return store.undo(id); },
+        [this, record, done = std::move(done)](Outcome<SortingStore::UndoResult>& outcome) {
+            const bool back = !showFailure(std::get_if<std::exception_ptr>(&outcome));
+            if (back) {
+                const auto& undone = std::get<SortingStore::UndoResult>(outcome);
+                setMessage(SortingText::doneMessage(undone.leftBehind, undone.saveError));
+                if (record) {
+                    emit itemMoved(record->movedPath, record->originalPath);
+                }
+            }
+            if (done) {
+                done(back);
+            }
+        });
 }
 
 void SortingModel::setFate(const SortingFate& fate, const SortingFolder& folder) {

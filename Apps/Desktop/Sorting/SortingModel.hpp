@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Sorting/FolderChooser.hpp"
@@ -33,9 +35,9 @@ namespace tandor {
 // views: a store error becomes the message, and the lists are read again after
 // every operation, whether it worked or not.
 //
-// Main thread only. A move runs on a worker (moving a large item to another
-// disk takes a while, and a save may rewrite the whole file); while it runs
-// no other move starts.
+// Main thread only. A move and a put back run on a worker (moving a large
+// item to another disk takes a while, and a save may rewrite the whole file);
+// while one runs no other starts, and no folder is finished.
 class SortingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -109,7 +111,7 @@ class SortingModel : public QObject {
 
     std::optional<SortingFolder> createTemporary(const std::string& name, const SortingFate& fate);
     // Applies the folder's fate now, puts what it offers onto pile and says
-    // what happened.
+    // what happened. Nothing while a move or a put back runs.
     void finish(const SortingFolder& folder, ReviewPile& pile);
     // Moves the item into the destination on a worker, then calls done on the
     // main thread with the record, or nothing when nothing moved (no
@@ -120,8 +122,13 @@ class SortingModel : public QObject {
     // move cannot start; never after the model is gone.
     using MoveDone = std::function<void(std::optional<MoveRecord>)>;
     void move(const std::string& path, std::int64_t bytes, MoveDone done);
-    // Puts the moved item of that record back; false when it did not go back.
-    bool undo(const UUID& id);
+    // Puts the moved item of that record back on a worker, then calls done on
+    // the main thread with whether it went back (see the message when it did
+    // not). done is called exactly once, at once with false when the put back
+    // cannot start (no store, a move or put back running); never after the
+    // model is gone.
+    using UndoDone = std::function<void(bool back)>;
+    void undo(const UUID& id, UndoDone done = {});
     void setFate(const SortingFate& fate, const SortingFolder& folder);
     void forget(const SortingFolder& folder);
 
@@ -144,6 +151,15 @@ class SortingModel : public QObject {
     void setMessage(const QString& message);
     void failWith(const std::exception& error);
     void setMoving(bool moving);
+    template <typename Result>
+    using Outcome = std::variant<std::exception_ptr, Result>;
+    // Runs work on the store on the worker, then publishes the lists and calls
+    // finished on the main thread with its result or its error.
+    template <typename Result>
+    void runOnWorker(std::function<Result(SortingStore&)> work,
+                     std::function<void(Outcome<Result>&)> finished);
+    // Shows why the store failed; false when there is no error.
+    bool showFailure(const std::exception_ptr* error);
 
     Services services_;
     std::shared_ptr<SortingStore> store_;

@@ -19,14 +19,27 @@ ColumnLayout {
 
     Component.onCompleted: if (sorting) sorting.reload()
 
+    // Set from a Put Back until it has ended.
+    property bool puttingBack: false
+
     // Putting back rebuilds the rows, the button's with them: focus goes to
-    // why it failed, else to the header and its new count.
+    // the header, and once the put back has ended, to why it failed, else
+    // to the header's new count.
     function putBack(row) {
         section.moves.putBack(row)
-        if (message.visible) {
-            message.forceActiveFocus()
-        } else {
-            disclosure.forceActiveFocus()
+        section.puttingBack = section.sorting.moving
+        disclosure.forceActiveFocus()
+    }
+
+    Connections {
+        target: section.sorting
+        function onMovingChanged() {
+            if (section.puttingBack && !section.sorting.moving) {
+                section.puttingBack = false
+                if (message.visible) {
+                    message.forceActiveFocus()
+                }
+            }
         }
     }
 
@@ -123,6 +136,7 @@ ColumnLayout {
                 ActionButton {
                     objectName: "putBackMove"
                     visible: !row.undone
+                    enabled: !section.sorting.moving
                     text: Texts.tr("Put Back")
                     font.pixelSize: 11
                     Accessible.description: row.name

@@ -78,6 +78,13 @@ void DiskChanges::moved(const std::string& from, const std::string& to) {
     announce();
 }
 
+void DiskChanges::setPuttingBack(bool puttingBack) {
+    if (puttingBack_ != puttingBack) {
+        puttingBack_ = puttingBack;
+        emit puttingBackChanged();
+    }
+}
+
 void DiskChanges::scanStarted() {
     scanStartStamp_ = nextStamp_;
 }

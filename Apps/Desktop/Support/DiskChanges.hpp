@@ -25,11 +25,18 @@ namespace tandor {
 // started is kept with the tree that scan makes; earlier ones go with the
 // tree they changed.
 //
+// It also knows whether a put-back from History is on its way, for every
+// screen that could act on the same items meanwhile: it outlives the History
+// screen that started it.
+//
 // Main thread only.
 class DiskChanges : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scan model makes the one record of changes.")
+
+    // A put-back from History runs: no other starts, and no commit.
+    Q_PROPERTY(bool puttingBack READ isPuttingBack NOTIFY puttingBackChanged)
 
   public:
     explicit DiskChanges(QObject* parent = nullptr);
@@ -42,6 +49,9 @@ class DiskChanges : public QObject {
     // The item at from now lies at to; a sorted item moved back to where it
     // came from is no change any more.
     void moved(const std::string& from, const std::string& to);
+
+    bool isPuttingBack() const { return puttingBack_; }
+    void setPuttingBack(bool puttingBack);
 
     // A scan starts: what changes from now on may be missing from its tree.
     void scanStarted();
@@ -67,6 +77,7 @@ class DiskChanges : public QObject {
     void changed();
     // After putBack(): the items back at these paths.
     void cameBack(const std::set<std::string>& paths);
+    void puttingBackChanged();
 
   private:
     // The change made at `stamp`, counted from the first.
@@ -90,6 +101,7 @@ class DiskChanges : public QObject {
         FileNodePtr result;
     };
     mutable std::optional<Applied> applied_;
+    bool puttingBack_ = false;
 };
 
 }  // namespace tandor

@@ -243,17 +243,30 @@ void SwipeModel::undo(ReviewPile& pile) {
         return;
     }
     const SwipeMove& last = session_->moves().back();
-    if (last.decision == SwipeDecision::move) {
-        // The file first: when it cannot go back, the decision stays with its
-        // record, and the sorting model's message says why.
-        const auto recorded = moveRecords_.find(last.index);
-        if (recorded != moveRecords_.end()) {
-            if (!sorting_->undo(recorded->second.id)) {
-                return;
-            }
-            moveRecords_.erase(recorded);
-        }
+    const auto recorded =
+        last.decision == SwipeDecision::move ? moveRecords_.find(last.index) : moveRecords_.end();
+    if (recorded == moveRecords_.end()) {
+        takeBackLast(pile);
+        return;
     }
+    // The file first, on the sorting model's worker: when it cannot go back,
+    // the decision stays with its record, and the sorting model's message
+    // says why. No decision is taken meanwhile, since the model is busy.
+    sorting_->undo(recorded->second.id,
+                   [this, startedIn = sessionNumber_, index = last.index](bool back) {
+                       // The session may have ended meanwhile.
+                       if (!back || startedIn != sessionNumber_ || !session_ ||
+                           !session_->canUndo() || session_->moves().back().index != index) {
+                           return;
+                       }
+                       moveRecords_.erase(index);
+                       // A Move put nothing on the pile.
+                       ReviewPile untouched;
+                       takeBackLast(untouched);
+                   });
+}
+
+void SwipeModel::takeBackLast(ReviewPile& pile) {
     SwipeSession next = *session_;
     const auto undone = next.undo(pile);
     if (!undone) {

@@ -132,7 +132,9 @@ class SwipeModel : public QObject {
     // move that started did not happen.
     bool moveTop();
     // Takes back the last decision of the batch with its effect. A Move is
-    // taken back only once its item is back where it came from.
+    // taken back only once its item is back where it came from: the sorting
+    // model puts it back on its worker, and the decision is taken back when
+    // that ends.
     void undo(ReviewPile& pile);
     // Where the Move decision at this position of the session put its item,
     // under the name it has there; nothing when no Move of the session did.
@@ -165,6 +167,8 @@ class SwipeModel : public QObject {
     static Decks filtered(const Decks& dealt, const ReviewPile& pile, const SwipeMemory* memory);
     void publish(Decks cards);
     void setSession(std::optional<SwipeSession> session);
+    // Takes the session's last decision back, with what it put on pile.
+    void takeBackLast(ReviewPile& pile);
     void setErrorMessage(const QString& message);
     void publishKeptCount();
     // Runs a change of the kept files and reports its save.
