@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -23,11 +22,11 @@ namespace tandor::testing {
 // Another program that makes an item at each watched path the moment a move
 // reaches for that path: the rename calls of the disk, played through the
 // seam, arm it when they link or rename to a watched path, and a rename then
-// waits a little before it is made, as a disk's rename does while it waits for
-// its lock. The racer makes a file holding "theirs", or an empty folder; where
-// a folder already stands it puts its file into it. The calls are the system's
-// own, or refuse the flag and hard links as SMB without unix extensions and
-// FUSE exFAT do.
+// waits until the racer has made its item, as a disk's rename waits for its
+// lock: so the race is lost the same way on a busy machine as on a quiet one. The racer makes a
+// file holding "theirs", or an empty folder; where a folder already stands it puts its file into
+// it. The calls are the system's own, or refuse the flag and hard links as SMB without unix
+// extensions and FUSE exFAT do.
 class NameRacer {
   public:
     enum class Disk { asItIs, refusingFlagAndLinks };
@@ -85,7 +84,7 @@ class NameRacer {
 
     static int rename(int fromFolder, const char* from, int toFolder, const char* to) {
         if (arm(toFolder, to)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            awaitRaced(to);
         }
         return ::renameat(fromFolder, from, toFolder, to);
     }
@@ -101,6 +100,12 @@ class NameRacer {
         current_->armed_.emplace_back(to);
         woken_.notify_all();
         return true;
+    }
+
+    // Waits until the racer has made its item at path, or has gone.
+    static void awaitRaced(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        woken_.wait(lock, [&] { return current_ == nullptr || current_->handled_.contains(path); });
     }
 
     void race() {
@@ -119,6 +124,8 @@ class NameRacer {
             if (item) {
                 made_.insert(*item);
             }
+            handled_.insert(path);
+            woken_.notify_all();
         }
     }
 
@@ -160,6 +167,7 @@ class NameRacer {
     std::map<std::string, Makes> watched_;
     std::set<std::string> raced_;
     std::deque<std::string> armed_;
+    std::set<std::string> handled_;
     std::map<std::string, ino_t> made_;
     bool isStopping_ = false;
     std::thread thread_{[this] { race(); }};
