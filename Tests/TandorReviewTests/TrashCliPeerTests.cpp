@@ -60,6 +60,17 @@ std::string expectedLine(const HistoryRecord& record) {
     return date + " " + record.originalPath + "\n";
 }
 
+// Commits report, a file of 6 bytes, to the Trash; the record of its move.
+HistoryRecord trashedReport(const std::string& report,
+                            const std::shared_ptr<CleanupHistory>& history) {
+    writeFile(report, "report");
+    ReviewPile pile;
+    pile.add({report, 6, std::nullopt});
+    const auto result = ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+    EXPECT_EQ(result.moved.size(), 1u);
+    return result.moved.at(0);
+}
+
 TEST(SystemTrasherPeer, TrashListSeesOurItemsAndForgetsThoseWePutBack) {
     const FixtureHome home;
     writeFile(home / "Downloads/big movie (1) é%.mkv", "movie");
@@ -124,13 +135,8 @@ TEST(SystemTrasherPeer, HistoryFollowsTrashRestoreAndASecondTrashingUnderTheSame
 TEST(SystemTrasherPeer, AnInfoFileWrittenLaterIsNotTheRecordsOwn) {
     const FixtureHome home;
     const std::string report = home / "Documents/report.pdf";
-    writeFile(report, "report");
     auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-    ReviewPile pile;
-    pile.add({report, 6, std::nullopt});
-    const auto result = ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
-    ASSERT_EQ(result.moved.size(), 1u);
-    const HistoryRecord& record = result.moved.front();
+    const HistoryRecord record = trashedReport(report, history);
     ASSERT_TRUE(record.trashInfo.has_value());
     EXPECT_EQ(history->status(record), RestoreStatus::restorable);
 
@@ -148,14 +154,8 @@ TEST(SystemTrasherPeer, AnItemPutBackOutsideWhoseSlotHoldsAnotherItemIsNoLongerI
     for (const bool replacedAtItsPlace : {false, true}) {
         const FixtureHome home;
         const std::string report = home / "Documents/report.pdf";
-        writeFile(report, "report");
         auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-        ReviewPile pile;
-        pile.add({report, 6, std::nullopt});
-        const auto result =
-            ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
-        ASSERT_EQ(result.moved.size(), 1u);
-        const HistoryRecord& record = result.moved.front();
+        const HistoryRecord record = trashedReport(report, history);
 
         trashRestore(report);
         if (replacedAtItsPlace) {
