@@ -81,11 +81,9 @@ void SwipeReview::setSwipe(SwipeModel* model) {
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
             undoNotice_.clear();
-            const auto decided = std::exchange(awaitingMove_, std::nullopt);
-            decisionNotice_ =
-                decided && swipe->session() && swipe->session()->moves().size() == *decided + 1
-                    ? noticeOf(SwipeDecision::move)
-                    : QString();
+            const auto moveFrom = std::exchange(awaitingMove_, std::nullopt);
+            const auto undoFrom = std::exchange(awaitingUndo_, std::nullopt);
+            decisionNotice_ = noticeOfChange(moveFrom, undoFrom);
             // A finished batch shows no next card to wait for.
             if (!swipe->session() || swipe->session()->isBatchFinished()) {
                 setPending(false);
@@ -372,14 +370,29 @@ void SwipeReview::undo() {
         publish();
         return;
     }
-    const std::size_t decided = model->session() ? model->session()->moves().size() : 0;
+    awaitingUndo_ = model->session() ? model->session()->moves().size() : 0;
     model->pile()->change([&](ReviewPile& pile) { model->undo(pile); });
-    const SwipeSession* session = currentSession();
-    if (session != nullptr && session->moves().size() < decided && session->currentCard()) {
-        decisionNotice_ = ui::Texts::tr(QStringLiteral("Back: %@"),
-                                        {ui::displayPath(session->currentCard()->name)});
-        publish();
+    // An undo that neither took a decision back nor went on a worker is over.
+    if (!model->isBusy()) {
+        awaitingUndo_.reset();
     }
+}
+
+QString SwipeReview::noticeOfChange(std::optional<std::size_t> moveFrom,
+                                    std::optional<std::size_t> undoFrom) const {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr) {
+        return {};
+    }
+    const std::size_t decided = session->moves().size();
+    if (moveFrom && decided == *moveFrom + 1) {
+        return noticeOf(SwipeDecision::move);
+    }
+    if (undoFrom && decided < *undoFrom && session->currentCard()) {
+        return ui::Texts::tr(QStringLiteral("Back: %@"),
+                             {ui::displayPath(session->currentCard()->name)});
+    }
+    return {};
 }
 
 std::optional<SwipeCard> SwipeReview::lastDecisionTrashed() const {

@@ -130,6 +130,10 @@ class SwipeReview : public QObject {
     QVariantMap cardMap(const SwipeCard& card, std::size_t position) const;
     // What a decision did, then the card now on top.
     QString noticeOf(SwipeDecision decision) const;
+    // The line after the session changed: the Move or the undo that changed it,
+    // given how many decisions the session held as each started; else none.
+    QString noticeOfChange(std::optional<std::size_t> moveFrom,
+                           std::optional<std::size_t> undoFrom) const;
     // "Moved to ~/Sorted." for the last decision, a Move that has happened.
     QString movedText() const;
     QString withNextCard(const QString& done) const;
@@ -148,6 +152,9 @@ class SwipeReview : public QObject {
     // How many decisions the session held when a Move started that it has
     // not recorded yet: the notice comes with the change that records it.
     std::optional<std::size_t> awaitingMove_;
+    // How many decisions the session held when an undo started: a Move's file
+    // goes back on a worker, and the notice comes with the change that ends it.
+    std::optional<std::size_t> awaitingUndo_;
     QString shownScreen_;
     QString undoNotice_;
     QString decisionNotice_;
