@@ -22,6 +22,7 @@
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "TestSupport/TrashCli.hpp"
+#include "PutBackWait.hpp"
 
 namespace tandor::history_model_tests {
 namespace {
@@ -33,6 +34,7 @@ using ::testing::EndsWith;
 using testing::isThere;
 using ::testing::StartsWith;
 using testing::trashRestore;
+using testing::waitForPutBack;
 using testing::writeFile;
 using Role = HistoryModel::Role;
 
@@ -69,11 +71,6 @@ class HistoryModelTest : public ::testing::Test {
 
     void write(const std::vector<HistoryRecord>& records) {
         CleanupHistory(CleanupHistory::defaultURL()).append(records);
-    }
-
-    // Waits for the put-back the model runs on the pool.
-    static void waitForPutBack(const HistoryModel& shown) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isRestoring(); }, 10'000));
     }
 
     testing::FixtureHome home;

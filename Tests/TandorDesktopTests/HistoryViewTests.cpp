@@ -25,6 +25,7 @@
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -171,7 +172,7 @@ class HistoryTabTest : public testing::MainWindowFixture {
 
     // Waits for the put-back on the pool, then for the window to show it.
     void waitForPutBack() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isRestoring(); }, 10'000));
+        testing::waitForPutBack(*history);
         settle();
     }
 

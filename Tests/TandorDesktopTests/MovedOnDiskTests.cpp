@@ -14,6 +14,7 @@
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(MovedOnDiskTest, ASortedFileMovedToTheTrashAndPutBackIsShownInItsFolder) 
     history.reload();
     ASSERT_EQ(history.sessions().size(), 1u);
     history.restore(history.restorableIDs(history.sessions()[0]));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isRestoring(); }, 10'000));
+    testing::waitForPutBack(history);
     ASSERT_TRUE(testing::isThere(sorted)) << history.message().toStdString();
     EXPECT_TRUE(browsed(sorted));
     EXPECT_FALSE(browsed(download));
@@ -135,7 +136,7 @@ TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBa
     history.reload();
     ASSERT_EQ(history.sessions().size(), 1u);
     history.restore(history.restorableIDs(history.sessions()[0]));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isRestoring(); }, 10'000));
+    testing::waitForPutBack(history);
     ASSERT_TRUE(testing::isThere(download)) << history.message().toStdString();
     EXPECT_EQ(history.message().toStdString(), "Put back 2023-return.pdf (2 MB).")
         << "Browse shows it without a new scan";

@@ -16,6 +16,7 @@
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -149,10 +150,12 @@ TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
     };
 
     history.restoreRow(rowOf("second"));
+    testing::waitForPutBack(history);
     EXPECT_EQ(model.lastCommitMessage(),
               "Moved 2 items (5 KB) to the Trash. Empty the Trash to get the space back.");
     // The session's header row puts back all that is left.
     history.restoreRow(0);
+    testing::waitForPutBack(history);
     EXPECT_TRUE(std::filesystem::exists(home / "third"));
     EXPECT_EQ(model.lastCommitMessage(), "");
 }

@@ -33,6 +33,7 @@
 #include "TestSupport/AppImageFixture.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -518,7 +519,7 @@ TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFro
     const auto ids = history.restorableIDs(history.sessions().front());
     EXPECT_EQ(ids.size(), 4u);
     history.restore(ids);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isRestoring(); }, 10'000));
+    testing::waitForPutBack(history);
     EXPECT_EQ(testing::contentsOf(appImage), testing::appImageBytes());
     EXPECT_NE(std::filesystem::status(appImage).permissions() & std::filesystem::perms::owner_exec,
               std::filesystem::perms::none);
