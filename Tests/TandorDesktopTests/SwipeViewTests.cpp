@@ -540,6 +540,14 @@ TEST_F(SwipeTabTest, EveryDecisionIsToldOnTheLineAMoveWithTheNameItGot) {
                     read->text(QAccessible::Name) == line->property("text").toString());
         return line == nullptr ? QString() : line->property("text").toString();
     };
+    // A Move's file goes back on the sorting worker: the line follows once it is back.
+    const auto undoWith = [&](Qt::Key undoKey, const SwipeCard& card) {
+        decideWith(undoKey);
+        const QString back = QString::fromStdString("Back: " + card.name);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return only("decisionLine")->property("text").toString() == back; }, 10'000));
+        EXPECT_EQ(told(), back);
+    };
     const auto moveWithUp = [&](std::size_t to) {
         key(Qt::Key_Up);
         ASSERT_TRUE(
@@ -551,16 +559,14 @@ TEST_F(SwipeTabTest, EveryDecisionIsToldOnTheLineAMoveWithTheNameItGot) {
     EXPECT_EQ(told(), QString::fromStdString("Moved to ~/Sorted as " + renamed + ". Next: ") +
                           named(cards[1]));
 
-    decideWith(Qt::Key_Backspace);
-    EXPECT_EQ(told(), QString::fromStdString("Back: " + cards[0].name));
+    ASSERT_NO_FATAL_FAILURE(undoWith(Qt::Key_Backspace, cards[0]));
     EXPECT_TRUE(isThere(cards[0].path));
 
     decideWith(Qt::Key_Right);
     EXPECT_EQ(told(), "Kept. Next: " + named(cards[1]));
     ASSERT_NO_FATAL_FAILURE(moveWithUp(2));
     EXPECT_EQ(told(), "Moved to ~/Sorted. Next: " + named(cards[2]));
-    decideWith(Qt::Key_Delete);
-    EXPECT_EQ(told(), QString::fromStdString("Back: " + cards[1].name));
+    ASSERT_NO_FATAL_FAILURE(undoWith(Qt::Key_Delete, cards[1]));
 }
 
 TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage) {
