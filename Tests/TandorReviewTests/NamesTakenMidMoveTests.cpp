@@ -172,7 +172,10 @@ TEST_P(NamesTakenMidMove, ASortingMoveAndItsUndoReplaceNothing) {
         EXPECT_TRUE(items[index].isWholeAt(isBack ? items[index].path : moved[index]->movedPath))
             << items[index].path << (isBack ? " put back" : " still sorted");
     }
-    expectNothingReplaced(*racer);
+    // What the racer let through the moves may all go back by copies into
+    // names made exclusively, which it is not set on: it need not have made
+    // anything here, but nothing it made may be gone.
+    EXPECT_EQ(racer->replaced(), 0) << "of " << racer->made().size() << " items it made";
 }
 
 INSTANTIATE_TEST_SUITE_P(OnADiskWithoutTheFlagOrLinks, NamesTakenMidMove,
