@@ -21,6 +21,7 @@
 #include "TandorReview/TrashFolders.hpp"
 #include "TandorReview/TrashInfoFile.hpp"
 #include "TandorReview/TrashName.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 namespace tandor {
 namespace {
@@ -112,13 +113,14 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
     if (!folders) {
         throw ReviewError::noTrashOnVolume(given);
     }
+    const TrashPaths layout(trash);
     const std::string name = paths::lastComponent(absolute);
     const std::string contents = trashInfo(absolute, std::chrono::system_clock::now());
     for (unsigned long long number = 1;; ++number) {
         const std::string candidate = TrashName::candidate(name, number);
-        const std::string infoName = candidate + std::string(trashInfoSuffix);
+        const std::string infoName = TrashPaths::infoFileName(candidate);
         if (!reserveTrashInfo(folders->info.get(), infoName, contents,
-                              trash + "/info/" + infoName)) {
+                              layout.infoFile(candidate))) {
             continue;
         }
         if (beforeMove) {
@@ -135,7 +137,7 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
             } else if (folders->isInPlace() ||
                        renameWithoutReplacing(folders->files.get(), candidate, folder.fd.get(),
                                               name) != 0) {
-                return trash + "/files/" + candidate;
+                return layout.item(candidate);
             }
         }
         ::unlinkat(folders->info.get(), infoName.c_str(), 0);
@@ -192,14 +194,13 @@ void SystemTrasher::makeDurable(const std::vector<std::string>& trashedPaths) co
 }
 
 std::optional<std::string> SystemTrasher::infoPathFor(const std::string& trashedPath) {
-    const std::string files = paths::deletingLastComponent(trashedPath);
-    const std::string info = paths::join(paths::deletingLastComponent(files), "info");
+    auto infoPath = TrashPaths::infoPathOf(trashedPath);
     struct stat infoFolder {};
-    if (paths::lastComponent(files) != "files" || ::stat(info.c_str(), &infoFolder) != 0 ||
+    if (!infoPath || ::stat(paths::deletingLastComponent(*infoPath).c_str(), &infoFolder) != 0 ||
         !S_ISDIR(infoFolder.st_mode)) {
         return std::nullopt;
     }
-    return info + "/" + paths::lastComponent(trashedPath) + std::string(trashInfoSuffix);
+    return infoPath;
 }
 
 }  // namespace tandor

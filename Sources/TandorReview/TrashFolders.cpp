@@ -12,6 +12,7 @@
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/ResolvedPaths.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 namespace tandor {
 namespace {
@@ -20,11 +21,11 @@ constexpr int ownFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The folder at name below folder, made when missing; invalid unless it is a
 // real folder that belongs to us.
-FileDescriptor openOwnFolder(int folder, const char* name) {
-    if (::mkdirat(folder, name, 0700) != 0 && errno != EEXIST) {
+FileDescriptor openOwnFolder(int folder, const std::string& name) {
+    if (::mkdirat(folder, name.c_str(), 0700) != 0 && errno != EEXIST) {
         return FileDescriptor();
     }
-    FileDescriptor opened(::openat(folder, name, ownFolderFlags));
+    FileDescriptor opened(::openat(folder, name.c_str(), ownFolderFlags));
     struct stat info {};
     if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0 || info.st_uid != ::getuid()) {
         return FileDescriptor();
@@ -44,8 +45,8 @@ bool makeOwnFolder(const std::string& folder) {
 }
 
 bool makeTrashFolders(const std::string& trash) {
-    return makeOwnFolder(trash) && makeOwnFolder(trash + "/files") &&
-           makeOwnFolder(trash + "/info");
+    const TrashPaths layout(trash);
+    return makeOwnFolder(trash) && makeOwnFolder(layout.files()) && makeOwnFolder(layout.info());
 }
 
 dev_t deviceOf(const std::string& path) {
@@ -84,12 +85,12 @@ bool leadsTo(const std::string& path, int fd) {
 }  // namespace
 
 std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
-    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path.c_str());
+    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path);
     if (trash.get() < 0) {
         return std::nullopt;
     }
-    TrashFolders folders{path, openOwnFolder(trash.get(), "files"),
-                         openOwnFolder(trash.get(), "info")};
+    TrashFolders folders{path, openOwnFolder(trash.get(), std::string(TrashPaths::filesName)),
+                         openOwnFolder(trash.get(), std::string(TrashPaths::infoName))};
     if (folders.files.get() < 0 || folders.info.get() < 0) {
         return std::nullopt;
     }
@@ -97,7 +98,8 @@ std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
 }
 
 bool TrashFolders::isInPlace() const {
-    return leadsTo(path + "/files", files.get()) && leadsTo(path + "/info", info.get());
+    const TrashPaths layout(path);
+    return leadsTo(layout.files(), files.get()) && leadsTo(layout.info(), info.get());
 }
 
 std::string TrashFolders::home(const std::string& item) {
