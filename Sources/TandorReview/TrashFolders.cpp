@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/DiskTrash.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -47,32 +48,6 @@ bool makeOwnFolder(const std::string& folder) {
 bool makeTrashFolders(const std::string& trash) {
     const TrashPaths layout(trash);
     return makeOwnFolder(trash) && makeOwnFolder(layout.files()) && makeOwnFolder(layout.info());
-}
-
-dev_t deviceOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        throw FileError("Cannot read", path, errno);
-    }
-    return info.st_dev;
-}
-
-// The top folder of the disk that holds folder: the highest folder above it
-// that is still on the same device.
-std::string topFolderOfDisk(std::string folder, dev_t device) {
-    while (folder != "/") {
-        const std::string parent = paths::deletingLastComponent(folder);
-        if (deviceOf(parent) != device) {
-            break;
-        }
-        folder = parent;
-    }
-    return folder;
-}
-
-// "$topdir/.Trash-$uid" of the disk that holds folder.
-std::string diskTrash(const std::string& folder, dev_t device) {
-    return paths::join(topFolderOfDisk(folder, device), ".Trash-" + std::to_string(::getuid()));
 }
 
 bool leadsTo(const std::string& path, int fd) {
@@ -116,7 +91,7 @@ std::string TrashFolders::forItem(const std::string& item, const std::string& re
     if (device == deviceOf(home)) {
         return home;
     }
-    const std::string trash = diskTrash(realFolder, device);
+    const std::string trash = diskTrashPath(realFolder, device);
     if (!makeTrashFolders(trash) || deviceOf(trash) != device) {
         throw ReviewError::noTrashOnVolume(item);
     }
@@ -132,7 +107,7 @@ std::vector<std::string> TrashFolders::candidatesFor(const std::string& original
             canonicalFolder(paths::deletingLastComponent(absolutePath(originalPath)));
         const dev_t device = deviceOf(folder);
         if (device != deviceOf(home)) {
-            trashes.push_back(diskTrash(folder, device));
+            trashes.push_back(diskTrashPath(folder, device));
         }
     } catch (const FileError&) {
         // A Trash or a folder that cannot be resolved holds nothing to find.
