@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorAssistant/TandorAssistant.hpp"
 #include "TandorAssistant/ToolArguments.hpp"
 #include "TandorAssistant/ToolError.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/CheckedMath.hpp"
+#include "TandorCore/ProtectedPlace.hpp"
 #include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
@@ -43,6 +43,21 @@ std::optional<std::string> kindRefusal(const std::string& path) {
                        : S_ISSOCK(status.st_mode) ? "a socket"
                                                   : "a device";
     return std::string("Only files and folders can be proposed; this is ") + kind + ".";
+}
+
+// Why an item in a protected place cannot be proposed.
+std::string protectedRefusal(ProtectedPlace place) {
+    switch (place) {
+        case ProtectedPlace::homeFolder:
+            return "The home folder itself cannot be proposed.";
+        case ProtectedPlace::holdsHomeFolder:
+            return "A folder holding the home folder cannot be proposed.";
+        case ProtectedPlace::ownData:
+            return "Tandor's own data cannot be proposed.";
+        case ProtectedPlace::trash:
+            break;
+    }
+    return "The Trash cannot be proposed.";
 }
 
 JSONValue refusal(std::string path, std::string why) {
@@ -93,11 +108,11 @@ JSONValue TandorAssistant::propose(const JSONValue& arguments) {
             continue;
         }
         if (resolved == allowedRoot_) {
-            refused.push_back(refusal(path, "The home folder itself cannot be proposed."));
+            refused.push_back(refusal(path, protectedRefusal(ProtectedPlace::homeFolder)));
             continue;
         }
-        if (auto why = protectedPlaces::refusal(resolved)) {
-            refused.push_back(refusal(path, std::move(*why)));
+        if (const auto place = protectedPlaceOf(resolved)) {
+            refused.push_back(refusal(path, protectedRefusal(*place)));
             continue;
         }
         if (reason.empty()) {

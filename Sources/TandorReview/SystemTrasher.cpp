@@ -14,13 +14,13 @@
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorCore/SupportFolder.hpp"
-#include "TandorReview/FileMover.hpp"
+#include "TandorCore/ProtectedPlace.hpp"
 #include "TandorReview/ResolvedPaths.hpp"
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/TrashFolders.hpp"
 #include "TandorReview/TrashInfoFile.hpp"
 #include "TandorReview/TrashName.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 namespace tandor {
 namespace {
@@ -68,43 +68,6 @@ struct stat itemIn(const ItemFolder& folder, const std::string& absolute) {
     return info;
 }
 
-bool touches(const std::string& item, const std::string& folder) {
-    return item == folder || paths::isInside(item, folder) || paths::isInside(folder, item);
-}
-
-bool isOrHolds(const std::string& item, const std::string& folder) {
-    return item == folder || paths::isInside(folder, item);
-}
-
-// The folder as written and with its links resolved: an item may be on the way
-// to it by either path, and moving a link on the written one breaks it too.
-std::vector<std::string> spellingsOf(const std::string& folder) {
-    std::vector<std::string> spellings{FileMover::clean(folder)};
-    try {
-        spellings.push_back(canonicalFolder(folder));
-    } catch (const FileError&) {
-        // A folder that does not resolve is compared as it is written.
-    }
-    return spellings;
-}
-
-// Refuses what would wreck the Trash, the home folder or Tandor's own stores if
-// it moved: the home and every folder holding it, and the support folder and
-// the Trash with what is inside or holds them. A store's file moved away under
-// its open store would be written back with only what that store holds.
-void refuseProtected(const std::string& given, const std::string& item, const std::string& trash) {
-    bool isProtected = item == "/" || touches(item, trash);
-    for (const auto& spelling : spellingsOf(homeFolderPath())) {
-        isProtected = isProtected || isOrHolds(item, spelling);
-    }
-    for (const auto& spelling : spellingsOf(supportFolderPath())) {
-        isProtected = isProtected || touches(item, spelling);
-    }
-    if (isProtected) {
-        throw ReviewError::protectedFromTrash(given);
-    }
-}
-
 std::string moveIntoTrash(const std::string& given, const std::string& absolute,
                           const ItemFolder& folder, const std::string& trash,
                           const SystemTrasher::Observer& beforeMove) {
@@ -112,13 +75,14 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
     if (!folders) {
         throw ReviewError::noTrashOnVolume(given);
     }
+    const TrashPaths layout(trash);
     const std::string name = paths::lastComponent(absolute);
     const std::string contents = trashInfo(absolute, std::chrono::system_clock::now());
     for (unsigned long long number = 1;; ++number) {
         const std::string candidate = TrashName::candidate(name, number);
-        const std::string infoName = candidate + std::string(trashInfoSuffix);
+        const std::string infoName = TrashPaths::infoFileName(candidate);
         if (!reserveTrashInfo(folders->info.get(), infoName, contents,
-                              trash + "/info/" + infoName)) {
+                              layout.infoFile(candidate))) {
             continue;
         }
         if (beforeMove) {
@@ -135,7 +99,7 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
             } else if (folders->isInPlace() ||
                        renameWithoutReplacing(folders->files.get(), candidate, folder.fd.get(),
                                               name) != 0) {
-                return trash + "/files/" + candidate;
+                return layout.item(candidate);
             }
         }
         ::unlinkat(folders->info.get(), infoName.c_str(), 0);
@@ -163,7 +127,12 @@ MoveOutcome SystemTrasher::trash(const std::string& path) const {
     // The item is judged in its real place, a symbolic link as the link it is.
     const std::string item = paths::join(folder.realPath, paths::lastComponent(absolute));
     const std::string home = TrashFolders::home(path);
-    refuseProtected(path, item, home);
+    // A store's file moved away under its open store would be written back
+    // with only what that store holds; a Trash moved into a Trash loses its
+    // items' way back.
+    if (protectedPlaceOf(item)) {
+        throw ReviewError::protectedFromTrash(path);
+    }
 
     struct stat folderInfo {};
     if (::fstat(folder.fd.get(), &folderInfo) != 0) {
@@ -175,9 +144,6 @@ MoveOutcome SystemTrasher::trash(const std::string& path) const {
         throw FileError("Cannot move to the Trash", path, EBUSY);
     }
     const std::string trash = TrashFolders::forItem(path, folder.realPath, device, home);
-    if (trash != home) {
-        refuseProtected(path, item, trash);
-    }
     return {moveIntoTrash(path, absolute, folder, trash, beforeMove_), {}};
 }
 
@@ -192,14 +158,13 @@ void SystemTrasher::makeDurable(const std::vector<std::string>& trashedPaths) co
 }
 
 std::optional<std::string> SystemTrasher::infoPathFor(const std::string& trashedPath) {
-    const std::string files = paths::deletingLastComponent(trashedPath);
-    const std::string info = paths::join(paths::deletingLastComponent(files), "info");
+    auto infoPath = TrashPaths::infoPathOf(trashedPath);
     struct stat infoFolder {};
-    if (paths::lastComponent(files) != "files" || ::stat(info.c_str(), &infoFolder) != 0 ||
+    if (!infoPath || ::stat(paths::deletingLastComponent(*infoPath).c_str(), &infoFolder) != 0 ||
         !S_ISDIR(infoFolder.st_mode)) {
         return std::nullopt;
     }
-    return info + "/" + paths::lastComponent(trashedPath) + std::string(trashInfoSuffix);
+    return infoPath;
 }
 
 }  // namespace tandor

@@ -34,8 +34,8 @@ class SystemTrasher final : public Trasher {
     explicit SystemTrasher(Observer beforeMove = {});
 
     // Returns the item's path in files/. Throws ReviewError::protectedFromTrash
-    // for the home folder, the support folder (supportFolderPath()) and
-    // anything inside it, the Trash, anything inside the Trash or any folder
+    // for an item in a protected place (protectedPlaceOf, judged in the
+    // item's real place): the home folder, Tandor's data, a Trash or a folder
     // holding one of them; ReviewError::noTrashOnVolume when the item's disk
     // has no usable Trash; FileError when the item is missing or cannot be
     // moved (its .trashinfo is then removed again and the item stays where it

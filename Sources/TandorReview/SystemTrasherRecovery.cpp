@@ -15,6 +15,7 @@
 #include "TandorReview/TrashIndex.hpp"
 #include "TandorReview/TrashInfoFile.hpp"
 #include "TandorReview/TrashName.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 // Finding again the items of a commit cut short, and letting go of what it
 // reserved for moves that never happened.
@@ -50,11 +51,11 @@ using TrashListings = std::unordered_map<std::string, TrashIndex>;
 // Trash's info file says came from originalPath. An info file that a power cut
 // left unwritten says nothing; under a name the item's move could have given
 // it, the identity is enough, and the info file is written again.
-bool holdsItem(const std::string& trash, const std::string& name, const Trasher::Sought& item) {
-    if (FileIdentity::of(trash + "/files/" + name) != item.identity) {
+bool holdsItem(const TrashPaths& trash, const std::string& name, const Trasher::Sought& item) {
+    if (FileIdentity::of(trash.item(name)) != item.identity) {
         return false;
     }
-    const std::string infoPath = trash + "/info/" + name + std::string(trashInfoSuffix);
+    const std::string infoPath = trash.infoFile(name);
     if (SystemTrasher::infoDescribes(infoPath, item.originalPath)) {
         return true;
     }
@@ -65,10 +66,12 @@ bool holdsItem(const std::string& trash, const std::string& name, const Trasher:
 // Where the item is; unknown when it is in no Trash listed whole but one
 // could not be listed whole, since it may be there.
 Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings) {
-    const auto trashes = TrashFolders::candidatesFor(item.originalPath);
+    std::vector<TrashPaths> trashes;
+    for (auto& trash : TrashFolders::candidatesFor(item.originalPath)) {
+        trashes.emplace_back(std::move(trash));
+    }
     for (const auto& trash : trashes) {
-        const std::string files = trash + "/files";
-        if (paths::isEntryOf(item.notedPath, files) &&
+        if (paths::isEntryOf(item.notedPath, trash.files()) &&
             holdsItem(trash, paths::lastComponent(item.notedPath), item)) {
             return Trasher::Located::heldAt(item.notedPath);
         }
@@ -76,14 +79,14 @@ Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings
     Trasher::Located located;
     for (const auto& trash : trashes) {
         // A Trash is listed the first time an item is looked for in it.
-        const TrashIndex& listing = listings.try_emplace(trash, trash + "/files").first->second;
+        const TrashIndex& listing = listings.try_emplace(trash.path(), trash.files()).first->second;
         for (const auto& name : listing.namesOf(item.identity)) {
             if (holdsItem(trash, name, item)) {
-                return Trasher::Located::heldAt(trash + "/files/" + name);
+                return Trasher::Located::heldAt(trash.item(name));
             }
         }
         if (!listing.isWhole() && located.answer == Trasher::Located::Answer::notHeld) {
-            located = Trasher::Located::unlisted(trash + "/files");
+            located = Trasher::Located::unlisted(trash.files());
         }
     }
     return located;
@@ -106,18 +109,18 @@ std::vector<std::string> filesInPlace(const std::vector<std::string>& paths) {
 // Takes out of the trash what a move cut short between its link into files/
 // and the removal of the old name left there: another name of a file still at
 // its original path, under an info file that describes that path.
-void dropSecondNames(const std::string& trash, const std::vector<std::string>& inPlace) {
+void dropSecondNames(const TrashPaths& trash, const std::vector<std::string>& inPlace) {
     if (inPlace.empty()) {
         return;
     }
-    const TrashIndex listing(trash + "/files");
+    const TrashIndex listing(trash.files());
     for (const auto& original : inPlace) {
         const auto identity = FileIdentity::of(original);
         for (const auto& name :
              identity ? listing.namesOf(*identity) : std::vector<std::string>{}) {
-            const std::string infoPath = trash + "/info/" + name + std::string(trashInfoSuffix);
+            const std::string infoPath = trash.infoFile(name);
             if (SystemTrasher::infoDescribes(infoPath, original) &&
-                ::unlink((trash + "/files/" + name).c_str()) == 0) {
+                ::unlink(trash.item(name).c_str()) == 0) {
                 ::unlink(infoPath.c_str());
             }
         }
@@ -157,27 +160,28 @@ void SystemTrasher::release(const std::vector<std::string>& originalPaths) const
         });
     };
     const std::vector<std::string> inPlace = filesInPlace(originalPaths);
-    for (const auto& trash : trashes) {
+    for (const auto& path : trashes) {
+        const TrashPaths trash(path);
         dropSecondNames(trash, inPlace);
         // Only whole listings say an info file has no item: a name missing
         // from part of files/ may be an item in the Trash, and removing its
         // info file would leave it with no way back. A Trash that cannot be
         // read whole keeps what was set aside there.
-        const auto files = folderNames(trash + "/files");
-        const auto infos = folderNames(trash + "/info");
+        const auto files = folderNames(trash.files());
+        const auto infos = folderNames(trash.info());
         if (!files || !infos) {
             continue;
         }
         const std::set<std::string> answers(files->begin(), files->end());
         for (const auto& name : *infos) {
-            if (!name.ends_with(trashInfoSuffix)) {
+            const auto candidate = TrashPaths::itemName(name);
+            if (!candidate) {
                 continue;
             }
-            const std::string infoPath = trash + "/info/" + name;
-            const std::string candidate = name.substr(0, name.size() - trashInfoSuffix.size());
-            if (!answers.contains(candidate) &&
+            const std::string infoPath = trash.infoFile(*candidate);
+            if (!answers.contains(*candidate) &&
                 (trashInfoHoldsAny(infoPath, pathLines) ||
-                 (reservedForOne(candidate) && isUnwrittenTrashInfo(infoPath)))) {
+                 (reservedForOne(*candidate) && isUnwrittenTrashInfo(infoPath)))) {
                 ::unlink(infoPath.c_str());
             }
         }

@@ -7,11 +7,13 @@
 #include <cerrno>
 
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/DiskTrash.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/ResolvedPaths.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 namespace tandor {
 namespace {
@@ -20,11 +22,11 @@ constexpr int ownFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The folder at name below folder, made when missing; invalid unless it is a
 // real folder that belongs to us.
-FileDescriptor openOwnFolder(int folder, const char* name) {
-    if (::mkdirat(folder, name, 0700) != 0 && errno != EEXIST) {
+FileDescriptor openOwnFolder(int folder, const std::string& name) {
+    if (::mkdirat(folder, name.c_str(), 0700) != 0 && errno != EEXIST) {
         return FileDescriptor();
     }
-    FileDescriptor opened(::openat(folder, name, ownFolderFlags));
+    FileDescriptor opened(::openat(folder, name.c_str(), ownFolderFlags));
     struct stat info {};
     if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0 || info.st_uid != ::getuid()) {
         return FileDescriptor();
@@ -44,34 +46,8 @@ bool makeOwnFolder(const std::string& folder) {
 }
 
 bool makeTrashFolders(const std::string& trash) {
-    return makeOwnFolder(trash) && makeOwnFolder(trash + "/files") &&
-           makeOwnFolder(trash + "/info");
-}
-
-dev_t deviceOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        throw FileError("Cannot read", path, errno);
-    }
-    return info.st_dev;
-}
-
-// The top folder of the disk that holds folder: the highest folder above it
-// that is still on the same device.
-std::string topFolderOfDisk(std::string folder, dev_t device) {
-    while (folder != "/") {
-        const std::string parent = paths::deletingLastComponent(folder);
-        if (deviceOf(parent) != device) {
-            break;
-        }
-        folder = parent;
-    }
-    return folder;
-}
-
-// "$topdir/.Trash-$uid" of the disk that holds folder.
-std::string diskTrash(const std::string& folder, dev_t device) {
-    return paths::join(topFolderOfDisk(folder, device), ".Trash-" + std::to_string(::getuid()));
+    const TrashPaths layout(trash);
+    return makeOwnFolder(trash) && makeOwnFolder(layout.files()) && makeOwnFolder(layout.info());
 }
 
 bool leadsTo(const std::string& path, int fd) {
@@ -84,12 +60,12 @@ bool leadsTo(const std::string& path, int fd) {
 }  // namespace
 
 std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
-    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path.c_str());
+    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path);
     if (trash.get() < 0) {
         return std::nullopt;
     }
-    TrashFolders folders{path, openOwnFolder(trash.get(), "files"),
-                         openOwnFolder(trash.get(), "info")};
+    TrashFolders folders{path, openOwnFolder(trash.get(), std::string(TrashPaths::filesName)),
+                         openOwnFolder(trash.get(), std::string(TrashPaths::infoName))};
     if (folders.files.get() < 0 || folders.info.get() < 0) {
         return std::nullopt;
     }
@@ -97,7 +73,8 @@ std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
 }
 
 bool TrashFolders::isInPlace() const {
-    return leadsTo(path + "/files", files.get()) && leadsTo(path + "/info", info.get());
+    const TrashPaths layout(path);
+    return leadsTo(layout.files(), files.get()) && leadsTo(layout.info(), info.get());
 }
 
 std::string TrashFolders::home(const std::string& item) {
@@ -114,7 +91,7 @@ std::string TrashFolders::forItem(const std::string& item, const std::string& re
     if (device == deviceOf(home)) {
         return home;
     }
-    const std::string trash = diskTrash(realFolder, device);
+    const std::string trash = diskTrashPath(realFolder, device);
     if (!makeTrashFolders(trash) || deviceOf(trash) != device) {
         throw ReviewError::noTrashOnVolume(item);
     }
@@ -130,7 +107,7 @@ std::vector<std::string> TrashFolders::candidatesFor(const std::string& original
             canonicalFolder(paths::deletingLastComponent(absolutePath(originalPath)));
         const dev_t device = deviceOf(folder);
         if (device != deviceOf(home)) {
-            trashes.push_back(diskTrash(folder, device));
+            trashes.push_back(diskTrashPath(folder, device));
         }
     } catch (const FileError&) {
         // A Trash or a folder that cannot be resolved holds nothing to find.

@@ -11,9 +11,6 @@ namespace tandor {
 // The Trash's info files: "[Trash Info]" with the item's original Path= and
 // its DeletionDate=.
 
-// What an info file's name adds to the name of its item in files/.
-inline constexpr std::string_view trashInfoSuffix = ".trashinfo";
-
 // The path as the info file stores it: bytes outside the URL-safe set
 // written as %XX, "/" kept.
 std::string percentEncoded(std::string_view path);

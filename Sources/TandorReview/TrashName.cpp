@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "TandorCore/Paths.hpp"
-#include "TandorReview/TrashInfoFile.hpp"
+#include "TandorReview/TrashPaths.hpp"
 
 namespace tandor::TrashName {
 namespace {
 
 // The longest name in files/ whose "<name>.trashinfo" still fits in one file name.
-constexpr std::size_t roomForName = NAME_MAX - trashInfoSuffix.size();
+constexpr std::size_t roomForName = NAME_MAX - TrashPaths::infoSuffix.size();
 
 // How many bytes a UTF-8 character beginning with lead takes; 1 for a byte that
 // cannot begin one.

@@ -21,7 +21,7 @@
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "Tmpfs.hpp"
+#include "TestSupport/Tmpfs.hpp"
 
 // What a commit cut short by a kill or a full disk leaves behind, judged after
 // the next start has recovered the history's journal.

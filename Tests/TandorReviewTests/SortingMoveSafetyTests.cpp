@@ -20,7 +20,7 @@
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "Tmpfs.hpp"
+#include "TestSupport/Tmpfs.hpp"
 
 // What sorting moves cut short by a kill or a full disk leave behind, judged
 // after the next load of the store.

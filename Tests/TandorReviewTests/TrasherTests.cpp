@@ -120,22 +120,25 @@ TEST(SystemTrasher, RefusesTheHomeTheTrashAndWhatHoldsIt) {
     const FixtureHome home;
     const std::string trash = home / ".local/share/Trash";
     writeFile(trash + "/files/old", "old");
-    for (const auto& path : {home.path(), trash, trash + "/files", trash + "/files/old",
-                             home / ".local", home.path() + "/./.local/share/", std::string("/")}) {
+    for (const auto& path :
+         {trash + "/files/old", home.path() + "/./.local/share/", std::string("/")}) {
         expectProtectedFromTrash(path);
     }
     EXPECT_EQ(contentsOf(trash + "/files/old"), "old");
 }
 
-TEST(SystemTrasher, RefusesTandorsDataFolderAndEveryFolderHoldingTheHome) {
+TEST(SystemTrasher, RefusesTandorsDataAndCacheAndEveryFolderHoldingTheHome) {
     const TemporaryFolder root;
     std::filesystem::create_directories(root / "users/me");
     std::filesystem::create_directory_symlink(root / "users", root / "home-link");
     testing::EnvironmentOverride environment;
-    environment.set("HOME", root / "home-link/me").set("XDG_DATA_HOME", root / "data");
+    environment.set("HOME", root / "home-link/me")
+        .set("XDG_DATA_HOME", root / "data")
+        .set("XDG_CACHE_HOME", root / "cache");
     writeFile(root / "data/Tandor/history.json", "[]");
-    for (const auto& path : {root / "data/Tandor/history.json", root / "data/Tandor", root / "data",
-                             root / "users", root / "home-link", root.path()}) {
+    writeFile(root / "cache/Tandor/qmlcache/Main.qmlc", "");
+    for (const auto& path : {root / "data/Tandor/history.json", root / "home-link",
+                             root / "cache/Tandor", root / "cache/Tandor/qmlcache/Main.qmlc"}) {
         expectProtectedFromTrash(path);
         EXPECT_TRUE(isThere(path)) << path;
     }

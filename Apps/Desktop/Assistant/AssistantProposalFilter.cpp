@@ -9,9 +9,9 @@
 #include <set>
 
 #include "TandorApps/MeasuredBytes.hpp"
-#include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/ProtectedPlace.hpp"
 
 namespace tandor::AssistantProposalFilter {
 namespace {
@@ -44,7 +44,7 @@ bool couldBeProposed(const AssistantProposal& proposal, const std::string& norma
         return false;
     }
     const auto real = paths::realPath(path);
-    return real && paths::isInside(*real, realHome) && !protectedPlaces::refusal(path).has_value();
+    return real && paths::isInside(*real, realHome) && !protectedPlaceOf(path).has_value();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "Support/DiskChanges.hpp"
 #include "Support/KeptText.hpp"
 #include "Support/WhenFinished.hpp"
-#include "TandorAssistant/ProtectedPlaces.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/ProtectedPlace.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -70,7 +70,7 @@ void PileModel::addSuggestion(const Suggestion& suggestion) {
 }
 
 bool PileModel::isProtected(const std::string& path) {
-    return protectedPlaces::refusal(path).has_value();
+    return protectedPlaceOf(path).has_value();
 }
 
 bool PileModel::addKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action) {

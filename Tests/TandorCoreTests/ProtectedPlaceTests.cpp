@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TandorCore/ProtectedPlace.hpp"
+#include "TestSupport/FileContents.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
+#include "TestSupport/Tmpfs.hpp"
+
+namespace tandor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::writeFile;
+
+struct Case {
+    std::string path;
+    std::optional<ProtectedPlace> why;
+};
+
+void expectCases(const std::vector<Case>& cases) {
+    for (const auto& each : cases) {
+        EXPECT_EQ(protectedPlaceOf(each.path), each.why) << each.path;
+    }
+}
+
+// The home is reached through a link (home-link -> users), so each place has
+// two spellings; a second disk is mounted inside the home, as a data
+// partition often is, with its own Trash at its top.
+TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndNothingElse) {
+    const testing::TemporaryFolder root;
+    const std::string real = root / "users/me";
+    const std::string home = root / "home-link/me";
+    const std::string share = real + "/.local/share";
+    fs::create_directories(real + "/disk");
+    fs::create_directory_symlink(root / "users", root / "home-link");
+    testing::EnvironmentOverride environment;
+    environment.set("HOME", home)
+        .set("XDG_DATA_HOME", home + "/.local/share")
+        .set("XDG_CACHE_HOME", std::nullopt);
+    writeFile(share + "/Tandor/history.json", "[]");
+    writeFile(share + "/Tandor2/kept.txt", "");
+    writeFile(share + "/Trash/files/old.txt", "");
+    writeFile(real + "/.cache/Tandor/qmlcache/Main.qmlc", "");
+    writeFile(real + "/.cache/Tandor2/kept", "");
+    writeFile(real + "/Downloads/big.bin", "");
+    fs::create_directory_symlink(share + "/Tandor", real + "/data-link");
+    fs::create_directory_symlink(share + "/Trash", real + "/trash-link");
+
+    using enum ProtectedPlace;
+    expectCases({
+        {"/", holdsHomeFolder},
+        {home, homeFolder},
+        {real, homeFolder},
+        {root / "users", holdsHomeFolder},
+        {root / "home-link", holdsHomeFolder},
+        {root.path(), holdsHomeFolder},
+        {root / "users/me2", std::nullopt},
+        {share + "/Tandor", ownData},
+        {share + "/Tandor/history.json", ownData},
+        {home + "/.local/share/Tandor/history.json", ownData},
+        {real + "/data-link/history.json", ownData},
+        {share, ownData},
+        {real + "/.local", ownData},
+        {share + "/Tandor2", std::nullopt},
+        {real + "/data-link", std::nullopt},
+        {real + "/.cache/Tandor", ownData},
+        {real + "/.cache/Tandor/qmlcache/Main.qmlc", ownData},
+        {real + "/.cache", std::nullopt},
+        {real + "/.cache/Tandor2", std::nullopt},
+        {share + "/Trash", trash},
+        {share + "/Trash/files/old.txt", trash},
+        {share + "/Trash/files/missing", trash},
+        {real + "/trash-link/files/old.txt", trash},
+        {real + "/trash-link", std::nullopt},
+        {share + "/Trash2", std::nullopt},
+        {real + "/Downloads/big.bin", std::nullopt},
+        {real + "/Downloads", std::nullopt},
+    });
+
+    const std::string disk = real + "/disk";
+    const testing::Tmpfs mounted(disk, "1m");
+    if (mounted.failure()) {
+        GTEST_SKIP() << "cannot mount a tmpfs for a second disk (" << *mounted.failure()
+                     << "); mounting needs root";
+    }
+    const std::string diskTrash = disk + "/.Trash-" + std::to_string(::getuid());
+    writeFile(diskTrash + "/files/old.jpg", "");
+    writeFile(disk + "/photos/.Trash-" + std::to_string(::getuid()) + "/kept", "");
+    writeFile(disk + "/photos/new.jpg", "");
+    expectCases({
+        {diskTrash, trash},
+        {diskTrash + "/files/old.jpg", trash},
+        {home + "/disk/.Trash-" + std::to_string(::getuid()), trash},
+        {disk + "/photos/.Trash-" + std::to_string(::getuid()), std::nullopt},
+        {disk + "/photos/new.jpg", std::nullopt},
+        {disk + "/photos", std::nullopt},
+    });
+}
+
+}  // namespace
+}  // namespace tandor
