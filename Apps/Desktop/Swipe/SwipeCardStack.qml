@@ -28,6 +28,20 @@ Item {
     readonly property real behind: 14
     readonly property real fullPreview: 230
     readonly property real leastPreview: tipShows ? 24 : 72
+    // A name's second line takes its height from the picture only while the
+    // picture keeps this much; else the names stay on one line.
+    readonly property real previewBesideLongName: 120
+    property bool namesMayWrap: true
+    // Weighed once the card's texts have settled: the name's lines change the
+    // height weighed.
+    Binding {
+        target: area
+        property: "namesMayWrap"
+        delayed: true
+        value: area.height - area.behind - area.previewBesideLongName
+               - (topCard.restHeight - (area.namesMayWrap ? topCard.secondNameLine : 0))
+               >= topCard.secondNameLine
+    }
     // A short window takes height from the preview first.
     readonly property real previewHeight:
         Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))
@@ -68,6 +82,7 @@ Item {
             transformOrigin: Item.Top
             scale: 1 - 0.04 * depth
             previewHeight: area.previewHeight
+            nameMayWrap: area.namesMayWrap
             peeking: true
             value: area.cards[depth] || ({})
         }
@@ -84,6 +99,7 @@ Item {
         z: 1
         width: area.cardWidth
         previewHeight: area.previewHeight
+        nameMayWrap: area.namesMayWrap
         rotation: dragX / 25
         value: area.current || ({})
         // The place to act from by keys, between the way back and the
@@ -156,6 +172,7 @@ Item {
         z: 2
         width: area.cardWidth
         previewHeight: area.previewHeight
+        nameMayWrap: area.namesMayWrap
 
         function launch(card, from, turn, decision) {
             const offsets = {
