@@ -57,8 +57,8 @@ class SwipeTabTest : public ::testing::Test {
     void SetUp() override {
         ui::Texts::setLanguage(QStringLiteral("en"));
         testing::QmlWarnings::messages().clear();
-        for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
-            makeFile(home / (std::string("Downloads/") + name), twoMegabytes);
+        for (const std::string& name : downloads()) {
+            makeFile(home / ("Downloads/" + name), twoMegabytes);
         }
         QSettings().setValue(SwipeReview::tutorialSeenKey, true);
         model = std::make_unique<ScanModel>();
@@ -86,6 +86,9 @@ class SwipeTabTest : public ::testing::Test {
     void TearDown() override {
         EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
     }
+
+    // The names of the three files in Downloads.
+    virtual std::vector<std::string> downloads() const { return {"a.zip", "b.zip", "c.zip"}; }
 
     QList<QQuickItem*> shown(const char* name) const {
         return visibleItems(window->contentItem(), QString::fromUtf8(name));
@@ -506,6 +509,47 @@ TEST_F(SwipeTabTest, AtTheLeastSizeTheControlsStayInTheWindowThroughDecisionsAnd
         ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
         ASSERT_TRUE(testing::drawsAFrame(window));
         EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "") << decision;
+    }
+}
+
+// Downloads whose names break between words into two lines on a card.
+class SwipeLongNamesTest : public SwipeTabTest {
+  protected:
+    std::vector<std::string> downloads() const override {
+        return {"google-chrome-stable_current_amd64-for-the-whole-family.deb",
+                "slack-desktop-client-with-every-plugin-4.35.0-amd64.deb",
+                "project-backup-of-the-whole-year-with-every-photo-2023.zip"};
+    }
+};
+
+// A name takes a second line where the window has room for it; in the least
+// window it stays on one line, cut in the middle, so that the controls stay in
+// the window beside the keys tip and, once the tip is closed, the picture
+// keeps its height, after a decision too.
+TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHeight) {
+    const auto nameLines = [&] {
+        return only("topCard")
+            ->findChild<QQuickItem*>(QStringLiteral("cardName"))
+            ->property("lineCount")
+            .toInt();
+    };
+    const auto fitsTheWindow = [&] {
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 1; }, 2000));
+        EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "");
+    };
+    window->resize(1100, 720);
+    startDownloads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 2; }, 2000));
+
+    window->resize(900, 560);
+    ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
+    auto* tip = only("swipeView")->findChild<QObject*>(QStringLiteral("keysTip"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(tip->property("tip").value<QObject*>(), "close"));
+    for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
+        ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
+        EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0);
+        decideWith(decision);
     }
 }
 

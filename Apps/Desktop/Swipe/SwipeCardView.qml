@@ -18,6 +18,12 @@ Rectangle {
     // A card behind the top one shows its frame and picture: its texts,
     // shrunk with it and mostly covered, would not be readable.
     property bool peeking: false
+    // A name that breaks between words may take a second line; where it may
+    // not, it stays on one line cut in the middle.
+    property bool nameMayWrap: true
+    // The height a second line of the name adds, whether or not it takes it.
+    readonly property real secondNameLine: wrappedName.fits && wrappedName.lineCount > 1
+                                           ? nameMetrics.height : 0
     // The most lines of evidence a card brings.
     readonly property int evidenceRows: 4
 
@@ -100,6 +106,12 @@ Rectangle {
         }
     }
 
+    // A line of the name, for the height a second one adds.
+    FontMetrics {
+        id: nameMetrics
+        font: cardName.font
+    }
+
     // The texts follow the preview's height inside an item of their own:
     // Qt 6.4 lays a layout that moves out again at once, in the middle of
     // the window's layout, over the rows of the card that came before, and
@@ -142,9 +154,10 @@ Rectangle {
                     Accessible.ignored: true
                     text: card.value.name || ""
                     textFormat: Text.PlainText
-                    wrapMode: wrappedName.fits ? Text.Wrap : Text.NoWrap
+                    readonly property bool wraps: card.nameMayWrap && wrappedName.fits
+                    wrapMode: wraps ? Text.Wrap : Text.NoWrap
                     maximumLineCount: 2
-                    elide: wrappedName.fits ? Text.ElideNone : Text.ElideMiddle
+                    elide: wraps ? Text.ElideNone : Text.ElideMiddle
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     color: Theme.primaryText

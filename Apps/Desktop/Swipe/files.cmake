@@ -17,6 +17,10 @@ list(APPEND TANDOR_UI_QML
   Swipe/SwipeDeckPicker.qml
   Swipe/SwipeDeckTile.qml
   Swipe/SwipeStackView.qml
+  Swipe/SwipeDeckHeader.qml
+  Swipe/SwipeCardStack.qml
+  Swipe/SwipeActionRow.qml
+  Swipe/SwipeStackButton.qml
   Swipe/SwipeCardView.qml
   Swipe/SwipeStamp.qml
   Swipe/SwipeBatchSummary.qml
