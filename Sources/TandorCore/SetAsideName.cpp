@@ -9,23 +9,24 @@
 namespace tandor {
 namespace {
 
-constexpr std::string_view prefix = ".tandor-removing-";
+constexpr std::string_view setAsidePrefix = ".tandor-removing-";
 constexpr std::size_t randomDigits = 32;
 
-bool isDigit(char digit) {
+bool isUpperHexDigit(char digit) {
     return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
 }
 
 // 32 hexadecimal digits, or an identifier in groups of 8-4-4-4-12.
 bool isRandomPart(std::string_view part) {
     if (part.size() == randomDigits) {
-        return std::all_of(part.begin(), part.end(), isDigit);
+        return std::all_of(part.begin(), part.end(), isUpperHexDigit);
     }
     constexpr std::string_view identifierShape = "........-....-....-....-............";
     return part.size() == identifierShape.size() &&
-           std::equal(
-               part.begin(), part.end(), identifierShape.begin(),
-               [](char digit, char shape) { return shape == '-' ? digit == '-' : isDigit(digit); });
+           std::equal(part.begin(), part.end(), identifierShape.begin(),
+                      [](char digit, char shape) {
+                          return shape == '-' ? digit == '-' : isUpperHexDigit(digit);
+                      });
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ std::optional<std::string> setAsideName(std::string_view key) {
         filled += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string name(prefix);
+    std::string name(setAsidePrefix);
     if (!key.empty()) {
         name.append(key).append("-");
     }
@@ -53,15 +54,16 @@ std::optional<std::string> setAsideName(std::string_view key) {
 }
 
 bool isSetAsideName(std::string_view name, std::string_view key) {
-    if (!name.starts_with(prefix)) {
+    if (!name.starts_with(setAsidePrefix)) {
         return false;
     }
-    name.remove_prefix(prefix.size());
+    name.remove_prefix(setAsidePrefix.size());
     if (!key.empty()) {
-        if (!name.starts_with(key) || name.substr(key.size()).substr(0, 1) != "-") {
+        const std::string keyed = std::string(key) + "-";
+        if (!name.starts_with(keyed)) {
             return false;
         }
-        name.remove_prefix(key.size() + 1);
+        name.remove_prefix(keyed.size());
     }
     return isRandomPart(name);
 }
