@@ -7,15 +7,15 @@
 namespace tandor {
 namespace {
 
-constexpr const char* key = "2F1C55E0-6A0B-4C8E-9D1A-3B7E4F0A9C21";
-constexpr const char* otherKey = "7D3E9A10-2B4C-4F6D-8E1F-0A2B3C4D5E6F";
+constexpr const char* moveKey = "2F1C55E0-6A0B-4C8E-9D1A-3B7E4F0A9C21";
+constexpr const char* otherMoveKey = "7D3E9A10-2B4C-4F6D-8E1F-0A2B3C4D5E6F";
 
 // Every form a version of Tandor has set entries aside under, and names that
 // only look like one: a user's own file must never be taken for one.
 TEST(SetAsideName, TellsEachFormWrittenFromNamesThatOnlyLookLikeOne) {
     const std::string digits = "0123456789ABCDEF0123456789ABCDEF";
     const std::string identifier = "01234567-89AB-4CDE-8F01-23456789ABCD";
-    const std::string keyed = std::string(".tandor-removing-") + key + "-";
+    const std::string keyed = std::string(".tandor-removing-") + moveKey + "-";
     const struct {
         std::string name;
         bool isUnkeyed;
@@ -25,7 +25,7 @@ TEST(SetAsideName, TellsEachFormWrittenFromNamesThatOnlyLookLikeOne) {
         {".tandor-removing-" + identifier, true, false},
         {keyed + identifier, false, true},
         {keyed + digits, false, true},
-        {std::string(".tandor-removing-") + otherKey + "-" + identifier, false, false},
+        {std::string(".tandor-removing-") + otherMoveKey + "-" + identifier, false, false},
         {".tandor-removing-notes.txt", false, false},
         {".tandor-removing-", false, false},
         {keyed, false, false},
@@ -35,7 +35,7 @@ TEST(SetAsideName, TellsEachFormWrittenFromNamesThatOnlyLookLikeOne) {
         {".tandor-removing-0123456789abcdef0123456789abcdef", false, false},
         {".tandor-removing-" + digits + ".txt", false, false},
         {".tandor-removing-0123456789AB-CDEF-0123-4567-89ABCDEF", false, false},
-        {std::string(".tandor-removing-") + key + identifier, false, false},
+        {std::string(".tandor-removing-") + moveKey + identifier, false, false},
         {".tandor-moving-" + identifier, false, false},
         {".tandor-" + digits, false, false},
         {"report.tandor-removing-" + digits, false, false},
@@ -43,20 +43,20 @@ TEST(SetAsideName, TellsEachFormWrittenFromNamesThatOnlyLookLikeOne) {
     };
     for (const auto& each : cases) {
         EXPECT_EQ(isSetAsideName(each.name), each.isUnkeyed) << each.name;
-        EXPECT_EQ(isSetAsideName(each.name, key), each.isKeyed) << each.name;
+        EXPECT_EQ(isSetAsideName(each.name, moveKey), each.isKeyed) << each.name;
     }
 }
 
 TEST(SetAsideName, AFreshNameIsRecognisedUnderItsOwnKeyAlone) {
     const auto unkeyed = setAsideName();
-    const auto keyed = setAsideName(key);
+    const auto keyed = setAsideName(moveKey);
     ASSERT_TRUE(unkeyed && keyed);
 
     EXPECT_TRUE(isSetAsideName(*unkeyed));
-    EXPECT_FALSE(isSetAsideName(*unkeyed, key));
-    EXPECT_TRUE(isSetAsideName(*keyed, key));
+    EXPECT_FALSE(isSetAsideName(*unkeyed, moveKey));
+    EXPECT_TRUE(isSetAsideName(*keyed, moveKey));
     EXPECT_FALSE(isSetAsideName(*keyed));
-    EXPECT_FALSE(isSetAsideName(*keyed, otherKey));
+    EXPECT_FALSE(isSetAsideName(*keyed, otherMoveKey));
     EXPECT_NE(setAsideName(), unkeyed);
 }
 
