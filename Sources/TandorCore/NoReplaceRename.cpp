@@ -2,19 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <set>
-#include <string_view>
 
-#include "TandorCore/Paths.hpp"
+#include "TandorCore/OneStepRemoval.hpp"
 
 namespace tandor {
 namespace {
@@ -92,29 +88,6 @@ int isFree(int folder, const std::string& name) {
     return errno == ENOENT ? 0 : -1;
 }
 
-constexpr std::string_view setAsidePrefix = ".tandor-removing-";
-constexpr std::size_t setAsideDigits = 32;
-
-// A fresh name no one else uses, in the folder of path.
-std::optional<std::string> privateNameBeside(const std::string& path) {
-    unsigned char bytes[setAsideDigits / 2];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t count = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (count < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        filled += count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string name(setAsidePrefix);
-    for (const unsigned char byte : bytes) {
-        name += hex[byte >> 4];
-        name += hex[byte & 0x0F];
-    }
-    return paths::join(paths::deletingLastComponent(path), name);
-}
-
 // The move has happened; what it set aside stays hidden, so say where.
 int tellKept(const std::string& aside, int error) {
     std::fprintf(stderr, "tandor: %s holds the old name of a moved file and was kept: %s\n",
@@ -127,41 +100,30 @@ int tellKept(const std::string& aside, int error) {
 // either before, and goes back, or after, and stays: an unlink of from could
 // remove such a save. The entry set aside is compared with the one seen at
 // from before the link, as a rename keeps the identity even where a disk
-// numbers each name of a file apart.
+// numbers each name of a file apart; a write since changes nothing, as it went
+// to the file at to as well. What can be neither removed nor told from a save
+// stays aside, since putting it back would leave the moved file at both names.
 int dropSourceName(const RenameCalls& calls, int fromFolder, const std::string& from,
                    const struct stat& moved, int toFolder, const std::string& to) {
-    const auto aside = privateNameBeside(from);
-    if (!aside || calls.rename(fromFolder, from.c_str(), fromFolder, aside->c_str()) != 0) {
-        if (errno == ENOENT) {
-            // Gone from there meanwhile: the entry is at to all the same.
-            return 0;
-        }
-        // The entry stays at from: its new name goes again, unless something
-        // else took that name meanwhile.
-        const int error = errno;
-        struct stat linked {};
-        if (::fstatat(toFolder, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
-            isSameEntry(linked, moved)) {
-            calls.unlink(toFolder, to.c_str(), 0);
-        }
-        errno = error;
-        return -1;
+    const StepRemoval removal = removeSetAside(
+        fromFolder, from, moved, {Sameness::entry, WhenItStays::keepAside, std::string(), calls});
+    if (removal.result == StepRemoval::Result::stranded) {
+        return tellKept(removal.strandedName, removal.error);
     }
-    struct stat setAside {};
-    if (::fstatat(fromFolder, aside->c_str(), &setAside, AT_SYMLINK_NOFOLLOW) != 0) {
-        // What cannot be looked at cannot be told from a save: it stays.
-        return errno == ENOENT ? 0 : tellKept(*aside, errno);
+    if (removal.result != StepRemoval::Result::kept || removal.error == 0) {
+        // Removed, gone from there meanwhile, or a save put back at from: the
+        // entry is at to all the same.
+        return 0;
     }
-    if (!isSameEntry(setAside, moved)) {
-        // A save landed at from before the name went: it goes back there.
-        return renameWithoutReplacing(fromFolder, *aside, fromFolder, from) == 0
-                   ? 0
-                   : tellKept(*aside, errno);
+    // The entry stays at from: its new name goes again, unless something
+    // else took that name meanwhile.
+    struct stat linked {};
+    if (::fstatat(toFolder, to.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+        isSameEntry(linked, moved)) {
+        calls.unlink(toFolder, to.c_str(), 0);
     }
-    if (calls.unlink(fromFolder, aside->c_str(), 0) != 0 && errno != ENOENT) {
-        return tellKept(*aside, errno);
-    }
-    return 0;
+    errno = removal.error;
+    return -1;
 }
 
 int renameOntoFreeName(const RenameCalls& calls, int fromFolder, const std::string& from,
@@ -269,15 +231,6 @@ bool isKnownWithoutOneStep(int folder) {
     }
     const Way way = wayOn(disk.st_dev);
     return way.isFlagRefused && way.isLinkRefused;
-}
-
-bool isSetAsideName(const std::string& name) {
-    const std::string_view digits = std::string_view(name).substr(
-        name.starts_with(setAsidePrefix) ? setAsidePrefix.size() : name.size());
-    return digits.size() == setAsideDigits &&
-           std::all_of(digits.begin(), digits.end(), [](char digit) {
-               return (digit >= '0' && digit <= '9') || (digit >= 'A' && digit <= 'F');
-           });
 }
 
 RenameCallsOverride::RenameCallsOverride(RenameCalls calls) {

@@ -47,12 +47,6 @@ int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder
 // only by a plain rename: the disk has refused the flag and hard links.
 bool isKnownWithoutOneStep(int folder);
 
-// Whether name is one of the fresh private names a rename without the flag
-// sets a file's old name aside under before removing it: ".tandor-removing-"
-// and 32 hex digits. A process ended in between leaves it there, a second name
-// of the file moved or a save that landed at the old name.
-bool isSetAsideName(const std::string& name);
-
 // The calls a rename without replacing makes that a disk may refuse. Each
 // answers as the system call does.
 struct RenameCalls {

@@ -10,8 +10,8 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FolderListing.hpp"
+#include "TandorCore/OneStepRemoval.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorReview/OneStepRemoval.hpp"
 #include "TandorReview/WalkedFolders.hpp"
 
 namespace tandor {

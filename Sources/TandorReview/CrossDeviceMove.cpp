@@ -175,10 +175,6 @@ std::string CrossDeviceMove::temporaryName(std::string_view key) {
     return ".tandor-moving-" + std::string(key);
 }
 
-std::string CrossDeviceMove::setAsidePrefix(std::string_view key) {
-    return ".tandor-removing-" + std::string(key) + "-";
-}
-
 CrossDeviceMove::CrossDeviceMove(std::string from, std::string to, Observer afterEachCopy,
                                  Witness witness, Observer whileRemoving)
     : from_(std::move(from)),
@@ -280,14 +276,13 @@ void CrossDeviceMove::takeName(const std::string& temporary, const std::string& 
 MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
     std::vector<std::string> leftBehind;
     if (S_ISDIR(top.source.st_mode)) {
-        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_,
-                           setAsidePrefix(key_));
+        removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_, key_);
         std::sort(leftBehind.begin(), leftBehind.end());
         leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
         return {to_, std::move(leftBehind)};
     }
-    const StepRemoval removal = removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source,
-                                                 whileRemoving_, setAsidePrefix(key_));
+    const StepRemoval removal =
+        removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_, key_);
     // Nothing of a single item was removed, so undoing the copy leaves no move.
     if (removal.result == StepRemoval::Result::kept && removal.error != 0) {
         undoCopy(targetParent_.get(), paths::lastComponent(to_), top);

@@ -42,7 +42,7 @@ class CrossDeviceMove {
     struct Witness {
         // The key of the private name in the target's folder under which the
         // copy is made (see temporaryName), and of the names source entries
-        // are set aside under while they are removed (see setAsidePrefix);
+        // are set aside under while they are removed (see setAsideName);
         // empty for a fresh one.
         std::string key;
         // Nothing is made under the private name yet.
@@ -58,9 +58,6 @@ class CrossDeviceMove {
 
     // The private name of a copy on its way, after key.
     static std::string temporaryName(std::string_view key);
-    // How the names begin that the move with key sets source entries aside
-    // under, each in its own folder, right before it removes them.
-    static std::string setAsidePrefix(std::string_view key);
 
     // whileRemoving is called with each source file or link found as copied,
     // right before it is set aside to be removed.

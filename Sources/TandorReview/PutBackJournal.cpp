@@ -76,8 +76,7 @@ PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack
         }
     } else if (isCopyThere) {
         settled.isBack = true;
-        settled.kept = finishCutRemoval(putBack.from, putBack.item, putBack.to,
-                                        CrossDeviceMove::setAsidePrefix(key));
+        settled.kept = finishCutRemoval(putBack.from, putBack.item, putBack.to, key);
         for (const auto& path : settled.kept) {
             tellKept(path);
         }

@@ -7,8 +7,8 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FolderListing.hpp"
-#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SetAsideName.hpp"
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/WalkedFolders.hpp"
 

@@ -32,7 +32,7 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         // Only a complete copy counts as the item. Cut short during the removal:
         // what is still at the original place, or set aside there, stayed.
         record.leftBehind = finishCutRemoval(record.originalPath, record.identity, record.movedPath,
-                                             CrossDeviceMove::setAsidePrefix(record.id.string()));
+                                             record.id.string());
         record.identity = there;
         kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;

@@ -13,6 +13,7 @@
 #include "TandorCore/FolderListing.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SetAsideName.hpp"
 #include "TandorReview/CopyUndo.hpp"
 #include "TandorReview/WalkedFolders.hpp"
 
@@ -53,13 +54,13 @@ bool hasCopyAmongTheMissing(int copyFolder, int folder, const std::string& aside
 // a file or link whose copy is one of the names the folder lost, goes. Lists
 // every other entry set aside there.
 void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
-                          const std::string& setAsidePrefix, std::vector<std::string>& leftBehind) {
+                          const std::string& setAsideKey, std::vector<std::string>& leftBehind) {
     for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
-        if (name.starts_with(setAsidePrefix)) {
+        if (isSetAsideName(name, setAsideKey)) {
             const bool goes = S_ISDIR(info.st_mode)
                                   ? ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0
                                   : hasCopyAmongTheMissing(copyFolder, folder, name) &&
@@ -72,7 +73,7 @@ void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
             const FileDescriptor copied(::openat(copyFolder, name.c_str(), walkedFolderFlags));
             if (opened.get() >= 0) {
                 finishSetAsideWithin(opened.get(), copied.get(), paths::join(path, name),
-                                     setAsidePrefix, leftBehind);
+                                     setAsideKey, leftBehind);
             }
         }
     }
@@ -112,16 +113,16 @@ class LinkedFiles {
     // Removes name in folder as removeIfAsCopied does.
     StepRemoval remove(int folder, const std::string& name, const std::string& path,
                        const struct stat& copied, const RemovalObserver& observer,
-                       const std::string& setAsidePrefix) {
+                       const std::string& setAsideKey) {
         if (copied.st_nlink <= 1) {
-            return removeIfAsCopied(folder, name, path, copied, observer, setAsidePrefix);
+            return removeIfAsCopied(folder, name, path, copied, observer, setAsideKey);
         }
         const FileDescriptor held(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat before {};
         const bool isHeld =
             held.get() >= 0 && ::fstat(held.get(), &before) == 0 && isSameEntry(before, copied);
         const StepRemoval removal =
-            removeIfAsCopied(folder, name, path, expected(copied), observer, setAsidePrefix);
+            removeIfAsCopied(folder, name, path, expected(copied), observer, setAsideKey);
         struct stat after {};
         if (removal.result == StepRemoval::Result::removed && isHeld &&
             ::fstat(held.get(), &after) == 0) {
@@ -149,12 +150,11 @@ class LinkedFiles {
 
 void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
                   std::vector<std::string>& leftBehind, const RemovalObserver& observer,
-                  const std::string& setAsidePrefix, LinkedFiles& linked) {
+                  const std::string& setAsideKey, LinkedFiles& linked) {
     if (!S_ISDIR(entry.source.st_mode)) {
-        noteWhatStayed(
-            folder, entry.name, path,
-            linked.remove(folder, entry.name, path, entry.source, observer, setAsidePrefix),
-            leftBehind);
+        noteWhatStayed(folder, entry.name, path,
+                       linked.remove(folder, entry.name, path, entry.source, observer, setAsideKey),
+                       leftBehind);
         return;
     }
     const FileDescriptor opened(::openat(folder, entry.name.c_str(), walkedFolderFlags));
@@ -167,7 +167,7 @@ void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
     }
     for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
         removeCopied(opened.get(), *child, paths::join(path, child->name), leftBehind, observer,
-                     setAsidePrefix, linked);
+                     setAsideKey, linked);
     }
     // A folder that still holds something keeps its name: it is not set aside
     // for a removal bound to fail.
@@ -178,7 +178,7 @@ void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
             : removeInOneStep(
                   folder, entry.name,
                   [&](const struct stat& there) { return isSameEntry(there, now); }, {},
-                  setAsidePrefix);
+                  setAsideKey);
     if (removal.result == StepRemoval::Result::kept &&
         (removal.error == ENOTEMPTY || removal.error == EEXIST)) {
         listWhatStayed(opened.get(), path, entry, leftBehind);
@@ -196,7 +196,7 @@ bool isAsCopied(const struct stat& copied, const struct stat& now) {
 
 StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
                              const struct stat& copied, const RemovalObserver& observer,
-                             const std::string& setAsidePrefix) {
+                             const std::string& setAsideKey) {
     return removeInOneStep(
         folder, name, [&](const struct stat& now) { return isAsCopied(copied, now); },
         [&] {
@@ -204,7 +204,7 @@ StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::str
                 observer(path);
             }
         },
-        setAsidePrefix);
+        setAsideKey);
 }
 
 void noteWhatStayed(int folder, const std::string& name, const std::string& path,
@@ -228,15 +228,14 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
                         std::vector<std::string>& leftBehind, const RemovalObserver& observer,
-                        const std::string& setAsidePrefix) {
+                        const std::string& setAsideKey) {
     LinkedFiles linked;
-    removeCopied(folder, entry, path, leftBehind, observer, setAsidePrefix, linked);
+    removeCopied(folder, entry, path, leftBehind, observer, setAsideKey, linked);
 }
 
 std::vector<std::string> finishCutRemoval(const std::string& source,
                                           const std::optional<FileIdentity>& item,
-                                          const std::string& copy,
-                                          const std::string& setAsidePrefix) {
+                                          const std::string& copy, const std::string& setAsideKey) {
     std::vector<std::string> leftBehind;
     const std::string folderPath = paths::deletingLastComponent(source);
     const std::string name = paths::lastComponent(source);
@@ -249,7 +248,7 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
     }
     for (const auto& aside : folderNames(folder.get()).value_or(std::vector<std::string>{})) {
         struct stat info {};
-        if (!aside.starts_with(setAsidePrefix) ||
+        if (!isSetAsideName(aside, setAsideKey) ||
             ::fstatat(folder.get(), aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
@@ -271,7 +270,7 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
         const FileDescriptor copied(
             ::openat(copyFolder.get(), copyName.c_str(), walkedFolderFlags));
         if (S_ISDIR(now.st_mode) && opened.get() >= 0) {
-            finishSetAsideWithin(opened.get(), copied.get(), source, setAsidePrefix, leftBehind);
+            finishSetAsideWithin(opened.get(), copied.get(), source, setAsideKey, leftBehind);
         }
         leftBehind.push_back(source);
     }

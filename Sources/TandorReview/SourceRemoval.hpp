@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/OneStepRemoval.hpp"
 #include "TandorReview/CopiedEntry.hpp"
-#include "TandorReview/OneStepRemoval.hpp"
 
 namespace tandor {
 
@@ -27,10 +27,10 @@ bool isAsCopied(const struct stat& copied, const struct stat& now);
 using RemovalObserver = std::function<void(const std::string& path)>;
 
 // Removes name in folder in one step while it is the source entry as copied,
-// setting it aside under a name that starts with setAsidePrefix.
+// setting it aside under a private name with setAsideKey (see setAsideName).
 StepRemoval removeIfAsCopied(int folder, const std::string& name, const std::string& path,
                              const struct stat& copied, const RemovalObserver& observer,
-                             const std::string& setAsidePrefix);
+                             const std::string& setAsideKey);
 
 // Adds to leftBehind what stayed at path (name in folder) after removal: the
 // entry itself when it was kept, the private name it was stranded under, and
@@ -46,14 +46,14 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 // each name against the change time the removal of its previous name gave it,
 // so that a rewrite between two of them keeps the names left. leftBehind may
 // list a path twice.
-// Each entry is set aside under a name that starts with setAsidePrefix.
+// Each entry is set aside under a private name with setAsideKey.
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
                         std::vector<std::string>& leftBehind, const RemovalObserver& observer,
-                        const std::string& setAsidePrefix);
+                        const std::string& setAsideKey);
 
 // Finishes what a move between file systems, stopped during its removal once
 // its copy had taken its name at copy, left of its source. The entries it had
-// set aside under names that start with setAsidePrefix go where that is safe:
+// set aside under private names with setAsideKey go where that is safe:
 // an empty folder, and the source's own entry (identity item) while it has
 // the kind, size and modification time of its copy; the source's own entry
 // that differs goes back to its name when that is free. Returns what stays,
@@ -61,7 +61,6 @@ void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string&
 // entry set aside that could not go.
 std::vector<std::string> finishCutRemoval(const std::string& source,
                                           const std::optional<FileIdentity>& item,
-                                          const std::string& copy,
-                                          const std::string& setAsidePrefix);
+                                          const std::string& copy, const std::string& setAsideKey);
 
 }  // namespace tandor

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TandorCore/NoReplaceRename.hpp"
+#include "TandorCore/SetAsideName.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
