@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "TandorCore/AtomicFile.hpp"
-#include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -154,16 +153,6 @@ CleanupHistory::CleanupHistory(std::string fileURL)
 std::vector<HistoryRecord> CleanupHistory::records() const {
     const std::lock_guard lock(mutex_);
     return records_;
-}
-
-std::int64_t CleanupHistory::totalFreedBytes() const {
-    std::int64_t total = 0;
-    for (const auto& record : records()) {
-        if (!record.restored) {
-            total = saturatingAdd(total, record.bytes);
-        }
-    }
-    return total;
 }
 
 void CleanupHistory::append(const std::vector<HistoryRecord>& records) {

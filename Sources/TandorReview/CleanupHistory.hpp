@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -46,8 +45,6 @@ class CleanupHistory final {
     // PutBackJournal::Settled::kept). Empty when it kept nothing.
     const std::vector<std::string>& keptBySettling() const { return keptBySettling_; }
     std::vector<HistoryRecord> records() const;
-    // The bytes of the records not put back.
-    std::int64_t totalFreedBytes() const;
 
     // Appends in order and saves, also when records is empty.
     void append(const std::vector<HistoryRecord>& records);

@@ -138,7 +138,6 @@ TEST(CleanupHistory, MissingOrNullRuleIDReadsAsAbsentAndIsLeftOutOnSave) {
     ASSERT_EQ(history.records().size(), 2u);
     EXPECT_FALSE(history.records()[0].ruleID);
     EXPECT_FALSE(history.records()[1].ruleID);
-    EXPECT_EQ(history.totalFreedBytes(), 1);
 
     history.append({});
     EXPECT_THAT(contentsOf(path), ::testing::Not(::testing::HasSubstr("ruleID")));
@@ -216,7 +215,7 @@ TEST(CleanupHistory, ASlotInTheTrashTakenByAnotherItemIsNoLongerTheRecords) {
     EXPECT_FALSE(history.records()[0].restored);
 }
 
-TEST(CleanupHistory, RestoreRebuildsTheFolderChainAndCountsOnlyWhatIsStillAway) {
+TEST(CleanupHistory, RestoreRebuildsTheFolderChainAndMarksOnlyItsRecord) {
     const FixtureHome home;
     const std::string original = home / "gone/deeper/a.txt";
     const std::string trashed = home / "trash/a.txt";
@@ -229,8 +228,9 @@ TEST(CleanupHistory, RestoreRebuildsTheFolderChainAndCountsOnlyWhatIsStillAway) 
     history.restore(first.id);
     EXPECT_EQ(contentsOf(original), "payload");
     EXPECT_FALSE(isThere(trashed));
-    EXPECT_EQ(history.totalFreedBytes(), second.bytes);
-    EXPECT_TRUE(CleanupHistory(history.fileURL()).records()[0].restored);
+    const auto saved = CleanupHistory(history.fileURL()).records();
+    EXPECT_TRUE(saved[0].restored);
+    EXPECT_FALSE(saved[1].restored);
 }
 
 TEST(CleanupHistory, RestoreOfAnUnknownOrRestoredRecordWritesNothing) {

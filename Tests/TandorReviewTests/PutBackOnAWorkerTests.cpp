@@ -62,7 +62,6 @@ TEST_F(PutBackOnAWorker, TheHistoryIsReadWhileItsItemComesBack) {
                   EXPECT_EQ(history.records().size(), 1u);
                   history.status(record);
                   history.sessions(60);
-                  history.totalFreedBytes();
               });
     EXPECT_EQ(result.restored.size(), 1u);
     EXPECT_TRUE(history.records().front().restored);

@@ -22,16 +22,19 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread, the switch's write and the
+// removal of proposals from their file included; the proposals are read and
+// checked on the background pool and posted back with a queued call.
+//
 // The state of the assistant sheet: the switch that lets AI assistants read
 // Tandor's analysis (the file "assistant.json" that every "--mcp" process
 // reads at start and at each tool call), the set-up text for the chosen AI
 // app, and what assistants proposed for the pile.
 //
-// Main thread only. The sheet makes a new model each time it opens. While the
-// switch is on, a timer refreshes every 3 seconds: it re-reads the switch, and
-// the proposals only when their file changed since they were last read. The
-// proposals are read and checked on a worker, and only the latest read is
-// shown.
+// The sheet makes a new model each time it opens. While the switch is on, a
+// timer refreshes every 3 seconds: it re-reads the switch, and the proposals
+// only when their file changed since they were last read. Only the latest
+// read of the proposals is shown.
 class AssistantSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -18,6 +18,8 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread, from the tree in memory.
+//
 // The folder browser's navigation: which folders are open below the root, which
 // map cell or list row is highlighted and whether that came from the map. The
 // disk map and the folder list share one instance. Paths stay in here as bytes;

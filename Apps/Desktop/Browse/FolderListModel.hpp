@@ -20,6 +20,10 @@ namespace tandor {
 class BrowseState;
 class PileModel;
 
+// Threads: actions run on the main thread; the rows' last-opened dates are read
+// on the background pool and come back through a future watcher, dropped when
+// another folder opened meanwhile.
+//
 // The children of the folder open in the browser's list, largest first. Rows
 // are named by index; the byte paths stay in here.
 class FolderListModel : public QAbstractListModel {

@@ -26,18 +26,18 @@ namespace tandor {
 
 class ScanModel;
 
+// Threads: every member runs on the main thread. Each search runs on a worker
+// thread of its own that holds the tree by its shared pointer and posts its
+// progress and outcome back tagged with its generation (see DuplicateSearch).
+// A new search asks the older one to stop without waiting for it; destroying
+// the model stops and joins every worker.
+//
 // The Duplicates tab's model, one for the whole run beside the scan model:
 // searches the tree of the last scan for identical files and then for similar
 // photos, publishes what it found, and follows what Tandor moves on disk so
 // that moved files leave the groups whichever tab is shown. It searches the
 // tree as the disk is now: a file sorted elsewhere is read where it lies. QML reaches it as the
 // singleton DuplicatesModel.
-//
-// Threads: every member runs on the main thread. Each search runs on a worker
-// thread of its own that holds the tree by its shared pointer and posts its
-// progress and outcome back tagged with its generation (see DuplicateSearch).
-// A new search asks the older one to stop without waiting for it; destroying
-// the model stops and joins every worker.
 class DuplicatesModel : public QObject {
     Q_OBJECT
 

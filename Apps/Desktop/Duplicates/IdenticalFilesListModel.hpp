@@ -16,11 +16,14 @@ namespace tandor {
 
 class DuplicatesModel;
 
+// Threads: every action runs on the main thread and changes the pile in memory
+// only.
+//
 // The groups of identical files, one row per group, for the "Identical files"
 // list. The copies of a group travel in one role; QML names a copy by its
 // row and its index in the group, and the byte paths stay here. A row's open
 // state is kept by group id, so it survives a new pile, a change of the kept
-// copy and the removal of other groups. Main thread only.
+// copy and the removal of other groups.
 class IdenticalFilesListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

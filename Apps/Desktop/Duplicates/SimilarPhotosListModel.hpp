@@ -14,10 +14,13 @@ namespace tandor {
 
 class DuplicatesModel;
 
+// Threads: every action runs on the main thread; the thumbnails are decoded on
+// the background pool (PhotoThumbnailProvider).
+//
 // The groups of similar photos, one row per group, for the "Similar photos"
 // list. The photos of a group travel in one role; QML names a photo by its
 // row and its index in the group, and its thumbnail by the photo's number
-// (PhotoIDs), never by its path. Main thread only.
+// (PhotoIDs), never by its path.
 class SimilarPhotosListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -1,10 +1,10 @@
 #include "History/HistoryModel.hpp"
 
-#include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <set>
 
+#include "History/HistoryText.hpp"
 #include "History/RuleTitle.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
@@ -34,95 +34,6 @@ std::vector<std::vector<UUID>> recordIDs(const std::vector<HistorySession>& sess
         }
     }
     return ids;
-}
-
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
-QString nameText(const std::string& path) {
-    return ui::displayPath(paths::lastComponent(path));
-}
-
-QString statusName(RestoreStatus status) {
-    switch (status) {
-        case RestoreStatus::restorable:
-            return QStringLiteral("restorable");
-        case RestoreStatus::restored:
-            return QStringLiteral("restored");
-        case RestoreStatus::missingFromTrash:
-            return QStringLiteral("missingFromTrash");
-        case RestoreStatus::originalPathTaken:
-            return QStringLiteral("originalPathTaken");
-        case RestoreStatus::putBackElsewhere:
-            return QStringLiteral("putBackElsewhere");
-        case RestoreStatus::noLongerInTrash:
-            return QStringLiteral("noLongerInTrash");
-    }
-    return QStringLiteral("missingFromTrash");
-}
-
-QString helpText(RestoreStatus status, const std::string& originalPath) {
-    const QString path = ui::displayPath(originalPath);
-    switch (status) {
-        case RestoreStatus::restorable:
-            return ui::Texts::tr(QStringLiteral("In the Trash. Put Back moves it to %@."), {path});
-        case RestoreStatus::restored:
-            return ui::Texts::tr(QStringLiteral("Already back at %@."), {path});
-        case RestoreStatus::missingFromTrash:
-            return ui::Texts::tr(QStringLiteral(
-                "No longer in the Trash, so it cannot be put back. The Trash was probably "
-                "emptied."));
-        case RestoreStatus::originalPathTaken:
-            return ui::Texts::tr(QStringLiteral("Something new is at %@. Move or rename it first; "
-                                                "Tandor never overwrites files."),
-                                 {path});
-        case RestoreStatus::putBackElsewhere:
-            return ui::Texts::tr(
-                QStringLiteral("Back at %@: it was put back from the Trash outside Tandor."),
-                {path});
-        case RestoreStatus::noLongerInTrash:
-            return ui::Texts::tr(
-                QStringLiteral("No longer in the Trash, so it cannot be put back."));
-    }
-    return {};
-}
-
-// What a restore did: what came back, then what did not and why, then what
-// of it stayed where it was, then that the history could not be saved after
-// it, then the hint to scan again when Browse cannot show all of it yet. A restore that brought
-// nothing back starts with its failures.
-QString restoreMessage(const RestoreResult& result, bool allShown) {
-    QStringList pieces;
-    if (result.restored.size() == 1) {
-        const HistoryRecord& record = result.restored.front();
-        pieces << ui::Texts::tr(QStringLiteral("Put back %@ (%@)."),
-                                {nameText(record.originalPath), bytesText(record.bytes)});
-    } else if (!result.restored.empty() || result.failed.empty()) {
-        pieces << ui::Texts::tr(
-            QStringLiteral("Put back %lld items (%@)."),
-            {qlonglong(result.restored.size()), bytesText(result.restoredBytes())});
-    }
-    if (!result.failed.empty()) {
-        pieces << ui::Texts::tr(QStringLiteral("%lld could not be restored:"),
-                                {qlonglong(result.failed.size())});
-        for (const auto& failure : result.failed) {
-            pieces << ui::fromEngine(failure.error);
-        }
-    }
-    if (!result.leftBehind.empty()) {
-        pieces << KeptText::stayed(result.leftBehind);
-    }
-    if (result.saveError) {
-        pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
-                                {ui::fromEngine(*result.saveError)});
-    }
-    if (!result.restored.empty() && !allShown) {
-        pieces << (result.restored.size() == 1
-                       ? ui::Texts::tr(QStringLiteral("Scan again to see it in Browse."))
-                       : ui::Texts::tr(QStringLiteral("Scan again to see them in Browse.")));
-    }
-    return pieces.join(QLatin1Char(' '));
 }
 
 // Tells changes what came back; true when the tree shows all of it again.
@@ -169,20 +80,7 @@ void HistoryModel::setRevealer(Revealer reveal) {
 }
 
 QString HistoryModel::summary() const {
-    if (sessions_.empty()) {
-        return ui::Texts::tr(QStringLiteral("Nothing moved yet."));
-    }
-    const QString total = bytesText(totalMovedBytes_);
-    if (sessions_.size() == 1) {
-        return ui::Texts::tr(
-            QStringLiteral(
-                "%@ moved to the Trash in 1 cleanup. Restoring never overwrites anything."),
-            {total});
-    }
-    return ui::Texts::tr(
-        QStringLiteral(
-            "%@ moved to the Trash in %lld cleanups. Restoring never overwrites anything."),
-        {total, qlonglong(sessions_.size())});
+    return HistoryText::summary(sessions_.size(), totalMovedBytes_);
 }
 
 RestoreStatus HistoryModel::status(const HistoryRecord& record) const {
@@ -213,8 +111,7 @@ void HistoryModel::reload() {
     try {
         opened = std::make_unique<CleanupHistory>(services_.historyURL);
     } catch (const std::exception& error) {
-        setLoadError(ui::Texts::tr(QStringLiteral("Could not read the cleanup history: %@"),
-                                   {ui::fromEngine(error.what())}));
+        setLoadError(HistoryText::couldNotRead(error.what()));
         return;
     }
     if (!opened->keptBySettling().empty()) {
@@ -303,7 +200,7 @@ void HistoryModel::restore(const std::vector<UUID>& ids) {
         return;
     }
     setRestoring(true);
-    message_ = ui::Texts::tr(QStringLiteral("Putting back…"));
+    message_ = HistoryText::puttingBack();
     emit messageChanged();
     auto putBack = QtConcurrent::run(
         BackgroundPool::shared(), [history = history_, ids] { return history->restoreAll(ids); });
@@ -333,7 +230,7 @@ void HistoryModel::setRestoring(bool restoring) {
 
 void HistoryModel::finishRestore(const RestoreResult& result, bool allShown) {
     setRestoring(false);
-    message_ = restoreMessage(result, allShown);
+    message_ = HistoryText::restoreMessage(result, allShown);
     emit messageChanged();
     reload();
 }
@@ -421,14 +318,9 @@ QVariant HistoryModel::sessionData(std::size_t session, int role) const {
         case DateTextRole:
             return ui::Texts::dateTime(shown.date());
         case ItemsTextRole:
-            return ui::Texts::tr(QStringLiteral("%lld items · %@"),
-                                 {qlonglong(shown.records.size()), bytesText(shown.totalBytes())});
-        case RestoredTextRole: {
-            const std::size_t putBack = shown.putBackCount(statusOf());
-            return putBack == 0
-                       ? QString()
-                       : ui::Texts::tr(QStringLiteral("· %lld put back"), {qlonglong(putBack)});
-        }
+            return HistoryText::sessionItems(shown);
+        case RestoredTextRole:
+            return HistoryText::putBackCount(shown.putBackCount(statusOf()));
         case RestorableCountRole:
             return restorableCounts_[session];
         default:
@@ -439,17 +331,17 @@ QVariant HistoryModel::sessionData(std::size_t session, int role) const {
 QVariant HistoryModel::recordData(const HistoryRecord& record, int role) const {
     switch (role) {
         case NameRole:
-            return nameText(record.originalPath);
+            return HistoryText::name(record.originalPath);
         case PathRole:
             return ui::displayPath(record.originalPath);
         case RuleTitleRole:
             return record.ruleID ? RuleTitle::shown(*record.ruleID) : QString();
         case SizeTextRole:
-            return bytesText(record.bytes);
+            return ui::Texts::byteCount(record.bytes);
         case StatusRole:
-            return statusName(status(record));
+            return HistoryText::statusName(status(record));
         case HelpRole:
-            return helpText(status(record), record.originalPath);
+            return HistoryText::help(status(record), record.originalPath);
         case CanShowInTrashRole: {
             const RestoreStatus current = status(record);
             return current == RestoreStatus::restorable ||

@@ -20,6 +20,11 @@
 
 namespace tandor {
 
+// Threads: actions run on the main thread; a put-back, which takes as long as a
+// copy from another disk, runs on the background pool while
+// DiskChanges::puttingBack holds off other put-backs and commits, and its
+// result comes back through a future watcher.
+//
 // The History tab's model: the cleanup history read into sessions (newest
 // first), the restore status of every record as the file system showed it at
 // the last reload, and putting records back from the Trash with a one-line
@@ -29,11 +34,10 @@ namespace tandor {
 // is a header row followed by one row per record, oldest first. QML asks by
 // row; the paths stay here as bytes.
 //
-// Main thread only. Nothing is read at construction: the view reloads when it
-// is shown. A put-back runs on the background pool, as long as a copy from
-// another disk takes, and its result comes back on the main thread. A failed reload keeps what the
-// last good one published, and the history object it opened: a restore goes through it, and its
-// save merges with the file under the file's lock, so records written meanwhile stay.
+// Nothing is read at construction: the view reloads when it is shown. A
+// failed reload keeps what the last good one published, and the history
+// object it opened: a restore goes through it, and its save merges with the
+// file under the file's lock, so records written meanwhile stay.
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -3,6 +3,8 @@
 list(APPEND TANDOR_UI_SOURCES
   History/HistoryModel.hpp
   History/HistoryModel.cpp
+  History/HistoryText.hpp
+  History/HistoryText.cpp
   History/RuleTitle.hpp
   History/RuleTitle.cpp
 )

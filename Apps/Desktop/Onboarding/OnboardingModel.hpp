@@ -16,6 +16,9 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread, the access check too;
+// scanHomeFolder starts the scan model's scan thread.
+//
 // The state of one first-launch onboarding (OnboardingView.qml makes one per
 // showing, so leaving and coming back starts again at the tour with a fresh
 // access check): the step, what the disk-access page shows, and the buttons.

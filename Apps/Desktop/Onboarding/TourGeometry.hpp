@@ -34,6 +34,7 @@ SwipePose swipePose(int step);
 
 }  // namespace TourLayout
 
+// Threads: TourLayout for QML, arithmetic only, on the main thread.
 class TourGeometry : public QObject {
     Q_OBJECT
     QML_ELEMENT

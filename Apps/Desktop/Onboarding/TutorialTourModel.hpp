@@ -8,6 +8,8 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread.
+//
 // The page state of one tour (TutorialTour.qml makes one per tour, so each
 // showing starts at the first page): which page shows, the direction of the
 // last change, and the footer's buttons. The tour only reports that it

@@ -11,6 +11,9 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread; commit is the pile model's
+// (see PileModel).
+//
 // The review pile in the order of addition, for the pile pane. It holds a copy
 // only to answer the view; every change goes through the pile model, which
 // publishes the new pile back. A new pile reaches the view as the rows that

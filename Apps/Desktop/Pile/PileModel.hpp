@@ -22,6 +22,11 @@ namespace tandor {
 class CleanupHistory;
 class DiskChanges;
 
+// Threads: actions run on the main thread, the commit too, which lets the
+// window draw between its items while user input waits; the start-up recovery
+// of a commit cut short runs on the background pool and comes back through a
+// future watcher.
+//
 // The review pile: its entries, each user action that added some (taken back
 // whole by one Undo, with the entries its additions absorbed), the places
 // never moved to the Trash, and committing the pile to the Trash with the
@@ -29,11 +34,8 @@ class DiskChanges;
 // screen changes it only through these calls, so that changed() always
 // follows. Paths are bytes and never come back from display text.
 //
-// A commit tells the change record what it moved. The start-up recovery of a
-// commit cut short runs on the background pool and posts its end back; no
-// commit starts meanwhile.
-//
-// Main thread only.
+// A commit tells the change record what it moved. No commit starts while the
+// start-up recovery runs.
 class PileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -7,6 +7,8 @@
 
 namespace tandor {
 
+// Threads: main thread only; the settings are read and written there.
+//
 // A one-time hint next to the control it explains. It is shown until the
 // user closes it once; the closing is remembered in the settings under
 // "tips/<identifier>/dismissed", so it stays closed across launches.

@@ -17,6 +17,8 @@ namespace tandor {
 
 class ScanModel;
 
+// Threads: every action runs on the main thread.
+//
 // The detail of one kind of file: its size and share of the scan, the
 // suggestions about it, who uses the space and its largest items. Owned and
 // fed by the categories model; QML acts on a largest item by its index.

@@ -14,6 +14,8 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread.
+//
 // The suggestions of the last scan as cards, grouped by safety level
 // (regenerable, exists elsewhere, needs review), each group in the scan
 // model's order. QML acts on a card by its row and on an item by its index;

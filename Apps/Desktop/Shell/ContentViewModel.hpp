@@ -12,6 +12,8 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread.
+//
 // The state of the main view for ContentView.qml: the selected
 // tab (Suggestions at every launch) and what the content area, the header and
 // the Scan button show for it and the scan model's phase.

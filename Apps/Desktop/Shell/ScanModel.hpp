@@ -31,13 +31,6 @@ namespace HomeScan {
 struct Outcome;
 }
 
-// The application's central model: runs the scan of the home folder and
-// publishes its results to every screen. It owns the review pile, the record
-// of what Tandor changed on disk since the tree was made, and the swipe
-// model, and hands the swipe model each new tree. One instance lives on the
-// main thread for the whole run; QML reaches it as the singleton ScanModel,
-// C++ view models are given a pointer to it.
-//
 // Threads: every member is called on the main thread. The scan runs on one
 // worker thread that touches no member; it posts its progress and its result
 // back to the main thread tagged with the scan's generation, and the model
@@ -45,6 +38,13 @@ struct Outcome;
 // only while the phase is still scanning). Destroying the model asks the
 // running scan to stop and waits for the worker, which stops after the
 // folders it is reading at that moment.
+//
+// The application's central model: runs the scan of the home folder and
+// publishes its results to every screen. It owns the review pile, the record
+// of what Tandor changed on disk since the tree was made, and the swipe
+// model, and hands the swipe model each new tree. One instance lives on the
+// main thread for the whole run; QML reaches it as the singleton ScanModel,
+// C++ view models are given a pointer to it.
 class ScanModel : public QObject {
     Q_OBJECT
 

@@ -13,6 +13,8 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread.
+//
 // The user settings the shell reads and writes (QSettings, keys exactly as
 // named), for QML as the singleton ShellSettings:
 // "tutorialOpen", set by the Help menu and read by the main view,

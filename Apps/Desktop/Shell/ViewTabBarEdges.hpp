@@ -6,6 +6,8 @@
 
 namespace tandor {
 
+// Threads: arithmetic only, on the main thread.
+//
 // The edge logic of the tab strip: which side hides buttons,
 // where the edge fade runs and where the chevrons and a newly selected tab
 // scroll the row. The row's frame in the strip's coordinates runs from

@@ -16,6 +16,9 @@
 
 namespace tandor {
 
+// Threads: the main thread; the explanation service answers on the background
+// pool, through a future watcher.
+//
 // The explanation of one suggestion card: asks the explanation service off
 // the main thread whenever the card's suggestion value changes, and shows the
 // answer in the interface language. An earlier answer stays until the new one

@@ -19,6 +19,9 @@ namespace tandor {
 
 class ScanModel;
 
+// Threads: the applications are listed on the background pool and come back
+// through a future watcher; everything else runs on the main thread.
+//
 // The installed applications of the Apps pane, listed once on a worker,
 // ordered by name for the interface language, and shown
 // filtered by a text found in their names (letter case ignored; identifiers,

@@ -13,12 +13,14 @@ namespace tandor {
 
 class ScanModel;
 
+// Threads: actions run on the main thread, a preview's evaluation and the
+// automations' saves included; Run now evaluates on the background pool and
+// comes back through a future watcher, a second run refused meanwhile.
+//
 // The automations pane's model for QML: one per engine (a singleton), so that
 // proposals, previews, paused reasons and the last message outlive switching
 // tabs and panes. Rows are plain lists of maps; QML acts on a row by its
 // index, and the rules and paths stay here.
-//
-// Main thread only. Every action runs to completion before it returns.
 class SmartModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

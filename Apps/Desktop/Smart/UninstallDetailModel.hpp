@@ -21,6 +21,10 @@ namespace tandor {
 
 class ScanModel;
 
+// Threads: actions run on the main thread; the plan is built on the background
+// pool and comes back through a future watcher, dropped when another
+// application is shown by then.
+//
 // The detail of one application in the Apps pane: its plan (the bundle's
 // size, its leftovers and when it was last opened) built on a worker, the
 // leftovers chosen, and the footer that puts the application with them on

@@ -11,6 +11,8 @@
 
 namespace tandor {
 
+// Threads: main thread only.
+//
 // The application's folder chooser: each request is shown by the folder dialog
 // of FolderChooserDialog.qml, which answers through accept or cancel.
 class DialogFolderChooser : public QObject, public FolderChooser {

@@ -13,6 +13,9 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread, the listing of a folder
+// included.
+//
 // The folders the application's own folder dialog lists: the folders inside
 // the folder shown (hidden ones left out), by name. One row may be
 // highlighted; the folder chosen is the highlighted one, else the folder

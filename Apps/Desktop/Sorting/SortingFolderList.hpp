@@ -15,6 +15,9 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread, finishing a folder and moving
+// its files on included (refused while the sorting model's worker runs).
+//
 // What the sorting views read, over the one sorting model: the
 // folders as rows of the panel, the picker and the Move menu, the destination,
 // and the target the new-folder sheet holds. A finished folder's files go onto
@@ -22,8 +25,6 @@ namespace tandor {
 //
 // A target the sorting model refuses is never stored: the sheet keeps the one
 // it had and the row's fate stays, with the model's message saying why.
-//
-// Main thread only.
 class SortingFolderList : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -25,6 +25,10 @@
 
 namespace tandor {
 
+// Threads: actions run on the main thread, finishing a folder included; a move
+// and a put back run on the model's worker, a job on the background pool whose
+// result comes back through a future watcher.
+//
 // The sorting folders as the views show them: in order of recent use, then by
 // name, with how many files each holds now; the log of moves, newest first; the
 // destination of the Move decision, remembered as the setting
@@ -35,9 +39,9 @@ namespace tandor {
 // views: a store error becomes the message, and the lists are read again after
 // every operation, whether it worked or not.
 //
-// Main thread only. A move and a put back run on a worker (moving a large
-// item to another disk takes a while, and a save may rewrite the whole file);
-// while one runs no other starts, and no folder is finished.
+// A move and a put back run on the worker because moving a large item to
+// another disk takes a while, and a save may rewrite the whole file; while one
+// runs no other starts, and no folder is finished.
 class SortingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -14,6 +14,9 @@
 
 namespace tandor {
 
+// Threads: putBack runs on the main thread and hands the put back to the
+// sorting model's worker.
+//
 // The History tab's list of moves into sorting folders: the newest moves, each
 // with the folder that holds it now, and put back by row. The sorting model
 // fills it and carries out the put back.

@@ -6,6 +6,8 @@
 
 namespace tandor {
 
+// Threads: the main thread; a frame follows from the clock alone.
+//
 // One frame of the sorting tutorial's three demonstrations, drawn from the
 // clock alone: a card rising into a folder (a 2.2 s loop), two folders
 // bobbing, and the three fates lit in turn (1.4 s each).

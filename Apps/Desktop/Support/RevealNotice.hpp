@@ -11,6 +11,8 @@ class QJSEngine;
 
 namespace tandor {
 
+// Threads: main thread only.
+//
 // What the window says when a "Show in File Manager" found nothing to show
 // the item with, for QML as the singleton RevealNotice: one process-wide
 // instance, so that every screen's reveal reports to the same line.

@@ -29,6 +29,16 @@
 
 namespace tandor {
 
+// Threads: members run on the main thread, the saves of the kept files
+// included. A refresh runs on the background pool: dealing a large tree and
+// checking every card against the pile, the kept files and the disk take
+// longer than a frame. The deal is kept per root and calendar day, so that a
+// refresh after a pile change only filters again; the result of a refresh
+// that a newer one replaced is dropped. A session asked for while a refresh
+// runs starts on that refresh's deal: the previous one may still hold cards a
+// decision has since put on the pile. A Move, and the undo of one, run on the
+// sorting model's worker; while it runs no decision is accepted.
+//
 // The Swipe tab's model: deals the scanned tree into the four decks, drops the
 // cards that need no decision any more, runs a session on one deck batch by
 // batch, applies each decision (toss onto the pile, keep, later, move into a
@@ -38,15 +48,6 @@ namespace tandor {
 // The pile is the scan model's: every call that may change it is given it in
 // place. The scan model hands it each new tree, the pile and the record of
 // what changed on disk since, which learns every sorting move.
-//
-// Main thread only. A refresh runs on a worker: dealing a large tree and
-// checking every card against the pile, the kept files and the disk take
-// longer than a frame. The deal is kept per root and calendar day, so that a
-// refresh after a pile change only filters again; the result of a refresh
-// that a newer one replaced is dropped. A session asked for while a refresh
-// runs starts on that refresh's deal: the previous one may still hold cards a
-// decision has since put on the pile. A Move runs on the sorting model's
-// worker; while it runs no decision is accepted.
 class SwipeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,6 +1,5 @@
 #include "Swipe/SwipeReview.hpp"
 
-#include <QMimeDatabase>
 #include <QSettings>
 #include <algorithm>
 #include <utility>
@@ -9,7 +8,6 @@
 #include "Swipe/SwipeGesture.hpp"
 #include "Swipe/SwipeText.hpp"
 #include "Swipe/SwipeThumbnailProvider.hpp"
-#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -18,37 +16,8 @@
 namespace tandor {
 namespace {
 
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
-QString symbolOf(SwipeDeckKind kind) {
-    switch (kind) {
-        case SwipeDeckKind::downloads:
-            return QStringLiteral("arrow.down.circle");
-        case SwipeDeckKind::installers:
-            return QStringLiteral("shippingbox");
-        case SwipeDeckKind::largeVideos:
-            return QStringLiteral("film");
-        case SwipeDeckKind::oldFiles:
-            return QStringLiteral("clock.arrow.circlepath");
-    }
-    return {};
-}
-
 QString safetyName(SafetyLevel level) {
     return ui::fromEngine(rawValue(level));
-}
-
-// The kind of file the card is, as the system's type list describes it
-// ("JPEG image"). Judged by the name alone: the file is never opened here.
-QString typeText(const SwipeCard& card) {
-    const QMimeDatabase types;
-    const QMimeType type =
-        card.isDirectory
-            ? types.mimeTypeForName(QStringLiteral("inode/directory"))
-            : types.mimeTypeForFile(ui::displayPath(card.path), QMimeDatabase::MatchExtension);
-    return type.comment();
 }
 
 }  // namespace
@@ -126,13 +95,11 @@ QVariantList SwipeReview::decks() const {
     for (const auto& deck : model->decks()) {
         tiles.append(QVariantMap{
             {QStringLiteral("title"), SwipeText::deckTitle(deck.kind)},
-            {QStringLiteral("subtitle"), ui::Texts::localized(ui::fromEngine(subtitle(deck.kind)))},
-            {QStringLiteral("symbol"), symbolOf(deck.kind)},
+            {QStringLiteral("subtitle"), SwipeText::deckSubtitle(deck.kind)},
+            {QStringLiteral("symbol"), SwipeText::deckSymbol(deck.kind)},
             {QStringLiteral("safety"), safetyName(safety(deck.kind))},
             {QStringLiteral("count"), deck.count},
-            {QStringLiteral("countText"),
-             ui::Texts::tr(QStringLiteral("%lld files · %@"),
-                           {qlonglong(deck.count), bytesText(deck.bytes)})},
+            {QStringLiteral("countText"), SwipeText::deckCount(deck.count, deck.bytes)},
         });
     }
     return tiles;
@@ -175,12 +142,12 @@ QVariantMap SwipeReview::cardMap(const SwipeCard& card, std::size_t position) co
     return {
         {QStringLiteral("position"), qlonglong(position)},
         {QStringLiteral("name"), ui::displayPath(card.name)},
-        {QStringLiteral("sizeText"), bytesText(card.bytes)},
+        {QStringLiteral("sizeText"), ui::Texts::byteCount(card.bytes)},
         {QStringLiteral("location"),
          ui::displayPath(ui::tildePath(card.parentPath(), homeFolderPath()))},
         {QStringLiteral("safety"), safetyName(card.safety())},
         {QStringLiteral("evidence"), evidence},
-        {QStringLiteral("type"), typeText(card)},
+        {QStringLiteral("type"), SwipeText::fileType(card)},
         {QStringLiteral("thumbnail"),
          QStringLiteral("image://%1/%2").arg(QLatin1String(SwipeThumbnailProvider::name), id)},
         {QStringLiteral("icon"),
@@ -308,17 +275,8 @@ bool SwipeReview::decide(const QString& name) {
 }
 
 QString SwipeReview::noticeOf(SwipeDecision decision) const {
-    switch (decision) {
-        case SwipeDecision::toss:
-            return withNextCard(ui::Texts::tr(QStringLiteral("On the pile.")));
-        case SwipeDecision::keep:
-            return withNextCard(ui::Texts::tr(QStringLiteral("Kept.")));
-        case SwipeDecision::later:
-            return withNextCard(ui::Texts::tr(QStringLiteral("Later.")));
-        case SwipeDecision::move:
-            return withNextCard(movedText());
-    }
-    return {};
+    return withNextCard(decision == SwipeDecision::move ? movedText()
+                                                        : SwipeText::decided(decision));
 }
 
 QString SwipeReview::movedText() const {
@@ -330,31 +288,14 @@ QString SwipeReview::movedText() const {
     }
     const SwipeMove& last = session->moves().back();
     const auto moved = model->movedPath(last.index);
-    if (!moved) {
-        return {};
-    }
-    const QString folder =
-        ui::displayPath(ui::tildePath(paths::deletingLastComponent(*moved), homeFolderPath()));
-    const std::string name = paths::lastComponent(*moved);
-    if (name == last.card.name) {
-        return ui::Texts::tr(QStringLiteral("Moved to %@."), {folder});
-    }
-    return ui::Texts::tr(QStringLiteral("Moved to %@ as %@."), {folder, ui::displayPath(name)});
+    return moved ? SwipeText::moved(*moved, last.card.name) : QString();
 }
 
 QString SwipeReview::withNextCard(const QString& done) const {
     const SwipeSession* session = currentSession();
-    const std::optional<SwipeCard> next =
-        session == nullptr || session->isBatchFinished() ? std::nullopt : session->currentCard();
-    if (!next || done.isEmpty()) {
-        return done;
-    }
-    QStringList parts{ui::displayPath(next->name), bytesText(next->bytes)};
-    if (!next->evidence.empty()) {
-        parts.append(ui::Texts::localized(ui::fromEngine(next->evidence.front().text)));
-    }
-    return done + QLatin1Char(' ') +
-           ui::Texts::tr(QStringLiteral("Next: %@"), {parts.join(QStringLiteral(", "))});
+    return SwipeText::withNext(done, session == nullptr || session->isBatchFinished()
+                                         ? std::nullopt
+                                         : session->currentCard());
 }
 
 void SwipeReview::undo() {
@@ -363,10 +304,7 @@ void SwipeReview::undo() {
         return;
     }
     if (const auto trashed = lastDecisionTrashed()) {
-        undoNotice_ = ui::Texts::tr(
-            QStringLiteral("%@ is in the Trash now, so this decision cannot be taken back here. "
-                           "History can put it back."),
-            {ui::displayPath(trashed->name)});
+        undoNotice_ = SwipeText::inTrashNow(*trashed);
         publish();
         return;
     }
@@ -389,8 +327,7 @@ QString SwipeReview::noticeOfChange(std::optional<std::size_t> moveFrom,
         return noticeOf(SwipeDecision::move);
     }
     if (undoFrom && decided < *undoFrom && session->currentCard()) {
-        return ui::Texts::tr(QStringLiteral("Back: %@"),
-                             {ui::displayPath(session->currentCard()->name)});
+        return SwipeText::back(*session->currentCard());
     }
     return {};
 }

@@ -16,6 +16,10 @@
 
 namespace tandor {
 
+// Threads: actions run on the main thread; a Move, and the undo of one, run on
+// the sorting model's worker, and the decks are dealt on the background pool
+// (see SwipeModel).
+//
 // What the Swipe tab's views read, over the one swipe model: the screen to
 // show (deck picker, card stack or batch summary), the deck tiles, the cards
 // of the running batch, the header and the summary texts; and the decisions,
@@ -26,7 +30,7 @@ namespace tandor {
 // has shown (cardShown), the batch is finished, or a Move that did not happen
 // has ended.
 //
-// Main thread only. Cards are named to QML by their position in the session;
+// Cards are named to QML by their position in the session;
 // paths stay here as bytes.
 class SwipeReview : public QObject {
     Q_OBJECT

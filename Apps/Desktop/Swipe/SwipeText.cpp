@@ -1,10 +1,15 @@
 #include "Swipe/SwipeText.hpp"
 
+#include <QMimeDatabase>
+#include <QStringList>
 #include <algorithm>
 
 #include "TandorCore/CheckedMath.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor::SwipeText {
 namespace {
@@ -17,6 +22,37 @@ QString bytesText(std::int64_t bytes) {
 
 QString deckTitle(SwipeDeckKind kind) {
     return ui::Texts::localized(ui::fromEngine(title(kind)));
+}
+
+QString deckSubtitle(SwipeDeckKind kind) {
+    return ui::Texts::localized(ui::fromEngine(subtitle(kind)));
+}
+
+QString deckSymbol(SwipeDeckKind kind) {
+    switch (kind) {
+        case SwipeDeckKind::downloads:
+            return QStringLiteral("arrow.down.circle");
+        case SwipeDeckKind::installers:
+            return QStringLiteral("shippingbox");
+        case SwipeDeckKind::largeVideos:
+            return QStringLiteral("film");
+        case SwipeDeckKind::oldFiles:
+            return QStringLiteral("clock.arrow.circlepath");
+    }
+    return {};
+}
+
+QString deckCount(int files, std::int64_t bytes) {
+    return ui::Texts::tr(QStringLiteral("%lld files · %@"), {qlonglong(files), bytesText(bytes)});
+}
+
+QString fileType(const SwipeCard& card) {
+    const QMimeDatabase types;
+    const QMimeType type =
+        card.isDirectory
+            ? types.mimeTypeForName(QStringLiteral("inode/directory"))
+            : types.mimeTypeForFile(ui::displayPath(card.path), QMimeDatabase::MatchExtension);
+    return type.comment();
 }
 
 QString progress(const SwipeSession& session) {
@@ -67,6 +103,53 @@ BatchFigures batchFigures(const SwipeSession& session) {
                                      {qlonglong(std::min(session.batchSize(), remaining))});
     }
     return figures;
+}
+
+QString decided(SwipeDecision decision) {
+    switch (decision) {
+        case SwipeDecision::toss:
+            return ui::Texts::tr(QStringLiteral("On the pile."));
+        case SwipeDecision::keep:
+            return ui::Texts::tr(QStringLiteral("Kept."));
+        case SwipeDecision::later:
+            return ui::Texts::tr(QStringLiteral("Later."));
+        case SwipeDecision::move:
+            return {};
+    }
+    return {};
+}
+
+QString moved(const std::string& movedPath, const std::string& cardName) {
+    const QString folder =
+        ui::displayPath(ui::tildePath(paths::deletingLastComponent(movedPath), homeFolderPath()));
+    const std::string name = paths::lastComponent(movedPath);
+    if (name == cardName) {
+        return ui::Texts::tr(QStringLiteral("Moved to %@."), {folder});
+    }
+    return ui::Texts::tr(QStringLiteral("Moved to %@ as %@."), {folder, ui::displayPath(name)});
+}
+
+QString withNext(const QString& done, const std::optional<SwipeCard>& next) {
+    if (!next || done.isEmpty()) {
+        return done;
+    }
+    QStringList parts{ui::displayPath(next->name), bytesText(next->bytes)};
+    if (!next->evidence.empty()) {
+        parts.append(ui::Texts::localized(ui::fromEngine(next->evidence.front().text)));
+    }
+    return done + QLatin1Char(' ') +
+           ui::Texts::tr(QStringLiteral("Next: %@"), {parts.join(QStringLiteral(", "))});
+}
+
+QString back(const SwipeCard& card) {
+    return ui::Texts::tr(QStringLiteral("Back: %@"), {ui::displayPath(card.name)});
+}
+
+QString inTrashNow(const SwipeCard& card) {
+    return ui::Texts::tr(
+        QStringLiteral("%@ is in the Trash now, so this decision cannot be taken back here. "
+                       "History can put it back."),
+        {ui::displayPath(card.name)});
 }
 
 }  // namespace tandor::SwipeText

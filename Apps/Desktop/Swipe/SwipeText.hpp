@@ -1,14 +1,28 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
 
+#include "TandorReview/SwipeCard.hpp"
+#include "TandorReview/SwipeDecision.hpp"
 #include "TandorReview/SwipeDeckKind.hpp"
 #include "TandorReview/SwipeSession.hpp"
 
 namespace tandor::SwipeText {
 
-// The deck's title in the current language.
+// The deck's title and subtitle in the current language.
 QString deckTitle(SwipeDeckKind kind);
+QString deckSubtitle(SwipeDeckKind kind);
+// The name of the symbol on the deck's tile.
+QString deckSymbol(SwipeDeckKind kind);
+// A deck tile's "%lld files · %@".
+QString deckCount(int files, std::int64_t bytes);
+
+// The kind of file the card is, as the system's type list describes it
+// ("JPEG image"). Judged by the name alone: the file is never opened here.
+QString fileType(const SwipeCard& card);
 
 // The card stack's header: "Batch %lld of %lld · %lld of %lld".
 QString progress(const SwipeSession& session);
@@ -32,5 +46,22 @@ struct BatchFigures {
 };
 
 BatchFigures batchFigures(const SwipeSession& session);
+
+// What a screen reader says after a decision or an undo.
+
+// "On the pile.", "Kept." or "Later."; empty for a Move, whose line says
+// where its file went (see moved).
+QString decided(SwipeDecision decision);
+// "Moved to %@." with the folder of movedPath (home as "~"), or "Moved to %@
+// as %@." when the file took another name than cardName there.
+QString moved(const std::string& movedPath, const std::string& cardName);
+// done, then "Next: %@" with the next card's name, size and first line of
+// evidence; done alone without a next card, and nothing when done is empty.
+QString withNext(const QString& done, const std::optional<SwipeCard>& next);
+// "Back: %@" with the name of the card an undo brought back.
+QString back(const SwipeCard& card);
+// Why an undo cannot take back the decision on a card whose file a commit has
+// since moved to the Trash.
+QString inTrashNow(const SwipeCard& card);
 
 }  // namespace tandor::SwipeText

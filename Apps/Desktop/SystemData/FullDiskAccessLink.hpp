@@ -7,6 +7,8 @@
 
 namespace tandor {
 
+// Threads: main thread only.
+//
 // The settings page where the disk-access permission is granted, for the
 // hint's "Open Settings". This platform has no such page, so the address is
 // empty and the hint leaves the button out.

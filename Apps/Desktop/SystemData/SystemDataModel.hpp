@@ -16,15 +16,16 @@
 
 namespace tandor {
 
+// Threads: every action runs on the main thread. An inspection runs on the
+// background pool, holding the model through a QPointer and the tree it was
+// given strongly; its report is published with a queued call, before isLoading
+// falls. A model destroyed meanwhile drops the report.
+//
 // The System Data tab's model: runs the System Data inspector off the main
 // thread and publishes its report, with every text the tab shows derived
 // from it. One model per view: the tab makes a new one each time it is shown.
-//
-// Main thread only. An inspection runs on a worker that holds the model
-// through a QPointer and the tree it was given strongly; its report is
-// published with a queued call, before isLoading falls. A model destroyed
-// meanwhile drops the report. Nothing is ever cleared: "Measure Again" keeps
-// the old report on screen until the new one replaces it.
+// Nothing is ever cleared: "Measure Again" keeps the old report on screen until
+// the new one replaces it.
 class SystemDataModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "TandorReview/HistorySessions.hpp"
+
+namespace tandor::HistoryText {
+
+// "Nothing moved yet." without sessions, else the bytes still in the Trash over
+// that many cleanups.
+QString summary(std::size_t sessions, std::int64_t bytesInTrash);
+
+// A session header's "%lld items · %@", put-back records included.
+QString sessionItems(const HistorySession& session);
+// "· %lld put back"; empty for none.
+QString putBackCount(std::size_t count);
+
+// The last component of a record's original path.
+QString name(const std::string& originalPath);
+// The status as QML tells the rows apart: "restorable", "restored", ...
+QString statusName(RestoreStatus status);
+// The row's tooltip for its status; originalPath where the status names it.
+QString help(RestoreStatus status, const std::string& originalPath);
+
+// "Could not read the cleanup history: %@" with the load's error.
+QString couldNotRead(const char* error);
+// What shows while a put-back runs.
+QString puttingBack();
+
+// What a restore did: what came back, then what did not and why, then what of
+// it stayed where it was, then that the history could not be saved after it,
+// then the hint to scan again when Browse cannot show all of it yet (allShown
+// false). A restore that brought nothing back starts with its failures.
+QString restoreMessage(const RestoreResult& result, bool allShown);
+
+}  // namespace tandor::HistoryText
