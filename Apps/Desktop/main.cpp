@@ -14,6 +14,7 @@
 #include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
+#include "TandorDuplicates/ImageLibrary.hpp"
 #include "TandorShared/Texts.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
+    // Thumbnails and photo fingerprints start the image library on a worker
+    // otherwise, where its change to the environment raced the window's
+    // thread reading it: a crash in getenv.
+    tandor::startImageLibrary();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Tandor");
     QGuiApplication::setOrganizationName("Tandor");
