@@ -512,6 +512,39 @@ TEST_F(SwipeTabTest, AtTheLeastSizeTheControlsStayInTheWindowThroughDecisionsAnd
     }
 }
 
+// Downloads whose cards bring different lines: a folder's card says how many
+// files it holds.
+class SwipeFolderAmongFilesTest : public SwipeTabTest {
+  protected:
+    std::vector<std::string> downloads() const override {
+        return {"a.zip", "photos/b.jpg", "c.zip"};
+    }
+};
+
+// The closed preview follows the deck's card and the window's width: a row a
+// decision destroyed there stayed in its card's layouts, never laid out while
+// closed, and the next resize of the window laid out the freed row (a crash).
+TEST_F(SwipeFolderAmongFilesTest, ADecisionDestroysNoRowOfTheClosedPreviewsCard) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    auto* preview = window->findChild<QObject*>(QStringLiteral("preview"));
+    ASSERT_NE(preview, nullptr);
+    QList<QPointer<QQuickItem>> rows;
+    QList<QQuickItem*> unvisited{preview->property("contentItem").value<QQuickItem*>()};
+    while (!unvisited.isEmpty()) {
+        QQuickItem* item = unvisited.takeLast();
+        rows.append(item);
+        unvisited.append(item->childItems());
+    }
+
+    for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
+        key(decision);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(std::count(rows.cbegin(), rows.cend(), nullptr), 0) << decision;
+    }
+}
+
 // Downloads whose names break between words into two lines on a card.
 class SwipeLongNamesTest : public SwipeTabTest {
   protected:
