@@ -51,6 +51,9 @@ class KeyboardFocus : public QQuickItem {
   private:
     void follow(QQuickWindow* window);
     void focusChanged();
+    // Each frame: the ring follows its control, and a control the keys just
+    // focused is scrolled into view again once what moved it has settled.
+    void frame();
     // Whether focus came to stop only because the control that had it went
     // away or was disabled: the view around it takes focus back then, not
     // by Tab.
@@ -76,6 +79,10 @@ class KeyboardFocus : public QQuickItem {
     QByteArray focusedType_;
     bool keyboard_ = false;
     bool tabbing_ = false;
+    // Whether the next frame gives focus back after the control lost it.
+    bool restorePending_ = false;
+    // Frames left in which the focused control is scrolled into view again.
+    int revealFrames_ = 0;
     QRectF ring_;
     double ringRadius_ = 0;
 };
