@@ -1,11 +1,14 @@
 // The keyboard focus in the main window at its least size, 900×560: the
-// focused control stays in view when what the keys did moves it.
+// focused control stays in view when what the keys did moves it, and the
+// windows opened by keys ring it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,52 @@ class FocusInView : public testing::MainWindowFixture {
         return ::testing::AssertionFailure()
                << focused()->metaObject()->className() << " at y " << place.top() << " to "
                << place.bottom() << ", outside " << area.top() << " to " << area.bottom();
+    }
+
+    // The pixels around the focused item that the focus ring of `shown`
+    // changes: zero when it draws none there.
+    static int ringPixels(QQuickWindow* shown) {
+        QQuickItem* ring = nullptr;
+        for (auto* item : shown->findChildren<QQuickItem*>()) {
+            if (item->inherits("tandor::ui::KeyboardFocus")) {
+                ring = item;
+            }
+        }
+        QQuickItem* item = shown->activeFocusItem();
+        if (ring == nullptr || item == nullptr || !testing::drawsAFrame(shown)) {
+            return 0;
+        }
+        const QImage with = shown->grabWindow();
+        ring->setOpacity(0);
+        const QImage without = shown->grabWindow();
+        ring->setOpacity(1);
+        const QRect band = sceneBounds(item).toAlignedRect().adjusted(-5, -5, 5, 5) & with.rect();
+        int changed = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor a = with.pixelColor(x, y);
+                const QColor b = without.pixelColor(x, y);
+                changed += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                     std::abs(a.blue() - b.blue())}) >= 48
+                               ? 1
+                               : 0;
+            }
+        }
+        return changed;
+    }
+
+    // Three quarters of a 2-px ring around the focused item of `shown`.
+    static ::testing::AssertionResult ringed(QQuickWindow* shown, const char* where) {
+        const QRectF place = sceneBounds(shown->activeFocusItem());
+        const int needed = int(3 * (place.width() + place.height()));
+        const int drawn = ringPixels(shown);
+        if (drawn >= needed) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << where << ": " << shown->activeFocusItem()->metaObject()->className() << " \""
+               << shown->activeFocusItem()->objectName().toStdString() << "\" has " << drawn
+               << " pixels of ring, not " << needed;
     }
 };
 
@@ -154,6 +203,20 @@ TEST_F(FocusInView, AddingALargestFileToThePileByKeysFocusesTheNextFileInView) {
     EXPECT_EQ(rowOf(focused()), 8);
     EXPECT_TRUE(isAdd(focused()));
     EXPECT_TRUE(focusShowsIn(sceneBounds(detail)));
+}
+
+// Settings opened by its shortcut, the first key pressed, shows at once
+// where its keys are.
+TEST_F(FocusInView, SettingsOpenedByKeysRingsItsFocusedControl) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    auto* settings = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->activeFocusItem() != nullptr; }, 2000));
+    EXPECT_EQ(settings->activeFocusItem()->objectName(), "languageChoice");
+    EXPECT_TRUE(ringed(settings, "Settings"));
+    settings->close();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TandorShared/KeyboardFocus.hpp"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QQuickWindow>
@@ -110,6 +111,13 @@ QQuickItem* shownFocus(QQuickItem* stop) {
     return row != nullptr ? row : stop;
 }
 
+// The one that saw the application's latest input: a window that opens
+// takes whether the keyboard is in use from it.
+QPointer<KeyboardFocus>& latestInput() {
+    static QPointer<KeyboardFocus> latest;
+    return latest;
+}
+
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -152,11 +160,16 @@ void KeyboardFocus::follow(QQuickWindow* window) {
         return;
     }
     if (window_ != nullptr) {
-        window_->removeEventFilter(this);
         disconnect(window_, nullptr, this, nullptr);
+    } else {
+        // The input of every window: the keyboard used in one (a shortcut
+        // that opens another, say) is in use in all.
+        qApp->installEventFilter(this);
+        if (const KeyboardFocus* latest = latestInput(); latest != nullptr) {
+            keyboard_ = latest->keyboard_;
+        }
     }
     window_ = window;
-    window->installEventFilter(this);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusChanged);
     // Once a frame, only while frames are made: the focused control may move
     // (a list scrolled, a row opened) and its ring with it.
@@ -167,18 +180,23 @@ void KeyboardFocus::follow(QQuickWindow* window) {
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_) {
-        return false;
-    }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
+            latestInput() = this;
             setKeyboard(false);
             break;
+        // A shortcut's key reaches no window: the focused item is only asked
+        // whether it takes the key itself.
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!isModifier(key->key())) {
+                latestInput() = this;
                 setKeyboard(true);
+            }
+            if (watched != window_ || event->type() != QEvent::KeyPress) {
+                break;
             }
             const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

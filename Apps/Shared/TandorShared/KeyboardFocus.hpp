@@ -22,7 +22,8 @@ namespace tandor::ui {
 // and when the focused control goes away or is disabled under the user (a row
 // taken off, a button done with), it gives focus to the same kind of control
 // on the next row, or the previous one past the last, instead of dropping it
-// to the window's start. One per window.
+// to the window's start. One per window; the keyboard's use is shared by
+// them all, so that a window opened by keys shows its focus at once.
 class KeyboardFocus : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
