@@ -1,6 +1,6 @@
 // The keyboard focus in the main window at its least size, 900×560: the
 // focused control stays in view when what the keys did moves it, and the
-// windows opened by keys ring it.
+// welcome pages and the windows opened by keys ring it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -203,6 +203,25 @@ TEST_F(FocusInView, AddingALargestFileToThePileByKeysFocusesTheNextFileInView) {
     EXPECT_EQ(rowOf(focused()), 8);
     EXPECT_TRUE(isAdd(focused()));
     EXPECT_TRUE(focusShowsIn(sceneBounds(detail)));
+}
+
+// Each page of the tour and the pages after it put the focus on their
+// heading, which the ring shows once the keys are in use.
+TEST_F(FocusInView, TheWelcomePagesRingTheirHeading) {
+    ASSERT_NO_FATAL_FAILURE(load(false));
+    for (int page = 1; page <= 3; ++page) {
+        press(Qt::Key_Right);
+        // Once the page has slid in whole.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !first("tourPages")->property("busy").toBool(); }, 2000));
+        ASSERT_EQ(focused()->objectName(), "pageTitle");
+        EXPECT_TRUE(ringed(window, ("tour page " + std::to_string(page)).c_str()));
+    }
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("accessPage") != nullptr; }, 2000));
+    settle();
+    EXPECT_EQ(focused()->objectName(), "pageTitle");
+    EXPECT_TRUE(ringed(window, "access page"));
 }
 
 // Settings opened by its shortcut, the first key pressed, shows at once
