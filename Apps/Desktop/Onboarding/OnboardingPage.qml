@@ -71,6 +71,9 @@ Item {
             Accessible.focusable: true
             id: title
             objectName: "pageTitle"
+            // Where each new page puts the keys: a stop, so that the ring
+            // shows it.
+            activeFocusOnTab: true
             // Two lines at most: past them the title shrinks into the height
             // of two full-size lines, down to 0.7 of its size, and only then
             // is it cut short.

@@ -1,5 +1,6 @@
 #include "TandorShared/KeyboardFocus.hpp"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QQuickWindow>
@@ -21,6 +22,9 @@ constexpr double ringOffset = 3;
 // A control scrolled into view keeps this much of its view around it, room
 // for its ring.
 constexpr double revealMargin = 6;
+// The frames after a change of focus in which what came with it is laid
+// out: a line that shows under the control, a list that makes its rows.
+constexpr int framesToSettle = 2;
 
 QQuickItem* contentOf(const QQuickItem* flickable) {
     return flickable->property("contentItem").value<QQuickItem*>();
@@ -107,6 +111,13 @@ QQuickItem* shownFocus(QQuickItem* stop) {
     return row != nullptr ? row : stop;
 }
 
+// The one that saw the application's latest input: a window that opens
+// takes whether the keyboard is in use from it.
+QPointer<KeyboardFocus>& latestInput() {
+    static QPointer<KeyboardFocus> latest;
+    return latest;
+}
+
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -149,33 +160,43 @@ void KeyboardFocus::follow(QQuickWindow* window) {
         return;
     }
     if (window_ != nullptr) {
-        window_->removeEventFilter(this);
         disconnect(window_, nullptr, this, nullptr);
+    } else {
+        // The input of every window: the keyboard used in one (a shortcut
+        // that opens another, say) is in use in all.
+        qApp->installEventFilter(this);
+        if (const KeyboardFocus* latest = latestInput(); latest != nullptr) {
+            keyboard_ = latest->keyboard_;
+        }
     }
     window_ = window;
-    window->installEventFilter(this);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusChanged);
     // Once a frame, only while frames are made: the focused control may move
     // (a list scrolled, a row opened) and its ring with it.
-    connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFocus::placeRing);
+    connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFocus::frame);
     setParentItem(window->contentItem());
     setZ(aboveEverything);
     focusChanged();
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_) {
-        return false;
-    }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
+            latestInput() = this;
             setKeyboard(false);
             break;
+        // A shortcut's key reaches no window: the focused item is only asked
+        // whether it takes the key itself.
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!isModifier(key->key())) {
+                latestInput() = this;
                 setKeyboard(true);
+            }
+            if (watched != window_ || event->type() != QEvent::KeyPress) {
+                break;
             }
             const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -231,9 +252,13 @@ void KeyboardFocus::focusChanged() {
     if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
         remember(stop);
         // A click leaves the page where the user put it: only focus that keys
-        // moved is scrolled into view.
+        // moved is scrolled into view. What came with the focus (the line
+        // that says what a button did, rows made again) is laid out only in
+        // the next frames, which may carry the control out of view again.
         if (keyboard_) {
             reveal(shownFocus(stop));
+            revealFrames_ = framesToSettle;
+            quickWindow()->update();
         }
     } else if (focusedHasFocus_) {
         focusedHasFocus_ = false;
@@ -242,8 +267,12 @@ void KeyboardFocus::focusChanged() {
         if (focused != nullptr && area != nullptr) {
             focusedRect_ = contentOf(area)->mapRectFromItem(focused, focused->boundingRect());
         }
-        // Once the view has laid out what took the control away.
-        QTimer::singleShot(0, this, &KeyboardFocus::restoreLostFocus);
+        // Once the next frame has laid out what took the control away: a
+        // row made again has no place before.
+        if (QQuickWindow* window = quickWindow(); window != nullptr) {
+            restorePending_ = true;
+            window->update();
+        }
     }
     placeRing();
 }
@@ -310,6 +339,29 @@ void KeyboardFocus::restoreLostFocus() {
     if (target != nullptr) {
         target->forceActiveFocus(reason());
     }
+}
+
+void KeyboardFocus::frame() {
+    QQuickWindow* window = quickWindow();
+    if (window == nullptr) {
+        return;
+    }
+    // Called once the frame's layouts are done.
+    if (restorePending_) {
+        restorePending_ = false;
+        restoreLostFocus();
+    }
+    if (revealFrames_ > 0) {
+        --revealFrames_;
+        if (QQuickItem* stop = stopHolding(window->activeFocusItem());
+            keyboard_ && stop != nullptr && stop == focused_) {
+            reveal(shownFocus(stop));
+            window->update();
+        } else {
+            revealFrames_ = 0;
+        }
+    }
+    placeRing();
 }
 
 void KeyboardFocus::setKeyboard(bool keyboard) {

@@ -22,7 +22,8 @@ namespace tandor::ui {
 // and when the focused control goes away or is disabled under the user (a row
 // taken off, a button done with), it gives focus to the same kind of control
 // on the next row, or the previous one past the last, instead of dropping it
-// to the window's start. One per window.
+// to the window's start. One per window; the keyboard's use is shared by
+// them all, so that a window opened by keys shows its focus at once.
 class KeyboardFocus : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +52,9 @@ class KeyboardFocus : public QQuickItem {
   private:
     void follow(QQuickWindow* window);
     void focusChanged();
+    // Each frame: the ring follows its control, and a control the keys just
+    // focused is scrolled into view again once what moved it has settled.
+    void frame();
     // Whether focus came to stop only because the control that had it went
     // away or was disabled: the view around it takes focus back then, not
     // by Tab.
@@ -76,6 +80,10 @@ class KeyboardFocus : public QQuickItem {
     QByteArray focusedType_;
     bool keyboard_ = false;
     bool tabbing_ = false;
+    // Whether the next frame gives focus back after the control lost it.
+    bool restorePending_ = false;
+    // Frames left in which the focused control is scrolled into view again.
+    int revealFrames_ = 0;
     QRectF ring_;
     double ringRadius_ = 0;
 };
