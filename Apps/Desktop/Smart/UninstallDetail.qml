@@ -61,7 +61,9 @@ Item {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.StaticText
                     Accessible.focusable: true
-                    Accessible.name: Texts.sentences([text, detail.subtitle, detail.factsText,
+                    Accessible.name: Texts.sentences([text,
+                                                      detail.subtitle !== text ? detail.subtitle : "",
+                                                      detail.factsText,
                                                       leftoversHeading.visible
                                                       ? leftoversHeading.text : noLeftovers.text,
                                                       detail.countText])
