@@ -385,14 +385,14 @@ Item {
                     Component.onCompleted: show()
                     onLoaded: {
                         // A panel named by its tab while the focus rests on
-                        // it (see enterTab); nameless once the focus moves
-                        // in, so that the name is not read twice, with the
-                        // screen area's, on the way to a control within.
+                        // it (see enterTab, or when the control that had it
+                        // went); nameless once the focus moves in, so that
+                        // the name is not read twice, with the screen
+                        // area's, on the way to a control within.
                         const screen = item
                         screen.Accessible.role = Accessible.Pane
                         screen.activeFocusChanged.connect(() => {
-                            if (!screen.activeFocus)
-                                screen.Accessible.name = ""
+                            screen.Accessible.name = screen.activeFocus ? Texts.tr(viewModel.tab) : ""
                         })
                         openMoves()
                     }
