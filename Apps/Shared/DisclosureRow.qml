@@ -54,7 +54,7 @@ Column {
         // expander, not a switch: the name says whether it is open, which
         // Qt 6.4 cannot say by the expanded state.
         Accessible.name: [disclosure.title !== "" ? Texts.tr(disclosure.title)
-                                                  : disclosure.shownText(labelRow),
+                                                  : Texts.spoken(disclosure.shownText(labelRow)),
                           disclosure.about,
                           disclosure.expanded ? Texts.tr("expanded") : Texts.tr("collapsed")]
                          .filter(part => part !== "").join(", ")

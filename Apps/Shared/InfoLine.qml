@@ -16,7 +16,7 @@ Row {
         id: label
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: Texts.spoken(text)
         text: Texts.tr(line.text)
         textFormat: Text.PlainText
         color: Theme.primaryText

@@ -509,6 +509,10 @@
         <translation>Ripreso: %@</translation>
     </message>
     <message>
+        <source>Backspace</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
         <source>Backups</source>
         <translation>Backup</translation>
     </message>
@@ -811,6 +815,10 @@
     <message>
         <source>Done</source>
         <translation>Fatto</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Giù</translation>
     </message>
     <message>
         <source>Download the installer again from the vendor.</source>
@@ -1235,6 +1243,10 @@
     <message>
         <source>Later.</source>
         <translation>Per dopo.</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
     </message>
     <message>
         <source>Left to the pile, right to keep. Arrow keys work too.</source>
@@ -1872,6 +1884,10 @@
         <translation>Controllali nel Finder: seleziona il dispositivo, poi Gestisci backup. Tieni il più recente di ogni dispositivo che usi ancora.</translation>
     </message>
     <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
         <source>Run now</source>
         <translation>Esegui ora</translation>
     </message>
@@ -2381,6 +2397,10 @@
     <message>
         <source>Uninstall %@</source>
         <translation>Disinstalla %@</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Su</translation>
     </message>
     <message>
         <source>Update files Finder downloaded to install iOS or iPadOS.</source>

@@ -28,6 +28,8 @@
 #include "MainWindow.hpp"
 #include "Pile/PileModel.hpp"
 #include "ScreenReader.hpp"
+#include "TandorShared/FocusChain.hpp"
+#include "TandorShared/SpokenText.hpp"
 
 namespace tandor::accessibility_tests {
 namespace {
@@ -284,9 +286,11 @@ class AccessibleScreens : public testing::EveryScreen {
                 }
                 spoken.append(node->text(QAccessible::Description).simplified());
             }
+            // Shown with signs, a text is heard in words.
             const bool heard = std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
-                return std::any_of(spoken.begin(), spoken.end(),
-                                   [&](const QString& words) { return words.contains(text); });
+                return std::any_of(spoken.begin(), spoken.end(), [&](const QString& words) {
+                    return words.contains(text) || words.contains(ui::spokenText(text));
+                });
             });
             if (!heard) {
                 faults.append(QStringLiteral("%1 showing \"%2\"")
@@ -634,7 +638,9 @@ TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPane
 
 // Every screen, reached by Ctrl+PgDn or by Return or Space on its tab, says its
 // name as the focus goes into it: the screen area named by the tab, or the
-// tab itself, is among what a screen reader is told.
+// tab itself, is among what a screen reader is told. From within a screen,
+// whose focused control goes with it, a screen reader reads only the last
+// item told of, which must name the new screen.
 TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
     ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     first("tab:Suggestions")->forceActiveFocus(Qt::TabFocusReason);
@@ -642,19 +648,30 @@ TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
     const QMetaObject::Connection following =
         QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
                          [&] { told.append(toldFocused(window->activeFocusItem())); });
+    const auto naming = [](const std::string& title) {
+        return QRegularExpression(
+            QStringLiteral("^(Pane|PageTab) \\S+ \"%1\"")
+                .arg(QRegularExpression::escape(QString::fromStdString(title))));
+    };
     const auto saysName = [&](const std::string& title) {
-        const QString name = QString::fromStdString(title);
-        return !told.filter(QRegularExpression(QStringLiteral("^(Pane|PageTab) \\S+ \"%1\"")
-                                                   .arg(QRegularExpression::escape(name))))
-                    .isEmpty();
+        return !told.filter(naming(title)).isEmpty();
     };
     // From the tab strip, then from within each screen.
     for (int step = 0; step < 8; ++step) {
         told.clear();
         QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
         ASSERT_TRUE(testing::backgroundWorkDone(window));
-        EXPECT_TRUE(saysName(tab())) << tab() << "\n"
-                                     << told.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(step == 0 ? saysName(tab())
+                              : !told.isEmpty() && naming(tab()).match(told.last()).hasMatch())
+            << tab() << "\n"
+            << told.join(QStringLiteral("\n")).toStdString();
+        // Tab goes on into the screen the focus rests on.
+        QQuickItem* screen = window->activeFocusItem();
+        if (QQuickItem* firstStop = ui::focus_chain::edgeStop(screen, true);
+            step > 0 && firstStop != nullptr && firstStop != screen) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            EXPECT_EQ(window->activeFocusItem(), firstStop) << tab();
+        }
     }
     for (const char* title : {"History", "Categories"}) {
         // Each key on a tab other than the one shown.

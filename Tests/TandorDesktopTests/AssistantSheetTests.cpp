@@ -155,9 +155,15 @@ TEST_F(AssistantSheetTest, TheSwitchTheSetUpTextAndEscape) {
     EXPECT_EQ(
         QGuiApplication::clipboard()->text().toStdString(),
         *AssistantSetup::snippet(AssistantSetup::Client::codex, *AssistantSetup::executablePath()));
-    EXPECT_EQ(one("copySnippet")->property("text").toString(), "Copied");
+    // Copied is a button of its own that takes the focus, so that a screen
+    // reader reads it.
+    ASSERT_NE(one("copiedSnippet"), nullptr);
+    EXPECT_EQ(one("copySnippet"), nullptr);
+    EXPECT_EQ(window->activeFocusItem(), one("copiedSnippet"));
+    EXPECT_EQ(one("copiedSnippet")->property("text").toString(), "Copied");
     chooseClient("Claude Desktop");
-    EXPECT_EQ(one("copySnippet")->property("text").toString(), "Copy");
+    EXPECT_NE(one("copySnippet"), nullptr);
+    EXPECT_EQ(one("copiedSnippet"), nullptr);
 
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 2000));

@@ -25,12 +25,14 @@
 #include "PhotoFixture.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "ScreenReader.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -376,6 +378,49 @@ TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChange
     EXPECT_TRUE(inGroup());
     EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
     EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
+}
+
+// What a search found is read as the results show, after each search, and
+// when the picker switches to the other list, an empty one too: the focus
+// goes to the line that says it.
+TEST_F(DuplicatesTabTest, WhatASearchFoundIsReadAfterEverySearchAndEverySwitchOfList) {
+    DuplicateFinders finders = DuplicateFinders::standard();
+    finders.photos = testing::noSimilarPhotos;
+    load(finders);
+    showTab("Duplicates");
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    testing::ToldWords told(window);
+    const auto lastTold = [&] {
+        settle();
+        const QStringList words = told.take();
+        return words.isEmpty() ? std::string() : words.last().toStdString();
+    };
+    const std::string found = "1 group, 3 MB in extra copies";
+
+    for (const char* button : {"findDuplicatesButton", "searchAgainButton"}) {
+        first(button)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 60'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == found; }, 5'000)) << button;
+    }
+    const auto choose = [&](const char* list) {
+        QQuickItem* picker = first("duplicatesModePicker");
+        ASSERT_NE(picker, nullptr);
+        for (QQuickItem* segment : picker->childItems()) {
+            if (segment->property("text").toString() == QString::fromUtf8(list)) {
+                segment->forceActiveFocus(Qt::TabFocusReason);
+            }
+        }
+        told.take();
+        QTest::keyClick(window, Qt::Key_Space);
+    };
+    choose("Similar photos");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == "No similar photos found."; }, 5'000));
+    choose("Identical files");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == found; }, 5'000));
+    testing::setAccessibilityActive(false);
 }
 
 // A commit made while another tab is shown: the moved copies are gone when

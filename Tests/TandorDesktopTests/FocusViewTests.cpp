@@ -4,6 +4,8 @@
 // every control shows its focus plainly in the light and the dark theme.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -200,6 +202,23 @@ TEST_F(FocusTest, AfterCleanFocusSaysSoInTheCardAndTabGoesOnToTheNextCard) {
 
 // A click on a card's main button leaves the list where the user put it,
 // though the focus goes on to the next card, past the list's lower edge.
+// Details opened by keys read their first line; closed, the focus stays on
+// Details.
+TEST_F(FocusTest, DetailsOpenedByKeysReadTheirFirstLine) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    ASSERT_NO_FATAL_FAILURE(tabTo(ui::focus_chain::edgeStop(first("suggestionCard"), true)));
+    QQuickItem* details = focused();
+    ASSERT_EQ(QAccessible::queryAccessibleInterface(details)->text(QAccessible::Name), "Details");
+    press(Qt::Key_Space);
+    EXPECT_EQ(focusedCard(), 0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name), "reason");
+    tabTo(details);
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), details);
+    EXPECT_FALSE(first("suggestionCard")->property("expanded").toBool());
+}
+
 TEST_F(FocusTest, AClickOnCleanLeavesTheListWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(load());
     ASSERT_NO_FATAL_FAILURE(showManySuggestions());

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "TandorShared/DisplayText.hpp"
+#include "TandorShared/SpokenText.hpp"
 #include "TandorShared/StringTemplates.hpp"
 #include "TandorShared/TextFormat.hpp"
 #include "TandorShared/Texts.hpp"
@@ -188,6 +189,31 @@ TEST(DisplayText, ControlsInANameShowAsSignsOfTheirOwn) {
     for (const auto& c : cases) {
         EXPECT_EQ(ui::displayPath(c.bytes), QString::fromUtf16(c.shown)) << c.bytes;
     }
+}
+
+// A screen reader reads "·" and the arrows by their Unicode names, in the
+// middle of a sentence, and a doubled full stop as a pause and a dot.
+TEST(SpokenText, SaysSignsAsWordsAndEachFullStopOnce) {
+    struct Case {
+        const char16_t* shown;
+        const char16_t* spoken;
+    };
+    const Case cases[] = {
+        {u"3 groups \u00B7 71 MB in extra copies", u"3 groups, 71 MB in extra copies"},
+        {u"\u00B7 2 put back", u"2 put back"},
+        {u"3 items \u00B7 12 MB, \u00B7 2 put back", u"3 items, 12 MB, 2 put back"},
+        {u"\u2190 pile \u00B7 \u2192 keep \u00B7 \u2193 later \u00B7 \u2191 move",
+         u"Left pile, Right keep, Down later, Up move"},
+        {u"\u232B to undo.", u"Backspace to undo."},
+        {u"Waiting\u2026 and so on...", u"Waiting\u2026 and so on..."},
+        {u"report..pdf", u"report..pdf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::spokenText(QString::fromUtf16(c.shown)), QString::fromUtf16(c.spoken));
+    }
+    EXPECT_EQ(ui::spokenSentences({"Everything in Downloads, largest first.", "", "Needs review",
+                                   "2 files \u00B7 4 MB"}),
+              "Everything in Downloads, largest first. Needs review. 2 files, 4 MB");
 }
 
 TEST(Texts, ChoosesTheStoredLanguageElseTheSystemsElseEnglish) {

@@ -19,6 +19,7 @@
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
+#include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -33,7 +34,6 @@
 #include "TestSupport/AppImageFixture.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -363,10 +363,11 @@ TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
     }));
 }
 
-// Space on "Add to pile" greys the button out: the focus stays in the app's
-// detail, on the words that say what went onto the pile, never on the
-// toolbar or the panel around.
-TEST_F(AppsPaneTest, AddToPileByKeysKeepsTheFocusInTheAppAndReadsWhatWentOn) {
+// Return on an app reads the app as its leftovers are known, from its
+// heading. Space on "Add to pile" greys the button out: the focus stays in
+// the app's detail, on the words that say what went onto the pile, never on
+// the toolbar or the panel around.
+TEST_F(AppsPaneTest, OpeningAnAppAndAddingItByKeysReadEachStepInTheApp) {
     ASSERT_NO_FATAL_FAILURE(openPane());
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -379,6 +380,12 @@ TEST_F(AppsPaneTest, AddToPileByKeysKeepsTheFocusInTheAppAndReadsWhatWentOn) {
             return button != nullptr && button->isEnabled();
         },
         5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->activeFocusItem() == first("uninstallName"); }, 5000));
+    EXPECT_THAT(QAccessible::queryAccessibleInterface(first("uninstallName"))
+                    ->text(QAccessible::Name)
+                    .toStdString(),
+                ::testing::MatchesRegex("Editor\\. .*Files it keeps in .*\\. 3 items, .*"));
     first("uninstallAddButton")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);
     ASSERT_TRUE(testing::drawsAFrame(window));

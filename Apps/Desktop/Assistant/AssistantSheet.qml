@@ -214,16 +214,41 @@ Popup {
                                 color: assistant.snippet.length > 0 ? Theme.primaryText : Theme.red
                             }
                         }
-                        ActionButton {
-                            id: copyButton
-                            objectName: "copySnippet"
-                            enabled: assistant.snippet.length > 0
-                            text: assistant.copied ? Texts.tr("Copied") : Texts.tr("Copy")
-                            contentItem: SymbolLabel {
-                                symbol: assistant.copied ? "checkmark" : "doc.on.doc"
-                                text: copyButton.text
+                        // Copy and Copied are two buttons in one place: a
+                        // screen reader reads a control's new words only as
+                        // the focus comes to it, so Copied takes the focus.
+                        Item {
+                            implicitWidth: Math.max(copyButton.implicitWidth,
+                                                    copiedButton.implicitWidth)
+                            implicitHeight: copyButton.implicitHeight
+                            ActionButton {
+                                id: copyButton
+                                objectName: "copySnippet"
+                                visible: !assistant.copied
+                                enabled: assistant.snippet.length > 0
+                                text: Texts.tr("Copy")
+                                contentItem: SymbolLabel {
+                                    symbol: "doc.on.doc"
+                                    text: copyButton.text
+                                }
+                                onClicked: {
+                                    const focused = activeFocus
+                                    assistant.copySnippet()
+                                    if (focused && copiedButton.visible)
+                                        copiedButton.forceActiveFocus(Qt.OtherFocusReason)
+                                }
                             }
-                            onClicked: assistant.copySnippet()
+                            ActionButton {
+                                id: copiedButton
+                                objectName: "copiedSnippet"
+                                visible: assistant.copied
+                                text: Texts.tr("Copied")
+                                contentItem: SymbolLabel {
+                                    symbol: "checkmark"
+                                    text: copiedButton.text
+                                }
+                                onClicked: assistant.copySnippet()
+                            }
                         }
                         Text {
                             Layout.fillWidth: true

@@ -68,6 +68,7 @@ Item {
         Label {
             visible: text.length > 0
             text: bar.browse.hoveredDetails
+            Accessible.name: Texts.spoken(text)
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             maximumLineCount: 1

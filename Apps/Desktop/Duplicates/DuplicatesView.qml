@@ -27,15 +27,15 @@ Item {
 
     // The screen that replaced the one holding the focus takes it at the
     // given place, so that a screen reader follows the search from Find
-    // duplicates to its progress and its first result; focus the user has
-    // put on another control stays there.
+    // duplicates to its progress and what it found; focus the user has
+    // put on another control, or on the tab's screen itself, stays there.
     function takeLostFocus(place) {
         let inside = place
         while (inside !== null && inside !== view) {
             inside = inside.parent
         }
         const focused = view.Window.activeFocusItem
-        if (inside !== null && (focused === null || !focused.activeFocusOnTab)) {
+        if (inside !== null && (focused === null || (!focused.activeFocusOnTab && focused !== view))) {
             place.forceActiveFocus(Qt.OtherFocusReason)
         }
     }
@@ -182,7 +182,11 @@ Item {
                         "Similar photos"  // text key
                     ]
                     currentIndex: view.mode
-                    onActivated: index => view.mode = index
+                    // The list chosen says what it holds.
+                    onActivated: index => {
+                        view.mode = index
+                        Qt.callLater(() => resultList.item.focusSummary())
+                    }
                 }
                 Item { Layout.fillWidth: true }
                 ActionButton {
@@ -240,7 +244,8 @@ Item {
                 sourceComponent: view.mode === 0 ? identicalList : similarList
                 Component.onCompleted: Qt.callLater(() => {
                     if (resultList.item !== null) {
-                        view.takeLostFocus(resultList.item.nextItemInFocusChain(true))
+                        resultList.item.forceLayout()
+                        view.takeLostFocus(resultList.item.headerItem.summary)
                     }
                 })
             }

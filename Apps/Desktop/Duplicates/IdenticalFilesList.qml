@@ -27,7 +27,18 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
+    // Where the focus goes as the list appears, after a search or a switch
+    // of list: the line that says what was found, so that a screen reader
+    // reads it.
+    function focusSummary() {
+        forceLayout()
+        if (headerItem !== null)
+            headerItem.summary.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     header: ColumnLayout {
+        readonly property Item summary: emptyText.visible ? emptyText : headerText
+
         width: listView.width - 24
         spacing: 6
 
@@ -35,10 +46,15 @@ ListView {
             Layout.fillWidth: true
             Layout.topMargin: 8
             Text {
+                id: headerText
                 objectName: "identicalHeader"
                 Layout.fillWidth: true
                 text: listView.list ? listView.list.header : ""
-                Accessible.name: text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Texts.spoken(text)
+                Accessible.focusable: true
+                // No stop of its own beside the words that say nothing was found.
+                activeFocusOnTab: !emptyText.visible
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.secondaryText
@@ -54,6 +70,7 @@ ListView {
         // A stop for Tab, so that the focus lands here after a search that
         // found nothing and a screen reader reads it.
         Text {
+            id: emptyText
             objectName: "noIdenticalFiles"
             visible: listView.list !== null && listView.list.isEmpty
             text: Texts.tr("No identical files found.")

@@ -30,8 +30,8 @@ ColumnLayout {
     objectName: "similarGroupRow"
     spacing: 6
     Accessible.role: Accessible.Grouping
-    Accessible.name: [row.title, row.dateText, row.reason, row.reclaimableText]
-                     .filter(part => part.length > 0).join(", ")
+    Accessible.name: Texts.spoken([row.title, row.dateText, row.reason, row.reclaimableText]
+                                  .filter(part => part.length > 0).join(", "))
 
     RowLayout {
         Layout.fillWidth: true
@@ -105,7 +105,7 @@ ColumnLayout {
             spacing: 3
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.name + ", " + modelData.details
+            Accessible.name: Texts.spoken(modelData.name + ", " + modelData.details)
                              + (modelData.isBest ? Texts.tr(", best shot") : "")
                              + (inPile ? Texts.tr(", in pile") : "")
             Accessible.description: inPile ? Texts.tr("Take it back out of the pile")

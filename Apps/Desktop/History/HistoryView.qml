@@ -247,8 +247,10 @@ Item {
                             objectName: "sessionHeader"
                             spacing: 6
                             Accessible.role: Accessible.ListItem
-                            Accessible.name: [entry.dateText, entry.itemsText, entry.restoredText]
-                                             .filter(part => part.length > 0).join(", ")
+                            Accessible.name: Texts.spoken([entry.dateText, entry.itemsText,
+                                                           entry.restoredText]
+                                                          .filter(part => part.length > 0)
+                                                          .join(", "))
 
                             Text {
                                 Layout.topMargin: 14

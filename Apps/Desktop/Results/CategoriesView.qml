@@ -208,7 +208,7 @@ Item {
                             }
                             Text {
                                 Accessible.role: Accessible.StaticText
-                                Accessible.name: text
+                                Accessible.name: Texts.spoken(text)
                                 Layout.fillWidth: true
                                 text: view.detail.relatedText
                                 textFormat: Text.PlainText

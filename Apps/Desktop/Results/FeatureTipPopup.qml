@@ -128,7 +128,7 @@ Popup {
             }
             Text {
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: Texts.spoken(text)
                 Layout.fillWidth: true
                 text: popup.tip ? popup.tip.message : ""
                 wrapMode: Text.Wrap

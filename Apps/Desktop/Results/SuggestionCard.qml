@@ -102,19 +102,30 @@ Glass {
                 }
                 AbstractButton {
                     id: details
+
+                    // Opened by keys, the details read from their first line.
+                    function toggle(byKeys) {
+                        const opens = !card.expanded
+                        card.suggestions.setExpanded(card.index, opens)
+                        if (opens && byKeys && reasonText.text.length > 0)
+                            reasonText.forceActiveFocus(Qt.OtherFocusReason)
+                    }
+
                     hoverEnabled: true
                     // Read out as pressed while the details show.
                     checkable: true
                     checked: card.expanded
                     Accessible.name: Texts.tr("Details")
                     Accessible.description: card.title + ", " + card.sizeText
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: toggle(true)
                     contentItem: Text {
                         text: (card.expanded ? "⌄ " : "› ") + Texts.tr("Details")
                         font.pixelSize: 11
                         color: Theme.secondaryText
                     }
-                    onClicked: card.suggestions.setExpanded(card.index, !card.expanded)
+                    onClicked: toggle(false)
+                    // Before the button's own Space, which would only click.
+                    Keys.onSpacePressed: toggle(true)
                 }
             }
             Item {
@@ -152,12 +163,17 @@ Glass {
             Layout.fillWidth: true
 
             Text {
+                id: reasonText
                 Layout.fillWidth: true
                 text: card.reason
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
                 color: Theme.secondaryText
+                activeFocusOnTab: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Texts.spoken(text)
+                Accessible.focusable: true
             }
             Loader {
                 objectName: "explanationLine"

@@ -84,19 +84,30 @@ Item {
     function showTabBeside(step) {
         enterTab(() => viewModel.showTabBeside(step))
     }
-    // Shows a tab chosen by keys. Focus that went with the page it replaced,
-    // or that rests outside the pages (on a tab, on the pile's message, say),
-    // goes to the new page's first control, or to its tab when it has none,
-    // so that a screen reader says where the keys are; focus the new page
-    // placed itself stays.
+    // Shows a tab chosen by keys. Focus that went with the page it replaced
+    // goes to the new page; focus that rests outside the pages (on a tab, on
+    // the pile's message, say) goes to the new page's first control, or to
+    // its tab when it has none, so that a screen reader says where the keys
+    // are; focus the new page placed itself stays.
     function enterTab(show) {
+        const before = contentView.Window.activeFocusItem
+        const fromScreen = before !== null && contentView.inContent(before)
         show()
         const focused = contentView.Window.activeFocusItem
         if (contentView.focusRing === null
                 || (focused !== null && focused.activeFocusOnTab && contentView.inContent(focused)))
             return
-        // On the way in, the screen area named by the tab: a screen reader
-        // says which screen it is, as when a new screen replaces the focused one.
+        // From within the screen that went, whose focused control went with
+        // it, a screen reader says no more than the next control it is told
+        // of: the focus rests on the new screen itself, named by its tab, and
+        // Tab goes on into it.
+        if (fromScreen && content.item !== null) {
+            content.item.Accessible.name = Texts.tr(viewModel.tab)
+            content.item.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        // From elsewhere, the screen area named by the tab is new around the
+        // first control, and a screen reader says it with the control.
         if (focused === null || !contentView.inContent(focused))
             content.forceActiveFocus(Qt.OtherFocusReason)
         if (!contentView.focusRing.focusFirstIn(content.item))
@@ -362,9 +373,29 @@ Item {
                         "smart": {file: "../Smart/SmartView.qml", name: "smartView"}
                     })
 
+                    // Tab from the screen the focus rests on (see enterTab)
+                    // goes to its first control.
+                    Keys.onTabPressed: event => {
+                        event.accepted = content.item !== null && content.item.activeFocus
+                            && contentView.focusRing !== null
+                            && contentView.focusRing.focusFirstIn(content.item)
+                    }
+
                     onRouteChanged: show()
                     Component.onCompleted: show()
-                    onLoaded: openMoves()
+                    onLoaded: {
+                        // A panel named by its tab while the focus rests on
+                        // it (see enterTab, or when the control that had it
+                        // went); nameless once the focus moves in, so that
+                        // the name is not read twice, with the screen
+                        // area's, on the way to a control within.
+                        const screen = item
+                        screen.Accessible.role = Accessible.Pane
+                        screen.activeFocusChanged.connect(() => {
+                            screen.Accessible.name = screen.activeFocus ? Texts.tr(viewModel.tab) : ""
+                        })
+                        openMoves()
+                    }
 
                     // Set while a scan runs until its results have focus.
                     property bool scanned: false

@@ -16,10 +16,22 @@ Item {
     property alias apps: detail.apps
     property alias appIndex: detail.appIndex
 
+    // The list the app was opened from: while the focus is still there once
+    // the leftovers are known, the heading takes it, so that a screen reader
+    // reads what was opened; focus put elsewhere meanwhile stays.
+    property Item openedFrom: null
+
+    function takeFocus() {
+        if (detail.planReady && openedFrom !== null && openedFrom.activeFocus)
+            heading.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     UninstallDetailModel {
         id: detail
         objectName: "uninstallDetail"
+        onPlanChanged: view.takeFocus()
     }
+    Component.onCompleted: takeFocus()
 
     ColumnLayout {
         id: column
@@ -40,10 +52,21 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
+                // Read whole as the detail opens: the app, what it takes
+                // and what it keeps.
                 Text {
+                    id: heading
                     objectName: "uninstallName"
                     Layout.fillWidth: true
-                    Accessible.name: text
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.focusable: true
+                    Accessible.name: Texts.sentences([text,
+                                                      detail.subtitle !== text ? detail.subtitle : "",
+                                                      detail.factsText,
+                                                      leftoversHeading.visible
+                                                      ? leftoversHeading.text : noLeftovers.text,
+                                                      detail.countText])
                     text: detail.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -93,6 +116,7 @@ Item {
         }
 
         Text {
+            id: noLeftovers
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length === 0
             Accessible.name: text
@@ -101,6 +125,7 @@ Item {
             color: Theme.secondaryText
         }
         Text {
+            id: leftoversHeading
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.length > 0
             Accessible.name: text
@@ -138,11 +163,11 @@ Item {
                     objectName: "leftoverCheck"
                     Layout.alignment: Qt.AlignTop
                     Accessible.name: leftoverRow.modelData.name
-                    Accessible.description: leftoverRow.modelData.sizeText + ", "
-                                            + leftoverRow.modelData.details
-                                            + (leftoverRow.modelData.byName
-                                               ? ". " + Texts.tr("Matched by name only: check it is not used by another app.")
-                                               : "")
+                    Accessible.description: Texts.sentences([
+                        leftoverRow.modelData.sizeText + ", " + leftoverRow.modelData.details,
+                        leftoverRow.modelData.byName
+                        ? Texts.tr("Matched by name only: check it is not used by another app.")
+                        : ""])
                     checked: leftoverRow.modelData.chosen
                     onToggled: detail.setChosen(leftoverRow.index, checked)
                     // As a click does, for a screen reader.

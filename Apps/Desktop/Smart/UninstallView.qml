@@ -161,6 +161,7 @@ SplitView {
                 scanModel: view.scanModel
                 apps: appList
                 appIndex: view.selection
+                openedFrom: list
             }
         }
     }

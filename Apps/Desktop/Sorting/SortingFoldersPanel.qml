@@ -108,7 +108,7 @@ Glass {
             visible: panel.folders !== null && panel.folders.folders.length === 0
             topPadding: 4
             bottomPadding: 4
-            Accessible.name: text
+            Accessible.name: Texts.spoken(text)
             text: Texts.tr("No folders yet. Press ↑ on a card to start sorting.")
             color: Theme.secondaryText
         }

@@ -40,8 +40,7 @@ Item {
     // The next batch when there is one, else the way back.
     Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
     // The way on that takes the focus says what the batch came to.
-    readonly property string outcome: [figures.headline, figures.figures]
-                                      .filter(text => text && text.length > 0).join(". ")
+    readonly property string outcome: Texts.sentences([figures.headline, figures.figures])
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
     }

@@ -20,8 +20,8 @@ AbstractButton {
 
     text: deck.title || ""
     Accessible.name: text
-    Accessible.description: [deck.subtitle, badge.text,
-                             deck.count > 0 ? deck.countText : allReviewed.text].join(". ")
+    Accessible.description: Texts.sentences([deck.subtitle, badge.text,
+                                             deck.count > 0 ? deck.countText : allReviewed.text])
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "TandorCore/ByteFormat.hpp"
+#include "TandorShared/SpokenText.hpp"
 #include "TandorShared/StringTemplates.hpp"
 #include "TandorShared/TextFormat.hpp"
 
@@ -201,6 +202,20 @@ QString Texts::byteCount(std::int64_t value) {
         return tr(QStringLiteral("%lld bytes"), {qint64{value}});
     }
     return QString::fromStdString(ByteFormat::string(value));
+}
+
+QString Texts::spoken(const QString& text) {
+    return spokenText(text);
+}
+
+QString Texts::sentences(const QVariantList& parts) {
+    QStringList texts;
+    for (const QVariant& part : parts) {
+        if (part.isValid() && !part.isNull()) {
+            texts.append(part.toString());
+        }
+    }
+    return spokenSentences(texts);
 }
 
 QString Texts::elapsed(double seconds) {

@@ -45,6 +45,11 @@ class Texts : public QObject {
     Q_INVOKABLE static QString bytes(double value);
     static QString byteCount(std::int64_t value);
 
+    // The text, or the parts as sentences in a row, as a screen reader should
+    // say them: see SpokenText.hpp. A part that is not yet there is left out.
+    Q_INVOKABLE static QString spoken(const QString& text);
+    Q_INVOKABLE static QString sentences(const QVariantList& parts);
+
     // Seconds as minutes and two-digit seconds ("4:07"); negative counts as 0.
     Q_INVOKABLE static QString elapsed(double seconds);
 
