@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSuggestions.hpp"
 #include "MainWindow.hpp"
 #include "QuickItems.hpp"
 #include "Results/SuggestionListModel.hpp"
@@ -136,17 +137,10 @@ TEST_F(FocusInView, TheLineThatSaysACardWentOnThePileShowsInTheWindow) {
     showTab("Suggestions");
     auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
     ASSERT_NE(list, nullptr);
-    std::vector<Suggestion> suggestions;
-    for (int index = 0; index < 12; ++index) {
-        const std::string path = home / ("Large/file " + std::to_string(index));
-        testing::writeFile(path, "large");
-        suggestions.emplace_back(
-            "rule" + std::to_string(index), "Large files " + std::to_string(index),
-            StorageCategory::largeFiles, std::nullopt, SafetyLevel::needsReview, "reason",
-            std::vector<Evidence>{},
-            std::vector<SuggestionItem>{{path, 5, std::nullopt, std::nullopt}});
-    }
-    list->setContent(suggestions, {});
+    list->setContent(
+        testing::fileSuggestions(home / "Large", "Large files", StorageCategory::largeFiles,
+                                 SafetyLevel::needsReview, 12, 5),
+        {});
     settle();
     QQuickItem* cards = first("suggestionCard")->parentItem()->parentItem();
     ASSERT_TRUE(cards->inherits("QQuickListView"));

@@ -20,6 +20,7 @@
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
+#include "FileSuggestions.hpp"
 #include "MainWindow.hpp"
 #include "Results/SuggestionListModel.hpp"
 #include "Shell/ScanModel.hpp"
@@ -89,17 +90,10 @@ class FocusTest : public testing::MainWindowFixture {
         showTab("Suggestions");
         auto* list = window->findChild<SuggestionListModel*>(QStringLiteral("suggestionList"));
         ASSERT_NE(list, nullptr);
-        std::vector<Suggestion> suggestions;
-        for (int index = 0; index < cardCount; ++index) {
-            const std::string path = home / ("Old/file " + std::to_string(index));
-            testing::writeFile(path, "old");
-            suggestions.emplace_back(
-                "rule" + std::to_string(index), "Suggestion " + std::to_string(index),
-                StorageCategory::caches, std::nullopt, SafetyLevel::regenerable, "reason",
-                std::vector<Evidence>{},
-                std::vector<SuggestionItem>{{path, 3, std::nullopt, std::nullopt}});
-        }
-        list->setContent(suggestions, {});
+        list->setContent(
+            testing::fileSuggestions(home / "Old", "Suggestion", StorageCategory::caches,
+                                     SafetyLevel::regenerable, cardCount, 3),
+            {});
         settle();
     }
 
