@@ -2663,6 +2663,10 @@
         <translation>misurati</translation>
     </message>
     <message>
+        <source>moved to %@</source>
+        <translation>spostato in %@</translation>
+    </message>
+    <message>
         <source>node_modules folders</source>
         <translation>Cartelle node_modules</translation>
     </message>

@@ -80,6 +80,13 @@ bool hasWords(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// Signs a screen reader reads by their Unicode names ("middle dot", "left
+// arrow"), breaking the sentence: the screens give it words instead.
+bool readsSigns(const QString& text) {
+    static const QString signs = QStringLiteral("\u00B7\u2190\u2191\u2192\u2193\u232B");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return signs.contains(c); });
+}
+
 std::string roleName(QAccessible::Role role) {
     return QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
 }
@@ -127,20 +134,22 @@ struct Faults {
     QStringList glyphOnly;
     QStringList rowsWithoutText;
     QStringList outOfTabsReach;
+    QStringList readAsSigns;
 
     bool empty() const {
         return unnamed.isEmpty() && glyphOnly.isEmpty() && rowsWithoutText.isEmpty() &&
-               outOfTabsReach.isEmpty();
+               outOfTabsReach.isEmpty() && readAsSigns.isEmpty();
     }
 
     QString counts() const {
         return QStringLiteral(
                    "%1 unnamed, %2 glyph-only, %3 rows without text, %4 out of Tab's "
-                   "reach")
+                   "reach, %5 read as signs")
             .arg(unnamed.size())
             .arg(glyphOnly.size())
             .arg(rowsWithoutText.size())
-            .arg(outOfTabsReach.size());
+            .arg(outOfTabsReach.size())
+            .arg(readAsSigns.size());
     }
 
     QString list() const {
@@ -154,6 +163,7 @@ struct Faults {
         add("glyph-only: ", glyphOnly);
         add("row without its text: ", rowsWithoutText);
         add("out of Tab's reach: ", outOfTabsReach);
+        add("read as signs: ", readAsSigns);
         return lines.join(QStringLiteral("\n  "));
     }
 };
@@ -242,6 +252,9 @@ class AccessibleScreens : public testing::EveryScreen {
         const QList<QAccessibleInterface*> nodes = exposed(shown, within);
         QList<QAccessibleInterface*> controls;
         for (QAccessibleInterface* node : nodes) {
+            if (readsSigns(node->text(QAccessible::Name))) {
+                faults.readAsSigns.append(describe(node));
+            }
             if (!acts(node)) {
                 continue;
             }

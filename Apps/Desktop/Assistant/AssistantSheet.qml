@@ -301,7 +301,7 @@ Popup {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Theme.secondaryText
-                            Accessible.name: text
+                            Accessible.name: Texts.spoken(text)
                         }
                         // Lazy, with a scroll of its own: an assistant may
                         // propose thousands of items.

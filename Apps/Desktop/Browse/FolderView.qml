@@ -45,6 +45,7 @@ Item {
                 Label {
                     visible: !folderView.folder.folderMissing
                     text: folderView.folder.subtitle
+                    Accessible.name: Texts.spoken(text)
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     opacity: 0.6

@@ -47,7 +47,7 @@ Item {
         Text {
             Layout.fillWidth: true
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: Texts.spoken(text)
             text: pile.summary
             wrapMode: Text.Wrap
             color: Theme.secondaryText
@@ -67,7 +67,7 @@ Item {
             activeFocusOnTab: true
             KeyNavigation.tab: tipPopup.visible && pile.isEmpty ? tipPopup.closeButton : null
             Accessible.role: Accessible.List
-            Accessible.name: pile.summary
+            Accessible.name: Texts.spoken(pile.summary)
             delegate: ItemDelegate {
                 id: row
                 required property int index

@@ -76,7 +76,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    Accessible.name: text
+                    Accessible.name: Texts.spoken(text)
                     text: detail.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
@@ -88,7 +88,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     visible: detail.planReady
-                    Accessible.name: text
+                    Accessible.name: Texts.spoken(text)
                     text: detail.factsText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -274,7 +274,7 @@ Item {
             objectName: "uninstallCount"
             Layout.fillWidth: true
             visible: detail.planReady && detail.countText.length > 0
-            Accessible.name: text
+            Accessible.name: Texts.spoken(text)
             text: detail.countText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -43,6 +43,7 @@ Rectangle {
         font.pixelSize: 11
         font.weight: Font.DemiBold
         color: tint
+        Accessible.name: Texts.spoken(text)
         background: Rectangle {
             radius: height / 2
             color: Qt.rgba(parent.tint.r, parent.tint.g, parent.tint.b, 0.18)

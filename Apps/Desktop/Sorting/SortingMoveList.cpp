@@ -37,13 +37,16 @@ QVariant SortingMoveList::data(const QModelIndex& index, int role) const {
         return {};
     }
     const MoveRecord& move = shown_[std::size_t(index.row())];
+    const auto folder = [&] {
+        return ui::displayPath(ui::tildePath(paths::deletingLastComponent(move.movedPath), home_));
+    };
     switch (role) {
         case NameRole:
             return ui::displayPath(move.name());
         case FolderTextRole:
-            return ui::Texts::tr(QStringLiteral("→ %@"),
-                                 {ui::displayPath(ui::tildePath(
-                                     paths::deletingLastComponent(move.movedPath), home_))});
+            return ui::Texts::tr(QStringLiteral("→ %@"), {folder()});
+        case MovedToTextRole:
+            return ui::Texts::tr(QStringLiteral("moved to %@"), {folder()});
         case UndoneRole:
             return move.undone;
         default:
@@ -52,7 +55,10 @@ QVariant SortingMoveList::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SortingMoveList::roleNames() const {
-    return {{NameRole, "name"}, {FolderTextRole, "folderText"}, {UndoneRole, "undone"}};
+    return {{NameRole, "name"},
+            {FolderTextRole, "folderText"},
+            {MovedToTextRole, "movedToText"},
+            {UndoneRole, "undone"}};
 }
 
 void SortingMoveList::putBack(int row) {

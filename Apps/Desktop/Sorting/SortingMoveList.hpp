@@ -37,6 +37,7 @@ class SortingMoveList : public QAbstractListModel {
     enum Role {
         NameRole = Qt::UserRole + 1,  // QString: the item's name where it came from
         FolderTextRole,               // QString: "→ %@", the folder holding it, home as "~"
+        MovedToTextRole,              // QString: "moved to %@", the same in words to be read aloud
         UndoneRole,                   // bool: it was put back
     };
     Q_ENUM(Role)

@@ -92,6 +92,7 @@ ColumnLayout {
                 required property int index
                 required property string name
                 required property string folderText
+                required property string movedToText
                 required property bool undone
 
                 Layout.fillWidth: true
@@ -99,7 +100,7 @@ ColumnLayout {
                 Layout.bottomMargin: 2
                 spacing: 10
                 Accessible.role: Accessible.ListItem
-                Accessible.name: row.name + ", " + row.folderText
+                Accessible.name: row.name + ", " + row.movedToText
                                  + (row.undone ? ", " + Texts.tr("Put back") : "")
 
                 Item {

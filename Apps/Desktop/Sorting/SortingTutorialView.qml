@@ -277,7 +277,7 @@ Popup {
                 Layout.maximumWidth: 380
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.title + ". " + modelData.body
+                Accessible.name: Texts.sentences([modelData.title, modelData.body])
                 Accessible.focusable: true
                 Text {
                     Layout.alignment: Qt.AlignHCenter

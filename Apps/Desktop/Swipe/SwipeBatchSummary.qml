@@ -72,7 +72,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: summary.figures.figures || ""
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: Texts.spoken(text)
             textFormat: Text.PlainText
             font.pixelSize: 17
             color: Theme.primaryText

@@ -47,7 +47,7 @@ ColumnLayout {
             objectName: "batchProgress"
             text: header.review ? header.review.progressText : ""
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: Texts.spoken(text)
             color: Theme.secondaryText
         }
     }
