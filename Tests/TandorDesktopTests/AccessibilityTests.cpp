@@ -703,13 +703,23 @@ TEST_F(AccessibleWindow, BeforeAScanEachTabSwitchFromTheScreenSaysTheNewTabsName
     const QMetaObject::Connection following =
         QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
                          [&] { told.append(toldFocused(window->activeFocusItem())); });
+    QQuickItem* area = first("content");
+    const auto nameOf = [](QQuickItem* item) {
+        return QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+    };
     for (int step = 0; step < 3; ++step) {
         told.clear();
+        QQuickItem* from = window->activeFocusItem();
         QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
         const QString last = told.isEmpty() ? QString() : told.last();
         EXPECT_TRUE(last.contains(QStringLiteral("\"%1\"").arg(QString::fromStdString(tab()))))
             << tab() << "\n"
             << told.join(QStringLiteral("\n")).toStdString();
+        // A screen reader takes two panels of one name and place for one,
+        // and says nothing as the focus goes from the one to the other.
+        if (from == area) {
+            EXPECT_NE(nameOf(area), nameOf(window->activeFocusItem())) << tab();
+        }
     }
     QObject::disconnect(following);
     QTest::keyClick(window, Qt::Key_Tab);
