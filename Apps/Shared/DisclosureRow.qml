@@ -43,28 +43,59 @@ Column {
 
     spacing: 6
 
-    AbstractButton {
+    // The row's header is two buttons in one place that take turns: a
+    // screen reader reads a control's new words only as the focus comes to
+    // it, so after a toggle by the keys the other button, already saying
+    // "expanded" or "collapsed", takes the focus.
+    Item {
         id: header
+
+        // A group without a title is named by what its label row shows. An
+        // expander, not a switch: the name says whether it is open, which
+        // Qt 6.4 cannot say by the expanded state.
+        readonly property string spokenName:
+            [disclosure.title !== "" ? Texts.tr(disclosure.title)
+                                     : Texts.spoken(disclosure.shownText(labelRow)),
+             disclosure.about,
+             disclosure.expanded ? Texts.tr("expanded") : Texts.tr("collapsed")]
+            .filter(part => part !== "").join(", ")
+
+        function toggle(byFocus) {
+            disclosure.expanded = !disclosure.expanded;
+            disclosure.toggled(disclosure.expanded);
+            if (!byFocus)
+                return;
+            const next = firstButton.visible ? secondButton : firstButton;
+            const previous = next === firstButton ? secondButton : firstButton;
+            next.visible = true;
+            next.forceActiveFocus(Qt.OtherFocusReason);
+            previous.visible = false;
+        }
 
         width: disclosure.width
         implicitHeight: Math.max(chevron.implicitHeight, titleText.implicitHeight,
                                  labelRow.implicitHeight) + 6
-        focusPolicy: Qt.TabFocus
-        // A group without a title is named by what its label row shows. An
-        // expander, not a switch: the name says whether it is open, which
-        // Qt 6.4 cannot say by the expanded state.
-        Accessible.name: [disclosure.title !== "" ? Texts.tr(disclosure.title)
-                                                  : Texts.spoken(disclosure.shownText(labelRow)),
-                          disclosure.about,
-                          disclosure.expanded ? Texts.tr("expanded") : Texts.tr("collapsed")]
-                         .filter(part => part !== "").join(", ")
-        Accessible.onPressAction: clicked()
-        onClicked: {
-            disclosure.expanded = !disclosure.expanded;
-            disclosure.toggled(disclosure.expanded);
+
+        component HeaderButton: AbstractButton {
+            objectName: "disclosureHeader"
+            anchors.fill: parent
+            focusPolicy: Qt.TabFocus
+            Accessible.name: header.spokenName
+            Accessible.onPressAction: clicked()
+            onClicked: header.toggle(activeFocus)
         }
 
-        contentItem: Row {
+        // Under the row, so that a control in the label row takes its own
+        // clicks.
+        HeaderButton {
+            id: firstButton
+        }
+        HeaderButton {
+            id: secondButton
+            visible: false
+        }
+        Row {
+            height: parent.height
             spacing: 6
 
             SymbolIcon {

@@ -703,5 +703,41 @@ TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
     QObject::disconnect(following);
 }
 
+// Before a scan every tab shows the one screen that asks for it: each switch
+// from there still ends on something named by the new tab, and Tab goes back
+// to the screen's button.
+TEST_F(AccessibleWindow, BeforeAScanEachTabSwitchFromTheScreenSaysTheNewTabsName) {
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* scanButton = first("scanHomeButton");
+    ASSERT_NE(scanButton, nullptr);
+    scanButton->forceActiveFocus(Qt::TabFocusReason);
+    QStringList told;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
+                         [&] { told.append(toldFocused(window->activeFocusItem())); });
+    QQuickItem* area = first("content");
+    const auto nameOf = [](QQuickItem* item) {
+        return QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+    };
+    for (int step = 0; step < 3; ++step) {
+        told.clear();
+        QQuickItem* from = window->activeFocusItem();
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+        const QString last = told.isEmpty() ? QString() : told.last();
+        EXPECT_TRUE(last.contains(QStringLiteral("\"%1\"").arg(QString::fromStdString(tab()))))
+            << tab() << "\n"
+            << told.join(QStringLiteral("\n")).toStdString();
+        // A screen reader takes two panels of one name and place for one,
+        // and says nothing as the focus goes from the one to the other.
+        if (from == area) {
+            EXPECT_NE(nameOf(area), nameOf(window->activeFocusItem())) << tab();
+        }
+    }
+    QObject::disconnect(following);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), scanButton);
+}
+
 }  // namespace
 }  // namespace tandor::accessibility_tests

@@ -308,10 +308,7 @@ TEST_F(DuplicatesTabTest, TabGoesFromAGroupsHeaderToItsAddCopiesAndBack) {
     loadAndFind();
     QQuickItem* addCopies = first("addCopies");
     ASSERT_NE(addCopies, nullptr);
-    QQuickItem* header = addCopies->parentItem();
-    while (header != nullptr && !header->inherits("QQuickAbstractButton")) {
-        header = header->parentItem();
-    }
+    QQuickItem* header = first("disclosureHeader");
     ASSERT_NE(header, nullptr);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -391,7 +388,7 @@ TEST_F(DuplicatesTabTest, WhatASearchFoundIsReadAfterEverySearchAndEverySwitchOf
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     testing::setAccessibilityActive(true);
-    testing::ToldWords told(window);
+    testing::ToldWords told;
     const auto lastTold = [&] {
         settle();
         const QStringList words = told.take();

@@ -13,9 +13,11 @@
 
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "ScreenReader.hpp"
 #include "TandorShared/SoftCirclesPicture.hpp"
 #include "TandorShared/StackedBar.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -322,6 +324,27 @@ TEST_F(SharedControls, AClickAnywhereOnTheRowOpensAndClosesTheGroup) {
     EXPECT_FALSE(group->property("expanded").toBool());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return itemWithText(group, QStringLiteral("inside")) == nullptr; }));
+}
+
+// Opened or closed by the keys, the group says which it now is: its header
+// is read anew, as the focus comes to it, with the focus still on it.
+TEST_F(SharedControls, TheKeysOpenAndCloseTheGroupAndAScreenReaderIsToldWhichItIs) {
+    auto* group = show(
+        "DisclosureRow { width: 300; title: \"Where\";"
+        " Text { text: \"inside\" } }");
+    window_.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    testing::setAccessibilityActive(true);
+    testing::ToldWords told;
+    QTest::keyClick(&window_, Qt::Key_Tab);
+    EXPECT_EQ(told.take(), QStringList{"Where, collapsed"});
+
+    for (const bool open : {true, false}) {
+        QTest::keyClick(&window_, Qt::Key_Space);
+        EXPECT_EQ(group->property("expanded").toBool(), open);
+        EXPECT_EQ(told.take(), QStringList{open ? "Where, expanded" : "Where, collapsed"});
+    }
+    testing::setAccessibilityActive(false);
 }
 
 }  // namespace

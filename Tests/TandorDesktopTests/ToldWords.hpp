@@ -3,20 +3,19 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QAccessibleInterface>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 
 namespace tandor::testing {
 
 // What a screen reader is told while it lives, from the events the bus
-// bridge would pass on: the name of each item that takes the focus, and the
-// new name of the focused item when only its words change. Accessibility
-// must be active (setAccessibilityActive). One at a time.
+// bridge would pass on: the name of each item that takes the focus. A change
+// of the focused item's words alone reaches the bridge without the words, and
+// the screen reader says nothing, so it is not counted. Accessibility must be
+// active (setAccessibilityActive). One at a time.
 class ToldWords {
   public:
-    explicit ToldWords(QQuickWindow* window) : window_(window) {
+    ToldWords() {
         current() = this;
         previous_ = QAccessible::installUpdateHandler(&ToldWords::heard);
     }
@@ -42,16 +41,7 @@ class ToldWords {
 
     static void heard(QAccessibleEvent* event) {
         ToldWords* words = current();
-        if (words == nullptr || event->object() == nullptr) {
-            return;
-        }
-        const bool focus = event->type() == QAccessible::Focus;
-        if (!focus && event->type() != QAccessible::NameChanged) {
-            return;
-        }
-        // A name change is read only on the item that has the focus.
-        auto* item = qobject_cast<QQuickItem*>(event->object());
-        if (!focus && (item == nullptr || item != words->window_->activeFocusItem())) {
+        if (words == nullptr || event->object() == nullptr || event->type() != QAccessible::Focus) {
             return;
         }
         QAccessibleInterface* node = event->accessibleInterface();
@@ -60,7 +50,6 @@ class ToldWords {
         }
     }
 
-    QQuickWindow* window_;
     QAccessible::UpdateHandler previous_ = nullptr;
     QStringList told_;
 };

@@ -92,16 +92,30 @@ Item {
     function enterTab(show) {
         const before = contentView.Window.activeFocusItem
         const fromScreen = before !== null && contentView.inContent(before)
+        const screenBefore = content.item
         show()
         const focused = contentView.Window.activeFocusItem
+        // Before a scan and while one runs, every tab shows one screen: the
+        // focus left on it is no news of the tab.
+        const screenStayed = content.item === screenBefore
         if (contentView.focusRing === null
-                || (focused !== null && focused.activeFocusOnTab && contentView.inContent(focused)))
+                || (!(fromScreen && screenStayed) && focused !== null && focused.activeFocusOnTab
+                    && contentView.inContent(focused)))
             return
         // From within the screen that went, whose focused control went with
         // it, a screen reader says no more than the next control it is told
-        // of: the focus rests on the new screen itself, named by its tab, and
-        // Tab goes on into it.
+        // of; from within the screen that stayed, nothing: the focus rests on
+        // the screen itself, named by its tab, and Tab goes on into it.
         if (fromScreen && content.item !== null) {
+            // Already resting on the screen that stayed, the focus goes to
+            // the area around it, named by the tab too, and back: a screen
+            // reader says nothing of a new name alone.
+            if (focused === content.item) {
+                content.item.focus = false
+                content.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+            content.named = !(screenStayed && focused === content)
             content.item.Accessible.name = Texts.tr(viewModel.tab)
             content.item.forceActiveFocus(Qt.OtherFocusReason)
             return
@@ -352,7 +366,12 @@ Item {
                     // all the text of the nameless panel around, or, left
                     // on the destroyed control, nothing at all.
                     Accessible.role: Accessible.Pane
-                    Accessible.name: Texts.tr(viewModel.tab)
+                    Accessible.name: named ? Texts.tr(viewModel.tab) : ""
+                    // Unset while the focus goes from here to the screen
+                    // that stayed, named by the same tab: a screen reader
+                    // takes two panels of one name and place for one, and
+                    // says nothing as the focus goes between them.
+                    property bool named: true
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // The route names what fills the area: see ContentView::Route.
@@ -373,10 +392,13 @@ Item {
                         "smart": {file: "../Smart/SmartView.qml", name: "smartView"}
                     })
 
-                    // Tab from the screen the focus rests on (see enterTab)
-                    // goes to its first control.
+                    // Tab from the screen the focus rests on, or from this
+                    // area around it (see enterTab), goes to its first
+                    // control.
                     Keys.onTabPressed: event => {
-                        event.accepted = content.item !== null && content.item.activeFocus
+                        const resting = contentView.Window.activeFocusItem
+                        event.accepted = content.item !== null
+                            && (resting === content.item || resting === content)
                             && contentView.focusRing !== null
                             && contentView.focusRing.focusFirstIn(content.item)
                     }
@@ -393,6 +415,8 @@ Item {
                         screen.Accessible.role = Accessible.Pane
                         screen.activeFocusChanged.connect(() => {
                             screen.Accessible.name = screen.activeFocus ? Texts.tr(viewModel.tab) : ""
+                            if (!screen.activeFocus)
+                                content.named = true
                         })
                         openMoves()
                     }
