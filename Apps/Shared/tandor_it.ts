@@ -2611,6 +2611,10 @@
         <translation>cartelle di build di progetti inattivi</translation>
     </message>
     <message>
+        <source>by</source>
+        <translation>per</translation>
+    </message>
+    <message>
         <source>collapsed</source>
         <translation>compresso</translation>
     </message>

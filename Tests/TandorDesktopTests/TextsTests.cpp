@@ -192,7 +192,8 @@ TEST(DisplayText, ControlsInANameShowAsSignsOfTheirOwn) {
 }
 
 // A screen reader reads "·" and the arrows by their Unicode names, in the
-// middle of a sentence, and a doubled full stop as a pause and a dot.
+// middle of a sentence, a picture's size as a product, and a doubled full
+// stop as a pause and a dot.
 TEST(SpokenText, SaysSignsAsWordsAndEachFullStopOnce) {
     struct Case {
         const char16_t* shown;
@@ -207,6 +208,7 @@ TEST(SpokenText, SaysSignsAsWordsAndEachFullStopOnce) {
         {u"\u232B to undo.", u"Backspace to undo."},
         {u"Waiting\u2026 and so on...", u"Waiting\u2026 and so on..."},
         {u"report..pdf", u"report..pdf"},
+        {u"3000\u00D72000 \u00B7 6.3 MB", u"3000 by 2000, 6.3 MB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::spokenText(QString::fromUtf16(c.shown)), QString::fromUtf16(c.spoken));

@@ -32,10 +32,15 @@ QString spokenText(const QString& text) {
     static const QRegularExpression dot(QStringLiteral("[\\s,]*\u00B7\\s*"));
     // Two full stops that end a sentence, never an ellipsis's three.
     static const QRegularExpression doubleStop(QStringLiteral("(?<!\\.)\\.\\.(?=\\s|$)"));
+    // A picture's size, "3000×2000": "3000 times 2000" says a product.
+    static const QRegularExpression by(QStringLiteral("(?<=\\d)\\s*\u00D7\\s*(?=\\d)"));
     QString spoken = text;
     spoken.remove(openingDot);
     spoken.replace(dot, QStringLiteral(", "));
     spoken.replace(doubleStop, QStringLiteral("."));
+    if (spoken.contains(QChar(0x00D7))) {
+        spoken.replace(by, QStringLiteral(" %1 ").arg(Texts::tr(QStringLiteral("by"))));
+    }
     for (const auto& [sign, name] : keySigns) {
         if (spoken.contains(sign)) {
             spoken.replace(sign, Texts::tr(QString::fromLatin1(name)));
