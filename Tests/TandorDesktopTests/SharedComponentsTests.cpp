@@ -326,8 +326,8 @@ TEST_F(SharedControls, AClickAnywhereOnTheRowOpensAndClosesTheGroup) {
         QTest::qWaitFor([&] { return itemWithText(group, QStringLiteral("inside")) == nullptr; }));
 }
 
-// Opened or closed by the keys, the group says which it now is: its header
-// is read anew, as the focus comes to it, with the focus still on it.
+// Opened or closed by the keys, Space, Return or Enter, the group says which
+// it now is: its header is read anew, as the focus comes to it.
 TEST_F(SharedControls, TheKeysOpenAndCloseTheGroupAndAScreenReaderIsToldWhichItIs) {
     auto* group = show(
         "DisclosureRow { width: 300; title: \"Where\";"
@@ -339,9 +339,10 @@ TEST_F(SharedControls, TheKeysOpenAndCloseTheGroupAndAScreenReaderIsToldWhichItI
     QTest::keyClick(&window_, Qt::Key_Tab);
     EXPECT_EQ(told.take(), QStringList{"Where, collapsed"});
 
-    for (const bool open : {true, false}) {
-        QTest::keyClick(&window_, Qt::Key_Space);
-        EXPECT_EQ(group->property("expanded").toBool(), open);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        const bool open = !group->property("expanded").toBool();
+        QTest::keyClick(&window_, key);
+        EXPECT_EQ(group->property("expanded").toBool(), open) << key;
         EXPECT_EQ(told.take(), QStringList{open ? "Where, expanded" : "Where, collapsed"});
     }
     testing::setAccessibilityActive(false);
