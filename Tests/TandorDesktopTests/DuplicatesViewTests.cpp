@@ -168,6 +168,16 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     EXPECT_EQ(shown("keepMark").size(), 1);
     ASSERT_EQ(shown("togglePile").size(), 2);
     ASSERT_EQ(shown("fileMenuButton").size(), 3);
+    // By the keys the kept copy is reached only at its menu button, which
+    // says that it is the one kept.
+    const QList<QQuickItem*> menuButtons = shown("fileMenuButton");
+    EXPECT_EQ(std::count_if(menuButtons.begin(), menuButtons.end(),
+                            [](QQuickItem* button) {
+                                return QAccessible::queryAccessibleInterface(button)
+                                    ->text(QAccessible::Description)
+                                    .startsWith(QStringLiteral("Keep, "));
+                            }),
+              1);
 
     const auto& group = duplicates.search().groups().front();
     const std::string kept = group.keeperPath();

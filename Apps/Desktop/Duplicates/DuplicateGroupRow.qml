@@ -214,7 +214,8 @@ Item {
                     implicitWidth: 24
                     implicitHeight: 22
                     Accessible.name: Texts.tr("More")
-                    Accessible.description: fileRow.modelData.path
+                    // Which copy, and for the kept one that it is kept.
+                    Accessible.description: fileRow.Accessible.name
                     Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: "ellipsis.circle"
@@ -233,7 +234,7 @@ Item {
                     implicitWidth: 24
                     implicitHeight: 22
                     Accessible.name: toggleButton.tip
-                    Accessible.description: fileRow.modelData.path
+                    Accessible.description: fileRow.Accessible.name
                     Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: fileRow.inPile ? "tray.full" : "tray.and.arrow.down"
