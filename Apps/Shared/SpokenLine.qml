@@ -17,6 +17,12 @@ FocusScope {
     // The message shown: one of the two texts holds it, the other is empty.
     readonly property string text: first.text + second.text
 
+    // The line bears its message as its name: a screen reader that reads
+    // the texts of a screen area the focus enters from a popup takes the
+    // message for the line's label and reads it once, where the focus lands.
+    Accessible.role: Accessible.Client
+    Accessible.name: text
+
     implicitWidth: Math.max(first.implicitWidth, second.implicitWidth)
     implicitHeight: text.length > 0 ? Math.max(first.implicitHeight, second.implicitHeight) : 0
     visible: text.length > 0

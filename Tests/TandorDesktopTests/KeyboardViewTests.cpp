@@ -17,6 +17,7 @@
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "MainWindow.hpp"
+#include "ScreenReader.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "Swipe/SwipeReview.hpp"
@@ -248,8 +249,23 @@ TEST_F(KeyboardTest, TheLanguageBoxSaysItsValueAndItsListSpeaks) {
     };
     EXPECT_EQ(read(), "Language, System language");
 
+    // The open list is named: a screen reader reads the popup around the
+    // entry as a dialog.
+    testing::setAccessibilityActive(true);
+    const auto dialogAround = [&] {
+        for (QQuickItem* item = settingsWindow->activeFocusItem(); item != nullptr;
+             item = item->parentItem()) {
+            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+                node != nullptr && node->role() == QAccessible::Dialog) {
+                return node->text(QAccessible::Name).toStdString();
+            }
+        }
+        return std::string("(none)");
+    };
     QTest::keyClick(settingsWindow, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return read() == "System language"; }, 5000)) << read();
+    EXPECT_EQ(dialogAround(), "Language");
+    testing::setAccessibilityActive(false);
     QTest::keyClick(settingsWindow, Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor([&] { return read() == "English"; }, 5000)) << read();
     QTest::keyClick(settingsWindow, Qt::Key_Escape);

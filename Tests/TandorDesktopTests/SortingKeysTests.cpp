@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -223,6 +224,21 @@ TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRe
     ASSERT_EQ(focused(), "folderPickerAccept");
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
+    // The result is read where the focus lands, and the line around it bears
+    // it as its name: a screen reader that reads the texts of the screen the
+    // focus comes back to takes it for the line's label, not for a text of
+    // its own to read as well.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* item = window->activeFocusItem();
+            return item != nullptr && item->parentItem() != nullptr &&
+                   item->parentItem()->objectName() == QStringLiteral("decisionLine");
+        },
+        2000));
+    EXPECT_THAT(spoken(), ::testing::StartsWith("Moved to ~/Documents/Work."));
+    QAccessibleInterface* line = exposed(window->activeFocusItem())->parent();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(QAccessible::Name).toStdString(), spoken());
     EXPECT_FALSE(isThere(path));
     EXPECT_TRUE(isThere(home / "Documents/Work" / std::filesystem::path(path).filename()));
     EXPECT_EQ(only("folderPickerList"), nullptr);

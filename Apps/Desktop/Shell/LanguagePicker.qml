@@ -64,6 +64,11 @@ RowLayout {
                     forceActiveFocus()
             }
         }
+        // The open list is named by the label: a screen reader would call it
+        // a nameless dialog. Qt 6.4 reads the popup's name from the item
+        // that draws it.
+        Component.onCompleted: popup.contentItem.parent.Accessible.name = Qt.binding(
+            () => Texts.tr("Language"))
         Connections {
             target: choice.popup
             function onOpened() {
