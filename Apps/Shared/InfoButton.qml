@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         focusPolicy: Qt.TabFocus
         Accessible.name: Texts.tr("More info")
-        Accessible.description: Texts.tr(info.text)
+        Accessible.description: Texts.spoken(Texts.tr(info.text))
         Accessible.onPressAction: clicked()
 
         contentItem: SymbolIcon {

@@ -252,7 +252,8 @@ class AccessibleScreens : public testing::EveryScreen {
         const QList<QAccessibleInterface*> nodes = exposed(shown, within);
         QList<QAccessibleInterface*> controls;
         for (QAccessibleInterface* node : nodes) {
-            if (readsSigns(node->text(QAccessible::Name))) {
+            if (readsSigns(node->text(QAccessible::Name)) ||
+                readsSigns(node->text(QAccessible::Description))) {
                 faults.readAsSigns.append(describe(node));
             }
             if (!acts(node)) {

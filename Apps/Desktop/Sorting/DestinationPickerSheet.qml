@@ -96,7 +96,7 @@ Popup {
                 width: ListView.view.width
                 focusPolicy: Qt.TabFocus
                 text: choice.modelData.name
-                Accessible.description: choice.modelData.detail
+                Accessible.description: Texts.spoken(choice.modelData.detail)
                 Accessible.onPressAction: choice.clicked()
                 Keys.onReturnPressed: choice.clicked()
                 Keys.onEnterPressed: choice.clicked()
