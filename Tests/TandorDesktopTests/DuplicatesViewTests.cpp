@@ -274,9 +274,15 @@ TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
     EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
     EXPECT_EQ(accessible(1)->text(QAccessible::Description), "Take it back out of the pile");
     tile(1)->forceActiveFocus();
+    const QString name = tile(1)->property("modelData").toMap().value("name").toString();
     QTest::keyClick(window, Qt::Key_Space);
     settle();
     EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    // By the keys the change is read out, where the focus goes in the group.
+    const QString read =
+        QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name);
+    EXPECT_TRUE(read.startsWith(name + ", ") && read.endsWith(", off the pile"))
+        << read.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(press(0));
     EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That is the shot Tandor keeps."));

@@ -27,47 +27,10 @@ Item {
     objectName: "duplicateGroupRow"
     implicitHeight: disclosure.implicitHeight + changeLine.implicitHeight + 8
 
-    // The copies on the pile as last read out: a change to them while the
-    // focus is in the group (its button, a copy's button, Undo) is read out
-    // once, in the group, where the focus stays.
-    property var heardInPile: []
-    Component.onCompleted: heardInPile = inPile
-    onInPileChanged: sayPileChange()
-    ListView.onReused: {
-        heardInPile = inPile
-        changeLine.say("")
-    }
-
-    function holdsFocus() {
-        for (let item = row.Window.activeFocusItem; item !== null; item = item.parent) {
-            if (item === row)
-                return true
-        }
-        return false
-    }
-
-    function sayPileChange() {
-        const before = heardInPile
-        heardInPile = inPile
-        if (!holdsFocus())
-            return
-        const added = {count: 0, bytes: 0}
-        const taken = {count: 0, bytes: 0}
-        for (let file = 0; file < files.length; ++file) {
-            const was = before[file] === true
-            if (was !== (inPile[file] === true)) {
-                const change = was ? taken : added
-                change.count += 1
-                change.bytes += files[file].bytes
-            }
-        }
-        const change = added.count > 0 ? added : taken
-        if (change.count === 0)
-            return
-        const copies = Texts.tr("%lld copies, %@", [change.count, Texts.bytes(change.bytes)])
-        changeLine.say(added.count > 0 ? Texts.tr("%@, %@, on the pile", [keeperName, copies])
-                                       : Texts.tr("%@, %@, off the pile", [keeperName, copies]))
-    }
+    Component.onCompleted: changeLine.hear(inPile)
+    onInPileChanged: changeLine.follow(inPile, files, (changed, bytes) => [
+        keeperName, Texts.tr("%lld copies, %@", [changed.length, Texts.bytes(bytes)])])
+    ListView.onReused: changeLine.hear(inPile)
 
     // The open state follows the model without the easing, so that a row the
     // list hands to another group opens or closes at once; a click eases it
@@ -256,11 +219,11 @@ Item {
         }
     }
 
-    SpokenLine {
+    PileChangeLine {
         id: changeLine
         objectName: "groupChangeLine"
+        group: row
         y: disclosure.y + disclosure.height
         width: row.width
-        horizontalAlignment: Text.AlignLeft
     }
 }

@@ -29,6 +29,12 @@ ColumnLayout {
 
     objectName: "similarGroupRow"
     spacing: 6
+    Component.onCompleted: changeLine.hear(inPile)
+    onInPileChanged: changeLine.follow(inPile, photos, (changed, bytes) => [
+        changed.length === 1 ? photos[changed[0]].name
+                             : Texts.tr("%lld photos", [changed.length]),
+        Texts.bytes(bytes)])
+    ListView.onReused: changeLine.hear(inPile)
     Accessible.role: Accessible.Grouping
     Accessible.name: Texts.spoken([row.title, row.dateText, row.reason, row.reclaimableText]
                                   .filter(part => part.length > 0).join(", "))
@@ -218,5 +224,12 @@ ColumnLayout {
                 font.pixelSize: 11
             }
         }
+    }
+
+    PileChangeLine {
+        id: changeLine
+        objectName: "groupChangeLine"
+        group: row
+        Layout.fillWidth: true
     }
 }

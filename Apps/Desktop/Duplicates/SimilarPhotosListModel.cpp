@@ -68,6 +68,7 @@ QVariantList SimilarPhotosListModel::photos(const SimilarPhotoGroup& group) cons
              ui::Texts::tr(QStringLiteral("%@×%@ · %@"),
                            {QString::number(photo.pixelWidth), QString::number(photo.pixelHeight),
                             DuplicatesText::bytes(photo.bytes)})},
+            {QStringLiteral("bytes"), static_cast<double>(photo.bytes)},
             {QStringLiteral("isBest"), photo.path == group.bestPath()},
         });
     }

@@ -30,6 +30,7 @@ list(APPEND TANDOR_UI_QML
   Duplicates/DuplicateGroupRow.qml
   Duplicates/DuplicatesView.qml
   Duplicates/IdenticalFilesList.qml
+  Duplicates/PileChangeLine.qml
   Duplicates/SimilarGroupRow.qml
   Duplicates/SimilarPhotosList.qml
 )
