@@ -136,6 +136,30 @@ class SortingKeysTest : public testing::MainWindowFixture {
 
     std::size_t position() const { return model.swipe()->session()->position(); }
 
+    // Whether a message takes the focus inside `line`, and the line bears it
+    // as its name: a screen reader that reads the texts of the screen the
+    // focus comes back to takes it for the line's label, not for a text of
+    // its own to read as well.
+    ::testing::AssertionResult readOnceIn(const char* line) const {
+        const bool inside = QTest::qWaitFor(
+            [&] {
+                QQuickItem* item = window->activeFocusItem();
+                return item != nullptr && item->parentItem() != nullptr &&
+                       item->parentItem()->objectName() == QString::fromUtf8(line);
+            },
+            2000);
+        if (!inside) {
+            return ::testing::AssertionFailure() << "the focus is on " << focused();
+        }
+        QAccessibleInterface* around = exposed(window->activeFocusItem())->parent();
+        const std::string name =
+            around == nullptr ? std::string() : around->text(QAccessible::Name).toStdString();
+        if (spoken().empty() || name != spoken()) {
+            return ::testing::AssertionFailure() << "the line is named \"" << name << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     SwipeReview* review = nullptr;
 };
 
@@ -224,25 +248,51 @@ TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRe
     ASSERT_EQ(focused(), "folderPickerAccept");
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
-    // The result is read where the focus lands, and the line around it bears
-    // it as its name: a screen reader that reads the texts of the screen the
-    // focus comes back to takes it for the line's label, not for a text of
-    // its own to read as well.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            QQuickItem* item = window->activeFocusItem();
-            return item != nullptr && item->parentItem() != nullptr &&
-                   item->parentItem()->objectName() == QStringLiteral("decisionLine");
-        },
-        2000));
+    EXPECT_TRUE(readOnceIn("decisionLine"));
     EXPECT_THAT(spoken(), ::testing::StartsWith("Moved to ~/Documents/Work."));
-    QAccessibleInterface* line = exposed(window->activeFocusItem())->parent();
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(QAccessible::Name).toStdString(), spoken());
     EXPECT_FALSE(isThere(path));
     EXPECT_TRUE(isThere(home / "Documents/Work" / std::filesystem::path(path).filename()));
     EXPECT_EQ(only("folderPickerList"), nullptr);
     EXPECT_EQ(only("ownFolder"), nullptr);
+}
+
+// What the deck says of a move refused and of an Undo that cannot take a
+// decision back is read once, where the focus lands, as the decision is.
+TEST_F(SortingKeysTest, TheDecksMessagesAreReadOnceWhereTheFocusLands) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    // A folder that already holds the file, chosen from the picker's dialog.
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Downloads, folder, 2 of 3"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(spoken(), "~/Downloads");
+    for (int step = 0; step < 5 && focused() != "folderPickerAccept"; ++step) {
+        key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), "folderPickerAccept");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(readOnceIn("sortingMessage"));
+    EXPECT_THAT(spoken(), ::testing::EndsWith("is already in that folder."));
+    EXPECT_EQ(position(), 0u);
+
+    // A card tossed, then put in the Trash: Undo says it cannot take it back,
+    // on the deck and on the summary of the batch.
+    for (const std::size_t decided : {1u, 3u}) {
+        SCOPED_TRACE(decided);
+        while (position() < decided) {
+            const std::size_t next = position() + 1;
+            key(Qt::Key_Left);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return position() == next && !review->isPending(); },
+                                        10'000));
+        }
+        model.pile()->commit();
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        key(Qt::Key_Backspace);
+        EXPECT_TRUE(readOnceIn("undoNotice"));
+        EXPECT_THAT(spoken(), ::testing::HasSubstr("is in the Trash now"));
+    }
 }
 
 // Escape puts the deck's tour away unfinished and leaves the deck open to

@@ -491,7 +491,8 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     ASSERT_NE(only("sortingMessage"), nullptr);
     EXPECT_FALSE(only("sortingMessage")->property("text").toString().isEmpty());
     // The message takes the focus, where a screen reader reads it.
-    EXPECT_EQ(focused(), "sortingMessage");
+    ASSERT_NE(focusedItem(), nullptr);
+    EXPECT_EQ(focusedItem()->parentItem(), only("sortingMessage"));
 }
 
 // In the least window the controls stay whole in the window after each

@@ -117,37 +117,19 @@ Item {
             wrapMode: Text.Wrap
             color: Theme.secondaryText
         }
-        Text {
-            id: undoNotice
+        SwipeNotice {
             objectName: "undoNotice"
             Layout.fillWidth: true
-            visible: text.length > 0
             text: summary.review ? summary.review.undoNotice : ""
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            Accessible.focusable: true
-            onTextChanged: summary.keyFocus.announce(summary, undoNotice)
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            font.pixelSize: 11
-            color: Theme.secondaryText
+            keyFocus: summary.keyFocus
+            screen: summary
         }
-        Text {
-            id: sortingMessage
+        SwipeNotice {
             objectName: "sortingMessage"
             Layout.fillWidth: true
-            visible: text.length > 0
             text: summary.swipe ? summary.swipe.sorting.message : ""
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            Accessible.focusable: true
-            onTextChanged: summary.keyFocus.announce(summary, sortingMessage)
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            font.pixelSize: 11
-            color: Theme.secondaryText
+            keyFocus: summary.keyFocus
+            screen: summary
         }
         Row {
             Layout.alignment: Qt.AlignHCenter

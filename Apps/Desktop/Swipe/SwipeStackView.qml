@@ -151,38 +151,20 @@ Item {
                 onSwiped: decision => stack.decide(decision)
             }
 
-            Text {
-                id: undoNotice
-                Layout.fillWidth: true
-                visible: text.length > 0
+            SwipeNotice {
                 objectName: "undoNotice"
+                Layout.fillWidth: true
                 text: stack.review ? stack.review.undoNotice : ""
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-                Accessible.focusable: true
-                onTextChanged: stack.keyFocus.announce(stack, undoNotice)
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 11
-                color: Theme.secondaryText
+                keyFocus: stack.keyFocus
+                screen: stack
             }
 
-            Text {
-                id: sortingMessage
-                Layout.fillWidth: true
-                visible: stack.swipe !== null && stack.swipe.sorting.message.length > 0
+            SwipeNotice {
                 objectName: "sortingMessage"
+                Layout.fillWidth: true
                 text: stack.swipe ? stack.swipe.sorting.message : ""
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-                Accessible.focusable: true
-                onTextChanged: stack.keyFocus.announce(stack, sortingMessage)
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 11
-                color: Theme.secondaryText
+                keyFocus: stack.keyFocus
+                screen: stack
             }
 
             SwipeActionRow {

@@ -25,4 +25,5 @@ list(APPEND TANDOR_UI_QML
   Swipe/SwipeStamp.qml
   Swipe/SwipeBatchSummary.qml
   Swipe/SwipeFocus.qml
+  Swipe/SwipeNotice.qml
 )
