@@ -3,12 +3,15 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "MainWindow.hpp"
@@ -99,17 +102,18 @@ class SortingKeysTest : public testing::MainWindowFixture {
         return node == nullptr ? std::string() : node->text(text).toStdString();
     }
 
-    // The name of the dialog around the focused object.
-    std::string dialogAroundFocus() const {
-        for (QQuickItem* item = window->activeFocusItem(); item != nullptr;
-             item = item->parentItem()) {
-            if (QAccessibleInterface* node = exposed(item);
-                node != nullptr && node->role() == QAccessible::Dialog) {
+    // The name of the dialog around an object, as a screen reader finds it
+    // going up from the object.
+    static std::string dialogAround(QQuickItem* item) {
+        for (QAccessibleInterface* node = exposed(item); node != nullptr; node = node->parent()) {
+            if (node->role() == QAccessible::Dialog) {
                 return node->text(QAccessible::Name).toStdString();
             }
         }
         return {};
     }
+
+    std::string dialogAroundFocus() const { return dialogAround(window->activeFocusItem()); }
 
     // Whether the focus ring shows round the focused object, inside the
     // window.
@@ -292,6 +296,44 @@ TEST_F(SortingKeysTest, TheDecksMessagesAreReadOnceWhereTheFocusLands) {
         key(Qt::Key_Backspace);
         EXPECT_TRUE(readOnceIn("undoNotice"));
         EXPECT_THAT(spoken(), ::testing::HasSubstr("is in the Trash now"));
+    }
+}
+
+// A change of folder, into one, out of it or by a screen reader's press on a
+// row, leaves the row that had the focus in the dialog until the next change:
+// a screen reader whose last focus is gone reads the whole way down to the new
+// one, the window and the dialog too, where it should read the folder alone.
+TEST_F(SortingKeysTest, TheRowThatHadTheFocusOutlivesTheChangeOfFolder) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
+    const auto press = [&] {
+        exposed(window->activeFocusItem())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const struct Case {
+        const char* row;
+        std::function<void()> change;
+        const char* shown;
+    } cases[] = {
+        {"Documents, folder, 1 of 3", [&] { key(Qt::Key_Return); }, "~/Documents"},
+        {"Taxes, folder, 1 of 2", [&] { key(Qt::Key_Backspace); }, "~"},
+        {"Music, folder, 3 of 3", press, "~/Music"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.row);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, each.row));
+        const QPointer<QQuickItem> left = window->activeFocusItem();
+        each.change();
+        EXPECT_EQ(spoken(), each.shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(dialogAround(left), "Choose a Folder");
     }
 }
 

@@ -39,10 +39,19 @@ Popup {
     onOpened: place.say(folders.folderText)
     onClosed: if (!answered) folders.cancel()
 
+    // The list of the folder shown.
+    property ListView list: null
+
     FolderPickerModel {
         id: folders
-        // Each folder shown is read: the line that shows it takes the focus.
-        onFolderChanged: if (dialog.opened) place.say(folders.folderText)
+        // Each folder shown is read: the line that shows it takes the focus,
+        // before the rows that had it go out of sight.
+        onFolderChanged: {
+            if (dialog.opened) {
+                place.say(folders.folderText)
+            }
+            dialog.list = lists.itemAt(folders.shownRows)
+        }
     }
 
     // The rows as one Tab stop: the focus goes to the current row, which is
@@ -125,83 +134,96 @@ Popup {
             border.color: Theme.palette.mid
             radius: 6
 
-            ListView {
-                id: list
-                objectName: "folderPickerList"
-                anchors.fill: parent
-                anchors.margins: 1
-                clip: true
-                model: folders
-                // The dialog moves the current row and the highlight together.
-                keyNavigationEnabled: false
-                activeFocusOnTab: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
-                Accessible.role: Accessible.List
-                Accessible.name: list.count > 0 ? folders.folderText : Texts.tr("No folders inside")
+            // The rows of the folder shown and of the one before, which
+            // stays out of sight until the next change: a screen reader
+            // reads the new folder alone only while the row it last had the
+            // focus on is still there.
+            Repeater {
+                id: lists
+                model: [folders.firstRows, folders.secondRows]
 
-                onActiveFocusChanged: if (activeFocus) dialog.focusList(Qt.OtherFocusReason)
-                Keys.onUpPressed: dialog.step(-1)
-                Keys.onDownPressed: dialog.step(1)
-                Keys.onReturnPressed: folders.enter(list.currentIndex)
-                Keys.onEnterPressed: folders.enter(list.currentIndex)
+                ListView {
+                    id: rowList
+                    required property var modelData
 
-                delegate: ItemDelegate {
-                    id: row
-                    required property int index
-                    required property string name
-                    required property string dateText
-                    required property string spokenName
+                    objectName: "folderPickerList"
+                    visible: rowList === dialog.list
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    clip: true
+                    model: rowList.modelData
+                    // The dialog moves the current row and the highlight together.
+                    keyNavigationEnabled: false
+                    activeFocusOnTab: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+                    Accessible.role: Accessible.List
+                    Accessible.name: rowList.count > 0 ? folders.folderText
+                                                       : Texts.tr("No folders inside")
 
-                    objectName: "folderPickerRow"
-                    width: ListView.view.width
-                    // The list is the Tab stop; its current row has the focus.
-                    focusPolicy: Qt.NoFocus
-                    focus: ListView.isCurrentItem
-                    highlighted: row.index === folders.highlighted
-                    Accessible.name: row.spokenName
-                    Accessible.description: row.dateText
-                    Accessible.onPressAction: folders.enter(row.index)
-                    onClicked: {
-                        list.currentIndex = row.index
-                        dialog.focusList(Qt.MouseFocusReason)
-                    }
-                    onDoubleClicked: folders.enter(row.index)
+                    onActiveFocusChanged: if (activeFocus) dialog.focusList(Qt.OtherFocusReason)
+                    Keys.onUpPressed: dialog.step(-1)
+                    Keys.onDownPressed: dialog.step(1)
+                    Keys.onReturnPressed: folders.enter(rowList.currentIndex)
+                    Keys.onEnterPressed: folders.enter(rowList.currentIndex)
 
-                    contentItem: RowLayout {
-                        spacing: 10
-                        SymbolIcon {
-                            name: "folder"
-                            size: 16
-                            color: row.highlighted ? Theme.palette.highlightedText
-                                                   : Theme.secondaryText
+                    delegate: ItemDelegate {
+                        id: row
+                        required property int index
+                        required property string name
+                        required property string dateText
+                        required property string spokenName
+
+                        objectName: "folderPickerRow"
+                        width: ListView.view.width
+                        // The list is the Tab stop; its current row has the focus.
+                        focusPolicy: Qt.NoFocus
+                        focus: ListView.isCurrentItem
+                        highlighted: row.index === folders.highlighted
+                        Accessible.name: row.spokenName
+                        Accessible.description: row.dateText
+                        Accessible.onPressAction: folders.enter(row.index)
+                        onClicked: {
+                            rowList.currentIndex = row.index
+                            dialog.focusList(Qt.MouseFocusReason)
                         }
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: row.highlighted ? Theme.palette.highlightedText
-                                                   : Theme.primaryText
-                        }
-                        Text {
-                            text: row.dateText
-                            textFormat: Text.PlainText
-                            font.pixelSize: 11
-                            color: row.highlighted ? Theme.palette.highlightedText
-                                                   : Theme.secondaryText
-                        }
-                    }
-                    background: Rectangle {
-                        color: row.highlighted ? Theme.palette.highlight : "transparent"
-                    }
-                }
+                        onDoubleClicked: folders.enter(row.index)
 
-                Text {
-                    anchors.centerIn: parent
-                    visible: list.count === 0
-                    text: Texts.tr("No folders inside")
-                    color: Theme.secondaryText
+                        contentItem: RowLayout {
+                            spacing: 10
+                            SymbolIcon {
+                                name: "folder"
+                                size: 16
+                                color: row.highlighted ? Theme.palette.highlightedText
+                                                       : Theme.secondaryText
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: row.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: row.highlighted ? Theme.palette.highlightedText
+                                                       : Theme.primaryText
+                            }
+                            Text {
+                                text: row.dateText
+                                textFormat: Text.PlainText
+                                font.pixelSize: 11
+                                color: row.highlighted ? Theme.palette.highlightedText
+                                                       : Theme.secondaryText
+                            }
+                        }
+                        background: Rectangle {
+                            color: row.highlighted ? Theme.palette.highlight : "transparent"
+                        }
+                    }
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: rowList.count === 0
+                        text: Texts.tr("No folders inside")
+                        color: Theme.secondaryText
+                    }
                 }
             }
         }

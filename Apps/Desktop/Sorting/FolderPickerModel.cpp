@@ -9,7 +9,6 @@
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
-#include "TandorShared/Texts.hpp"
 #include "TandorShared/TildePath.hpp"
 
 namespace tandor {
@@ -28,7 +27,7 @@ QString shownPath(const std::string& path) {
 
 }  // namespace
 
-FolderPickerModel::FolderPickerModel(QObject* parent) : QAbstractListModel(parent) {
+FolderPickerModel::FolderPickerModel(QObject* parent) : QObject(parent) {
 }
 
 void FolderPickerModel::setChooser(DialogFolderChooser* chooser) {
@@ -52,7 +51,7 @@ bool FolderPickerModel::canGoUp() const {
 }
 
 void FolderPickerModel::setHighlighted(int row) {
-    const int valid = row >= 0 && row < rowCount() ? row : -1;
+    const int valid = row >= 0 && row < rows().rowCount() ? row : -1;
     if (highlighted_ == valid) {
         return;
     }
@@ -72,8 +71,8 @@ void FolderPickerModel::start() {
 }
 
 void FolderPickerModel::enter(int row) {
-    if (row >= 0 && row < rowCount()) {
-        show(paths::join(folder_, entries_[static_cast<std::size_t>(row)].name));
+    if (row >= 0 && row < rows().rowCount()) {
+        show(paths::join(folder_, rows().name(row)));
     }
 }
 
@@ -96,13 +95,11 @@ void FolderPickerModel::cancel() {
 }
 
 std::string FolderPickerModel::chosenPath() const {
-    return highlighted_ < 0
-               ? folder_
-               : paths::join(folder_, entries_[static_cast<std::size_t>(highlighted_)].name);
+    return highlighted_ < 0 ? folder_ : paths::join(folder_, rows().name(highlighted_));
 }
 
 void FolderPickerModel::show(std::string folder) {
-    std::vector<Entry> entries;
+    std::vector<FolderPickerRows::Entry> entries;
     // A folder that cannot be read shows empty: it can still be chosen.
     for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
         struct stat info {};
@@ -114,43 +111,18 @@ void FolderPickerModel::show(std::string folder) {
         }
         entries.push_back({name, ui::displayPath(name), modificationDate(info)});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int order = QString::compare(a.shownName, b.shownName, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
-    beginResetModel();
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderPickerRows::Entry& a, const FolderPickerRows::Entry& b) {
+                  const int order = QString::compare(a.shownName, b.shownName, Qt::CaseInsensitive);
+                  return order != 0 ? order < 0 : a.name < b.name;
+              });
+    // Only the list not shown changes; the one shown goes out of sight.
+    rows_[1 - shown_].reset(std::move(entries));
+    shown_ = 1 - shown_;
     folder_ = std::move(folder);
-    entries_ = std::move(entries);
     highlighted_ = -1;
-    endResetModel();
     emit folderChanged();
     emit highlightedChanged();
-}
-
-int FolderPickerModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-QVariant FolderPickerModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) {
-        return {};
-    }
-    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-        case NameRole:
-            return entry.shownName;
-        case DateTextRole:
-            return ui::Texts::dateTime(entry.modified);
-        case SpokenNameRole:
-            return ui::Texts::tr(QStringLiteral("%@, folder, %lld of %lld"),
-                                 {entry.shownName, index.row() + 1, rowCount()});
-        default:
-            return {};
-    }
-}
-
-QHash<int, QByteArray> FolderPickerModel::roleNames() const {
-    return {{NameRole, "name"}, {DateTextRole, "dateText"}, {SpokenNameRole, "spokenName"}};
 }
 
 }  // namespace tandor

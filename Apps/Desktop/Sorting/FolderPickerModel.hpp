@@ -2,14 +2,13 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <QAbstractListModel>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <string>
-#include <vector>
 
 #include "Sorting/DialogFolderChooser.hpp"
-#include "TandorCore/Date.hpp"
+#include "Sorting/FolderPickerRows.hpp"
 
 namespace tandor {
 
@@ -21,7 +20,11 @@ namespace tandor {
 // highlighted; the folder chosen is the highlighted one, else the folder
 // shown, so a folder with nothing inside can be chosen too. Paths stay here
 // as bytes and reach the chooser as they are.
-class FolderPickerModel : public QAbstractListModel {
+//
+// The rows are in two lists that take turns: each folder shown fills the one
+// not shown, so the rows of the folder before, the one a screen reader last
+// had the focus on among them, live on until the next change.
+class FolderPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -36,15 +39,12 @@ class FolderPickerModel : public QAbstractListModel {
     // The folder the accepting button would answer with, home as "~": what a
     // screen reader says it chooses.
     Q_PROPERTY(QString chosenText READ chosenText NOTIFY highlightedChanged)
+    Q_PROPERTY(tandor::FolderPickerRows* firstRows READ firstRows CONSTANT)
+    Q_PROPERTY(tandor::FolderPickerRows* secondRows READ secondRows CONSTANT)
+    // Which of the two holds the rows of the folder shown: 0 or 1.
+    Q_PROPERTY(int shownRows READ shownRows NOTIFY folderChanged)
 
   public:
-    enum Role {
-        NameRole = Qt::UserRole + 1,  // QString: the folder's name
-        DateTextRole,                 // QString: when it last changed, in the app's language
-        SpokenNameRole,               // QString: "Work, folder, 3 of 12", for a screen reader
-    };
-    Q_ENUM(Role)
-
     explicit FolderPickerModel(QObject* parent = nullptr);
 
     DialogFolderChooser* chooser() const { return chooser_; }
@@ -54,6 +54,9 @@ class FolderPickerModel : public QAbstractListModel {
     int highlighted() const { return highlighted_; }
     void setHighlighted(int row);
     QString chosenText() const;
+    FolderPickerRows* firstRows() { return &rows_[0]; }
+    FolderPickerRows* secondRows() { return &rows_[1]; }
+    int shownRows() const { return shown_; }
 
     // The folder the chooser's request starts in, nothing highlighted.
     Q_INVOKABLE void start();
@@ -64,28 +67,20 @@ class FolderPickerModel : public QAbstractListModel {
     Q_INVOKABLE void accept();
     Q_INVOKABLE void cancel();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
   signals:
     void chooserChanged();
     void folderChanged();
     void highlightedChanged();
 
   private:
-    struct Entry {
-        std::string name;
-        QString shownName;
-        Date modified;
-    };
-
+    const FolderPickerRows& rows() const { return rows_[shown_]; }
     void show(std::string folder);
     std::string chosenPath() const;
 
     QPointer<DialogFolderChooser> chooser_;
     std::string folder_;
-    std::vector<Entry> entries_;
+    FolderPickerRows rows_[2];
+    int shown_ = 0;
     int highlighted_ = -1;
 };
 

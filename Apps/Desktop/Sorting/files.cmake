@@ -6,6 +6,8 @@ list(APPEND TANDOR_UI_SOURCES
   Sorting/FolderChooser.hpp
   Sorting/FolderPickerModel.hpp
   Sorting/FolderPickerModel.cpp
+  Sorting/FolderPickerRows.hpp
+  Sorting/FolderPickerRows.cpp
   Sorting/SortingModel.hpp
   Sorting/SortingModel.cpp
   Sorting/SortingMoveList.hpp
