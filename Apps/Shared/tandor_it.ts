@@ -24,6 +24,10 @@
         <translation>%@ è un collegamento, non una cartella.</translation>
     </message>
     <message>
+        <source>%@ is already in that folder.</source>
+        <translation>%@ è già in quella cartella.</translation>
+    </message>
+    <message>
         <source>%@ is in the Trash now, so this decision cannot be taken back here. History can put it back.</source>
         <translation>%@ ora è nel Cestino, quindi questa decisione non si può annullare qui. La Cronologia può rimetterlo a posto.</translation>
     </message>
@@ -571,6 +575,30 @@
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Cannot move %@: that sorting folder is no longer registered.</source>
+        <translation>Impossibile spostare %@: quella cartella di smistamento non è più registrata.</translation>
+    </message>
+    <message>
+        <source>Cannot move a folder into itself (%@).</source>
+        <translation>Impossibile spostare una cartella dentro sé stessa (%@).</translation>
+    </message>
+    <message>
+        <source>Cannot move files on to %@: there is no folder there.</source>
+        <translation>Impossibile spostare i file in %@: lì non c'è una cartella.</translation>
+    </message>
+    <message>
+        <source>Cannot move: %@ is no longer there.</source>
+        <translation>Impossibile spostare: %@ non c'è più.</translation>
+    </message>
+    <message>
+        <source>Cannot put back: something new is at %@. Tandor never overwrites files.</source>
+        <translation>Impossibile ripristinare: in %@ c'è qualcosa di nuovo. Tandor non sovrascrive mai i file.</translation>
+    </message>
+    <message>
+        <source>Cannot put back: the file is no longer at %@.</source>
+        <translation>Impossibile ripristinare: il file non è più in %@.</translation>
     </message>
     <message>
         <source>Categories</source>

@@ -502,7 +502,7 @@ TEST_F(SortingModelTest, FinishingTowardsATargetThatIsGoneMovesNothingAndNamesIt
     const auto moved = moveNow(*model, file("a.txt"));
     ReviewPile pile;
     model->finish(*later, pile);
-    EXPECT_EQ(model->message().toStdString(), MoveError::targetNotAFolder(home / "Gone").what());
+    EXPECT_EQ(model->message(), "Cannot move files on to ~/Gone: there is no folder there.");
     EXPECT_TRUE(isThere(moved->movedPath));
     EXPECT_EQ(model->folders().size(), 1u);
 }
@@ -540,7 +540,8 @@ TEST_F(SortingModelTest, MovesAreListedNewestFirstAndPutBackByRow) {
     file("a.txt", "new");
     model->moveList()->putBack(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isMoving(); }, 10'000));
-    EXPECT_EQ(model->message().toStdString(), MoveError::originalPathTaken(home / "a.txt").what());
+    EXPECT_EQ(model->message(),
+              "Cannot put back: something new is at ~/a.txt. Tandor never overwrites files.");
     EXPECT_FALSE(list.data(list.index(0), SortingMoveList::UndoneRole).toBool());
     EXPECT_EQ(model->counts().begin()->second, 1);
 }
@@ -668,6 +669,34 @@ TEST_F(SortingModelTest, APutBackOfAReplacedFileSaysItChanged) {
     ui::Texts::setLanguage(QStringLiteral("en"));
     EXPECT_FALSE(isThere(home / "a.txt"));
     EXPECT_EQ(contentsOf(moved->movedPath), "new");
+}
+
+// Every refused move is told in the user's language, the home as "~": the
+// engine's own sentence is English, with the whole path.
+TEST(SortingText, EveryRefusedMoveIsToldInTheUsersLanguage) {
+    const std::string home = "/home/ada";
+    const std::string path = home + "/Documents/a.txt";
+    const MoveError errors[] = {
+        MoveError::sourceMissing(path),
+        MoveError::alreadyThere(path),
+        MoveError::intoItself(path),
+        MoveError::movedItemMissing(path),
+        MoveError::originalPathTaken(path),
+        MoveError::folderNotRegistered(path),
+        MoveError::targetNotAFolder(path),
+        MoveError::movedItemChanged(path),
+        MoveError::notRecorded(path, "disk full"),
+    };
+    for (const MoveError& error : errors) {
+        ui::Texts::setLanguage(QStringLiteral("en"));
+        const QString english = SortingText::failure(error, home);
+        ui::Texts::setLanguage(QStringLiteral("it"));
+        const QString italian = SortingText::failure(error, home);
+        EXPECT_TRUE(english.contains(QStringLiteral("~/Documents/a.txt"))) << error.what();
+        EXPECT_TRUE(italian.contains(QStringLiteral("~/Documents/a.txt"))) << error.what();
+        EXPECT_NE(italian, english) << error.what();
+    }
+    ui::Texts::setLanguage(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -249,7 +249,9 @@ TEST_F(SwipeModelTest, AMoveIsTakenBackOnlyOnceItsFileIsBack) {
     model->decide(SwipeDecision::keep, pile);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isBusy(); }, 10'000));
     EXPECT_EQ(model->session()->position(), 1u);
-    EXPECT_EQ(model->sorting()->message().toStdString(), MoveError::originalPathTaken(file).what());
+    EXPECT_EQ(model->sorting()->message(),
+              "Cannot put back: something new is at ~/Downloads/report.pdf. Tandor never "
+              "overwrites files.");
     EXPECT_EQ(contentsOf(home / "Tandor/Later/report.pdf"), "report.pdf");
 
     std::filesystem::remove(file);

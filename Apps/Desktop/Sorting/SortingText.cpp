@@ -34,6 +34,26 @@ QString failure(const std::exception& error, const std::string& home) {
     }
     const QString path = ui::displayPath(ui::tildePath(refused->path(), home));
     switch (refused->errorCase()) {
+        case MoveError::Case::sourceMissing:
+            return ui::Texts::tr(QStringLiteral("Cannot move: %@ is no longer there."), {path});
+        case MoveError::Case::alreadyThere:
+            return ui::Texts::tr(QStringLiteral("%@ is already in that folder."), {path});
+        case MoveError::Case::intoItself:
+            return ui::Texts::tr(QStringLiteral("Cannot move a folder into itself (%@)."), {path});
+        case MoveError::Case::movedItemMissing:
+            return ui::Texts::tr(QStringLiteral("Cannot put back: the file is no longer at %@."),
+                                 {path});
+        case MoveError::Case::originalPathTaken:
+            return ui::Texts::tr(QStringLiteral("Cannot put back: something new is at %@. Tandor "
+                                                "never overwrites files."),
+                                 {path});
+        case MoveError::Case::folderNotRegistered:
+            return ui::Texts::tr(
+                QStringLiteral("Cannot move %@: that sorting folder is no longer registered."),
+                {path});
+        case MoveError::Case::targetNotAFolder:
+            return ui::Texts::tr(
+                QStringLiteral("Cannot move files on to %@: there is no folder there."), {path});
         case MoveError::Case::movedItemChanged:
             return ui::Texts::tr(
                 QStringLiteral("Not put back: %@ is no longer the file that was moved there."),
@@ -43,9 +63,8 @@ QString failure(const std::exception& error, const std::string& home) {
                 QStringLiteral("%@ was not moved, because Tandor could not record the move "
                                "first: %@"),
                 {path, ui::fromEngine(refused->reason())});
-        default:
-            return ui::fromEngine(error.what());
     }
+    return ui::fromEngine(error.what());
 }
 
 QString linkRefused(const std::string& path, const std::optional<std::string>& target,
