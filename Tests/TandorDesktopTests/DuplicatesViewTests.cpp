@@ -405,9 +405,13 @@ TEST_F(DuplicatesTabTest, WhatASearchFoundIsReadAfterEverySearchAndEverySwitchOf
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     testing::setAccessibilityActive(true);
     testing::ToldWords told;
+    // Nothing nameless on the way: a screen reader reads an unnamed panel
+    // whole.
+    QStringList allTold;
     const auto lastTold = [&] {
         settle();
         const QStringList words = told.take();
+        allTold += words;
         return words.isEmpty() ? std::string() : words.last().toStdString();
     };
     const std::string found = "1 group, 3 MB in extra copies";
@@ -433,6 +437,7 @@ TEST_F(DuplicatesTabTest, WhatASearchFoundIsReadAfterEverySearchAndEverySwitchOf
     EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == "No similar photos found."; }, 5'000));
     choose("Identical files");
     EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == found; }, 5'000));
+    EXPECT_FALSE(allTold.contains(QString())) << allTold.join(QStringLiteral(" / ")).toStdString();
     testing::setAccessibilityActive(false);
 }
 

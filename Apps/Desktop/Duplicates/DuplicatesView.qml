@@ -25,19 +25,55 @@ Item {
         model.run();
     }
 
-    // The screen that replaced the one holding the focus takes it at the
+    // The card that replaced the one holding the focus takes it at the
     // given place, so that a screen reader follows the search from Find
     // duplicates to its progress and what it found; focus the user has
     // put on another control, or on the tab's screen itself, stays there.
+    // The card that went is dropped then.
     function takeLostFocus(place) {
         let inside = place
         while (inside !== null && inside !== view) {
             inside = inside.parent
         }
         const focused = view.Window.activeFocusItem
-        if (inside !== null && (focused === null || (!focused.activeFocusOnTab && focused !== view))) {
+        if (inside !== null && (focused === null || hiddenCard().activeFocus
+                                || (!focused.activeFocusOnTab && focused !== view))) {
             place.forceActiveFocus(Qt.OtherFocusReason)
         }
+        hiddenCard().sourceComponent = undefined
+    }
+
+    // Two loaders take turns for the card of the search's phase: the card
+    // that goes stays, unseen, until the card that comes has taken the
+    // focus from it. Left without a control, the focus would rest for a
+    // moment on the screen around, which a screen reader reads whole and
+    // without a name, before the new card's line.
+    readonly property Component phaseCard: {
+        switch (view.model.phase) {
+        case "working": return working
+        case "failed": return failed
+        case "ready": return results
+        }
+        return start
+    }
+    property Loader card: firstCard
+    onPhaseCardChanged: {
+        const other = hiddenCard()
+        // The other card still waits to hand the focus over: the one shown
+        // makes way instead.
+        if (other.item !== null) {
+            card.sourceComponent = phaseCard
+            return
+        }
+        other.sourceComponent = phaseCard
+        const going = card
+        card = other
+        if (!going.activeFocus)
+            going.sourceComponent = undefined
+    }
+
+    function hiddenCard() {
+        return card === firstCard ? secondCard : firstCard
     }
 
     function setNotice(text) {
@@ -48,15 +84,17 @@ Item {
     }
 
     Loader {
+        id: firstCard
         anchors.fill: parent
-        sourceComponent: {
-            switch (view.model.phase) {
-            case "working": return working
-            case "failed": return failed
-            case "ready": return results
-            }
-            return start
-        }
+        opacity: view.card === firstCard ? 1 : 0
+        z: view.card === firstCard ? 1 : 0
+        Component.onCompleted: sourceComponent = view.phaseCard
+    }
+    Loader {
+        id: secondCard
+        anchors.fill: parent
+        opacity: view.card === secondCard ? 1 : 0
+        z: view.card === secondCard ? 1 : 0
     }
 
     Component {
@@ -92,12 +130,14 @@ Item {
                     color: Theme.secondaryText
                 }
                 ActionButton {
+                    id: findButton
                     objectName: "findDuplicatesButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: Texts.tr("Find duplicates")
                     primary: true
                     enabled: view.scanModel.hasRoot
                     onClicked: view.run()
+                    Component.onCompleted: Qt.callLater(view.takeLostFocus, findButton)
                 }
             }
         }
@@ -118,7 +158,13 @@ Item {
                     id: progressText
                     objectName: "duplicatesProgress"
                     Layout.alignment: Qt.AlignHCenter
-                    text: view.model.phaseText
+                    // Kept as the search ends, while the card waits to go: a
+                    // screen reader may only now ask what the line says.
+                    Binding on text {
+                        value: view.model.phaseText
+                        when: view.model.phase === "working"
+                        restoreMode: Binding.RestoreNone
+                    }
                     textFormat: Text.PlainText
                     color: Theme.secondaryText
                     activeFocusOnTab: true
@@ -146,6 +192,7 @@ Item {
                 spacing: 12
 
                 Text {
+                    id: failureText
                     objectName: "duplicatesFailure"
                     Layout.fillWidth: true
                     text: view.model.phaseText
@@ -153,7 +200,11 @@ Item {
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.red
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.focusable: true
+                    Component.onCompleted: Qt.callLater(view.takeLostFocus, failureText)
                 }
                 ActionButton {
                     Layout.alignment: Qt.AlignHCenter
