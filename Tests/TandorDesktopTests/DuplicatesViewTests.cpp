@@ -294,6 +294,16 @@ TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
     settle();
     const auto& group = duplicates.search().photoGroups().front();
     EXPECT_EQ(group.bestPath(), group.photos()[2].path);
+
+    // "Add others" turns itself off as it acts; by the keys, what it did is
+    // read all the same.
+    first("addOthers")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    const QString others =
+        QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name);
+    EXPECT_TRUE(others.startsWith("2 photos, ") && others.endsWith(", on the pile"))
+        << others.toStdString();
 }
 
 TEST_F(DuplicatesTabTest, StopReturnsToTheStartCard) {

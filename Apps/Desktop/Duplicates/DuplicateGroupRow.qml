@@ -25,7 +25,9 @@ Item {
     signal menuRequested(int row, int file, bool isKeeper)
 
     objectName: "duplicateGroupRow"
-    implicitHeight: disclosure.implicitHeight + changeLine.implicitHeight + 8
+    // Room between the header and the line for the header's focus ring.
+    readonly property int lineGap: changeLine.text.length > 0 ? 6 : 0
+    implicitHeight: disclosure.implicitHeight + lineGap + changeLine.implicitHeight + 8
 
     Component.onCompleted: changeLine.hear(inPile)
     onInPileChanged: changeLine.follow(inPile, files, (changed, bytes) => [
@@ -223,7 +225,7 @@ Item {
         id: changeLine
         objectName: "groupChangeLine"
         group: row
-        y: disclosure.y + disclosure.height
+        y: disclosure.y + disclosure.height + row.lineGap
         width: row.width
     }
 }

@@ -12,6 +12,10 @@ SpokenLine {
     required property Item group
     // The items on the pile as last said.
     property var heard: []
+    // Set by a control of the group pressed by the keys that may lose the
+    // focus as it acts (a button that turns itself off): its change is said
+    // all the same.
+    property bool expected: false
 
     horizontalAlignment: Text.AlignLeft
 
@@ -22,14 +26,24 @@ SpokenLine {
         say("");
     }
 
+    // Marks the next change as one the keys made, from `control`.
+    function expectFrom(control) {
+        expected = control.activeFocus;
+    }
+
     // Says what went on the pile or off it since the last change, as
     // "name, figures, on the pile": `describe(indices, bytes)` gives the name
     // and the figures of the items that changed. `items` carry their bytes.
     function follow(inPile, items, describe) {
         const before = heard;
         heard = inPile;
-        if (!holdsFocus())
+        const keyed = expected || holdsFocus();
+        expected = false;
+        // Made from elsewhere, the change leaves no stale words behind.
+        if (!keyed) {
+            say("");
             return;
+        }
         const added = {indices: [], bytes: 0};
         const taken = {indices: [], bytes: 0};
         for (let index = 0; index < items.length; ++index) {

@@ -75,7 +75,10 @@ ColumnLayout {
             enabled: !row.allOthersInPile
             font.pixelSize: 11
             Accessible.description: row.title + ", " + row.dateText
-            onClicked: row.noticeSet(row.list.addOthers(row.index))
+            onClicked: {
+                changeLine.expectFrom(this);
+                row.noticeSet(row.list.addOthers(row.index));
+            }
         }
     }
 
