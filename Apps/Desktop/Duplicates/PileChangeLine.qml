@@ -12,9 +12,9 @@ SpokenLine {
     required property Item group
     // The items on the pile as last said.
     property var heard: []
-    // Set by a control of the group pressed by the keys that may lose the
-    // focus as it acts (a button that turns itself off): its change is said
-    // all the same.
+    // Set while a control of the group pressed by the keys acts, which may
+    // lose the focus as it does (a button that turns itself off): its
+    // change is said all the same.
     property bool expected: false
 
     horizontalAlignment: Text.AlignLeft
@@ -26,9 +26,13 @@ SpokenLine {
         say("");
     }
 
-    // Marks the next change as one the keys made, from `control`.
-    function expectFrom(control) {
+    // Runs `action` of `control` and gives back what it gives: a change it
+    // makes counts as made by the keys where the control had the focus.
+    function act(control, action) {
         expected = control.activeFocus;
+        const result = action();
+        expected = false;
+        return result;
     }
 
     // Says what went on the pile or off it since the last change, as
@@ -38,7 +42,6 @@ SpokenLine {
         const before = heard;
         heard = inPile;
         const keyed = expected || holdsFocus();
-        expected = false;
         // Made from elsewhere, the change leaves no stale words behind.
         if (!keyed) {
             say("");

@@ -75,10 +75,7 @@ ColumnLayout {
             enabled: !row.allOthersInPile
             font.pixelSize: 11
             Accessible.description: row.title + ", " + row.dateText
-            onClicked: {
-                changeLine.expectFrom(this);
-                row.noticeSet(row.list.addOthers(row.index));
-            }
+            onClicked: row.noticeSet(changeLine.act(this, () => row.list.addOthers(row.index)))
         }
     }
 
