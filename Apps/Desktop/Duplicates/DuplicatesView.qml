@@ -72,6 +72,13 @@ Item {
             going.sourceComponent = undefined
     }
 
+    // The line of a list of results that says what was found, once the list
+    // has laid out the header that holds it.
+    function summaryOf(list) {
+        list.forceLayout()
+        return list.headerItem !== null ? list.headerItem.summary : null
+    }
+
     function hiddenCard() {
         return card === firstCard ? secondCard : firstCard
     }
@@ -236,7 +243,11 @@ Item {
                     // The list chosen says what it holds.
                     onActivated: index => {
                         view.mode = index
-                        Qt.callLater(() => resultList.item.focusSummary())
+                        Qt.callLater(() => {
+                            const summary = view.summaryOf(resultList.item)
+                            if (summary !== null)
+                                summary.forceActiveFocus(Qt.OtherFocusReason)
+                        })
                     }
                 }
                 Item { Layout.fillWidth: true }
@@ -294,10 +305,8 @@ Item {
                 Layout.fillHeight: true
                 sourceComponent: view.mode === 0 ? identicalList : similarList
                 Component.onCompleted: Qt.callLater(() => {
-                    if (resultList.item !== null) {
-                        resultList.item.forceLayout()
-                        view.takeLostFocus(resultList.item.headerItem.summary)
-                    }
+                    if (resultList.item !== null)
+                        view.takeLostFocus(view.summaryOf(resultList.item))
                 })
             }
         }

@@ -27,16 +27,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
-    // Where the focus goes as the list appears, after a search or a switch
-    // of list: the line that says what was found, so that a screen reader
-    // reads it.
-    function focusSummary() {
-        forceLayout()
-        if (headerItem !== null)
-            headerItem.summary.forceActiveFocus(Qt.OtherFocusReason)
-    }
-
     header: ColumnLayout {
+        // The line that says what was found: where the focus goes as the
+        // list appears, so that a screen reader reads it.
         readonly property Item summary: emptyText.visible ? emptyText : headerText
 
         width: listView.width - 24
