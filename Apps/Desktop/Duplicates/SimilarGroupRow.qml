@@ -82,7 +82,8 @@ ColumnLayout {
     ListView {
         Layout.fillWidth: true
         Layout.bottomMargin: 6
-        implicitHeight: row.side + 44
+        // Room under each picture for its name and two lines of details.
+        implicitHeight: row.side + 58
         orientation: ListView.Horizontal
         spacing: 10
         clip: true
@@ -218,6 +219,9 @@ ColumnLayout {
                 width: row.side
                 text: tile.modelData.details
                 textFormat: Text.PlainText
+                // The size and the file's size do not fit one tile's width.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.secondaryText

@@ -65,9 +65,11 @@ QVariantList SimilarPhotosListModel::photos(const SimilarPhotoGroup& group) cons
             {QStringLiteral("name"), ui::displayPath(photo.name())},
             {QStringLiteral("path"), ui::displayPath(photo.path)},
             {QStringLiteral("details"),
-             ui::Texts::tr(QStringLiteral("%@×%@ · %@"),
-                           {QString::number(photo.pixelWidth), QString::number(photo.pixelHeight),
-                            DuplicatesText::bytes(photo.bytes)})},
+             // The size kept whole where the tile's narrow line wraps.
+             ui::Texts::tr(
+                 QStringLiteral("%@×%@ · %@"),
+                 {QString::number(photo.pixelWidth), QString::number(photo.pixelHeight),
+                  DuplicatesText::bytes(photo.bytes).replace(QLatin1Char(' '), QChar::Nbsp)})},
             {QStringLiteral("bytes"), static_cast<double>(photo.bytes)},
             {QStringLiteral("isBest"), photo.path == group.bestPath()},
         });
