@@ -17,6 +17,7 @@
 #include "Support/DesktopThumbnails.hpp"
 #include "Support/InstalledThumbnailers.hpp"
 #include "TestSupport/FileContents.hpp"
+#include "TestSupport/HangingChild.hpp"
 #include "TestSupport/ProcessEnd.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "ThumbnailDesk.hpp"
@@ -27,6 +28,7 @@ namespace {
 using testing::cacheName;
 using testing::modifiedSeconds;
 using testing::ThumbnailDesk;
+using namespace std::chrono_literals;
 
 unsigned modeOf(const std::string& path) {
     struct stat facts {};
@@ -181,24 +183,32 @@ TEST(DesktopThumbnails, WhatAThumbnailerDoesNotFinishIsNeitherShownNorKept) {
     const ThumbnailDesk desk;
     const auto path = desk.pdf("slides.pdf");
     const auto pidFile = desk.stub("pid");
+    const auto hung = desk.stub("hung");
     const std::string writePicture = "cp '" + desk.picture() + "' \"$5\"";
     struct Case {
         std::string name;
         std::string body;
+        bool hangs;
     };
     const std::vector<Case> cases{
-        {"hangs after writing", writePicture + "\nexec sleep 600"},
-        {"fails after writing", writePicture + "\nexit 3"},
-        {"writes no picture", "exit 0"},
-        {"writes no PNG", "echo text > \"$5\""},
+        {"hangs after writing", writePicture + "\n: >'" + hung + "'\nexec sleep 600", true},
+        {"fails after writing", writePicture + "\nexit 3", false},
+        {"writes no picture", "exit 0", false},
+        {"writes no PNG", "echo text > \"$5\"", false},
     };
     for (const auto& c : cases) {
         desk.installThumbnailer("echo $$ >'" + pidFile + "'\n" + c.body);
+        const auto make = [&](std::chrono::milliseconds limit) {
+            return DesktopThumbnails(desk.places(limit)).make(path, 256);
+        };
 
-        EXPECT_FALSE(DesktopThumbnails(desk.places(std::chrono::milliseconds(300))).make(path, 256))
-            << c.name;
+        // One that ends of itself has a generous limit, so that only what it
+        // did decides.
+        EXPECT_FALSE(c.hangs ? testing::untilTheChildHangs(hung, make) : make(20s)) << c.name;
 
         EXPECT_FALSE(testing::isThere(desk.cacheFolder())) << c.name;
+        // The pid is written before the thumbnailer ends or hangs.
+        ASSERT_TRUE(!c.hangs || testing::isThere(hung)) << "never got to its hang";
         const auto pid = std::stoi(testing::contentsOf(pidFile));
         EXPECT_EQ(::kill(pid, 0), -1) << c.name;
         EXPECT_EQ(errno, ESRCH) << c.name;

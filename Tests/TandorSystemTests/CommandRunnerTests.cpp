@@ -5,7 +5,10 @@
 #include <string>
 
 #include "TandorSystem/CommandRunner.hpp"
+#include "TestSupport/FileContents.hpp"
+#include "TestSupport/HangingChild.hpp"
 #include "TestSupport/ProcessEnd.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -49,12 +52,19 @@ TEST(CommandRunner, ReadsNothingFromTheCallersInput) {
 }
 
 TEST(CommandRunner, GivesNothingForAChildThatCannotRunOrEndBadly) {
-    const CommandRunner quick(200ms, 1000);
     EXPECT_FALSE(CommandRunner().run("/nonexistent/tool", {}));
-    EXPECT_FALSE(script("sleep 30", quick)) << "killed at the time limit";
-    EXPECT_FALSE(script("echo started; exec sleep 30", quick));
-    EXPECT_FALSE(script("kill -9 $$", quick));
-    EXPECT_FALSE(script("head -c 5000 /dev/zero", quick)) << "more output than allowed";
+    EXPECT_FALSE(script("sleep 30", CommandRunner(200ms))) << "killed at the time limit";
+    const testing::TemporaryFolder folder;
+    const std::string hung = folder / "hung";
+    EXPECT_FALSE(testing::untilTheChildHangs(hung, [&](std::chrono::milliseconds limit) {
+        return script("echo started; : >'" + hung + "'; exec sleep 30", CommandRunner(limit));
+    })) << "what a child wrote before it was killed";
+    EXPECT_TRUE(testing::isThere(hung)) << "never got to its hang";
+    // Children that end of themselves have a generous limit, so that only how
+    // they ended decides.
+    const CommandRunner small(30s, 1000);
+    EXPECT_FALSE(script("kill -9 $$", small));
+    EXPECT_FALSE(script("head -c 5000 /dev/zero", small)) << "more output than allowed";
 }
 
 // A script that starts command in a session of its own, which leaves the
