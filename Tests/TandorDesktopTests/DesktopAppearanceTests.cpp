@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -84,12 +84,9 @@ class StandInPortal final : public QDBusVirtualObject {
     StandInPortal(uint scheme, bool answersReadOne)
         : scheme_(scheme), answersReadOne_(answersReadOne) {}
 
-    int questions() const { return questions_; }
-
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        ++questions_;
         const bool asksColorScheme =
             message.interface() == portalSettings &&
             message.arguments() == QVariantList{QStringLiteral("org.freedesktop.appearance"),
@@ -108,7 +105,6 @@ class StandInPortal final : public QDBusVirtualObject {
   private:
     const uint scheme_;
     const bool answersReadOne_;
-    std::atomic<int> questions_ = 0;
 };
 
 class DesktopAppearanceTest : public ::testing::Test {
@@ -129,6 +125,7 @@ class DesktopAppearanceTest : public ::testing::Test {
     void startFollowing() {
         appearance_ =
             std::make_unique<DesktopAppearance>(bus_.connect(QStringLiteral("application")));
+        answered_.emplace(appearance_.get(), &DesktopAppearance::answered);
     }
 
     void changeScheme(uint scheme) {
@@ -162,12 +159,10 @@ class DesktopAppearanceTest : public ::testing::Test {
         return QTest::qWaitFor([&] { return themeIsDark() == dark; }, 10'000);
     }
 
-    // Lets the first answer arrive, where nothing changes when it does.
+    // Lets the first answer, or the lack of one, take effect, where nothing
+    // changes when it does.
     void awaitAnswer() {
-        if (portal_) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->questions() > 0; }, 10'000));
-        }
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answered_->isEmpty(); }, 30'000));
     }
 
     const QPalette systemPalette_ = QGuiApplication::palette();
@@ -177,6 +172,7 @@ class DesktopAppearanceTest : public ::testing::Test {
     QQmlEngine engine_;
     std::unique_ptr<QObject> theme_;
     std::unique_ptr<DesktopAppearance> appearance_;
+    std::optional<QSignalSpy> answered_;
 };
 
 TEST_F(DesktopAppearanceTest, TurnsDarkWhereThePortalPrefersDarkAndBackWhenItNoLongerDoes) {

@@ -81,7 +81,9 @@ void DesktopAppearance::read(const QString& method) {
                                QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
                     // Portals older than ReadOne answer Read alone.
                     read(QStringLiteral("Read"));
+                    return;
                 }
+                emit answered();
             });
 }
 

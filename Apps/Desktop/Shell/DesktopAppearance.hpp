@@ -26,6 +26,10 @@ class DesktopAppearance final : public QObject {
     explicit DesktopAppearance(QDBusConnection bus = QDBusConnection::sessionBus(),
                                QObject* parent = nullptr);
 
+  signals:
+    // The first answer, or the lack of one, has been followed.
+    void answered();
+
   private slots:
     // SettingChanged(group, key, value), taken whole: QtDBus 6.4 would not
     // connect the signal to a slot of its three arguments.
