@@ -496,18 +496,28 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
 }
 
 // In the least window the controls stay whole in the window after each
-// decision, also when the window is resized as the decided card flies out.
+// decision, also when the window is resized as the decided card flies out:
+// the flight is made long enough to outlast the resizes, which a loaded
+// machine could otherwise let it finish before, and then ended.
 TEST_F(SwipeTabTest, AtTheLeastSizeTheControlsStayInTheWindowThroughDecisionsAndResizes) {
     model->swipe()->setBatchSize(3);
     window->resize(900, 560);
     startDownloads();
+    auto* flyer = window->findChild<QQuickItem*>(QStringLiteral("flyingCard"));
+    auto* flight = window->findChild<QObject*>(QStringLiteral("flight"));
+    ASSERT_NE(flyer, nullptr);
+    ASSERT_NE(flight, nullptr);
+    flyer->setProperty("flightDuration", 600'000);
     for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
         key(decision);
         for (const QSize size : {QSize(1000, 640), QSize(900, 560)}) {
-            QTest::qWait(30);
             window->resize(size);
+            ASSERT_TRUE(testing::drawsAFrame(window));
+            EXPECT_TRUE(flyer->isVisible()) << "resized after the flight " << decision;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+        QMetaObject::invokeMethod(flight, "complete");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !review->isPending() && !flyer->isVisible(); }, 10'000));
         ASSERT_TRUE(testing::drawsAFrame(window));
         EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "") << decision;
     }

@@ -173,6 +173,7 @@ Item {
         width: area.cardWidth
         previewHeight: area.previewHeight
         nameMayWrap: area.namesMayWrap
+        property int flightDuration: 220
 
         function launch(card, from, turn, decision) {
             const offsets = {
@@ -195,9 +196,10 @@ Item {
 
         ParallelAnimation {
             id: flight
-            NumberAnimation { id: flyX; target: flyer; property: "x"; duration: 220; easing.type: Easing.OutQuad }
-            NumberAnimation { id: flyY; target: flyer; property: "y"; duration: 220; easing.type: Easing.OutQuad }
-            NumberAnimation { target: flyer; property: "opacity"; to: 0; duration: 220; easing.type: Easing.OutQuad }
+            objectName: "flight"
+            NumberAnimation { id: flyX; target: flyer; property: "x"; duration: flyer.flightDuration; easing.type: Easing.OutQuad }
+            NumberAnimation { id: flyY; target: flyer; property: "y"; duration: flyer.flightDuration; easing.type: Easing.OutQuad }
+            NumberAnimation { target: flyer; property: "opacity"; to: 0; duration: flyer.flightDuration; easing.type: Easing.OutQuad }
             onFinished: flyer.visible = false
         }
     }
