@@ -9,7 +9,7 @@
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorCore/SupportFolder.hpp"
+#include "TandorCore/ProtectedPlace.hpp"
 #include "TandorCore/UnicodeText.hpp"
 
 namespace tandor {
@@ -144,21 +144,12 @@ LeftoverFinder::LeftoverFinder(HomePlaces places) : places_(std::move(places)) {
                     places_.stateHome(),
                     paths::join(home, ".var/app"),
                     paths::join(places_.dataHome(), "applications")};
-    keptFolders_ = {places_.trashFolder(), FileNode::normalize(supportFolderPath())};
-    for (const auto& base :
-         {places_.cacheHome(), places_.configHome(), places_.dataHome(), places_.stateHome()}) {
-        keptFolders_.push_back(paths::join(base, "Tandor"));
-    }
 }
 
 bool LeftoverFinder::mayPropose(const std::string& path) const {
     const auto isOrHoldsIt = [&path](const std::string& folder) { return isOrHolds(path, folder); };
-    const auto liesInIt = [&path](const std::string& folder) {
-        return paths::isInside(path, folder);
-    };
     return std::none_of(baseFolders_.begin(), baseFolders_.end(), isOrHoldsIt) &&
-           std::none_of(keptFolders_.begin(), keptFolders_.end(), isOrHoldsIt) &&
-           std::none_of(keptFolders_.begin(), keptFolders_.end(), liesInIt);
+           !protectedPlaceOf(path, places_);
 }
 
 std::vector<Leftover> LeftoverFinder::leftovers(const AppBundle& app) const {

@@ -30,15 +30,13 @@ class LeftoverFinder {
     std::vector<Leftover> leftovers(const AppBundle& app) const;
 
   private:
-    // Whether path may be offered: it neither is nor holds a base folder or
-    // a kept folder, and lies in no kept folder.
+    // Whether path may be offered: it neither is nor holds a base folder,
+    // and no protected place of the home rules it out (protectedPlaceOf).
     bool mayPropose(const std::string& path) const;
 
     HomePlaces places_;
     // Folders whose entries may be leftovers but that are never one whole.
     std::vector<std::string> baseFolders_;
-    // The Trash and Tandor's own folders: nothing in them is a leftover.
-    std::vector<std::string> keptFolders_;
 };
 
 }  // namespace tandor

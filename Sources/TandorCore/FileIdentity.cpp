@@ -1,18 +1,44 @@
 #include "TandorCore/FileIdentity.hpp"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
+#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/HashCombiner.hpp"
 
 namespace tandor {
+
+FileIdentity::Look FileIdentity::Look::of(const struct stat& info) {
+    constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+    return {static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * nanosecondsPerSecond +
+                info.st_mtim.tv_nsec};
+}
 
 std::optional<FileIdentity> FileIdentity::of(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
+    return of(info);
+}
+
+FileIdentity FileIdentity::of(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            Look::of(info)};
+}
+
+bool FileIdentity::isAt(const std::string& path) const {
+    const FileDescriptor opened(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    return opened.get() >= 0 && ::fstat(opened.get(), &info) == 0 &&
+           matches(of(info), InodeNumbering::ofDiskOf(opened.get()));
+}
+
+bool FileIdentity::matches(const FileIdentity& seen, InodeNumbering numbering) const {
+    if (look && seen.look && !numbering.keepsNumbers()) {
+        return *look == *seen.look;
+    }
+    return *this == seen;
 }
 
 }  // namespace tandor

@@ -1,26 +1,56 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "TandorCore/InodeNumbering.hpp"
+
 namespace tandor {
 
 // Which file an item is, whatever its name: its device and inode. A rename
 // keeps both, so an item found under another name with the same identity is
 // the one that was moved there, and every hard link to one file has the same
-// identity.
+// identity. On a disk that numbers its items anew on each mount (see
+// InodeNumbering), the item is known instead by its size and modification
+// time at the name where it is looked for.
 struct FileIdentity {
+    // What a remount leaves of an item: its size and its modification time as
+    // the disk reports it, in nanoseconds since 1970.
+    struct Look {
+        std::int64_t size = 0;
+        std::int64_t modified = 0;
+
+        static Look of(const struct stat& info);
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // Absent for an identity written before looks were kept.
+    std::optional<Look> look = std::nullopt;
 
     // The identity of the item at path itself (a link as the link), or nothing
     // when nothing can be found there.
     static std::optional<FileIdentity> of(const std::string& path);
+    static FileIdentity of(const struct stat& info);
 
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    // Whether the item at path itself is this one, this identity having been
+    // read before, maybe in another mount of the disk (see matches).
+    bool isAt(const std::string& path) const;
+    // Whether seen, read later on a disk numbered as numbering says, is this
+    // item: the same device and inode on a disk that keeps its numbers, else
+    // the same look. Without both looks only the numbers can tell.
+    bool matches(const FileIdentity& seen, InodeNumbering numbering) const;
+
+    // The same device and inode; the looks are not compared.
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode;
+    }
 };
 
 }  // namespace tandor

@@ -5,9 +5,18 @@
 namespace tandor {
 namespace {
 
+std::optional<FileIdentity::Look> lookOf(const nlohmann::json& object) {
+    if (decode::isAbsent(object, FileIdentityJSON::sizeKey) &&
+        decode::isAbsent(object, FileIdentityJSON::modifiedKey)) {
+        return std::nullopt;
+    }
+    return FileIdentity::Look{decode::requireInt64(object, FileIdentityJSON::sizeKey),
+                              decode::requireInt64(object, FileIdentityJSON::modifiedKey)};
+}
+
 FileIdentity requireMembers(const nlohmann::json& object) {
     return {decode::requireUInt64(object, FileIdentityJSON::deviceKey),
-            decode::requireUInt64(object, FileIdentityJSON::inodeKey)};
+            decode::requireUInt64(object, FileIdentityJSON::inodeKey), lookOf(object)};
 }
 
 }  // namespace
@@ -17,6 +26,10 @@ void FileIdentityJSON::addMembers(nlohmann::json& object,
     if (identity) {
         object[deviceKey] = identity->device;
         object[inodeKey] = identity->inode;
+    }
+    if (identity && identity->look) {
+        object[sizeKey] = identity->look->size;
+        object[modifiedKey] = identity->look->modified;
     }
 }
 

@@ -9,15 +9,19 @@
 namespace tandor {
 
 // The one JSON form of a file's identity, in every store and journal: the
-// members "device" and "inode", each an unsigned integer that fits 64 bits.
-// Both are read or neither; one alone, a negative number, a fraction, a
-// number beyond 64 bits or any other type throws DecodingError.
+// members "device" and "inode", each an unsigned integer that fits 64 bits,
+// and with its look "itemSize" and "itemModified" (nanoseconds), each a
+// signed integer that fits 64 bits. Both of a pair are read or neither, and
+// the look only with the numbers; one alone, a number out of range, a
+// fraction or any other type throws DecodingError.
 struct FileIdentityJSON {
     static constexpr std::string_view deviceKey = "device";
     static constexpr std::string_view inodeKey = "inode";
+    static constexpr std::string_view sizeKey = "itemSize";
+    static constexpr std::string_view modifiedKey = "itemModified";
 
-    // Adds the identity's two members to object, which must be an object;
-    // adds nothing for an absent identity.
+    // Adds the identity's members to object, which must be an object; adds
+    // nothing for an absent identity.
     static void addMembers(nlohmann::json& object, const std::optional<FileIdentity>& identity);
 
     // The identity object's own members hold; absent when both are missing
@@ -25,8 +29,8 @@ struct FileIdentityJSON {
     static std::optional<FileIdentity> fromMembers(const nlohmann::json& object);
 };
 
-// As a value of its own: {"device": 2049, "inode": 131}. Decoding requires
-// both members and throws DecodingError.
+// As a value of its own: {"device": 2049, "inode": 131, "itemModified": …,
+// "itemSize": 12}. Decoding requires both numbers and throws DecodingError.
 void to_json(nlohmann::json& value, const FileIdentity& identity);
 void from_json(const nlohmann::json& value, FileIdentity& identity);
 

@@ -155,12 +155,17 @@ HomePlaces::HomePlaces(std::string_view home)
     }
 }
 
-HomePlaces HomePlaces::read(std::string_view home, const Environment& environment) {
+HomePlaces HomePlaces::withBaseFolders(std::string_view home, const Environment& environment) {
     HomePlaces places(home);
     places.cacheHome_ = baseFolder(environment, "XDG_CACHE_HOME", places.cacheHome_);
     places.configHome_ = baseFolder(environment, "XDG_CONFIG_HOME", places.configHome_);
     places.dataHome_ = baseFolder(environment, "XDG_DATA_HOME", places.dataHome_);
     places.stateHome_ = baseFolder(environment, "XDG_STATE_HOME", places.stateHome_);
+    return places;
+}
+
+HomePlaces HomePlaces::read(std::string_view home, const Environment& environment) {
+    HomePlaces places = withBaseFolders(home, environment);
     if (const auto text = fileText(paths::join(places.configHome_, "user-dirs.dirs"))) {
         places.applyUserDirs(*text);
     }

@@ -34,6 +34,10 @@ class HomePlaces {
     // unreadable file keeps the English names. Never fails.
     static HomePlaces read(std::string_view home,
                            const Environment& environment = processEnvironment);
+    // The defaults, overridden by the XDG base folders of the environment as
+    // read does, without reading user-dirs.dirs.
+    static HomePlaces withBaseFolders(std::string_view home,
+                                      const Environment& environment = processEnvironment);
 
     // The user folders that the text of a user-dirs.dirs file names, each
     // "$HOME/…" or absolute and quoted, with "\" escapes. A value that is not

@@ -1,13 +1,21 @@
 #include "TandorCore/ProtectedPlace.hpp"
 
-#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "TandorCore/DiskTrash.hpp"
+#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/FileNode.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
+#include "TandorCore/UnicodeText.hpp"
 
 namespace tandor {
 namespace {
@@ -25,68 +33,192 @@ std::string resolvedItem(const std::string& path) {
     return paths::join(resolved(paths::deletingLastComponent(path)), paths::lastComponent(path));
 }
 
-// A place as written and with its links resolved.
-std::vector<std::string> spellingsOf(const std::string& place) {
-    const std::string written = FileNode::normalize(place);
-    return {written, resolved(written)};
-}
-
-bool holds(const std::string& item, const std::string& folder) {
-    return paths::isInside(folder, item);
-}
-
-bool isOrLiesIn(const std::string& item, const std::string& folder) {
-    return item == folder || paths::isInside(item, folder);
-}
-
-bool touches(const std::string& item, const std::string& folder) {
-    return isOrLiesIn(item, folder) || holds(item, folder);
-}
-
-// The home Trash as written and resolved, and the Trash of the disk that holds
-// the real item's folder when that folder can be read: the one it would go to
-// were its disk not the home Trash's.
-std::vector<std::string> trashesFor(const std::string& realItem) {
-    std::vector<std::string> trashes = spellingsOf(homeTrashPath());
-    try {
-        const std::string folder = paths::deletingLastComponent(realItem);
-        trashes.push_back(diskTrashPath(folder, deviceOf(folder)));
-    } catch (const FileError&) {
-        // A folder that cannot be read holds no Trash to wreck.
+// Whether spelt, an entry of folder, is name spelt in another letter case on
+// a disk that ignores case: the disk finds it, while the folder holds no entry
+// of that very name.
+bool isOtherCaseOf(const std::string& folder, std::string_view spelt, std::string_view name) {
+    if (unicode::lowercased(spelt) != unicode::lowercased(name)) {
+        return false;
     }
-    return trashes;
+    const std::string entry(spelt);
+    const auto names = folderNames(folder);
+    struct stat info {};
+    return names && std::find(names->begin(), names->end(), entry) == names->end() &&
+           ::lstat(paths::join(folder, entry).c_str(), &info) == 0;
 }
 
-// Whether test holds for a spelling of the item and one of the places.
-template <typename Test>
-bool any(const std::vector<std::string>& items, const std::vector<std::string>& places, Test test) {
-    for (const auto& item : items) {
-        for (const auto& place : places) {
-            if (test(item, place)) {
-                return true;
+// How an item's spelling stands to a place's, letter case aside. A FUSE disk
+// that ignores case gives each spelling of an entry a number of its own, so
+// there identities cannot tell two spellings of one place.
+enum class CaseBlindly { apart, same, liesIn, holds };
+
+CaseBlindly caseBlindly(const std::string& item, const std::string& place) {
+    const auto itemParts = paths::components(item);
+    const auto placeParts = paths::components(place);
+    const std::size_t common = std::min(itemParts.size(), placeParts.size());
+    std::string folder = "/";
+    for (std::size_t index = 0; index < common; ++index) {
+        if (itemParts[index] != placeParts[index] &&
+            !isOtherCaseOf(folder, itemParts[index], placeParts[index])) {
+            return CaseBlindly::apart;
+        }
+        folder = paths::join(folder, placeParts[index]);
+    }
+    if (itemParts.size() == placeParts.size()) {
+        return CaseBlindly::same;
+    }
+    return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
+}
+
+// A folder and every folder above it to "/", nearest first, each held open
+// while this lives: a disk that numbers its items as it looks them up keeps
+// their numbers while they are open, so the identities stay comparable.
+// Empty when the folder cannot be opened.
+class OpenFolders {
+  public:
+    explicit OpenFolders(const std::string& folder) {
+        FileDescriptor current(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat info {};
+        while (current.get() >= 0 && ::fstat(current.get(), &info) == 0) {
+            const FileIdentity identity = FileIdentity::of(info);
+            // "/" is its own parent.
+            if (!identities_.empty() && identities_.back() == identity) {
+                break;
             }
+            identities_.push_back(identity);
+            FileDescriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            opened_.push_back(std::move(current));
+            current = std::move(parent);
         }
     }
-    return false;
+
+    // The folder's own first.
+    const std::vector<FileIdentity>& identities() const { return identities_; }
+
+  private:
+    std::vector<FileDescriptor> opened_;
+    std::vector<FileIdentity> identities_;
+};
+
+// A protected place: as written, with its links resolved, and open.
+struct Place {
+    explicit Place(const std::string& path)
+        : written(FileNode::normalize(path)), real(resolved(written)), folders(written) {}
+
+    std::string written;
+    std::string real;
+    OpenFolders folders;
+};
+
+// The item: as written and with its folder resolved, the identity of the item
+// itself, and the folders that hold it, open.
+class Item {
+  public:
+    explicit Item(const std::string& path)
+        : spellings_{path, resolvedItem(path)},
+          identity_(FileIdentity::of(path)),
+          holders_(nearestFolder(path)) {}
+
+    // The resolved spelling.
+    const std::string& real() const { return spellings_.back(); }
+
+    bool is(const Place& place) const {
+        return anySpelling(place,
+                           [](const auto& item, const auto& folder) {
+                               return caseBlindly(item, folder) == CaseBlindly::same;
+                           }) ||
+               (identity_ && !place.folders.identities().empty() &&
+                *identity_ == place.folders.identities().front());
+    }
+
+    bool holds(const Place& place) const {
+        const auto& above = place.folders.identities();
+        return anySpelling(place,
+                           [](const auto& item, const auto& folder) {
+                               return caseBlindly(item, folder) == CaseBlindly::holds;
+                           }) ||
+               (identity_ && above.size() > 1 &&
+                std::find(above.begin() + 1, above.end(), *identity_) != above.end());
+    }
+
+    bool isOrLiesIn(const Place& place) const {
+        const auto& holders = holders_.identities();
+        return is(place) ||
+               anySpelling(place,
+                           [](const auto& item, const auto& folder) {
+                               return caseBlindly(item, folder) == CaseBlindly::liesIn;
+                           }) ||
+               (!place.folders.identities().empty() &&
+                std::find(holders.begin(), holders.end(), place.folders.identities().front()) !=
+                    holders.end());
+    }
+
+    bool touches(const Place& place) const { return isOrLiesIn(place) || holds(place); }
+
+  private:
+    // The nearest folder above path that can be opened, links followed.
+    static std::string nearestFolder(std::string path) {
+        do {
+            path = paths::deletingLastComponent(path);
+        } while (!path.empty() && path != "/" && ::access(path.c_str(), F_OK) != 0);
+        return path.empty() ? "/" : path;
+    }
+
+    template <typename Test>
+    bool anySpelling(const Place& place, Test test) const {
+        return std::any_of(spellings_.begin(), spellings_.end(), [&](const std::string& item) {
+            return test(item, place.written) || test(item, place.real);
+        });
+    }
+
+    std::vector<std::string> spellings_;
+    std::optional<FileIdentity> identity_;
+    OpenFolders holders_;
+};
+
+// The Trashes of the disk that holds the real item's folder, when that folder
+// can be read: the ones it would go to were its disk not the home Trash's.
+std::vector<std::string> diskTrashesFor(const std::string& realItem) {
+    try {
+        const std::string folder = paths::deletingLastComponent(realItem);
+        const std::string own = diskTrashPath(folder, deviceOf(folder));
+        const std::string shared = paths::join(paths::deletingLastComponent(own), ".Trash");
+        return {own, paths::join(shared, std::to_string(::getuid()))};
+    } catch (const FileError&) {
+        // A folder that cannot be read holds no Trash to wreck.
+        return {};
+    }
 }
 
 }  // namespace
 
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path) {
-    const std::vector<std::string> items{path, resolvedItem(path)};
-    const auto home = spellingsOf(homeFolderPath());
-    if (any(items, home, std::equal_to<>())) {
+    return protectedPlaceOf(path, HomePlaces::withBaseFolders(homeFolderPath()));
+}
+
+std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places) {
+    const Item item(path);
+    const Place home(places.home());
+    if (item.is(home)) {
         return ProtectedPlace::homeFolder;
     }
-    if (any(items, home, holds)) {
+    if (item.holds(home)) {
         return ProtectedPlace::holdsHomeFolder;
     }
-    if (any(items, spellingsOf(supportFolderPath()), touches) ||
-        any(items, spellingsOf(cacheFolderPath()), isOrLiesIn)) {
+    for (const auto* base : {&places.dataHome(), &places.configHome(), &places.stateHome()}) {
+        if (item.touches(Place(paths::join(*base, "Tandor")))) {
+            return ProtectedPlace::ownData;
+        }
+    }
+    if (item.isOrLiesIn(Place(paths::join(places.cacheHome(), "Tandor")))) {
         return ProtectedPlace::ownData;
     }
-    if (any(items, trashesFor(items.back()), touches)) {
-        return ProtectedPlace::trash;
+    std::vector<std::string> trashes = diskTrashesFor(item.real());
+    trashes.push_back(places.trashFolder());
+    for (const auto& trash : trashes) {
+        if (item.touches(Place(trash))) {
+            return ProtectedPlace::trash;
+        }
     }
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "TandorCore/HomePlaces.hpp"
+
 namespace tandor {
 
 // Why an item may never go to the Trash: moving it would wreck the home
@@ -12,22 +14,30 @@ enum class ProtectedPlace {
     homeFolder,
     // A folder holding the home folder, "/" among them.
     holdsHomeFolder,
-    // Tandor's support folder, anything in it or a folder holding it; Tandor's
-    // cache folder or anything in it. A folder holding only the cache folder
-    // may go: Tandor fills the cache again.
+    // Tandor's support folder, its settings folder in the config folder, its
+    // folder in the state folder, anything in them or a folder holding them;
+    // Tandor's cache folder or anything in it. A folder holding only the
+    // cache folder may go: Tandor fills the cache again.
     ownData,
-    // The home Trash or the Trash of the item's own disk, anything in it or a
-    // folder holding it.
+    // The home Trash or a Trash of the item's own disk (its own
+    // "$top/.Trash-$uid" or its share "$top/.Trash/$uid"), anything in it or
+    // a folder holding it.
     trash,
 };
 
 // The one rule set of what may never go to the Trash, for every caller that
 // proposes, piles or moves an item: why the item at path (absolute and
-// normalised) is protected, or nothing. The item and each place are compared
-// as written and with their links resolved, so that no link leads into a
-// place; a link is judged by where it lies, not where it points, since the
-// link itself is what would move. Reads the disk: the places are resolved and
-// the item's disk is found from its folder.
+// normalised) is protected, or nothing, for the places of this user's
+// environment. A place is told by its spelling, as written and with its links
+// resolved, and by its identity: each place that exists is held open while
+// the item and every folder above it are compared with it and the folders
+// above it, so that another spelling of it on a disk that ignores case, or
+// reached through a link, still leads to it. A link is judged by where it
+// lies, not where it points, since the link itself is what would move. Reads
+// the disk.
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path);
+
+// The same for the places of a given home (its base folders and Trash).
+std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places);
 
 }  // namespace tandor

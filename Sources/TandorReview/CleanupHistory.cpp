@@ -73,13 +73,13 @@ bool isStillAway(const HistoryRecord& record) {
 // Whether the record's own item is at its original path again, brought back
 // by another tool: only a record that kept the item's identity can tell.
 bool isBackElsewhere(const HistoryRecord& record) {
-    return record.identity && FileIdentity::of(record.originalPath) == record.identity;
+    return record.identity && record.identity->isAt(record.originalPath);
 }
 
 // Whether another file now sits where the record's item was put. Records
 // written before identities were kept are taken at their word.
 bool isReplaced(const HistoryRecord& record) {
-    return record.identity && FileIdentity::of(record.trashedPath) != record.identity;
+    return record.identity && !record.identity->isAt(record.trashedPath);
 }
 
 // What can be told of a record's item that is no longer where it was put:
@@ -235,7 +235,8 @@ RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
         later = successor(record);
     }
     // The same file trashed again under the name came back in between.
-    if (later && record.identity && later->identity == record.identity) {
+    if (later && record.identity && later->identity &&
+        record.identity->matches(*later->identity, InodeNumbering::ofDiskAt(record.trashedPath))) {
         return RestoreStatus::putBackElsewhere;
     }
     if (later || !isStillAway(record) || isReplaced(record)) {

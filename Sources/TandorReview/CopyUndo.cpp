@@ -17,11 +17,6 @@
 namespace tandor {
 namespace {
 
-bool hasIdentity(const struct stat& info, const FileIdentity& identity) {
-    return static_cast<std::uint64_t>(info.st_dev) == identity.device &&
-           static_cast<std::uint64_t>(info.st_ino) == identity.inode;
-}
-
 // Empties an open folder of the private copy, deepest first.
 void emptyPrivateFolder(int folder) {
     for (const auto& name : folderNames(folder).value_or(std::vector<std::string>{})) {
@@ -130,7 +125,10 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
     if (parent.get() < 0) {
         return;
     }
-    const auto isTop = [&](const struct stat& now) { return hasIdentity(now, top); };
+    const InodeNumbering numbering = InodeNumbering::ofDiskOf(parent.get());
+    const auto isTop = [&](const struct stat& now) {
+        return top.matches(FileIdentity::of(now), numbering);
+    };
     const FileDescriptor opened(::openat(parent.get(), name.c_str(), walkedFolderFlags));
     struct stat now {};
     if (opened.get() >= 0 && ::fstat(opened.get(), &now) == 0 && isTop(now)) {
@@ -198,11 +196,21 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
 
 std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy) {
     removeUnfinishedCopy(paths::deletingLastComponent(path), paths::lastComponent(path), copy);
-    if (FileIdentity::of(path) != copy) {
+    if (!copy.isAt(path)) {
         return std::nullopt;
     }
     tellKept(path);
     return path;
+}
+
+std::optional<std::string> removeCopyRenumberedAt(const std::string& path,
+                                                  const std::optional<FileIdentity>& copy,
+                                                  const std::string& source) {
+    if (InodeNumbering::ofDiskAt(path).keepsNumbers()) {
+        return std::nullopt;
+    }
+    return removeCopyLeftByAKill(paths::deletingLastComponent(path), paths::lastComponent(path),
+                                 copy, source);
 }
 
 void tellKept(const std::string& path) {

@@ -68,4 +68,18 @@ void tellKept(const std::string& path);
 // stays.
 std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy);
 
+// Removes the copy at path that a kill cut short where the copy is made
+// straight under its name, on a disk that numbers its items anew on each
+// mount: a copy announced before it was complete no longer has that
+// identity, nor its look, and one not announced yet need not show the mode
+// the copy gave it. What is at path goes when all it holds is a part of
+// a copy of what is at source, so nothing in it lives there alone (see
+// removeCopyLeftByAKill); anything else stays, its path returned and said on
+// the standard error. On a disk that keeps its numbers nothing is done: there
+// the copy would have been told by its identity. Callers make sure first that
+// the item is still whole at source.
+std::optional<std::string> removeCopyRenumberedAt(const std::string& path,
+                                                  const std::optional<FileIdentity>& copy,
+                                                  const std::string& source);
+
 }  // namespace tandor

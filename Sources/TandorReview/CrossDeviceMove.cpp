@@ -165,10 +165,6 @@ std::string linkTarget(int folder, const std::string& name, const std::string& p
     }
 }
 
-FileIdentity identityOf(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 }  // namespace
 
 std::string CrossDeviceMove::temporaryName(std::string_view key) {
@@ -217,7 +213,10 @@ MoveOutcome CrossDeviceMove::run() {
         copyItem(topPlace(temporary), copied);
         finishFolders(targetParent_.get(), temporary, to_, copied);
         if (witness_.completed) {
-            witness_.completed(identityOf(copied.made));
+            // As complete, with the size and times it keeps from now on.
+            witness_.completed(FileIdentity::of(
+                statAt(targetParent_.get(), temporary,
+                       paths::join(paths::deletingLastComponent(to_), temporary))));
         }
         takeName(temporary, targetName, copied);
     } catch (...) {
@@ -252,7 +251,7 @@ MoveOutcome CrossDeviceMove::copyIntoName(const std::string& name) {
             throw changedWhileCopied(to_);
         }
         if (witness_.completed) {
-            witness_.completed(identityOf(copied.made));
+            witness_.completed(FileIdentity::of(there));
         }
     } catch (...) {
         undoCopy(targetParent_.get(), name, copied);
@@ -296,7 +295,7 @@ void CrossDeviceMove::noteMade(const Place& place, CopiedEntry& entry, const str
     entry.isMade = true;
     entry.made = made;
     if (place.isTop && witness_.started) {
-        witness_.started(identityOf(made));
+        witness_.started(FileIdentity::of(made));
     }
 }
 

@@ -71,7 +71,7 @@ Lines decodeLines(std::string_view text) {
 // Whether the planned item left its place: only such an item can be in the
 // trasher's keeping (an item created at the path since is another).
 bool leftItsPlace(const HistoryJournal::Planned& entry) {
-    return entry.identity && FileIdentity::of(entry.record.originalPath) != entry.identity;
+    return entry.identity && !entry.identity->isAt(entry.record.originalPath);
 }
 
 // The trashed paths the history's records hold for items still away.

@@ -58,6 +58,12 @@ void appendRecord(std::string& text, const HistoryRecord& record) {
         appendMember(text, FileIdentityJSON::inodeKey, std::to_string(record.identity->inode),
                      first);
     }
+    if (record.identity && record.identity->look) {
+        appendMember(text, FileIdentityJSON::modifiedKey,
+                     std::to_string(record.identity->look->modified), first);
+        appendMember(text, FileIdentityJSON::sizeKey, std::to_string(record.identity->look->size),
+                     first);
+    }
     appendMember(text, "originalPath", pathToJSON(record.originalPath).dump(), first);
     appendMember(text, "restored", record.restored ? "true" : "false", first);
     if (record.ruleID) {

@@ -67,10 +67,11 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
     PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
-    const bool isCopyThere = putBack.copy && FileIdentity::of(putBack.to) == putBack.copy;
+    const bool isCopyThere = putBack.copy && putBack.copy->isAt(putBack.to);
+    const bool isItemWhole = putBack.item && putBack.item->isAt(putBack.from);
     // A copy made straight at its name, cut short before it was complete: the
     // item is still whole where it was.
-    if (isCopyThere && !putBack.isCopyComplete && FileIdentity::of(putBack.from) == putBack.item) {
+    if (isCopyThere && !putBack.isCopyComplete && isItemWhole) {
         if (auto copy = removeCopyCutShortAt(putBack.to, *putBack.copy)) {
             settled.kept.push_back(std::move(*copy));
         }
@@ -81,9 +82,14 @@ PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack
             tellKept(path);
         }
         return settled;
-    } else if (!putBack.copy && FileIdentity::of(putBack.from) == putBack.item) {
-        // Stopped between making its copy at its name and announcing it.
-        removeUnannouncedCopyAt(putBack.to);
+    } else if (isItemWhole) {
+        if (!putBack.copy) {
+            // Stopped between making its copy at its name and announcing it.
+            removeUnannouncedCopyAt(putBack.to);
+        }
+        if (auto copy = removeCopyRenumberedAt(putBack.to, putBack.copy, putBack.from)) {
+            settled.kept.push_back(std::move(*copy));
+        }
     }
     if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
                                           CrossDeviceMove::temporaryName(key), putBack.copy,

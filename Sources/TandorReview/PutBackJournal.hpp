@@ -17,9 +17,9 @@ namespace tandor {
 // JSON object a line, each synced to the disk before the step it announces:
 //
 //   {"putBack": key, "record": id, "from": path, "to": path,
-//    "item": {"device": 2049, "inode": 131}}
-//   {"copying": key, "copy": {"device": 66, "inode": 7}}
-//   {"copied": key, "copy": {"device": 66, "inode": 7}}
+//    "item": {"device": 2049, "inode": 131, "itemModified": …, "itemSize": …}}
+//   {"copying": key, "copy": {"device": 66, "inode": 7, …}}
+//   {"copied": key, "copy": {"device": 66, "inode": 7, …}}
 //   {"done": key}
 //
 // The first comes before anything is made under the copy's private name

@@ -23,8 +23,12 @@ bool isHeldFile(int folder, const std::string& name, const std::vector<FileIdent
         S_ISDIR(entry.st_mode)) {
         return false;
     }
-    const FileIdentity identity{entry.st_dev, entry.st_ino};
-    return std::find(held.begin(), held.end(), identity) != held.end();
+    // Another name of the file has its numbers and its look: numbers alone
+    // may be another file's on a disk that numbered its items anew since.
+    const FileIdentity seen = FileIdentity::of(entry);
+    return std::any_of(held.begin(), held.end(), [&](const FileIdentity& file) {
+        return file == seen && (!file.look || file.look == seen.look);
+    });
 }
 
 }  // namespace

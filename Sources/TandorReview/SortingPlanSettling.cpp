@@ -13,14 +13,16 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
     if (paths::deletingLastComponent(record.movedPath) != plan.destination || !record.identity) {
         return std::nullopt;
     }
-    const auto there = FileIdentity::of(record.movedPath);
     const std::string temporary = CrossDeviceMove::temporaryName(record.id.string());
-    if (!plan.copy && there == record.identity) {
+    const bool isItemWhole = record.identity->isAt(record.originalPath);
+    // Where items are known by their look, an empty copy begun in the
+    // item's second may look like it: the item itself has left its place.
+    if (!plan.copy && !isItemWhole && record.identity->isAt(record.movedPath)) {
         // One rename: the item itself is there.
         return record;
     }
-    if (plan.copy && there == plan.copy && !plan.copyComplete &&
-        FileIdentity::of(record.originalPath) == record.identity) {
+    const bool isCopyThere = plan.copy && plan.copy->isAt(record.movedPath);
+    if (isCopyThere && !plan.copyComplete && isItemWhole) {
         // A copy made straight at its name, cut short before it was complete:
         // the item is still whole where it was.
         if (auto copy = removeCopyCutShortAt(record.movedPath, *plan.copy)) {
@@ -28,18 +30,23 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         }
         return std::nullopt;
     }
-    if (plan.copy && there == plan.copy) {
+    if (isCopyThere) {
         // Only a complete copy counts as the item. Cut short during the removal:
         // what is still at the original place, or set aside there, stayed.
         record.leftBehind = finishCutRemoval(record.originalPath, record.identity, record.movedPath,
                                              record.id.string());
-        record.identity = there;
+        record.identity = FileIdentity::of(record.movedPath);
         kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;
     }
-    if (!plan.copy && FileIdentity::of(record.originalPath) == record.identity) {
-        // Stopped between making its copy at its name and announcing it.
-        removeUnannouncedCopyAt(record.movedPath);
+    if (isItemWhole) {
+        if (!plan.copy) {
+            // Stopped between making its copy at its name and announcing it.
+            removeUnannouncedCopyAt(record.movedPath);
+        }
+        if (auto copy = removeCopyRenumberedAt(record.movedPath, plan.copy, record.originalPath)) {
+            kept.push_back(std::move(*copy));
+        }
     }
     if (auto copy =
             removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath)) {

@@ -231,7 +231,7 @@ SortingStore::UndoResult SortingStore::undo(const UUID& id) {
     if (!FileMover::exists(found->movedPath)) {
         throw MoveError::movedItemMissing(found->movedPath);
     }
-    if (found->identity && FileIdentity::of(found->movedPath) != found->identity) {
+    if (found->identity && !found->identity->isAt(found->movedPath)) {
         throw MoveError::movedItemChanged(found->movedPath);
     }
     if (FileMover::exists(found->originalPath)) {

@@ -24,11 +24,6 @@ bool isSameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-std::optional<FileIdentity> identityOf(const struct stat& info) {
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
-}
-
 // The entry aside in the open folder is what copy in the open folder
 // copyFolder was copied from: same kind, size, modification time and bytes.
 bool isCopiedFrom(int copyFolder, const std::string& copy, int folder, const std::string& aside) {
@@ -246,13 +241,17 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
     if (folder.get() < 0) {
         return {source};
     }
+    const InodeNumbering numbering = InodeNumbering::ofDiskOf(folder.get());
+    const auto isItem = [&](const struct stat& info) {
+        return item && item->matches(FileIdentity::of(info), numbering);
+    };
     for (const auto& aside : folderNames(folder.get()).value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (!isSetAsideName(aside, setAsideKey) ||
             ::fstatat(folder.get(), aside.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
-        const bool isOwn = item && identityOf(info) == item;
+        const bool isOwn = isItem(info);
         const bool goes = S_ISDIR(info.st_mode)
                               ? ::unlinkat(folder.get(), aside.c_str(), AT_REMOVEDIR) == 0
                               : isOwn &&
@@ -264,8 +263,7 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
         }
     }
     struct stat now {};
-    if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && item &&
-        identityOf(now) == item) {
+    if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isItem(now)) {
         const FileDescriptor opened(::openat(folder.get(), name.c_str(), walkedFolderFlags));
         const FileDescriptor copied(
             ::openat(copyFolder.get(), copyName.c_str(), walkedFolderFlags));

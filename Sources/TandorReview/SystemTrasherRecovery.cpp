@@ -52,7 +52,7 @@ using TrashListings = std::unordered_map<std::string, TrashIndex>;
 // left unwritten says nothing; under a name the item's move could have given
 // it, the identity is enough, and the info file is written again.
 bool holdsItem(const TrashPaths& trash, const std::string& name, const Trasher::Sought& item) {
-    if (FileIdentity::of(trash.item(name)) != item.identity) {
+    if (!item.identity.isAt(trash.item(name))) {
         return false;
     }
     const std::string infoPath = trash.infoFile(name);
@@ -80,7 +80,7 @@ Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings
     for (const auto& trash : trashes) {
         // A Trash is listed the first time an item is looked for in it.
         const TrashIndex& listing = listings.try_emplace(trash.path(), trash.files()).first->second;
-        for (const auto& name : listing.namesOf(item.identity)) {
+        for (const auto& name : listing.namesMatching(item.identity)) {
             if (holdsItem(trash, name, item)) {
                 return Trasher::Located::heldAt(trash.item(name));
             }

@@ -17,14 +17,15 @@ TrashIndex::TrashIndex(const std::string& filesFolder) {
         isWhole_ = errno == ENOENT || errno == ENOTDIR;
         return;
     }
+    keepsNumbers_ = InodeNumbering::ofDiskOf(folder.get()).keepsNumbers();
     const auto names = folderNames(folder.get());
     isWhole_ = names.has_value();
     for (const auto& name : names.value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            names_[FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                                static_cast<std::uint64_t>(info.st_ino)}]
-                .push_back(name);
+            const auto look = FileIdentity::Look::of(info);
+            names_[FileIdentity::of(info)].push_back(name);
+            namesByLook_[{look.size, look.modified}].push_back(name);
         }
     }
 }
@@ -33,6 +34,15 @@ const std::vector<std::string>& TrashIndex::namesOf(const FileIdentity& identity
     static const std::vector<std::string> none;
     const auto found = names_.find(identity);
     return found == names_.end() ? none : found->second;
+}
+
+const std::vector<std::string>& TrashIndex::namesMatching(const FileIdentity& recorded) const {
+    static const std::vector<std::string> none;
+    if (keepsNumbers_ || !recorded.look) {
+        return namesOf(recorded);
+    }
+    const auto found = namesByLook_.find({recorded.look->size, recorded.look->modified});
+    return found == namesByLook_.end() ? none : found->second;
 }
 
 }  // namespace tandor

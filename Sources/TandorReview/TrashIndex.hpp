@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "TandorCore/FileIdentity.hpp"
@@ -22,12 +25,18 @@ class TrashIndex {
     // an identity missing from the index may still be in the folder.
     bool isWhole() const { return isWhole_; }
 
-    // The names in the folder whose entry has this identity (several for hard
-    // links to one file), in listing order; none when no entry has it.
+    // The names in the folder whose entry has this device and inode (several
+    // for hard links to one file), in listing order; none when no entry has
+    // them. For an identity read in this mount of the disk.
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;
+    // The names in the folder whose entry an identity read before, maybe in
+    // another mount of the disk, matches (see FileIdentity::matches).
+    const std::vector<std::string>& namesMatching(const FileIdentity& recorded) const;
 
   private:
     std::unordered_map<FileIdentity, std::vector<std::string>> names_;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::string>> namesByLook_;
+    bool keepsNumbers_ = true;
     bool isWhole_ = true;
 };
 

@@ -58,5 +58,21 @@ TEST(FileIdentityJSON, ReadsBothMembersOrNoneAndRefusesAnyOtherForm) {
     EXPECT_THROW(nlohmann::json::parse("[2049,131]").get<FileIdentity>(), DecodingError);
 }
 
+// The look goes with the numbers, both of its members or neither.
+TEST(FileIdentityJSON, KeepsTheLookWithTheNumbers) {
+    const FileIdentity identity{2049, 131, FileIdentity::Look{12, -1'500'000'000}};
+    const auto written = nlohmann::json(identity);
+    EXPECT_EQ(written.dump(),
+              R"({"device":2049,"inode":131,"itemModified":-1500000000,"itemSize":12})");
+    EXPECT_EQ(written.get<FileIdentity>().look, identity.look);
+    EXPECT_EQ(FileIdentityJSON::fromMembers(written)->look, identity.look);
+    for (const char* text : {R"({"device":2049,"inode":131,"itemSize":12})",
+                             R"({"device":2049,"inode":131,"itemModified":5})",
+                             R"({"device":2049,"inode":131,"itemModified":5,"itemSize":"12"})"}) {
+        EXPECT_THROW(FileIdentityJSON::fromMembers(nlohmann::json::parse(text)), DecodingError)
+            << text;
+    }
+}
+
 }  // namespace
 }  // namespace tandor

@@ -41,13 +41,17 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
     testing::EnvironmentOverride environment;
     environment.set("HOME", home)
         .set("XDG_DATA_HOME", home + "/.local/share")
-        .set("XDG_CACHE_HOME", std::nullopt);
+        .set("XDG_CACHE_HOME", std::nullopt)
+        .set("XDG_CONFIG_HOME", std::nullopt)
+        .set("XDG_STATE_HOME", std::nullopt);
     writeFile(share + "/Tandor/history.json", "[]");
     writeFile(share + "/Tandor2/kept.txt", "");
     writeFile(share + "/Trash/files/old.txt", "");
     writeFile(real + "/.cache/Tandor/qmlcache/Main.qmlc", "");
     writeFile(real + "/.cache/Tandor2/kept", "");
     writeFile(real + "/Downloads/big.bin", "");
+    writeFile(real + "/.config/Tandor/Tandor.conf", "");
+    writeFile(real + "/.config/Tandor2/kept.conf", "");
     fs::create_directory_symlink(share + "/Tandor", real + "/data-link");
     fs::create_directory_symlink(share + "/Trash", real + "/trash-link");
 
@@ -80,6 +84,10 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
         {share + "/Trash2", std::nullopt},
         {real + "/Downloads/big.bin", std::nullopt},
         {real + "/Downloads", std::nullopt},
+        {real + "/.config/Tandor/Tandor.conf", ownData},
+        {real + "/.config/Tandor", ownData},
+        {real + "/.config", ownData},
+        {real + "/.config/Tandor2", std::nullopt},
     });
 
     const std::string disk = real + "/disk";
@@ -92,6 +100,8 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
     writeFile(diskTrash + "/files/old.jpg", "");
     writeFile(disk + "/photos/.Trash-" + std::to_string(::getuid()) + "/kept", "");
     writeFile(disk + "/photos/new.jpg", "");
+    const std::string sharedTrash = disk + "/.Trash/" + std::to_string(::getuid());
+    writeFile(sharedTrash + "/files/old.png", "");
     expectCases({
         {diskTrash, trash},
         {diskTrash + "/files/old.jpg", trash},
@@ -99,6 +109,9 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
         {disk + "/photos/.Trash-" + std::to_string(::getuid()), std::nullopt},
         {disk + "/photos/new.jpg", std::nullopt},
         {disk + "/photos", std::nullopt},
+        {sharedTrash + "/files/old.png", trash},
+        {sharedTrash, trash},
+        {disk + "/.Trash", trash},
     });
 }
 

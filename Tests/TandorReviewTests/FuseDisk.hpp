@@ -133,6 +133,19 @@ class ExfatDisk {
 
     const std::optional<std::string>& failure() const { return failure_; }
 
+    // Unmounts the disk and mounts it again, as a replug does: FUSE exFAT
+    // then numbers each item anew as it is looked up. Returns why it could
+    // not, if it could not.
+    std::optional<std::string> remount() const {
+        if (::umount2(folder_.c_str(), 0) != 0) {
+            return "cannot unmount " + folder_ + ": " + std::strerror(errno);
+        }
+        if (run({"mount.exfat-fuse", device_, folder_}) != 0 || !isMountedApart(folder_)) {
+            return "mount.exfat-fuse cannot mount " + folder_ + " again";
+        }
+        return std::nullopt;
+    }
+
   private:
     // The exit status of the program with these words, its output dropped;
     // 127 when it cannot be run.
