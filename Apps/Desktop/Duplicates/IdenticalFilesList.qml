@@ -80,22 +80,31 @@ ListView {
         width: listView.width - 24
         list: listView.list
         onNoticeSet: text => listView.noticeSet(text)
-        onMenuRequested: (row, file, isKeeper) => fileMenu.openFor(row, file, isKeeper)
+        onMenuRequested: (button, row, file, isKeeper, path, byKeys) =>
+                         fileMenu.openFor(button, row, file, isKeeper, path, byKeys)
     }
 
-    // The ⋯ menu of a copy: one for the whole list, made once.
-    Menu {
+    // The ⋯ menu of a copy: one for the whole list, made once, named by the
+    // copy's path for a screen reader.
+    TitledMenu {
         id: fileMenu
+        objectName: "copyMenu"
 
         property int row: -1
         property int file: -1
         property bool isKeeper: false
 
-        function openFor(row, file, isKeeper) {
+        function openFor(button, row, file, isKeeper, path, byKeys) {
             fileMenu.row = row;
             fileMenu.file = file;
             fileMenu.isKeeper = isKeeper;
-            popup();
+            fileMenu.title = path;
+            if (!byKeys) {
+                popup();
+                return;
+            }
+            popup(button, 0, button.height);
+            focusFirstItem();
         }
 
         MenuItem {
