@@ -84,6 +84,13 @@ Popup {
             Layout.fillWidth: true
             placeholderText: Texts.tr("Name, for example To check")
             Accessible.name: placeholderText
+            // A steady cursor: a blinking one redraws the window twice a
+            // second while the sheet waits for a name.
+            cursorDelegate: Rectangle {
+                width: 1
+                color: Theme.primaryText
+                visible: nameField.cursorVisible
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true
