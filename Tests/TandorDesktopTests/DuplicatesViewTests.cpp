@@ -355,7 +355,8 @@ QString focusedName(QQuickWindow* window) {
 
 // A copy's ⋯ menu opened by the keys has its first item focused, in a list
 // named by the copy's path, so that a screen reader says which copy and what
-// it can do; the kept copy has no "Keep this copy instead".
+// it can do; the kept copy has no "Keep this copy instead". Escape gives the
+// focus back to the button.
 TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
     loadAndFind();
     window->requestActivate();
@@ -390,6 +391,9 @@ TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
         EXPECT_EQ(list, path);
         QTest::keyClick(window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+        // Back on the button, not on the screen, which a screen reader would
+        // read whole.
+        EXPECT_EQ(window->activeFocusItem(), shown("fileMenuButton").value(copy));
     }
 }
 

@@ -93,18 +93,28 @@ ListView {
         property int row: -1
         property int file: -1
         property bool isKeeper: false
+        // The button that opened the menu by keys, which takes the focus back
+        // as the menu closes, when it is still there.
+        property Item opener: null
 
         function openFor(button, row, file, isKeeper, path, byKeys) {
             fileMenu.row = row;
             fileMenu.file = file;
             fileMenu.isKeeper = isKeeper;
             fileMenu.title = path;
+            fileMenu.opener = byKeys ? button : null;
             if (!byKeys) {
                 popup();
                 return;
             }
             popup(button, 0, button.height);
             focusFirstItem();
+        }
+
+        onClosed: {
+            if (opener !== null)
+                opener.forceActiveFocus(Qt.PopupFocusReason);
+            opener = null;
         }
 
         MenuItem {
