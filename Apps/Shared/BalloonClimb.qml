@@ -38,6 +38,8 @@ Item {
     DropShadow {
         anchors.fill: balloon
         source: balloon
+        // The balloon only moves: its shadow is blurred once, not every step.
+        cached: true
         rotation: balloon.rotation
         color: Qt.rgba(Theme.wine.r, Theme.wine.g, Theme.wine.b, 0.35)
         radius: 12

@@ -5,7 +5,8 @@ import Tandor.Shared
 
 // A row of exclusive segments, one of them chosen, as a screen's mode switch.
 // `model` holds the segments' text keys; a click on another segment sets
-// `currentIndex` and emits `activated`.
+// `currentIndex` and emits `activated`. One Tab stop, the chosen segment:
+// the left and right arrows choose the one beside it, as in a radio group.
 Row {
     id: picker
 
@@ -14,9 +15,17 @@ Row {
 
     signal activated(int index)
 
+    // Chooses the segment `by` places along, when there is one.
+    function step(by) {
+        const next = segments.itemAt(currentIndex + by)
+        if (next !== null)
+            next.choose()
+    }
+
     spacing: 0
 
     Repeater {
+        id: segments
         model: picker.model
 
         // Radio buttons drawn as buttons: Qt 6.4's accessibility reports a
@@ -29,17 +38,23 @@ Row {
 
             readonly property bool chosen: index === picker.currentIndex
 
+            // Focus on a segment goes to the one chosen, the only one that
+            // keeps a Tab stop: the segment that had it cannot give up its
+            // stop while it holds the focus.
             function choose() {
-                if (!chosen) {
-                    picker.currentIndex = index;
-                    picker.activated(index);
-                }
+                if (chosen)
+                    return
+                const focused = segment.Window.activeFocusItem
+                if (focused !== null && focused.parent === picker)
+                    segment.forceActiveFocus(Qt.TabFocusReason)
+                picker.currentIndex = index
+                picker.activated(index)
             }
 
             text: Texts.tr(modelData)
             checked: chosen
             autoExclusive: false
-            focusPolicy: Qt.TabFocus
+            focusPolicy: chosen ? Qt.TabFocus : Qt.NoFocus
             padding: 4
             palette.button: chosen ? Theme.wine : Theme.palette.button
             palette.buttonText: chosen ? "white" : Theme.palette.buttonText
@@ -62,6 +77,8 @@ Row {
 
             onClicked: choose()
             Accessible.onPressAction: choose()
+            Keys.onLeftPressed: picker.step(-1)
+            Keys.onRightPressed: picker.step(1)
         }
     }
 }

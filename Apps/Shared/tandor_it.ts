@@ -925,6 +925,14 @@
         <translation>Tutto ciò che è nella cartella Download, dal più grande.</translation>
     </message>
     <message>
+        <source>Everything moved in %lld cleanups was put back.</source>
+        <translation>Tutto ciò che era stato spostato in %lld pulizie è stato ripristinato.</translation>
+    </message>
+    <message>
+        <source>Everything moved in 1 cleanup was put back.</source>
+        <translation>Tutto ciò che era stato spostato in 1 pulizia è stato ripristinato.</translation>
+    </message>
+    <message>
         <source>Everything you pick waits here. One click moves it to the Trash, and History can put it back.</source>
         <translation>Tutto ciò che scegli aspetta qui. Un clic lo sposta nel Cestino e la Cronologia può rimetterlo a posto.</translation>
     </message>

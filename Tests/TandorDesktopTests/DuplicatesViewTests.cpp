@@ -353,6 +353,50 @@ QString focusedName(QQuickWindow* window) {
     return node == nullptr ? QString() : node->text(QAccessible::Name);
 }
 
+// A copy's ⋯ menu opened by the keys has its first item focused, in a list
+// named by the copy's path, so that a screen reader says which copy and what
+// it can do; the kept copy has no "Keep this copy instead". Escape gives the
+// focus back to the button.
+TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
+    loadAndFind();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    click(withText("report.pdf"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
+    const auto& group = model->search().groups().front();
+    struct Case {
+        Qt::Key key;
+        int copy;
+        const char* firstItem;
+    };
+    for (const auto& [key, copy, firstItem] : {Case{Qt::Key_Space, 0, "showCopyInFileManager"},
+                                               Case{Qt::Key_Return, 1, "keepThisCopy"}}) {
+        shown("fileMenuButton").value(copy)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key);
+        QObject* menu = window->findChild<QObject*>(QStringLiteral("copyMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+        const QString path = QString::fromStdString(group.files()[std::size_t(copy)].path);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->activeFocusItem()->objectName() == firstItem; }, 5000))
+            << copy << ": " << window->activeFocusItem()->objectName().toStdString();
+        QString list;
+        for (QQuickItem* around = window->activeFocusItem(); around != nullptr && list.isNull();
+             around = around->parentItem()) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(around);
+            if (node != nullptr && node->role() == QAccessible::List) {
+                list = node->text(QAccessible::Name);
+            }
+        }
+        EXPECT_EQ(list, path);
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+        // Back on the button, not on the screen, which a screen reader would
+        // read whole.
+        EXPECT_EQ(window->activeFocusItem(), shown("fileMenuButton").value(copy));
+    }
+}
+
 // A second Space must not act on a group the user did not hear about: the
 // focus stays in the group, which says what went on or off the pile, by its
 // button, a copy's button or Undo.

@@ -11,6 +11,7 @@
 
 #include "History/HistoryModel.hpp"
 #include "History/RuleTitle.hpp"
+#include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Support/DiskChanges.hpp"
@@ -22,7 +23,6 @@
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "TestSupport/TrashCli.hpp"
-#include "PutBackWait.hpp"
 
 namespace tandor::history_model_tests {
 namespace {
@@ -393,6 +393,32 @@ TEST_F(HistoryModelTest, TheFiguresFollowPutBacksByAnotherProgramAndCountAFileOn
     std::filesystem::remove(home / ".local/share/Trash/files/report.pdf");
     model.reload();
     EXPECT_EQ(model.summary(), summary("0 bytes", "2 cleanups"));
+}
+
+// Once every item is back, by Tandor or by another program, the header says
+// so, where it said that nothing was moved to the Trash.
+TEST_F(HistoryModelTest, TheHeaderSaysSoOnceEverythingIsPutBack) {
+    const std::string movie = home / "Videos/movie.mkv";
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(movie, "movie");
+    writeFile(report, "report");
+    commit({{movie, 25'400'000}}, someDay);
+    commit({{report, 4'200'000}}, someDay + 1h);
+    trashRestore(report);
+    model.reload();
+    EXPECT_EQ(model.summary(),
+              "25.4 MB moved to the Trash in 2 cleanups. Restoring never "
+              "overwrites anything.");
+    // The older cleanup, after the newer one and its item.
+    ASSERT_TRUE(cell(model, 2, Role::IsSessionRole).toBool());
+    model.restoreRow(2);
+    waitForPutBack(model);
+    EXPECT_THAT(statuses(model), ElementsAre("putBackElsewhere", "restored"));
+    EXPECT_EQ(model.summary(), "Everything moved in 2 cleanups was put back.");
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(model.summary(),
+              "Tutto ciò che era stato spostato in 2 pulizie è stato ripristinato.");
+    ui::Texts::setLanguage(QStringLiteral("en"));
 }
 
 // The item came back although the history could not be saved after it: the

@@ -329,9 +329,9 @@ TEST(Categories, TheTrashAmongTheLargestItemsIsNotOfferedForThePile) {
             model.detail()->addToPile(item);
         }
     }
+    // Shown from the home, as everywhere else.
     EXPECT_EQ(offered,
-              (std::map<QString, bool>{{QString::fromStdString(home / ".local/share/Trash"), false},
-                                       {QString::fromStdString(home / "notes.txt"), true}}));
+              (std::map<QString, bool>{{"~/.local/share/Trash", false}, {"~/notes.txt", true}}));
     ASSERT_EQ(scanModel.pile()->entries().count(), 1u);
     EXPECT_EQ(scanModel.pile()->entries().entries()[0].path, home / "notes.txt");
 }
@@ -400,7 +400,7 @@ TEST(Categories, WhatACommitMovedLeavesTheLargestItemsAndTheSizes) {
     for (CategoryListModel* model : {&shown, &later}) {
         const KindDetailModel& detail = *model->detail();
         ASSERT_EQ(detail.largest().size(), 1);
-        EXPECT_EQ(detail.largest()[0].toMap()["path"].toString().toStdString(), kept);
+        EXPECT_EQ(detail.largest()[0].toMap()["path"].toString(), "~/Downloads/new.iso");
         EXPECT_TRUE(QTest::qWaitFor([&] { return detail.sizeText() == keptText; }, 20'000))
             << detail.sizeText().toStdString();
         EXPECT_EQ(categorySize(*model, category), keptText);

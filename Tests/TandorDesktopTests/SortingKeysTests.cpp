@@ -206,6 +206,50 @@ TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocuse
     }
 }
 
+// The new sorting folder's fates are one Tab stop, and so are the days
+// after which its files are offered: the arrows choose within each.
+TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    for (int step = 0; step < 5 && focused() != "newSortingFolder"; ++step) {
+        key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), "newSortingFolder");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+    QObject* sheet = testing::popupOf(only("newFolderName"));
+    ASSERT_EQ(focused(), "newFolderName");
+    const struct Step {
+        Qt::Key pressed;
+        const char* read;
+        const char* choice;
+        int days;
+    } steps[] = {
+        {Qt::Key_Tab, "Offer the files for the pile", "pile", 30},
+        {Qt::Key_Tab, "30 days", "pile", 30},
+        {Qt::Key_Left, "7 days", "pile", 7},
+        {Qt::Key_Left, "7 days", "pile", 7},
+        {Qt::Key_Right, "30 days", "pile", 30},
+        {Qt::Key_Backtab, "Offer the files for the pile", "pile", 30},
+        {Qt::Key_Up, "Move the files to another folder", "moveTo", 30},
+        {Qt::Key_Left, "Keep it as a normal folder", "keep", 30},
+        {Qt::Key_Up, "Keep it as a normal folder", "keep", 30},
+        {Qt::Key_Down, "Move the files to another folder", "moveTo", 30},
+        {Qt::Key_Tab, "Choose…", "moveTo", 30},
+        {Qt::Key_Backtab, "Move the files to another folder", "moveTo", 30},
+        {Qt::Key_Backtab, "Name, for example To check", "moveTo", 30},
+    };
+    for (const Step& step : steps) {
+        key(step.pressed);
+        EXPECT_EQ(spoken(), step.read) << step.pressed << " to " << step.read;
+        EXPECT_EQ(sheet->property("choice").toString().toStdString(), step.choice);
+        EXPECT_EQ(sheet->property("days").toInt(), step.days);
+    }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+}
+
 // A move into one of the user's folders by keys alone: every row is a named
 // stop, the folder shown is read as the dialog opens and after each Return
 // and Backspace, Tab goes round the dialog and back into the list, and the

@@ -27,8 +27,10 @@
 #include "Shell/ScanModel.hpp"
 #include "Smart/InstalledAppList.hpp"
 #include "Smart/RunningApps.hpp"
+#include "Smart/UninstallDetailModel.hpp"
 #include "Smart/UninstallFooter.hpp"
 #include "TandorApps/LeftoverFinder.hpp"
+#include "TandorApps/MeasuredBytes.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/AppImageFixture.hpp"
@@ -279,6 +281,46 @@ TEST(InstalledAppList, FiltersNamesOnlyIgnoringLetterCase) {
     EXPECT_THAT(namesShown(list, " "), ElementsAre("Zed Editor"));
 }
 
+// Two apps of one name are told apart by where each lies and by its size, in
+// the list and in the opened app, where an AppImage's identifier said nothing.
+TEST(InstalledAppList, TellsAppsOfOneNameApartByWhereTheyLieAndTheirSize) {
+    const testing::FixtureHome home;
+    const std::string kept = home / "Applications/Obsidian-1.5.AppImage";
+    const std::string downloaded = home / "Downloads/Obsidian-1.4.AppImage";
+    testing::writeAppImage(kept, true, 3'000'000);
+    testing::writeAppImage(downloaded, true, 1'000'000);
+    InstalledAppList list([&] {
+        return InstalledApps::Places{
+            {home / "Applications", home / "Downloads"}, {}, {}, nullptr, {}};
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
+    ASSERT_EQ(list.rowCount(), 2);
+    std::map<std::string, std::string> sizeByPlace;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const auto cell = [&](InstalledAppList::Role role) {
+            return list.data(list.index(row), role).toString().toStdString();
+        };
+        EXPECT_EQ(cell(InstalledAppList::NameRole), "Obsidian");
+        sizeByPlace[cell(InstalledAppList::PlaceRole)] = cell(InstalledAppList::SizeTextRole);
+    }
+    const auto sizeOf = [](const std::string& path) {
+        return ui::Texts::byteCount(measuredBytes(path)).toStdString();
+    };
+    EXPECT_THAT(sizeByPlace, ElementsAre(std::pair{"~/Applications", sizeOf(kept)},
+                                         std::pair{"~/Downloads", sizeOf(downloaded)}));
+
+    UninstallDetailModel detail;
+    detail.setApps(&list);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QModelIndex index = list.index(row);
+        detail.setAppIndex(list.data(index, InstalledAppList::AppIndexRole).toInt());
+        const QString place = list.data(index, InstalledAppList::PlaceRole).toString();
+        EXPECT_EQ(detail.subtitle(),
+                  place + (place == "~/Applications" ? "/Obsidian-1.5.AppImage"
+                                                     : "/Obsidian-1.4.AppImage"));
+    }
+}
+
 // The main window on a fixture home with one application in ~/Applications
 // and two leftovers, on the Smart tab's Apps pane.
 class AppsPaneTest : public testing::MainWindowFixture {
@@ -397,6 +439,38 @@ TEST_F(AppsPaneTest, OpeningAnAppAndAddingItByKeysReadEachStepInTheApp) {
     ASSERT_NE(read, nullptr);
     EXPECT_THAT(read->text(QAccessible::Name).toStdString(),
                 ::testing::MatchesRegex("Editor, 3 items, .*, on the pile"));
+}
+
+// Choosing Apps by the keys, by an arrow from Automations or by Space, takes
+// the focus to the list of apps, so that a screen reader reads what the pane
+// holds: each app with its size and where it lies.
+TEST_F(AppsPaneTest, ChoosingAppsByTheKeysReadsTheAppsThePaneHolds) {
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto segment = [&](const char* text) -> QQuickItem* {
+        for (QQuickItem* each : first("smartPanePicker")->childItems()) {
+            if (each->property("text").toString() == QString::fromUtf8(text)) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& [from, key] :
+         {std::pair{"Automations", Qt::Key_Right}, std::pair{"Apps", Qt::Key_Space}}) {
+        clickAndSettle(segment("Automations"));
+        ASSERT_NE(segment(from), nullptr);
+        segment(from)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window->activeFocusItem() == first("appRow"); }, 5000))
+            << from;
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(first("appRow"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_THAT(row->text(QAccessible::Name).toStdString(),
+                    ::testing::MatchesRegex("Editor, [0-9.]+ [kKMG]?B(ytes)?, ~/Applications"));
+    }
 }
 
 // The scan hands the installers rule the AppImages' names with the bundles',

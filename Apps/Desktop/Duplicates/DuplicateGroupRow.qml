@@ -21,8 +21,9 @@ Item {
     property IdenticalFilesListModel list: null
 
     signal noticeSet(string text)
-    // The ⋯ menu of a copy; the list holds one menu for all rows.
-    signal menuRequested(int row, int file, bool isKeeper)
+    // The ⋯ menu of a copy, opened under button; the list holds one menu for
+    // all rows. From the keys it opens at its first item.
+    signal menuRequested(Item button, int row, int file, bool isKeeper, string path, bool byKeys)
 
     objectName: "duplicateGroupRow"
     // Room between the header and the line for the header's focus ring.
@@ -175,18 +176,26 @@ Item {
                     font.pixelSize: 11
                 }
                 ToolButton {
+                    id: menuButton
                     objectName: "fileMenuButton"
                     implicitWidth: 24
                     implicitHeight: 22
                     Accessible.name: Texts.tr("More")
                     // Which copy, and for the kept one that it is kept.
                     Accessible.description: fileRow.Accessible.name
-                    Accessible.onPressAction: clicked()
+                    Accessible.onPressAction: openMenu(true)
                     contentItem: SymbolIcon {
                         name: "ellipsis.circle"
                         color: Theme.secondaryText
                     }
-                    onClicked: row.menuRequested(row.index, fileRow.index, fileRow.keptHere)
+                    function openMenu(byKeys) {
+                        row.menuRequested(menuButton, row.index, fileRow.index, fileRow.keptHere,
+                                          fileRow.modelData.path, byKeys)
+                    }
+                    onClicked: openMenu(false)
+                    Keys.onReturnPressed: openMenu(true)
+                    Keys.onEnterPressed: openMenu(true)
+                    Keys.onSpacePressed: openMenu(true)
                 }
                 ToolButton {
                     id: toggleButton

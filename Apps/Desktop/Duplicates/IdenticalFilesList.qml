@@ -80,22 +80,41 @@ ListView {
         width: listView.width - 24
         list: listView.list
         onNoticeSet: text => listView.noticeSet(text)
-        onMenuRequested: (row, file, isKeeper) => fileMenu.openFor(row, file, isKeeper)
+        onMenuRequested: (button, row, file, isKeeper, path, byKeys) =>
+                         fileMenu.openFor(button, row, file, isKeeper, path, byKeys)
     }
 
-    // The ⋯ menu of a copy: one for the whole list, made once.
-    Menu {
+    // The ⋯ menu of a copy: one for the whole list, made once, named by the
+    // copy's path for a screen reader.
+    TitledMenu {
         id: fileMenu
+        objectName: "copyMenu"
 
         property int row: -1
         property int file: -1
         property bool isKeeper: false
+        // The button that opened the menu by keys, which takes the focus back
+        // as the menu closes, when it is still there.
+        property Item opener: null
 
-        function openFor(row, file, isKeeper) {
+        function openFor(button, row, file, isKeeper, path, byKeys) {
             fileMenu.row = row;
             fileMenu.file = file;
             fileMenu.isKeeper = isKeeper;
-            popup();
+            fileMenu.title = path;
+            fileMenu.opener = byKeys ? button : null;
+            if (!byKeys) {
+                popup();
+                return;
+            }
+            popup(button, 0, button.height);
+            focusFirstItem();
+        }
+
+        onClosed: {
+            if (opener !== null)
+                opener.forceActiveFocus(Qt.PopupFocusReason);
+            opener = null;
         }
 
         MenuItem {

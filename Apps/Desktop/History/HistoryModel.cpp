@@ -80,7 +80,8 @@ void HistoryModel::setRevealer(Revealer reveal) {
 }
 
 QString HistoryModel::summary() const {
-    return HistoryText::summary(sessions_.size(), totalMovedBytes_);
+    return allPutBack_ ? HistoryText::allPutBack(sessions_.size())
+                       : HistoryText::summary(sessions_.size(), totalMovedBytes_);
 }
 
 RestoreStatus HistoryModel::status(const HistoryRecord& record) const {
@@ -145,8 +146,10 @@ void HistoryModel::reload() {
     sessions_ = std::move(sessions);
     statuses_ = std::move(statuses);
     totalMovedBytes_ = 0;
+    allPutBack_ = !sessions_.empty();
     for (const auto& session : sessions_) {
         totalMovedBytes_ = saturatingAdd(totalMovedBytes_, session.bytesInTrash(statusOf()));
+        allPutBack_ = allPutBack_ && session.putBackCount(statusOf()) == session.records.size();
     }
     rebuildRows();
     if (sameRows) {

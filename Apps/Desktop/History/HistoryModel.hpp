@@ -167,6 +167,8 @@ class HistoryModel : public QAbstractListModel {
     std::unordered_map<UUID, RestoreStatus> statuses_;
     std::vector<int> restorableCounts_;
     std::int64_t totalMovedBytes_ = 0;
+    // Every item of every cleanup is back at its place.
+    bool allPutBack_ = false;
     QString message_;
     QString loadError_;
     std::vector<Row> rows_;

@@ -26,6 +26,14 @@ QString summary(std::size_t sessions, std::int64_t bytesInTrash) {
         {total, qlonglong(sessions)});
 }
 
+QString allPutBack(std::size_t sessions) {
+    if (sessions == 1) {
+        return ui::Texts::tr(QStringLiteral("Everything moved in 1 cleanup was put back."));
+    }
+    return ui::Texts::tr(QStringLiteral("Everything moved in %lld cleanups was put back."),
+                         {qlonglong(sessions)});
+}
+
 QString sessionItems(const HistorySession& session) {
     return ui::Texts::tr(
         QStringLiteral("%lld items · %@"),

@@ -12,6 +12,8 @@ namespace tandor::HistoryText {
 // "Nothing moved yet." without sessions, else the bytes still in the Trash over
 // that many cleanups.
 QString summary(std::size_t sessions, std::int64_t bytesInTrash);
+// The header once every item of that many cleanups is back at its place.
+QString allPutBack(std::size_t sessions);
 
 // A session header's "%lld items · %@", put-back records included.
 QString sessionItems(const HistorySession& session);

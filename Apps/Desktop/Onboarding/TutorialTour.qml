@@ -93,13 +93,16 @@ FocusScope {
                         anchors.fill: parent
                         progress: 0.55
                         // Stepped less than twice a second rather than drawn
-                        // every frame: an endless animation must stay cheap on
-                        // a desktop that draws without a graphics card.
+                        // every frame, and for a few sways only: each step
+                        // redraws the whole window, which costs a desktop that
+                        // draws without a graphics card while the page is read.
                         Timer {
                             objectName: "balloonAnimation"
+                            readonly property int steps: 20
                             interval: 600
                             repeat: true
                             running: tour.animate && tourPage.onScreen
+                                     && climb.time < steps * interval / 1000
                             onTriggered: climb.time += interval / 1000
                         }
                     }

@@ -7,6 +7,9 @@
 #include "Shell/ScanModel.hpp"
 #include "Support/FileManagerReveal.hpp"
 #include "TandorCore/CheckedMath.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/DisplayText.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -105,9 +108,10 @@ QVariantList KindDetailModel::largest() const {
     if (!total_) {
         return rows;
     }
+    const std::string home = homeFolderPath();
     for (const auto& item : total_->largest) {
         rows.append(
-            QVariantMap{{QStringLiteral("path"), results::displayPath(item.path)},
+            QVariantMap{{QStringLiteral("path"), ui::displayPath(ui::tildePath(item.path, home))},
                         {QStringLiteral("sizeText"), bytesText(item.bytes)},
                         {QStringLiteral("inPile"), pile_.covers(item.path)},
                         {QStringLiteral("isProtected"), PileModel::isProtected(item.path)}});

@@ -9,11 +9,14 @@
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/WhenFinished.hpp"
+#include "TandorApps/MeasuredBytes.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 namespace {
@@ -26,6 +29,15 @@ std::vector<AppBundle> listed(const InstalledApps::Places& places, const QLocale
     return InstalledApps::list(places, [&collator](const std::string& a, const std::string& b) {
         return collator.compare(ui::fromEngine(a), ui::fromEngine(b)) < 0;
     });
+}
+
+std::vector<std::int64_t> measured(const std::vector<AppBundle>& apps) {
+    std::vector<std::int64_t> bytes;
+    bytes.reserve(apps.size());
+    for (const auto& app : apps) {
+        bytes.push_back(measuredBytes(app.path));
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -54,20 +66,31 @@ void InstalledAppList::startListing(FileNodePtr tree) {
                               if (tree) {
                                   where.tree = tree;
                               }
-                              return listed(where, locale);
+                              std::vector<AppBundle> apps = listed(where, locale);
+                              std::vector<std::int64_t> bytes = measured(apps);
+                              return Listing{std::move(apps), std::move(bytes)};
                           }),
-        this, [this](std::vector<AppBundle> apps) { publish(std::move(apps)); });
+        this, [this](Listing listing) { publish(std::move(listing)); });
 }
 
-void InstalledAppList::publish(std::vector<AppBundle> apps) {
+void InstalledAppList::publish(Listing listing) {
     beginResetModel();
-    apps_ = std::move(apps);
+    apps_ = std::move(listing.apps);
     names_.clear();
     names_.reserve(apps_.size());
+    sizeTexts_.clear();
+    sizeTexts_.reserve(apps_.size());
+    placeTexts_.clear();
+    placeTexts_.reserve(apps_.size());
     iconSources_.clear();
     iconSources_.reserve(apps_.size());
-    for (const auto& app : apps_) {
+    const std::string home = homeFolderPath();
+    for (std::size_t index = 0; index < apps_.size(); ++index) {
+        const AppBundle& app = apps_[index];
         names_.push_back(ui::displayName(app.name));
+        sizeTexts_.push_back(ui::Texts::byteCount(listing.bytes[index]));
+        placeTexts_.push_back(
+            ui::displayPath(ui::tildePath(paths::deletingLastComponent(app.path), home)));
         iconSources_.push_back(AppIconProvider::sourceFor(app));
     }
     loading_ = false;
@@ -153,6 +176,10 @@ QVariant InstalledAppList::data(const QModelIndex& index, int role) const {
             return apps_[std::size_t(appIndex)].isProtected();
         case IconSourceRole:
             return iconSources_[std::size_t(appIndex)];
+        case SizeTextRole:
+            return sizeTexts_[std::size_t(appIndex)];
+        case PlaceRole:
+            return placeTexts_[std::size_t(appIndex)];
         default:
             return {};
     }
@@ -162,7 +189,9 @@ QHash<int, QByteArray> InstalledAppList::roleNames() const {
     return {{NameRole, "name"},
             {AppIndexRole, "appIndex"},
             {IsProtectedRole, "isProtected"},
-            {IconSourceRole, "iconSource"}};
+            {IconSourceRole, "iconSource"},
+            {SizeTextRole, "sizeText"},
+            {PlaceRole, "place"}};
 }
 
 }  // namespace tandor

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QtQml/QQmlParserStatus>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ class InstalledAppList : public QAbstractListModel, public QQmlParserStatus {
         AppIndexRole,                 // int: its index among all applications
         IsProtectedRole,              // bool: a system application, never uninstalled
         IconSourceRole,               // QString: its icon, from AppIconProvider
+        SizeTextRole,                 // QString: its size on disk
+        PlaceRole,                    // QString: the folder that holds it, from "~"
     };
     Q_ENUM(Role)
 
@@ -89,9 +92,15 @@ class InstalledAppList : public QAbstractListModel, public QQmlParserStatus {
     void scanModelChanged();
 
   private:
+    // The applications with their sizes, measured on the worker.
+    struct Listing {
+        std::vector<AppBundle> apps;
+        std::vector<std::int64_t> bytes;
+    };
+
     // Starts the listing on a worker; tree, when there is one, joins the places.
     void startListing(FileNodePtr tree);
-    void publish(std::vector<AppBundle> apps);
+    void publish(Listing listing);
     void applyFilter();
     void forgetMoved();
     bool wasMoved(const AppBundle& app) const;
@@ -100,9 +109,11 @@ class InstalledAppList : public QAbstractListModel, public QQmlParserStatus {
     bool loading_ = true;
     QString filter_;
     std::vector<AppBundle> apps_;
-    // The names as shown and the icons' sources, one per application, made
-    // once.
+    // The names, sizes and places as shown and the icons' sources, one per
+    // application, made once.
     std::vector<QString> names_;
+    std::vector<QString> sizeTexts_;
+    std::vector<QString> placeTexts_;
     std::vector<QString> iconSources_;
     // Indices into apps_ of the rows shown.
     std::vector<int> shown_;

@@ -27,11 +27,20 @@ ColumnLayout {
         Layout.rightMargin: 12
         Layout.bottomMargin: 4
         model: view.panes
-        onActivated: index => view.pane = view.panes[index]
+        // The pane chosen says what it holds, when it can.
+        onActivated: index => {
+            view.pane = view.panes[index]
+            Qt.callLater(() => {
+                const shown = paneLoader.item
+                if (shown !== null && shown.enter !== undefined)
+                    shown.enter()
+            })
+        }
         Accessible.name: Texts.tr("Section")
     }
 
     Loader {
+        id: paneLoader
         objectName: "smartPane"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -17,6 +17,7 @@
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 namespace {
@@ -125,7 +126,11 @@ QString UninstallDetailModel::subtitle() const {
     if (shown->version) {
         parts.append(ui::fromEngine(*shown->version));
     }
-    parts.append(ui::fromEngine(shown->bundleID));
+    // An AppImage's identifier is its desktop entry's file name, which tells
+    // the user nothing; where the file lies tells two of one name apart.
+    parts.append(shown->kind == AppBundle::Kind::appImage
+                     ? ui::displayPath(ui::tildePath(shown->path, homeFolderPath()))
+                     : ui::fromEngine(shown->bundleID));
     return parts.join(QStringLiteral(" · "));
 }
 

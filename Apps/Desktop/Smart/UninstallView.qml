@@ -14,6 +14,25 @@ SplitView {
     // The chosen application's index among all applications; -1 for none.
     property int selection: -1
 
+    // Set when the pane was chosen, until the list has taken the focus.
+    property bool entering: false
+
+    // The list takes the focus once it is there, so that a screen reader
+    // reads which apps the pane holds, or that it holds none.
+    function enter() {
+        entering = true
+        focusList()
+    }
+    function focusList() {
+        if (!entering || appList.loading)
+            return
+        entering = false
+        if (appList.count > 0)
+            list.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            noAppsText.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     orientation: Qt.Horizontal
 
     InstalledAppList {
@@ -24,6 +43,7 @@ SplitView {
             if (view.selection >= 0 && !appList.isListed(view.selection))
                 view.selection = -1
         }
+        onLoadingChanged: view.focusList()
     }
 
     ColumnLayout {
@@ -48,6 +68,8 @@ SplitView {
             Layout.fillHeight: true
             clip: true
             model: appList
+            Accessible.role: Accessible.List
+            Accessible.name: Texts.tr("Apps")
             // One Tab stop: the arrows move along the rows, Return chooses one.
             activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
@@ -63,6 +85,8 @@ SplitView {
                 required property int appIndex
                 required property bool isProtected
                 required property string iconSource
+                required property string sizeText
+                required property string place
 
                 objectName: "appRow"
                 width: ListView.view.width
@@ -71,6 +95,8 @@ SplitView {
                 text: appRow.name
                 highlighted: appRow.appIndex === view.selection
                 onClicked: view.selection = appRow.appIndex
+                // Where it is tells two apps of one name apart.
+                Accessible.name: [appRow.name, appRow.sizeText, appRow.place].join(", ")
                 Accessible.description: appRow.isProtected
                                         ? Texts.tr("Apple app, Tandor leaves it alone") : ""
                 Accessible.selected: appRow.highlighted
@@ -84,12 +110,25 @@ SplitView {
                         source: appRow.iconSource
                         size: 20
                     }
-                    Text {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: appRow.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Theme.primaryText
+                        spacing: 0
+                        Text {
+                            Layout.fillWidth: true
+                            text: appRow.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.primaryText
+                        }
+                        Text {
+                            objectName: "appPlace"
+                            Layout.fillWidth: true
+                            text: appRow.sizeText + " · " + appRow.place
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.pixelSize: 11
+                            color: Theme.secondaryText
+                        }
                     }
                     SymbolIcon {
                         visible: appRow.isProtected
@@ -111,12 +150,15 @@ SplitView {
 
             // In the list's content, which has no height while it is empty.
             Text {
+                id: noAppsText
                 objectName: "noAppsText"
                 x: 16
                 y: 16
                 width: list.width - 32
                 visible: !appList.loading && appList.count === 0
+                Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.focusable: true
                 text: Texts.tr("No apps found.")
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

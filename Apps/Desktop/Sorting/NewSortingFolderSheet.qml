@@ -84,6 +84,13 @@ Popup {
             Layout.fillWidth: true
             placeholderText: Texts.tr("Name, for example To check")
             Accessible.name: placeholderText
+            // A steady cursor: a blinking one redraws the window twice a
+            // second while the sheet waits for a name.
+            cursorDelegate: Rectangle {
+                width: 1
+                color: Theme.primaryText
+                visible: nameField.cursorVisible
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -95,21 +102,41 @@ Popup {
                 font.weight: Font.DemiBold
                 color: Theme.primaryText
             }
+            // One Tab stop, the chosen fate: the arrows choose the one before
+            // or after it, as in a radio group.
             Repeater {
+                id: fates
                 model: [
                     { value: "keep", text: Texts.tr("Keep it as a normal folder") },
                     { value: "moveTo", text: Texts.tr("Move the files to another folder") },
                     { value: "pile", text: Texts.tr("Offer the files for the pile") }
                 ]
                 RadioButton {
+                    id: fate
+                    required property int index
                     required property var modelData
                     objectName: "fate_" + modelData.value
                     text: modelData.text
                     checked: sheet.choice === modelData.value
+                    focusPolicy: checked ? Qt.StrongFocus : Qt.ClickFocus
                     onToggled: sheet.choice = modelData.value
                     // As a click does, for a screen reader.
                     Accessible.onPressAction: sheet.choice = modelData.value
                     Accessible.onToggleAction: sheet.choice = modelData.value
+                    Keys.onUpPressed: step(-1)
+                    Keys.onLeftPressed: step(-1)
+                    Keys.onDownPressed: step(1)
+                    Keys.onRightPressed: step(1)
+
+                    function step(by) {
+                        const next = fates.itemAt(fate.index + by)
+                        if (next === null)
+                            return
+                        // First the focus: the fate that has it cannot give
+                        // up its Tab stop.
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                        sheet.choice = next.modelData.value
+                    }
                 }
             }
             RowLayout {
