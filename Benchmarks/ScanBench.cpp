@@ -1,5 +1,7 @@
-// Runs one DirectoryScanner scan of a folder and reports its time, its peak
-// resident memory and the memory per node of the tree it returns.
+// Runs one DirectoryScanner scan of a folder with the home scan's options
+// (the minimum and parallel depth aside) and reports its time, its peak
+// resident memory, the memory per node of the tree it returns and how many
+// folders say they fold a photo.
 //
 //   scan-bench <folder> [--minimum <bytes>] [--parallel-depth <n>] [--lstat]
 #include <sys/resource.h>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <string_view>
 
+#include "TandorDuplicates/PhotoFiles.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
 
 namespace {
@@ -59,19 +62,24 @@ int main(int argc, char** argv) {
         i += valued ? 1 : 0;
     }
 
-    const tandor::ScanOptions options(true, std::nullopt, minimum, {},
-                                      static_cast<int>(parallelDepth), bulk,
-                                      tandor::ScanOptions::projectMarkers());
+    tandor::ScanOptions options(true, std::nullopt, minimum, {}, static_cast<int>(parallelDepth),
+                                bulk, tandor::ScanOptions::projectMarkers());
+    // As the home scan does, for the similar-photo search.
+    options.notedExtensions = tandor::PhotoFiles::extensions();
     const long before = peakResidentKilobytes();
     try {
         const auto result = tandor::DirectoryScanner(options).scan(argv[1]);
         const long peak = peakResidentKilobytes();
         long long nodes = 0;
-        result.root->forEach([&nodes](const tandor::FileNodePtr&) { ++nodes; });
+        long long noted = 0;
+        result.root->forEach([&](const tandor::FileNodePtr& node) {
+            ++nodes;
+            noted += node->foldsNotedFiles() ? 1 : 0;
+        });
         std::printf(
-            "scan-bench: files=%lld nodes=%lld bytes=%lld seconds=%.3f method=%s threads=%d-%d "
-            "peak_rss_kb=%ld rss_per_node=%.0f\n",
-            static_cast<long long>(result.root->fileCount()), nodes,
+            "scan-bench: files=%lld nodes=%lld photo_folders=%lld bytes=%lld seconds=%.3f "
+            "method=%s threads=%d-%d peak_rss_kb=%ld rss_per_node=%.0f\n",
+            static_cast<long long>(result.root->fileCount()), nodes, noted,
             static_cast<long long>(result.root->allocatedSize()), result.duration,
             result.method.c_str(), tandor::DirectoryScanner::cachedWalkingThreads(),
             tandor::DirectoryScanner::walkingThreads(), peak,

@@ -123,6 +123,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos under 100 KB were not compared.</source>
+        <translation>
+            <numerusform>%lld photo under 100 KB was not compared.</numerusform>
+            <numerusform>%lld photos under 100 KB were not compared.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld smaller items</source>
         <translation>
             <numerusform>%lld smaller item</numerusform>

@@ -254,6 +254,13 @@
         <translation>%lld foto</translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos under 100 KB were not compared.</source>
+        <translation>
+            <numerusform>%lld foto sotto i 100 KB non è stata confrontata.</numerusform>
+            <numerusform>%lld foto sotto i 100 KB non sono state confrontate.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld smaller</source>
         <translation>
             <numerusform>%lld più piccolo</numerusform>

@@ -163,6 +163,7 @@ FileNodePtr FileNode::copyWith(std::string path, std::vector<FileNodePtr> childr
     copy->logicalSize_ = logicalSize_;
     copy->sharedCloneSize_ = sharedCloneSize_;
     copy->fileCount_ = fileCount_;
+    copy->foldsNotedFiles_ = foldsNotedFiles_;
     copy->children_ = std::move(children);
     return copy;
 }

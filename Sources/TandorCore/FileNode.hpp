@@ -56,6 +56,11 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     const std::optional<Date>& accessDate() const { return accessDate_; }
     const std::vector<FileNodePtr>& children() const { return children_; }
     std::int64_t fileCount() const { return fileCount_; }
+    // On a folder: among the files folded into it without a node is one that
+    // the scan was asked to note (ScanOptions::notedExtensions). Copies of
+    // the folder keep the mark.
+    bool foldsNotedFiles() const { return foldsNotedFiles_; }
+    void noteFoldedFiles() { foldsNotedFiles_ = true; }
 
     // On a folder: totals become the sums over the current children.
     void recomputeTotals();
@@ -117,6 +122,7 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     std::string path_;
     std::string name_;
     bool isDirectory_;
+    bool foldsNotedFiles_ = false;
     std::int64_t allocatedSize_;
     std::int64_t logicalSize_;
     std::int64_t sharedCloneSize_;

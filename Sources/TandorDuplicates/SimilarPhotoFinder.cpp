@@ -1,12 +1,17 @@
 #include "TandorDuplicates/SimilarPhotoFinder.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
+#include <unordered_set>
 
 #include "TandorDuplicates/CancellationError.hpp"
+#include "TandorDuplicates/FoldedPhotos.hpp"
 #include "TandorDuplicates/PhotoFiles.hpp"
 #include "TandorDuplicates/SimilarityGrouper.hpp"
 #include "TandorDuplicates/VipsSupport.hpp"
+#include "TandorScanner/FileID.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
 
 namespace tandor {
@@ -87,6 +92,20 @@ std::vector<SimilarPhotoGroup> groupsOf(const std::vector<SimilarPhotoFinder::An
     return groups;
 }
 
+// The files with more than one name among paths. A further name that a scan
+// folded away is one of them, and is searched once.
+std::unordered_set<FileID> linkedFiles(const std::vector<std::string>& paths) {
+    std::unordered_set<FileID> linked;
+    for (const auto& path : paths) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && status.st_nlink > 1) {
+            linked.insert(FileID{static_cast<std::uint64_t>(status.st_dev),
+                                 static_cast<std::uint64_t>(status.st_ino)});
+        }
+    }
+    return linked;
+}
+
 }  // namespace
 
 SimilarPhotoFinder::SimilarPhotoFinder(Options options, Analyze analyze)
@@ -96,13 +115,46 @@ SimilarPhotoFinder::SimilarPhotoFinder(Options options, Analyze analyze)
 SimilarPhotoReport SimilarPhotoFinder::find(FileNode& root, const std::set<std::string>& excluding,
                                             const Progress& progress, std::stop_token stop) const {
     std::vector<std::string> candidates;
+    std::int64_t tooSmall = 0;
+    const auto wanted = [&](std::string_view path) {
+        return PhotoFiles::isPhoto(path) && !excluding.contains(std::string(path)) &&
+               options_.filter.allows(path);
+    };
+    const auto take = [&](const std::string& path, std::int64_t allocatedSize) {
+        if (allocatedSize >= options_.minimumSize) {
+            candidates.push_back(path);
+        } else {
+            ++tooSmall;
+        }
+    };
+    std::vector<FileNodePtr> folding;
     root.forEach([&](const FileNodePtr& node) {
-        if (!node->isDirectory() && node->allocatedSize() >= options_.minimumSize &&
-            PhotoFiles::isPhoto(node->path()) && !excluding.contains(node->path())) {
-            candidates.push_back(node->path());
+        if (!node->isDirectory()) {
+            if (wanted(node->path())) {
+                take(node->path(), node->allocatedSize());
+            }
+        } else if (node->foldsNotedFiles() && options_.filter.allows(node->path())) {
+            folding.push_back(node);
         }
     });
-    return find(candidates, progress, std::move(stop));
+    std::optional<std::unordered_set<FileID>> linked;
+    for (const auto& folder : folding) {
+        CancellationError::checkCancellation(stop);
+        for (const auto& photo : FoldedPhotos::in(*folder, wanted)) {
+            if (photo.linkCount > 1) {
+                if (!linked) {
+                    linked = linkedFiles(candidates);
+                }
+                if (!linked->insert(FileID{photo.device, photo.inode}).second) {
+                    continue;
+                }
+            }
+            take(photo.path, photo.allocatedSize);
+        }
+    }
+    auto report = find(candidates, progress, std::move(stop));
+    report.photosTooSmall = tooSmall;
+    return report;
 }
 
 SimilarPhotoReport SimilarPhotoFinder::find(const std::vector<std::string>& paths,

@@ -70,8 +70,11 @@ class SimilarPhotoFinder {
     const Options& options() const { return options_; }
 
     // Searches the files of the tree at root (pre-order) that are photos, have
-    // at least the minimum size on disk and are not in excluding (exact paths).
-    // Throws only CancellationError.
+    // at least the minimum size on disk, are not in excluding (exact paths)
+    // and pass the filter; then those of the same kind that the scan folded
+    // into a folder (FileNode::foldsNotedFiles), read from the folder, each
+    // file with several names once. The photos left out for their size are
+    // counted in the report. Throws only CancellationError.
     SimilarPhotoReport find(FileNode& root, const std::set<std::string>& excluding,
                             const Progress& progress = {}, std::stop_token stop = {}) const;
 

@@ -24,7 +24,8 @@ void to_json(nlohmann::json& value, const SimilarPhotoReport& report) {
     }
     value = nlohmann::json{{"groups", report.groups},
                            {"photosCompared", report.photosCompared},
-                           {"unreadablePaths", std::move(unreadable)}};
+                           {"unreadablePaths", std::move(unreadable)},
+                           {"photosTooSmall", report.photosTooSmall}};
 }
 
 void from_json(const nlohmann::json& value, SimilarPhotoReport& report) {
@@ -36,6 +37,9 @@ void from_json(const nlohmann::json& value, SimilarPhotoReport& report) {
     decoded.photosCompared = decode::requireInt64(object, "photosCompared");
     for (const auto& path : decode::requireArray(object, "unreadablePaths")) {
         decoded.unreadablePaths.push_back(pathFromJSON(path));
+    }
+    if (!decode::isAbsent(object, "photosTooSmall")) {
+        decoded.photosTooSmall = decode::requireInt64(object, "photosTooSmall");
     }
     report = std::move(decoded);
 }

@@ -38,6 +38,12 @@ struct ScanOptions {
     bool usesBulkAttributes;
     // File names that stay nodes whatever their size (in folders that keep children).
     std::unordered_set<std::string> alwaysKeptNames;
+    // Extensions (lowercase, without the dot) of files that a later search
+    // looks for among the folded ones too: a folder that keeps its children
+    // and folds such a file says so (FileNode::foldsNotedFiles), so that the
+    // search lists that folder itself instead of the whole tree. None by
+    // default.
+    std::unordered_set<std::string> notedExtensions;
 };
 
 }  // namespace tandor

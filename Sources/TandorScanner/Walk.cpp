@@ -178,6 +178,9 @@ void Walk::takeListing(Frame& frame, const DirectoryListing& listing) {
             frame.node->append(fileNode(childPath(folder, entry.name), entry, sizes));
         } else {
             frame.node->absorbFile(sizes.allocated, sizes.logical, sizes.shared);
+            if (frame.keep && !frame.node->foldsNotedFiles() && isNoted(entry.name)) {
+                frame.node->noteFoldedFiles();
+            }
         }
     }
     if (files > 0 || bytes > 0) {
@@ -188,6 +191,26 @@ void Walk::takeListing(Frame& frame, const DirectoryListing& listing) {
 bool Walk::keepsFile(const Frame& frame, std::int64_t allocated, const std::string& name) const {
     return frame.keep &&
            (allocated >= options_.minimumKeptFileSize || options_.alwaysKeptNames.contains(name));
+}
+
+bool Walk::isNoted(const std::string& name) const {
+    if (options_.notedExtensions.empty()) {
+        return false;
+    }
+    const auto dot = name.rfind('.');
+    // The extensions noted are short: a longer one is none of them, and is
+    // not copied to find out.
+    constexpr std::size_t longest = 15;
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > longest) {
+        return false;
+    }
+    std::string extension = name.substr(dot + 1);
+    for (char& letter : extension) {
+        if (letter >= 'A' && letter <= 'Z') {
+            letter = static_cast<char>(letter - 'A' + 'a');
+        }
+    }
+    return options_.notedExtensions.contains(extension);
 }
 
 void Walk::reportFiles(const std::string& folder, std::int64_t files, std::int64_t bytes) {

@@ -104,6 +104,8 @@ class Walk {
     FileSizes account(const ScanEntry& entry);
     static FileNodePtr fileNode(std::string path, const ScanEntry& entry, const FileSizes& sizes);
     bool keepsFile(const Frame& frame, std::int64_t allocated, const std::string& name) const;
+    // The name's extension, in lowercase, is one of the noted extensions.
+    bool isNoted(const std::string& name) const;
     void keepOpen(Frame& frame, std::shared_ptr<const FolderDescriptor> folder);
     void close(Frame& frame);
     static Anchor nearestAnchor(const std::vector<Frame>& stack, const Anchor& outer);

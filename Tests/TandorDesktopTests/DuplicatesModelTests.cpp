@@ -149,6 +149,30 @@ TEST_F(DuplicatesModelTest, AFailureShowsItsMessage) {
     EXPECT_EQ(model.phaseText(), "The disk went away.");
 }
 
+// The photos list says how many photos the search left out for their size.
+TEST_F(DuplicatesModelTest, ThePhotosListSaysHowManyPhotosWereTooSmall) {
+    scan();
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, ""},
+        {1, "1 photo under 100 KB was not compared."},
+        {12, "12 photos under 100 KB were not compared."},
+    };
+    for (const auto& [count, line] : cases) {
+        DuplicatesModel model(scanModel,
+                              {[](FileNode&, const HomePlaces&, const DuplicateFinder::Progress&,
+                                  std::stop_token) { return DuplicateReport({}, {}, 0, 0, {}, 0); },
+                               [count](FileNode&, const HomePlaces&, const std::set<std::string>&,
+                                       const SimilarPhotoFinder::Progress&, std::stop_token) {
+                                   SimilarPhotoReport report;
+                                   report.photosTooSmall = count;
+                                   return report;
+                               }});
+        model.run();
+        ASSERT_TRUE(waitForPhase(model, "ready")) << count;
+        EXPECT_EQ(model.similar()->leftOut(), QString::fromUtf8(line)) << count;
+    }
+}
+
 // Real copies found by the real finders; a commit made while no view is
 // shown still takes the moved copies out of the groups.
 TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsWithoutAnyView) {

@@ -217,6 +217,30 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     EXPECT_EQ(shown("keepMark").size(), 1);
 }
 
+// The window's header gives one figure with the results: what the list
+// shown could free, as the list's own header says it.
+TEST_F(DuplicatesTabTest, TheHeaderGivesTheFigureOfTheListShown) {
+    loadAndFind();
+    const auto headerFigure = [&] {
+        QQuickItem* compact = first("compactFigure");
+        QQuickItem* full = first("headline");
+        return compact != nullptr ? compact->property("text").toString()
+               : full != nullptr  ? full->property("value").toString()
+                                  : QString();
+    };
+    const std::pair<const char*, const char*> modes[] = {{"Similar photos", "similarHeader"},
+                                                         {"Identical files", "identicalHeader"}};
+    for (const auto& [mode, header] : modes) {
+        click(withText(mode));
+        settle();
+        ASSERT_NE(first(header), nullptr) << mode;
+        const QString figure = headerFigure();
+        EXPECT_THAT(first(header)->property("text").toString().toStdString(),
+                    ::testing::HasSubstr(" · " + figure.toStdString() + " "))
+            << mode;
+    }
+}
+
 TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
     loadAndFind();
     DuplicatesModel& duplicates = *model;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "PhotoFixture.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 #include "TandorDuplicates/SimilarPhotoFinder.hpp"
+#include "TandorScanner/DirectoryScanner.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor::similar_photo_finder_tests {
@@ -209,6 +211,41 @@ TEST(SimilarPhotoFinder, AStopDuringABatchLetsOnlyThePhotosUnderWayFinish) {
                      CancellationError);
         EXPECT_LE(startedAfterTheStop, threadCount - 1) << threadCount;
     }
+}
+
+TEST(SimilarPhotoFinder, PhotosAScanFoldedAreReadFromTheirFolders) {
+    const testing::TemporaryFolder home;
+    for (const char* folder : {"Camera", "Notes", ".cache/thumbs"}) {
+        std::filesystem::create_directories(home / folder);
+    }
+    const auto write = [&](const std::string& name, std::size_t bytes) {
+        std::ofstream(home / name) << std::string(bytes, 'x');
+    };
+    write("Camera/shot.jpg", 150'000);
+    write("Camera/tiny.jpg", 40'000);
+    write("Camera/left out.jpg", 150'000);
+    write("Camera/big.JPG", 1'200'000);
+    std::filesystem::create_hard_link(home / "Camera/big.JPG", home / "Camera/big again.jpg");
+    std::filesystem::create_symlink(home / "Camera/shot.jpg", home / "Camera/link.jpg");
+    write("Notes/notes.txt", 150'000);
+    write(".cache/thumbs/thumb.png", 150'000);
+    ScanOptions scanOptions(false, std::nullopt, 1'000'000, {}, 1, true, {});
+    scanOptions.notedExtensions = {"jpg", "png"};
+    const auto scan = DirectoryScanner(scanOptions).scan(home.path());
+
+    EXPECT_TRUE(scan.root->nodeAt(home / "Camera")->foldsNotedFiles());
+    EXPECT_FALSE(scan.root->nodeAt(home / "Notes")->foldsNotedFiles());
+    FakeAnalysis analysis;
+    const auto report = SimilarPhotoFinder(options(), analysis.function())
+                            .find(*scan.root, {home / "Camera/left out.jpg"});
+    auto analysed = analysis.analysed();
+    // The scan counts the two names of one file once, under either name.
+    ASSERT_EQ(analysed.size(), 2U);
+    EXPECT_EQ(analysed[1], home / "Camera/shot.jpg");
+    EXPECT_TRUE(analysed[0] == home / "Camera/big.JPG" ||
+                analysed[0] == home / "Camera/big again.jpg")
+        << analysed[0];
+    EXPECT_EQ(report.photosTooSmall, 1);
 }
 
 // Records every change made to the files of one folder while it lives.

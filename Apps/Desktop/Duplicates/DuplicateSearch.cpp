@@ -199,6 +199,7 @@ bool DuplicateSearch::publish(std::uint64_t generation, Outcome outcome, const F
     }
     footnotes_ = footnotes(outcome.duplicates, outcome.photos);
     cloudOnlyFiles_ = outcome.duplicates.cloudOnlyFiles();
+    photosTooSmall_ = outcome.photos.photosTooSmall;
     unreadablePaths_ = outcome.duplicates.unreadablePaths();
     unreadablePaths_.insert(unreadablePaths_.end(), outcome.photos.unreadablePaths.begin(),
                             outcome.photos.unreadablePaths.end());

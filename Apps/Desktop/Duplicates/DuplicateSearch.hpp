@@ -61,6 +61,8 @@ class DuplicateSearch {
     const std::vector<DuplicateGroup>& cloneGroups() const { return cloneGroups_; }
     const std::vector<SimilarPhotoGroup>& photoGroups() const { return photoGroups_; }
     const QStringList& footnotes() const { return footnotes_; }
+    // Photos the search left out for their size.
+    std::int64_t photosTooSmall() const { return photosTooSmall_; }
     std::int64_t duplicateBytes() const;
     std::int64_t similarBytes() const;
     // True when the results came from this very tree; a new tree, even one
@@ -105,6 +107,7 @@ class DuplicateSearch {
     std::vector<SimilarPhotoGroup> photoGroups_;
     QStringList footnotes_;
     std::int64_t cloudOnlyFiles_ = 0;
+    std::int64_t photosTooSmall_ = 0;
     std::vector<std::string> unreadablePaths_;
     // The searched tree, held weakly: a new tree can never pass for it.
     std::weak_ptr<FileNode> searchedRoot_;

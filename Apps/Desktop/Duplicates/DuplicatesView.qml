@@ -15,6 +15,11 @@ Item {
     property DuplicatesModel model: DuplicatesModel
     property int mode: 0
     property string notice: ""
+    // What the results shown could free, as their list's header says it; ""
+    // while no results show.
+    readonly property string figure: model.phase !== "ready" ? ""
+                                     : mode === 0 ? model.identical.reclaimableText
+                                     : model.similar.reclaimableText
 
     // A refusal takes focus, so that a screen reader reads why nothing
     // moved; Tab goes on from there.

@@ -35,7 +35,11 @@ QString IdenticalFilesListModel::header() const {
     return ui::Texts::tr(
         QStringLiteral("%lld groups · %@ in extra copies"),
         {QVariant::fromValue<qlonglong>(static_cast<qlonglong>(groupsOf(model_).size())),
-         DuplicatesText::bytes(model_.search().duplicateBytes())});
+         reclaimableText()});
+}
+
+QString IdenticalFilesListModel::reclaimableText() const {
+    return DuplicatesText::bytes(model_.search().duplicateBytes());
 }
 
 bool IdenticalFilesListModel::isEmpty() const {

@@ -31,6 +31,8 @@ class IdenticalFilesListModel : public QAbstractListModel {
 
     // "%lld groups · %@ in extra copies".
     Q_PROPERTY(QString header READ header NOTIFY contentChanged)
+    // What the groups could free, as the header writes it.
+    Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY contentChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY contentChanged)
 
   public:
@@ -57,6 +59,7 @@ class IdenticalFilesListModel : public QAbstractListModel {
     void setFileActions(FileActions actions) { actions_ = std::move(actions); }
 
     QString header() const;
+    QString reclaimableText() const;
     bool isEmpty() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -124,14 +124,29 @@ ListView {
 
     footer: Item {
         width: listView.width - 24
-        implicitHeight: footLine.implicitHeight + 20
-        InfoLine {
-            id: footLine
+        implicitHeight: footColumn.implicitHeight + 20
+        Column {
+            id: footColumn
             y: 8
-            text: "Check each group first"  // text key
-            detail: "Similar is not identical: look at each group before moving anything. Click a photo to add it to the pile or take it out; right-click for more."  // text key
-            color: Theme.secondaryText
-            font.pixelSize: 11
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "photosLeftOut"
+                width: parent.width
+                visible: text !== ""
+                text: listView.list ? listView.list.leftOut : ""
+                Accessible.name: text
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Theme.secondaryText
+                font.pixelSize: 11
+            }
+            InfoLine {
+                text: "Check each group first"  // text key
+                detail: "Similar is not identical: look at each group before moving anything. Click a photo to add it to the pile or take it out; right-click for more."  // text key
+                color: Theme.secondaryText
+                font.pixelSize: 11
+            }
         }
     }
 }

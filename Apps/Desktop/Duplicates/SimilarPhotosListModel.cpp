@@ -28,11 +28,24 @@ QString SimilarPhotosListModel::header() const {
     return ui::Texts::tr(
         QStringLiteral("%lld groups · %@ besides the best shots"),
         {QVariant::fromValue<qlonglong>(static_cast<qlonglong>(groupsOf(model_).size())),
-         DuplicatesText::bytes(model_.search().similarBytes())});
+         reclaimableText()});
+}
+
+QString SimilarPhotosListModel::reclaimableText() const {
+    return DuplicatesText::bytes(model_.search().similarBytes());
 }
 
 bool SimilarPhotosListModel::isEmpty() const {
     return groupsOf(model_).empty();
+}
+
+QString SimilarPhotosListModel::leftOut() const {
+    const std::int64_t count = model_.search().photosTooSmall();
+    if (count == 0) {
+        return {};
+    }
+    return ui::Texts::tr(QStringLiteral("%lld photos under 100 KB were not compared."),
+                         {QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count))});
 }
 
 int SimilarPhotosListModel::rowCount(const QModelIndex& parent) const {

@@ -28,7 +28,11 @@ class SimilarPhotosListModel : public QAbstractListModel {
 
     // "%lld groups · %@ besides the best shots".
     Q_PROPERTY(QString header READ header NOTIFY contentChanged)
+    // What the groups could free, as the header writes it.
+    Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY contentChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY contentChanged)
+    // How many photos the search left out for their size, or "" when none.
+    Q_PROPERTY(QString leftOut READ leftOut NOTIFY contentChanged)
 
   public:
     enum Role {
@@ -54,7 +58,9 @@ class SimilarPhotosListModel : public QAbstractListModel {
     void setFileActions(FileActions actions) { actions_ = std::move(actions); }
 
     QString header() const;
+    QString reclaimableText() const;
     bool isEmpty() const;
+    QString leftOut() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

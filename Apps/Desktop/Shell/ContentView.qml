@@ -302,11 +302,24 @@ Item {
                 SummaryHeader {
                     id: summaryHeader
                     objectName: "summaryHeader"
+                    // On the Duplicates tab the figure is what the results
+                    // shown could free, as their list says it, and none
+                    // before a search has results: one figure on the screen.
+                    // The suggestions' split by category is not theirs.
+                    readonly property bool onDuplicates: viewModel.route === "duplicates"
+                    readonly property string duplicatesFigure:
+                        onDuplicates && content.item !== null && content.item.figure !== undefined
+                        ? content.item.figure : ""
                     Layout.fillWidth: true
                     visible: viewModel.showsHeader
+                             && (!onDuplicates || duplicatesFigure !== ""
+                                 || (scanModel !== null && scanModel.inaccessibleCount > 0))
                     // The card stack and an app's leftovers need the height.
-                    compact: viewModel.route === "swipe" || viewModel.route === "smart"
+                    compact: viewModel.route === "swipe" || viewModel.route === "smart" || onDuplicates
                     scanModel: contentView.scanModel
+                    figure: onDuplicates ? duplicatesFigure
+                                         : scanModel !== null ? scanModel.recoverableText : ""
+                    showsCategories: !onDuplicates
                 }
 
                 // Says where the item is when no file manager could show it;

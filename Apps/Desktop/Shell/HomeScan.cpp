@@ -8,6 +8,7 @@
 #include "TandorAnalyzers/FileClassifier.hpp"
 #include "TandorAnalyzers/RuleAnalyzer.hpp"
 #include "TandorApps/InstalledApps.hpp"
+#include "TandorDuplicates/PhotoFiles.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorScanner/ScanError.hpp"
@@ -18,9 +19,13 @@
 namespace tandor::HomeScan {
 namespace {
 
-// The options of a home-folder scan.
+// The options of a home-folder scan. Files under 1 MB are folded into their
+// folders, and the folders that fold a photo say so: the similar-photo search
+// compares photos from 100 kB and lists those folders itself.
 ScanOptions homeScanOptions() {
-    return ScanOptions(true, std::nullopt, 1'000'000, {}, 3, true, ScanOptions::projectMarkers());
+    ScanOptions options(true, std::nullopt, 1'000'000, {}, 3, true, ScanOptions::projectMarkers());
+    options.notedExtensions = PhotoFiles::extensions();
+    return options;
 }
 
 void stopIfAsked(const std::stop_token& stop, const std::string& home) {

@@ -12,6 +12,11 @@ Item {
     // One line, the figure beside the bar and no legend: for a screen that
     // needs the window's height for itself.
     property bool compact: false
+    // The figure beside "You could free": what the suggestions could free,
+    // unless the screen below says what it could free itself.
+    property string figure: scanModel ? scanModel.recoverableText : ""
+    // The suggestions' split by category, beside the figure.
+    property bool showsCategories: true
     readonly property real inset: compact ? 6 : 14
 
     implicitHeight: panel.height + 2 * panel.y
@@ -38,17 +43,17 @@ Item {
                 visible: !header.compact
                 activeFocusOnTab: true
                 Accessible.focusable: true
-                value: header.scanModel ? header.scanModel.recoverableText : ""
+                value: header.figure
                 caption: "You could free"  // text key
             }
             CategoryBar {
                 width: stack.width
-                visible: !header.compact
+                visible: !header.compact && header.showsCategories
                 scanModel: header.scanModel
             }
             Row {
                 objectName: "compactHeadline"
-                visible: header.compact
+                visible: header.compact && header.figure !== ""
                 width: stack.width
                 spacing: 12
                 Accessible.role: Accessible.StaticText
@@ -64,7 +69,8 @@ Item {
                 }
                 Text {
                     id: headlineValue
-                    text: header.scanModel ? header.scanModel.recoverableText : ""
+                    objectName: "compactFigure"
+                    text: header.figure
                     textFormat: Text.PlainText
                     color: Theme.wine
                     font.pixelSize: 20
@@ -74,8 +80,9 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - headlineCaption.width - headlineValue.width
                            - 2 * parent.spacing
+                    visible: header.showsCategories
                     legend: false
-                    scanModel: header.compact ? header.scanModel : null
+                    scanModel: header.compact && header.showsCategories ? header.scanModel : null
                 }
             }
             FullDiskAccessHint {
