@@ -25,10 +25,24 @@
 // screen does and, once the window has drawn for a second, puts the folder
 // back, which copies it to the other disk. The last line is:
 // commit-window-bench put-back: megabytes=<n> runs=<n> gap_ms=<median> put_back_s=<median>
+//
+//   commit-window-bench --history [files, default 5000] [runs, default 3]
+//
+// A history run shows the History screen and times, one after the other, what
+// a person does with many copies of a file: adding them to the pile, taking
+// them off again (Undo), adding them again, committing them, History's
+// Refresh, putting one item back, then all the others (Restore All), and the
+// whole cycle once more, each once the window has drawn for half a second.
+// Each step prints its longest gap between frames, its time, the bytes the
+// process wrote meanwhile and the process's resident memory after it; the
+// last lines, one a step and cycle, are:
+// commit-window-bench history: step=<name> cycle=<n> files=<n> runs=<n> gap_ms=<median>
+//   seconds=<median> written_mb=<median> rss_mb=<median>
 #include <QtQml/qqmlextensionplugin.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -42,6 +56,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +85,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto childArgument = "--commit-in-window";
 constexpr auto putBackArgument = "--put-back";
 constexpr auto putBackChildArgument = "--put-back-in-window";
+constexpr auto historyArgument = "--history";
+constexpr auto historyChildArgument = "--history-in-window";
 // Where the parent made the put-back run's folder on the other disk.
 constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
 
@@ -139,6 +157,20 @@ class DrawingWindow {
 
     ScanModel& model() { return model_; }
     const std::vector<Clock::time_point>& frames() const { return frames_; }
+
+    void showTab(const QString& title) {
+        window_->findChild<QObject*>(QStringLiteral("contentViewModel"))->setProperty("tab", title);
+    }
+    // The History screen's model, once the screen shows; null when it does not.
+    HistoryModel* findHistory() {
+        HistoryModel* history = nullptr;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (history == nullptr && Clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            history = window_->findChild<HistoryModel*>(QStringLiteral("historyModel"));
+        }
+        return history;
+    }
 
   private:
     ScanModel model_;
@@ -257,6 +289,132 @@ int putBackInWindow(int argc, char** argv, int megabytes) {
     std::_Exit(0);
 }
 
+// A counter of the process's, from /proc/self/<file>, or 0.
+long long procCounter(const char* file, const std::string& name) {
+    std::ifstream in(std::string("/proc/self/") + file);
+    std::string key;
+    long long value = 0;
+    while (in >> key) {
+        if (key == name) {
+            in >> value;
+            return value;
+        }
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+// One step of a history run: what it starts, and when it has ended (right
+// away for a step that runs on the window's thread).
+struct HistoryStep {
+    const char* name;
+    std::function<void()> start;
+    std::function<bool()> isDone = [] { return true; };
+};
+
+// Runs the steps one after the other, each once the window has drawn for
+// half a second after the one before, and prints "<name> <gap ms> <s>
+// <bytes written> <resident kB>" for each.
+class HistorySteps {
+  public:
+    HistorySteps(const DrawingWindow& window, std::vector<HistoryStep> steps)
+        : window_(window), steps_(std::move(steps)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { check(); });
+    }
+
+    void run() {
+        QTimer::singleShot(500, [this] { startNext(); });
+    }
+    bool isComplete() const { return next_ == steps_.size() && !running_; }
+
+  private:
+    void startNext() {
+        if (next_ == steps_.size()) {
+            QCoreApplication::quit();
+            return;
+        }
+        written_ = procCounter("io", "wchar:");
+        start_ = Clock::now();
+        running_ = true;
+        steps_[next_].start();
+        check();
+        if (running_) {
+            poll_.start();
+        }
+    }
+
+    void check() {
+        if (!running_ || !steps_[next_].isDone()) {
+            return;
+        }
+        const auto end = Clock::now();
+        poll_.stop();
+        running_ = false;
+        const long long written = procCounter("io", "wchar:") - written_;
+        // The first frame after the end closes the step's last gap.
+        QTimer::singleShot(500, [this, end, written] {
+            std::printf("%s %.1f %.3f %lld %lld\n", steps_[next_].name,
+                        longestGap(window_.frames(), start_, end),
+                        std::chrono::duration<double>(end - start_).count(), written,
+                        procCounter("status", "VmRSS:"));
+            std::fflush(stdout);
+            ++next_;
+            startNext();
+        });
+    }
+
+    const DrawingWindow& window_;
+    std::vector<HistoryStep> steps_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    Clock::time_point start_;
+    long long written_ = 0;
+    QTimer poll_;
+};
+
+// The history child: the window drawing all the time on the History screen
+// in the home the parent made, and the steps of a history run on the files.
+int historyInWindow(int argc, char** argv, int files) {
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
+
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    window.showTab(QStringLiteral("History"));
+    HistoryModel* history = window.findHistory();
+    if (history == nullptr) {
+        return 1;
+    }
+    PileModel& pile = *window.model().pile();
+    const auto add = [&] { pile.add(entries); };
+    const auto isBack = [&] { return !history->isRestoring(); };
+    std::vector<HistoryStep> steps;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        steps.push_back({"add", add});
+        steps.push_back({"take-off", [&] { pile.undoLastAddition(); }});
+        steps.push_back({"add", add});
+        steps.push_back({"commit", [&] { pile.commit(); }});
+        steps.push_back({"refresh", [&] { history->reload(); }});
+        // The first row is the session's header, the second its first record.
+        steps.push_back({"put-back-one", [&] { history->restoreRow(1); }, isBack});
+        steps.push_back({"restore-all", [&] { history->restoreRow(0); }, isBack});
+    }
+    HistorySteps run(window, std::move(steps));
+    run.run();
+    QTimer::singleShot(std::chrono::minutes(20), [&] { application.quit(); });
+    QGuiApplication::exec();
+    if (!run.isComplete() || pile.count() != 0) {
+        std::fprintf(stderr, "commit-window-bench: the history run stopped: %s\n",
+                     qPrintable(history->message()));
+        return 1;
+    }
+    std::_Exit(0);
+}
+
 std::string quoted(const std::string& text) {
     std::string result = "'";
     for (const char c : text) {
@@ -332,6 +490,77 @@ int putBackRuns(const std::string& program, int megabytes, int runs) {
     return 0;
 }
 
+// One step of a history run as the child printed it.
+struct StepFigures {
+    std::string name;
+    double gapMilliseconds = 0;
+    double seconds = 0;
+    double writtenMegabytes = 0;
+    double residentMegabytes = 0;
+};
+
+// One history run in a fresh home: its steps in order.
+std::vector<StepFigures> runHistory(const std::string& program, int files) {
+    const std::string home = makeHome();
+    const std::string command =
+        quoted(program) + " " + historyChildArgument + " " + std::to_string(files) + " 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    std::vector<StepFigures> steps;
+    char name[32];
+    double gap = 0;
+    double seconds = 0;
+    long long written = 0;
+    long long resident = 0;
+    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld", name, &gap, &seconds,
+                                           &written, &resident) == 5) {
+        steps.push_back({name, gap, seconds, double(written) / 1e6, double(resident) / 1024});
+    }
+    const int status = child != nullptr ? ::pclose(child) : -1;
+    std::filesystem::remove_all(home);
+    if (status != 0 || steps.empty()) {
+        throw std::runtime_error(std::string("the history run failed; run \"") + program + " " +
+                                 historyChildArgument + " " + std::to_string(files) +
+                                 "\" to see why");
+    }
+    return steps;
+}
+
+// The history runs and their last lines.
+int historyRuns(const std::string& program, int files, int runs) {
+    std::vector<std::vector<StepFigures>> all;
+    for (int run = 1; run <= runs; ++run) {
+        all.push_back(runHistory(program, files));
+        std::printf("run %d:", run);
+        for (const auto& step : all.back()) {
+            std::printf(" %s %.0f ms", step.name.c_str(), step.gapMilliseconds);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    const std::size_t stepsPerCycle = all.front().size() / 2;
+    for (std::size_t index = 0; index < all.front().size(); ++index) {
+        std::vector<double> gaps;
+        std::vector<double> seconds;
+        std::vector<double> written;
+        std::vector<double> resident;
+        for (const auto& run : all) {
+            if (index < run.size()) {
+                gaps.push_back(run[index].gapMilliseconds);
+                seconds.push_back(run[index].seconds);
+                written.push_back(run[index].writtenMegabytes);
+                resident.push_back(run[index].residentMegabytes);
+            }
+        }
+        std::printf(
+            "commit-window-bench history: step=%s cycle=%zu files=%d runs=%d gap_ms=%.1f "
+            "seconds=%.3f written_mb=%.1f rss_mb=%.0f\n",
+            all.front()[index].name.c_str(), index / std::max<std::size_t>(stepsPerCycle, 1) + 1,
+            files, runs, bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5),
+            bench::percentile(written, 0.5), bench::percentile(resident, 0.5));
+    }
+    return 0;
+}
+
 // The folder on PATH that holds an executable gio, or nothing.
 std::optional<std::string> gioProgram() {
     const char* path = std::getenv("PATH");
@@ -400,27 +629,33 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], putBackChildArgument) == 0) {
             return putBackInWindow(argc, argv, count);
         }
+        if (std::strcmp(argv[1], historyChildArgument) == 0) {
+            return historyInWindow(argc, argv, count);
+        }
     }
     const bool putBack = argc > 1 && std::strcmp(argv[1], putBackArgument) == 0;
-    if (putBack) {
+    const bool historySteps = argc > 1 && std::strcmp(argv[1], historyArgument) == 0;
+    if (putBack || historySteps) {
         --argc;
         ++argv;
     }
     // Megabytes for a put-back.
-    int files = putBack ? 2048 : 10'000;
+    int files = putBack ? 2048 : historySteps ? 5000 : 10'000;
     int runs = 3;
     if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
         (argc > 2 && !bench::parseCount(argv[2], runs))) {
         std::fprintf(stderr,
                      "usage: commit-window-bench [files] [runs]\n"
-                     "       commit-window-bench --put-back [megabytes] [runs]\n");
+                     "       commit-window-bench --put-back [megabytes] [runs]\n"
+                     "       commit-window-bench --history [files] [runs]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_QUICK_BACKEND", "software", 1);
-    if (putBack) {
+    if (putBack || historySteps) {
         try {
-            return putBackRuns(ownProgram(), files, runs);
+            return putBack ? putBackRuns(ownProgram(), files, runs)
+                           : historyRuns(ownProgram(), files, runs);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
             return 1;

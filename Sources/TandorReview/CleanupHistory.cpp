@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/JSONDecoding.hpp"
@@ -17,6 +18,11 @@
 
 namespace tandor {
 namespace {
+
+// The put-backs of restoreAll that share one save of the history: a save
+// rewrites the whole file, so a long history put back item by item would be
+// written thousands of times over.
+constexpr std::size_t putBackBatchSize = 256;
 
 std::vector<HistoryRecord> decodeRecords(const nlohmann::json& json, const std::string& path) {
     try {
@@ -177,18 +183,7 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
                                            std::vector<std::string>& leftBehind) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
-    if (successor(record) || !isStillAway(record)) {
-        throw ReviewError::trashedItemMissing(trashedPath);
-    }
-    if (isReplaced(record)) {
-        throw ReviewError::trashedItemReplaced(trashedPath);
-    }
-    if (FileMover::exists(originalPath)) {
-        throw ReviewError::restoreTargetExists(originalPath);
-    }
-    if (leadsOutOfHome(record)) {
-        throw ReviewError::restoreLeavesHome(originalPath);
-    }
+    checkPutBack(record);
     createFolders(paths::deletingLastComponent(originalPath));
     std::exception_ptr saveError;
     MoveOutcome outcome = putBacks_.putBack(record.id, trashedPath, originalPath, [&] {
@@ -202,6 +197,21 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
     });
     leftBehind.insert(leftBehind.end(), outcome.leftBehind.begin(), outcome.leftBehind.end());
     return saveError;
+}
+
+void CleanupHistory::checkPutBack(const HistoryRecord& record) const {
+    if (successor(record) || !isStillAway(record)) {
+        throw ReviewError::trashedItemMissing(record.trashedPath);
+    }
+    if (isReplaced(record)) {
+        throw ReviewError::trashedItemReplaced(record.trashedPath);
+    }
+    if (FileMover::exists(record.originalPath)) {
+        throw ReviewError::restoreTargetExists(record.originalPath);
+    }
+    if (leadsOutOfHome(record)) {
+        throw ReviewError::restoreLeavesHome(record.originalPath);
+    }
 }
 
 void CleanupHistory::settlePutBacks() {
@@ -250,31 +260,90 @@ RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
 
 RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
     RestoreResult result;
-    for (const auto& id : ids) {
+    for (std::size_t start = 0; start < ids.size(); start += putBackBatchSize) {
         const std::lock_guard lock(mutex_);
-        HistoryRecord* found = awayRecord(id);
-        if (found == nullptr) {
-            continue;
-        }
-        const HistoryRecord before = *found;
-        std::exception_ptr saveError;
-        try {
-            saveError = putBack(*found, result.leftBehind);
-        } catch (const std::exception& error) {
-            result.failed.push_back({before, error.what()});
-            continue;
-        }
-        // The item is back: a failed save must not report it as still away.
-        result.restored.push_back(before);
-        try {
-            if (saveError) {
-                std::rethrow_exception(saveError);
-            }
-        } catch (const std::exception& error) {
-            result.saveError = error.what();
-        }
+        restoreBatch(std::span(ids).subspan(start, std::min(putBackBatchSize, ids.size() - start)),
+                     result);
     }
     return result;
+}
+
+void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& result) {
+    // Each record as found, in the order of the ids, with why it stayed.
+    struct Outcome {
+        HistoryRecord record;
+        std::optional<std::string> error;
+    };
+    std::vector<Outcome> outcomes;
+    std::vector<PutBackJournal::Item> items;
+    std::unordered_set<UUID> seen;
+    for (const auto& id : ids) {
+        const HistoryRecord* found = awayRecord(id);
+        if (found == nullptr || !seen.insert(id).second) {
+            continue;
+        }
+        outcomes.push_back({*found, std::nullopt});
+        try {
+            checkPutBack(*found);
+            items.push_back({id, found->trashedPath, found->originalPath});
+        } catch (const std::exception& error) {
+            outcomes.back().error = error.what();
+        }
+    }
+    std::optional<PutBackJournal::Batch> batch;
+    std::optional<std::string> unwritten;
+    try {
+        batch.emplace(putBacks_.announce(items));
+    } catch (const std::exception& error) {
+        unwritten = error.what();
+    }
+    bool isAnyBack = false;
+    std::size_t item = 0;
+    for (auto& outcome : outcomes) {
+        if (outcome.error) {
+            continue;
+        }
+        const std::size_t index = item++;
+        if (unwritten) {
+            outcome.error = unwritten;
+            continue;
+        }
+        HistoryRecord& record = *awayRecord(outcome.record.id);
+        try {
+            // Checked again: the batch's earlier moves took their time.
+            checkPutBack(record);
+            createFolders(paths::deletingLastComponent(record.originalPath));
+            MoveOutcome moved = batch->putBack(index);
+            result.leftBehind.insert(result.leftBehind.end(), moved.leftBehind.begin(),
+                                     moved.leftBehind.end());
+        } catch (const std::exception& error) {
+            outcome.error = error.what();
+            continue;
+        }
+        record.restored = true;
+        SystemTrasher::forgetTrashInfo(record.trashedPath, record.originalPath);
+        isAnyBack = true;
+    }
+    for (auto& outcome : outcomes) {
+        if (outcome.error) {
+            result.failed.push_back({std::move(outcome.record), std::move(*outcome.error)});
+        } else {
+            result.restored.push_back(std::move(outcome.record));
+        }
+    }
+    if (!isAnyBack) {
+        if (batch) {
+            batch->release();
+        }
+        return;
+    }
+    try {
+        save();
+        batch->release();
+    } catch (const std::exception& error) {
+        // The lines stay: the next load records what came back.
+        result.saveError = error.what();
+    }
 }
 
 std::vector<HistorySession> CleanupHistory::sessions(double gap) const {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,9 +78,12 @@ class CleanupHistory final {
     RestoreStatus status(const HistoryRecord& record) const;
 
     // Restores each id in turn; unknown and restored ids are skipped, failures
-    // are kept with their message. An item that came back counts as restored
-    // even when the save after it failed; the save's error is the result's
-    // saveError. Never throws.
+    // are kept with their message. The ids go in batches, each saved once
+    // after its items moved, their put-backs written ahead (see
+    // PutBackJournal::announce) so that a kill before the save leaves the next
+    // load to record what came back. An item that came back counts as
+    // restored even when the save after it failed; the save's error is the
+    // result's saveError. Never throws.
     RestoreResult restoreAll(const std::vector<UUID>& ids);
 
   private:
@@ -91,6 +95,12 @@ class CleanupHistory final {
     // restore does with nothing changed. Returns the save's error. Lock held
     // by the caller. Adds to leftBehind what of the item stayed where it was.
     std::exception_ptr putBack(HistoryRecord& record, std::vector<std::string>& leftBehind);
+    // Throws as restore does when the record's item cannot be put back now.
+    // Lock held by the caller.
+    void checkPutBack(const HistoryRecord& record) const;
+    // Puts back the records of ids that are away as one batch of restoreAll.
+    // Lock held by the caller.
+    void restoreBatch(std::span<const UUID> ids, RestoreResult& result);
     // Lock held by the caller.
     void save();
     // Marks the records put back by processes cut short as restored and saves.

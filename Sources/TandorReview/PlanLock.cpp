@@ -59,19 +59,25 @@ FileDescriptor openLockFile(const std::string& path, int flags) {
 
 }  // namespace
 
-PlanLock::PlanLock(const std::string& storePath, const UUID& id) {
+PlanLock::PlanLock(const std::string& storePath, const UUID& id)
+    : PlanLock(storePath, std::vector<UUID>{id}) {
+}
+
+PlanLock::PlanLock(const std::string& storePath, const std::vector<UUID>& ids) {
     const std::string path = lockPathFor(storePath);
     createFolders(paths::deletingLastComponent(path));
     fd_ = openLockFile(path, O_RDWR | O_CREAT).release();
     if (fd_ < 0) {
         throw FileError("Cannot open the lock file", path, errno);
     }
-    struct flock range = byteOf(id, F_WRLCK);
-    while (::fcntl(fd_, F_OFD_SETLKW, &range) != 0) {
-        if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd_);
-            throw FileError("Cannot lock", path, error);
+    for (const auto& id : ids) {
+        struct flock range = byteOf(id, F_WRLCK);
+        while (::fcntl(fd_, F_OFD_SETLKW, &range) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                throw FileError("Cannot lock", path, error);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "TandorReview/UUID.hpp"
 
@@ -15,6 +16,8 @@ namespace tandor {
 class PlanLock {
   public:
     PlanLock(const std::string& storePath, const UUID& id);
+    // The plans of all these ids at once, through one open file.
+    PlanLock(const std::string& storePath, const std::vector<UUID>& ids);
     PlanLock(const PlanLock&) = delete;
     PlanLock& operator=(const PlanLock&) = delete;
     ~PlanLock();

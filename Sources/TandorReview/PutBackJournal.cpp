@@ -67,6 +67,12 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
     PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
+    // Renamed within one disk: the item itself is at its place, and no longer
+    // where it was (on a disk that renumbers, a whole copy looks alike).
+    if (putBack.item && putBack.item->isAt(putBack.to) && !putBack.item->isAt(putBack.from)) {
+        settled.isBack = true;
+        return settled;
+    }
     const bool isCopyThere = putBack.copy && putBack.copy->isAt(putBack.to);
     const bool isItemWhole = putBack.item && putBack.item->isAt(putBack.from);
     // A copy made straight at its name, cut short before it was complete: the
@@ -185,6 +191,10 @@ void PutBackJournal::release(const std::vector<Settled>& settled) const {
     for (const auto& each : settled) {
         released.insert(each.key);
     }
+    letGo(released);
+}
+
+void PutBackJournal::letGo(const std::set<std::string>& keys) const {
     try {
         const StoreLock lock(path_);
         const StoreJournal journal(path_);
@@ -198,7 +208,7 @@ void PutBackJournal::release(const std::vector<Settled>& settled) const {
             if (putBack.isDone) {
                 continue;
             }
-            if (released.contains(key)) {
+            if (keys.contains(key)) {
                 lines += StoreJournal::line({{"done", key}});
             } else {
                 isEverythingReleased = false;
@@ -210,6 +220,72 @@ void PutBackJournal::release(const std::vector<Settled>& settled) const {
     } catch (const FileError&) {
         // Settled again by the next load.
     }
+}
+
+PutBackJournal::Batch PutBackJournal::announce(const std::vector<Item>& items) const {
+    std::vector<Batch::Announced> announced;
+    announced.reserve(items.size());
+    std::string lines;
+    for (const auto& item : items) {
+        const UUID key = UUID::random();
+        const auto identity = FileIdentity::of(item.from);
+        if (identity) {
+            const nlohmann::json line = {{"putBack", key.string()},
+                                         {"record", item.recordID.string()},
+                                         {"from", pathToJSON(item.from)},
+                                         {"to", pathToJSON(item.to)},
+                                         {"item", *identity}};
+            lines += StoreJournal::line(line);
+        }
+        announced.push_back({item, key, identity});
+    }
+    Batch batch(*this, std::move(announced));
+    if (!lines.empty()) {
+        append(lines);
+    }
+    return batch;
+}
+
+PutBackJournal::Batch::Batch(const PutBackJournal& journal, std::vector<Announced> announced)
+    : journal_(&journal), announced_(std::move(announced)) {
+    std::vector<UUID> keys;
+    keys.reserve(announced_.size());
+    for (const auto& each : announced_) {
+        keys.push_back(each.key);
+    }
+    lock_ = std::make_unique<PlanLock>(journal.path_, keys);
+}
+
+MoveOutcome PutBackJournal::Batch::putBack(std::size_t index) const {
+    const Announced& announced = announced_.at(index);
+    const std::string& from = announced.item.from;
+    const auto isAnnounced = [&] {
+        return announced.identity && FileIdentity::of(from) == announced.identity;
+    };
+    if (!isAnnounced()) {
+        throw FileError("Cannot move", from, ENOENT);
+    }
+    const auto announce = [&](const char* step, const FileIdentity& copy) {
+        journal_->append(StoreJournal::line({{step, announced.key.string()}, {"copy", copy}}));
+    };
+    const CrossDeviceMove::Witness witness{
+        announced.key.string(),
+        [&] {
+            if (!isAnnounced()) {
+                throw FileError("Cannot move", from, ENOENT);
+            }
+        },
+        [&](const FileIdentity& copy) { announce("copying", copy); },
+        [&](const FileIdentity& copy) { announce("copied", copy); }};
+    return FileMover::moveItem(from, announced.item.to, witness);
+}
+
+void PutBackJournal::Batch::release() const {
+    std::set<std::string> keys;
+    for (const auto& each : announced_) {
+        keys.insert(each.key.string());
+    }
+    journal_->letGo(keys);
 }
 
 void PutBackJournal::append(const std::string& line) const {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/MoveOutcome.hpp"
+#include "TandorReview/PlanLock.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -26,10 +30,45 @@ namespace tandor {
 // (CrossDeviceMove::temporaryName of key, beside to), with the identity of the
 // item at from; the next two as the copy announces itself; the last once the
 // store has recorded the item as back. A put-back within one disk is one
-// rename and writes nothing. While a put-back runs its key is locked
-// (PlanLock on the journal), so that another process leaves it alone.
+// rename and writes nothing, unless it is one of a batch (see announce). While
+// a put-back runs its key is locked (PlanLock on the journal), so that another
+// process leaves it alone.
 class PutBackJournal {
   public:
+    // One put-back of a batch.
+    struct Item {
+        UUID recordID;
+        std::string from;
+        std::string to;
+    };
+
+    // The put-backs of a batch, their lines on the disk and their keys
+    // locked while the object lives.
+    class Batch {
+      public:
+        // Moves the item at index back, as putBack does, once its line is
+        // written. Throws as putBack does, and FileError when the item at its
+        // from is no longer the one announced.
+        MoveOutcome putBack(std::size_t index) const;
+        // Lets the put-backs go once the store has recorded them, as release
+        // does. Without it their lines stay for the next load to settle.
+        void release() const;
+
+      private:
+        friend class PutBackJournal;
+        struct Announced {
+            Item item;
+            UUID key;
+            std::optional<FileIdentity> identity;
+        };
+
+        Batch(const PutBackJournal& journal, std::vector<Announced> announced);
+
+        const PutBackJournal* journal_;
+        std::vector<Announced> announced_;
+        std::unique_ptr<PlanLock> lock_;
+    };
+
     // What a load found of a put-back cut short.
     struct Settled {
         UUID recordID;
@@ -57,6 +96,14 @@ class PutBackJournal {
     MoveOutcome putBack(const UUID& recordID, const std::string& from, const std::string& to,
                         const std::function<void()>& recordBack) const;
 
+    // Writes the lines of a batch of put-backs, within one disk too, synced to
+    // the disk at one go, so that a store may record the whole batch with one
+    // save: until it has, a kill leaves each item either where it was or at
+    // its place, the same file, which settle() counts as back. An item not at
+    // its from gets no line, and its put-back throws. Throws FileError when
+    // the lines cannot be written; nothing has moved then.
+    Batch announce(const std::vector<Item>& items) const;
+
     // Settles the put-backs cut short that no live process holds: one whose
     // copy took its place is back, and its removal is finished where that is
     // safe (see finishCutRemoval); any other is not, and its unfinished copy
@@ -73,6 +120,9 @@ class PutBackJournal {
 
   private:
     void append(const std::string& line) const;
+    // Gives the put-backs of these keys their "done" lines, or removes the
+    // journal when nothing else is in it.
+    void letGo(const std::set<std::string>& keys) const;
 
     std::string path_;
 };

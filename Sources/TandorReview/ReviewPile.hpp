@@ -37,6 +37,12 @@ class ReviewPile {
     bool add(Entry entry);
     // Adds every item with the suggestion's rule id; refused items are skipped.
     void add(const Suggestion& suggestion);
+    // Adds the entries in order as add does each, in one pass over the pile
+    // where adding them one by one would pass over it for each: answers,
+    // entry by entry, whether it went on, and gives absorbed, when asked, for
+    // each entry the entries it dropped, in pile order.
+    std::vector<bool> addAll(std::vector<Entry> entries,
+                             std::vector<std::vector<Entry>>* absorbed = nullptr);
     // Removes the entry with exactly this path, if there is one.
     void remove(std::string_view path);
     // Removes every entry whose path is one of these, in one pass.

@@ -51,6 +51,25 @@ TEST_P(ReviewPileAdd, KeepsNoEntryInsideAnother) {
     EXPECT_EQ(pathsOf(pile), c.after);
 }
 
+// The entries added at once, the pile's among them, end as added one by one.
+TEST_P(ReviewPileAdd, AddingAllAtOnceKeepsTheSameEntries) {
+    const auto& c = GetParam();
+    std::vector<Entry> entries;
+    for (const auto& path : c.before) {
+        entries.push_back(Entry{path, 1, std::nullopt});
+    }
+    ReviewPile pile;
+    pile.addAll(entries);
+    EXPECT_EQ(pathsOf(pile), pathsOf(pileOf(c.before)));
+    std::vector<std::vector<Entry>> absorbed;
+    EXPECT_EQ(pile.addAll({Entry{c.added, 1, std::nullopt}}, &absorbed),
+              std::vector<bool>{c.accepted});
+    EXPECT_EQ(pathsOf(pile), c.after);
+    ASSERT_EQ(absorbed.size(), 1u);
+    const std::size_t kept = c.accepted ? c.after.size() - 1 : c.after.size();
+    EXPECT_EQ(absorbed[0].size(), pileOf(c.before).count() - kept);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, ReviewPileAdd,
     ::testing::Values(AddCase{{"/u/a/x"}, "/u/a", true, {"/u/a"}},
@@ -59,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{{"/u/ab"}, "/u/a", true, {"/u/ab", "/u/a"}},
                       AddCase{{"/u/a"}, "/u/a", false, {"/u/a"}},
                       AddCase{{"/u/a/x", "/u/b", "/u/a/y"}, "/u/a", true, {"/u/b", "/u/a"}},
+                      AddCase{{"/u/a//x"}, "/u/a", true, {"/u/a"}},
+                      AddCase{{"/u/a/"}, "/u/a", true, {"/u/a/", "/u/a"}},
+                      AddCase{{"/u/a0", "/u/a/x"}, "/u/a", true, {"/u/a0", "/u/a"}},
                       AddCase{{"/u/a", "/v"}, "/", true, {"/"}},
                       AddCase{{"/"}, "/u", false, {"/"}}));
 

@@ -107,44 +107,66 @@ std::vector<UUID> HistoryModel::restorableIDs(const HistorySession& session) con
     return ids;
 }
 
-void HistoryModel::reload() {
-    std::unique_ptr<CleanupHistory> opened;
+std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& historyURL) {
+    auto reading = std::make_shared<Reading>();
     try {
-        opened = std::make_unique<CleanupHistory>(services_.historyURL);
+        reading->history = std::make_shared<CleanupHistory>(historyURL);
     } catch (const std::exception& error) {
-        setLoadError(HistoryText::couldNotRead(error.what()));
+        reading->error = error.what();
+        return reading;
+    }
+    std::vector<HistoryRecord> records = reading->history->records();
+    // Two or three lstat calls a record: a long history asks them in parallel.
+    std::vector<RestoreStatus> checked(records.size());
+    const CleanupHistory& history = *reading->history;
+    parallelFor(records.size(),
+                [&](std::size_t index) { checked[index] = history.status(records[index]); });
+    reading->statuses.reserve(records.size());
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        // An id written twice keeps the status of its first record.
+        reading->statuses.try_emplace(records[index].id, checked[index]);
+    }
+    reading->sessions = CleanupHistory::sessions(std::move(records), sessionGapSeconds);
+    return reading;
+}
+
+void HistoryModel::reload() {
+    ++readings_;
+    publish(std::move(*read(services_.historyURL)));
+}
+
+void HistoryModel::refresh() {
+    const std::uint64_t reading = ++readings_;
+    auto made = QtConcurrent::run(BackgroundPool::shared(),
+                                  [url = services_.historyURL] { return read(url); });
+    whenFinished(std::move(made), this, [this, reading](const std::shared_ptr<Reading>& read) {
+        if (reading == readings_) {
+            publish(std::move(*read));
+        }
+    });
+}
+
+void HistoryModel::publish(Reading reading) {
+    if (reading.error) {
+        setLoadError(HistoryText::couldNotRead(reading.error->c_str()));
         return;
     }
-    if (!opened->keptBySettling().empty()) {
+    if (!reading.history->keptBySettling().empty()) {
         // Said once: the load that settled let the put-backs go.
-        const QString kept = KeptText::keptByLoad(opened->keptBySettling());
+        const QString kept = KeptText::keptByLoad(reading.history->keptBySettling());
         message_ = message_.isEmpty() ? kept : message_ + QLatin1Char(' ') + kept;
         emit messageChanged();
     }
-    std::vector<HistoryRecord> records = opened->records();
-    // Two or three lstat calls a record: a long history asks them in parallel.
-    std::vector<RestoreStatus> checked(records.size());
-    parallelFor(records.size(),
-                [&](std::size_t index) { checked[index] = opened->status(records[index]); });
-    std::unordered_map<UUID, RestoreStatus> statuses;
-    statuses.reserve(records.size());
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        // An id written twice keeps the status of its first record.
-        statuses.try_emplace(records[index].id, checked[index]);
-    }
-
-    std::vector<HistorySession> sessions =
-        CleanupHistory::sessions(std::move(records), sessionGapSeconds);
     // The same rows as before, after a Put Back or a Refresh, stay: only what
     // they say changes, and the control that had the focus lives on, which a
     // screen reader needs to go on from it.
-    const bool sameRows = !rows_.empty() && recordIDs(sessions) == recordIDs(sessions_);
+    const bool sameRows = !rows_.empty() && recordIDs(reading.sessions) == recordIDs(sessions_);
     if (!sameRows) {
         beginResetModel();
     }
-    history_ = std::move(opened);
-    sessions_ = std::move(sessions);
-    statuses_ = std::move(statuses);
+    history_ = std::move(reading.history);
+    sessions_ = std::move(reading.sessions);
+    statuses_ = std::move(reading.statuses);
     totalMovedBytes_ = 0;
     allPutBack_ = !sessions_.empty();
     for (const auto& session : sessions_) {
@@ -205,20 +227,26 @@ void HistoryModel::restore(const std::vector<UUID>& ids) {
     setRestoring(true);
     message_ = HistoryText::puttingBack();
     emit messageChanged();
-    auto putBack = QtConcurrent::run(
-        BackgroundPool::shared(), [history = history_, ids] { return history->restoreAll(ids); });
+    // The history is read again there too, so that the window does not wait
+    // for a long one to be decoded and checked.
+    const std::uint64_t reading = ++readings_;
+    auto putBack = QtConcurrent::run(BackgroundPool::shared(),
+                                     [history = history_, ids, url = services_.historyURL] {
+                                         RestoreResult result = history->restoreAll(ids);
+                                         return PutBack{std::move(result), read(url)};
+                                     });
     // The change record outlives the screen: it learns what came back, and
     // that the put-back ended, also when the screen has closed meanwhile.
     QObject* receiver = changes_ ? static_cast<QObject*>(changes_.data()) : this;
     whenFinished(
         std::move(putBack), receiver,
-        [model = QPointer<HistoryModel>(this), changes = changes_](const RestoreResult& result) {
-            const bool allShown = showsAgain(changes, result);
+        [model = QPointer<HistoryModel>(this), changes = changes_, reading](const PutBack& done) {
+            const bool allShown = showsAgain(changes, done.result);
             if (changes) {
                 changes->setPuttingBack(false);
             }
             if (model) {
-                model->finishRestore(result, allShown);
+                model->finishRestore(done, reading, allShown);
             }
         });
 }
@@ -231,11 +259,15 @@ void HistoryModel::setRestoring(bool restoring) {
     emit restoringChanged();
 }
 
-void HistoryModel::finishRestore(const RestoreResult& result, bool allShown) {
+void HistoryModel::finishRestore(const PutBack& done, std::uint64_t reading, bool allShown) {
     setRestoring(false);
-    message_ = HistoryText::restoreMessage(result, allShown);
+    message_ = HistoryText::restoreMessage(done.result, allShown);
     emit messageChanged();
-    reload();
+    if (reading == readings_) {
+        publish(std::move(*done.reading));
+    } else {
+        reload();
+    }
 }
 
 void HistoryModel::followPutBack() {

@@ -23,7 +23,8 @@ namespace tandor {
 // Threads: actions run on the main thread; a put-back, which takes as long as a
 // copy from another disk, runs on the background pool while
 // DiskChanges::puttingBack holds off other put-backs and commits, and its
-// result comes back through a future watcher.
+// result comes back through a future watcher, with the history read again
+// there; so does the reading of a refresh.
 //
 // The History tab's model: the cleanup history read into sessions (newest
 // first), the restore status of every record as the file system showed it at
@@ -113,6 +114,9 @@ class HistoryModel : public QAbstractListModel {
 
     // Reads the history file again and recomputes every status.
     Q_INVOKABLE void reload();
+    // As reload, the reading done on the background pool; a reload or a
+    // put-back that starts meanwhile takes its place.
+    Q_INVOKABLE void refresh();
     // Puts these records back on the background pool through the history the
     // last good reload opened; the message says so at once. Once they are
     // back, the change record learns it (also when this model is gone by
@@ -141,6 +145,23 @@ class HistoryModel : public QAbstractListModel {
     void restoringChanged();
 
   private:
+    // What a reload publishes, read on any thread.
+    struct Reading {
+        std::shared_ptr<CleanupHistory> history;
+        std::vector<HistorySession> sessions;
+        std::unordered_map<UUID, RestoreStatus> statuses;
+        // Why the file could not be read.
+        std::optional<std::string> error;
+    };
+    // A put-back's result and the history read after it.
+    struct PutBack {
+        RestoreResult result;
+        std::shared_ptr<Reading> reading;
+    };
+
+    static std::shared_ptr<Reading> read(const std::string& historyURL);
+    void publish(Reading reading);
+
     struct Row {
         std::size_t session;
         // The record's index in its session; none on a session header.
@@ -155,7 +176,9 @@ class HistoryModel : public QAbstractListModel {
     void rebuildRows();
     void setLoadError(const QString& error);
     void setRestoring(bool restoring);
-    void finishRestore(const RestoreResult& result, bool allShown);
+    // Publishes the history read after the put-back, unless a reload came
+    // after the put-back started; then it reloads.
+    void finishRestore(const PutBack& done, std::uint64_t reading, bool allShown);
     // A put-back that another History screen started began or ended.
     void followPutBack();
 
@@ -173,6 +196,8 @@ class HistoryModel : public QAbstractListModel {
     QString loadError_;
     std::vector<Row> rows_;
     bool restoring_ = false;
+    // Counts the readings started: only the latest is published.
+    std::uint64_t readings_ = 0;
 };
 
 }  // namespace tandor

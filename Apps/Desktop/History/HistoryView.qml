@@ -117,7 +117,7 @@ Item {
                     text: refresh.text
                     color: refresh.enabled ? Theme.primaryText : Theme.secondaryText
                 }
-                onClicked: history.reload()
+                onClicked: history.refresh()
             }
         }
 

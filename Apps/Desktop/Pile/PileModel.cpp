@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "Pile/PileCommit.hpp"
 #include "Support/BackgroundPool.hpp"
@@ -23,6 +24,18 @@
 #include "TandorReview/SystemTrasher.hpp"
 
 namespace tandor {
+namespace {
+
+std::unordered_set<std::string> pathsOf(const ReviewPile& pile) {
+    std::unordered_set<std::string> paths;
+    paths.reserve(pile.count());
+    for (const auto& entry : pile.entries()) {
+        paths.insert(entry.path);
+    }
+    return paths;
+}
+
+}  // namespace
 
 PileModel::PileModel(DiskChanges& changes, QObject* parent) : QObject(parent), changes_(changes) {
     connect(&changes_, &DiskChanges::cameBack, this, &PileModel::forgetPutBack);
@@ -43,10 +56,22 @@ qint64 PileModel::bytes() const {
 
 std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
     const std::uint64_t action = ++lastAction_;
-    std::vector<bool> added;
-    added.reserve(entries.size());
-    for (auto& entry : entries) {
-        added.push_back(addKeepingAbsorbed(std::move(entry), action));
+    std::vector<bool> added(entries.size(), false);
+    std::vector<std::size_t> allowed;
+    std::vector<ReviewPile::Entry> offered;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!isProtected(entries[i].path)) {
+            allowed.push_back(i);
+            offered.push_back(std::move(entries[i]));
+        }
+    }
+    std::vector<std::vector<ReviewPile::Entry>> absorbed;
+    const std::vector<bool> went = pile_.addAll(offered, &absorbed);
+    for (std::size_t i = 0; i < went.size(); ++i) {
+        if (went[i]) {
+            added[allowed[i]] = true;
+            additions_[offered[i].path] = {std::move(absorbed[i]), action};
+        }
     }
     if (std::find(added.begin(), added.end(), true) != added.end()) {
         announce();
@@ -71,22 +96,6 @@ void PileModel::addSuggestion(const Suggestion& suggestion) {
 
 bool PileModel::isProtected(const std::string& path) {
     return protectedPlaceOf(path).has_value();
-}
-
-bool PileModel::addKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action) {
-    if (isProtected(entry.path)) {
-        return false;
-    }
-    std::vector<ReviewPile::Entry> inside;
-    std::copy_if(
-        pile_.entries().begin(), pile_.entries().end(), std::back_inserter(inside),
-        [&](const ReviewPile::Entry& onPile) { return paths::isInside(onPile.path, entry.path); });
-    const std::string path = entry.path;
-    if (!pile_.add(std::move(entry))) {
-        return false;
-    }
-    additions_[path] = {std::move(inside), action};
-    return true;
 }
 
 void PileModel::remove(const std::string& path) {
@@ -121,9 +130,7 @@ void PileModel::undoLastAddition() {
         return;
     }
     const std::uint64_t action = actionOf(undone.front());
-    for (const auto& path : undone) {
-        pile_.remove(path);
-    }
+    pile_.removeAll(std::unordered_set<std::string>(undone.begin(), undone.end()));
     // The picks the undone items absorbed come back, each with what it had
     // absorbed in turn, so a second undo can go one step further; a pick of
     // the undone action itself stays off.
@@ -149,14 +156,22 @@ void PileModel::change(const std::function<void(ReviewPile&)>& change) {
         return;
     }
     const std::uint64_t action = ++lastAction_;
+    const std::unordered_set<std::string> wasOn = pathsOf(before);
+    const std::unordered_set<std::string> isOn = pathsOf(pile_);
+    std::vector<const ReviewPile::Entry*> left;
+    for (const auto& old : before.entries()) {
+        if (!isOn.contains(old.path)) {
+            left.push_back(&old);
+        }
+    }
     for (const auto& entry : pile_.entries()) {
-        if (before.contains(entry.path)) {
+        if (wasOn.contains(entry.path)) {
             continue;
         }
         std::vector<ReviewPile::Entry> absorbed;
-        for (const auto& old : before.entries()) {
-            if (paths::isInside(old.path, entry.path) && !pile_.contains(old.path)) {
-                absorbed.push_back(old);
+        for (const auto* old : left) {
+            if (paths::isInside(old->path, entry.path)) {
+                absorbed.push_back(*old);
             }
         }
         additions_[entry.path] = {std::move(absorbed), action};
@@ -165,7 +180,11 @@ void PileModel::change(const std::function<void(ReviewPile&)>& change) {
 }
 
 void PileModel::announce() {
-    std::erase_if(failures_, [&](const auto& failure) { return !pile_.contains(failure.first); });
+    if (!failures_.empty()) {
+        const std::unordered_set<std::string> isOn = pathsOf(pile_);
+        std::erase_if(failures_,
+                      [&](const auto& failure) { return !isOn.contains(failure.first); });
+    }
     emit changed();
 }
 

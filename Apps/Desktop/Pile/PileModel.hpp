@@ -102,8 +102,6 @@ class PileModel : public QObject {
     void recoveringHistoryChanged();
 
   private:
-    // Adds entry as part of action and remembers what it absorbed; no signal.
-    bool addKeepingAbsorbed(ReviewPile::Entry entry, std::uint64_t action);
     // The action that added the entry at path; 0 when unknown.
     std::uint64_t actionOf(const std::string& path) const;
     // The paths at the end of the pile that the last action added, last first.
