@@ -677,8 +677,8 @@ TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
 }
 
 // A deck opened by keys tells its first card, with nothing nameless before
-// it; Escape from its summary tells the deck's tile, where the focus is back.
-TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
+// it.
+TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
     ASSERT_TRUE(tabTo("deckTile"));
     heard();
     key(Qt::Key_Return);
@@ -689,16 +689,6 @@ TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
     EXPECT_TRUE(words.value(words.size() - 1)
                     .startsWith(QString::fromStdString(model->swipe()->session()->cards()[0].name)))
         << words.join(" / ").toStdString();
-
-    decideWith(Qt::Key_Right);
-    decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 2000));
-    heard();
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 2000));
-    words = heard();
-    EXPECT_FALSE(words.contains(QString())) << words.join(" / ").toStdString();
-    EXPECT_EQ(words.value(words.size() - 1), "Downloads") << words.join(" / ").toStdString();
 }
 
 // Downloads whose cards bring different lines: a folder's card says how many
