@@ -38,6 +38,13 @@ FocusScope {
         previous.text = ""
     }
 
+    // Shows the message on a line that has not the focus, leaving the focus
+    // where it is: a screen reader reads it once the focus comes to the line.
+    function show(message) {
+        first.text = message
+        second.text = ""
+    }
+
     component Message: Text {
         width: line.width
         visible: text.length > 0

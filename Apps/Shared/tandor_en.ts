@@ -130,6 +130,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld now in the Trash (%@). History can put them back.</source>
+        <translation>
+            <numerusform>%lld now in the Trash (%@). History can put it back.</numerusform>
+            <numerusform>%lld now in the Trash (%@). History can put them back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld smaller items</source>
         <translation>
             <numerusform>%lld smaller item</numerusform>

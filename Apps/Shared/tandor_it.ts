@@ -241,6 +241,13 @@
             <numerusform>%lld spostati in cartelle</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%lld now in the Trash (%@). History can put them back.</source>
+        <translation>
+            <numerusform>%1$lld già nel Cestino (%2$@). La Cronologia può rimetterlo a posto.</numerusform>
+            <numerusform>%1$lld già nel Cestino (%2$@). La Cronologia può rimetterli a posto.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>%lld of them matched by name only: check they are not used by another app</source>
         <translation>%lld trovati solo per nome: controlla che non li usi un'altra app</translation>
@@ -1435,6 +1442,10 @@
         <translation>Sposta i file in un'altra cartella</translation>
     </message>
     <message>
+        <source>Move to %@</source>
+        <translation>Sposta in %@</translation>
+    </message>
+    <message>
         <source>Move to %@ (↑)</source>
         <translation>Sposta in %@ (↑)</translation>
     </message>
@@ -1851,8 +1862,16 @@
         </translation>
     </message>
     <message>
+        <source>Put back from the Trash outside Tandor, then moved to %@.</source>
+        <translation>Ripristinato dal Cestino fuori da Tandor, poi spostato in %@.</translation>
+    </message>
+    <message>
         <source>Put back outside Tandor</source>
         <translation>Ripristinato altrove</translation>
+    </message>
+    <message>
+        <source>Put back, then moved to %@</source>
+        <translation>Ripristinato, poi spostato in %@</translation>
     </message>
     <message>
         <source>Putting back…</source>

@@ -14,6 +14,7 @@
 #include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
@@ -419,6 +420,36 @@ TEST_F(HistoryModelTest, TheHeaderSaysSoOnceEverythingIsPutBack) {
     EXPECT_EQ(model.summary(),
               "Tutto ciò che era stato spostato in 2 pulizie è stato ripristinato.");
     ui::Texts::setLanguage(QStringLiteral("en"));
+}
+
+// An item that trash-restore put back and a swipe then moved into a sorting
+// folder is put back, and its row says where it went.
+TEST_F(HistoryModelTest, AnItemPutBackOutsideAndThenSortedSaysWhereItWent) {
+    const testing::SettingsFolder settings;
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(report, "report");
+    commit({{report, 4'200'000}}, someDay);
+    trashRestore(report);
+    SortingModel sorting({SortingStore::defaultURL(), home.path(),
+                          [] { return std::chrono::system_clock::now(); }, nullptr});
+    const auto folder = sorting.createTemporary("Paperwork", SortingFate::keep());
+    ASSERT_TRUE(folder);
+    sorting.setDestinationID(folder->id);
+    bool moved = false;
+    sorting.move(report, 4'200'000,
+                 [&](std::optional<MoveRecord> record) { moved = record.has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved; }, 10'000));
+
+    model.setSorting(&sorting);
+    model.reload();
+    EXPECT_THAT(statuses(model), ElementsAre("putBackThenMoved"));
+    const QString where = "~/" + QString::fromStdString(
+                                     std::filesystem::relative(folder->path, home.path()).string());
+    EXPECT_EQ(cell(model, 1, Role::MovedToRole), where);
+    EXPECT_EQ(cell(model, 1, Role::HelpRole),
+              "Put back from the Trash outside Tandor, then moved to " + where + ".");
+    EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "· 1 put back");
+    EXPECT_EQ(model.summary(), "Everything moved in 1 cleanup was put back.");
 }
 
 // The item came back although the history could not be saved after it: the

@@ -87,7 +87,7 @@ TEST_F(SwipeTextTest, BatchFiguresWalkADeckOfTwentyFiveInBatchesOfTen) {
     };
     for (const auto& step : steps) {
         decideAll(session, std::vector(std::size_t(step.decisions), SwipeDecision::later), pile);
-        const auto figures = SwipeText::batchFigures(session);
+        const auto figures = SwipeText::batchFigures(session, pile, nullptr);
         EXPECT_EQ(figures.headline, step.headline);
         EXPECT_EQ(figures.next, step.next);
         EXPECT_EQ(SwipeText::progress(session), step.progress);
@@ -103,22 +103,23 @@ TEST_F(SwipeTextTest, BatchFiguresCountThisBatchAndSayWhetherAnythingMoved) {
     session.startNextBatch();
     using enum SwipeDecision;
     decideAll(session, {toss, toss, toss, keep, keep, later, move}, pile);
-    const auto figures = SwipeText::batchFigures(session);
+    const auto figures = SwipeText::batchFigures(session, pile, nullptr);
     EXPECT_EQ(figures.figures, "3 on the pile (" + threeMegabytes + ") · 2 kept · 1 for later");
     EXPECT_EQ(figures.moved, "1 moved into a folder");
     EXPECT_EQ(figures.reassurance, "Nothing has gone to the Trash yet.");
     EXPECT_EQ(
-        SwipeText::tossedLine(session),
+        SwipeText::tossedLine(session, pile),
         "On the pile from this deck: " + QString::fromStdString(ByteFormat::string(10'000'000)));
 }
 
 TEST_F(SwipeTextTest, AnEmptyDeckIsAllDoneAtOnce) {
     const SwipeSession session(SwipeDeckKind::installers, {}, 10);
+    const ReviewPile pile;
     const SwipeText::BatchFigures expected{"Installers and disk images: all done",
                                            "Nothing left to review here.", "",
                                            "Nothing has moved yet.", ""};
-    EXPECT_EQ(SwipeText::batchFigures(session), expected);
-    EXPECT_EQ(SwipeText::tossedLine(session), "");
+    EXPECT_EQ(SwipeText::batchFigures(session, pile, nullptr), expected);
+    EXPECT_EQ(SwipeText::tossedLine(session, pile), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "MainWindow.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "ScreenReader.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
@@ -32,6 +33,7 @@
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -78,7 +80,8 @@ class SwipeTabTest : public ::testing::Test {
         ASSERT_NE(review, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !model->swipe()->decks().empty() && model->swipe()->decks()[0].count == 3;
+                return !model->swipe()->decks().empty() &&
+                       model->swipe()->decks()[0].count == int(downloads().size());
             },
             10'000));
     }
@@ -523,6 +526,181 @@ TEST_F(SwipeTabTest, AtTheLeastSizeTheControlsStayInTheWindowThroughDecisionsAnd
     }
 }
 
+// The deck of six downloads with a screen reader on: what it is told as each
+// key lands.
+class SwipeToldTest : public SwipeTabTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SwipeTabTest::SetUp());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        testing::setAccessibilityActive(true);
+    }
+
+    void TearDown() override {
+        testing::setAccessibilityActive(false);
+        SwipeTabTest::TearDown();
+    }
+
+    std::vector<std::string> downloads() const override {
+        return {"a.zip", "b.zip", "c.zip", "d.zip", "e.zip", "f.zip"};
+    }
+
+    // What was told since the last look, once the window has drawn.
+    QStringList heard() {
+        EXPECT_TRUE(testing::drawsAFrame(window));
+        return told.take();
+    }
+
+    QString textOf(const char* name) const {
+        QQuickItem* item = only(name);
+        return item == nullptr ? QString() : item->property("text").toString();
+    }
+
+    testing::ToldWords told;
+};
+
+// A decision is told wherever the focus is on the deck, a pressed button
+// included, and the line says that decision: a screen reader reads the line
+// as it takes the focus.
+TEST_F(SwipeToldTest, EveryDecisionIsToldWithTheFocusOnAnyOfTheDecksButtons) {
+    const std::string folder = home / "Sorted";
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
+    model->swipe()->sorting()->chooseOwnFolder();
+    model->swipe()->setBatchSize(6);
+    startDownloads();
+    QAccessibleInterface* move = QAccessible::queryAccessibleInterface(only("moveButton"));
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->text(QAccessible::Name), "Move to Sorted");
+
+    struct Case {
+        const char* control;
+        Qt::Key pressed;
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"laterButton", Qt::Key_Down, "Later. Next: "},
+        {"laterButton", Qt::Key_Space, "Later. Next: "},
+        {"moveButton", Qt::Key_Up, "Moved to ~/Sorted. Next: "},
+        {"destinationMenu", Qt::Key_Down, "Later. Next: "},
+        {"moveButton", Qt::Key_Return, "Moved to ~/Sorted. Next: "},
+    };
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        const auto& [control, pressed, said] = cases[at];
+        ASSERT_NE(only(control), nullptr) << control;
+        only(control)->forceActiveFocus(Qt::TabFocusReason);
+        heard();
+        key(pressed);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return position() == at + 1 && !review->isPending(); }, 10'000))
+            << control;
+        const QString line = textOf("decisionLine");
+        const std::string next = model->swipe()->session()->cards()[at + 1].name;
+        EXPECT_TRUE(line.startsWith(said) && line.contains(QString::fromStdString(next)))
+            << control << ": " << line.toStdString();
+        EXPECT_EQ(heard().value(0), line) << control;
+    }
+}
+
+// The pile's own Undo takes a tossed card off the pile: the deck tells it, and
+// its figures and the batch's follow the pile, after a commit too.
+TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    const std::vector<SwipeCard> cards = model->swipe()->session()->cards();
+    const auto size = [](std::int64_t bytes) {
+        return QString::fromStdString(ByteFormat::string(bytes));
+    };
+    decideWith(Qt::Key_Left);
+    decideWith(Qt::Key_Left);
+    EXPECT_EQ(textOf("tossedLine"),
+              "On the pile from this deck: " + size(cards[0].bytes + cards[1].bytes));
+
+    heard();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pile()->count() == 1; }, 2000));
+    const QString offThePile =
+        QString::fromStdString(cards[1].name) + ", " + size(cards[1].bytes) + ", off the pile";
+    QStringList words;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (words += heard()).contains(offThePile); }, 2000))
+        << words.join(" / ").toStdString();
+    EXPECT_EQ(textOf("decisionLine"), offThePile);
+    EXPECT_EQ(textOf("tossedLine"), "On the pile from this deck: " + size(cards[0].bytes));
+
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 2000));
+    EXPECT_EQ(textOf("summaryFigures"),
+              "1 on the pile (" + size(cards[0].bytes) + ") · 1 kept · 0 for later");
+    EXPECT_EQ(textOf("summaryReassurance"), "Nothing has moved yet.");
+
+    model->pile()->commit();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return textOf("summaryFigures").startsWith("0 on the pile"); }, 2000))
+        << textOf("summaryFigures").toStdString();
+    EXPECT_EQ(textOf("summaryReassurance"),
+              "1 now in the Trash (" + size(cards[0].bytes) + "). History can put it back.");
+}
+
+// The preview is a dialog named as such, whose card is read as it opens; Tab
+// goes on to Close and back, Return closes it, and the deck's keys decide
+// from it.
+TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    const std::vector<SwipeCard> cards = model->swipe()->session()->cards();
+    const auto dialogAroundFocus = [&] {
+        for (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(focusedItem());
+             node != nullptr; node = node->parent()) {
+            if (node->role() == QAccessible::Dialog) {
+                return node->text(QAccessible::Name).toStdString();
+            }
+        }
+        return std::string();
+    };
+    heard();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("previewCard")));
+    EXPECT_EQ(focused(), "previewCard");
+    EXPECT_TRUE(heard().value(0).startsWith(QString::fromStdString(cards[0].name)));
+    EXPECT_EQ(dialogAroundFocus(), "Preview");
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "closePreview");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "previewCard");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
+    EXPECT_EQ(focused(), "topCard");
+
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    ASSERT_TRUE(testing::popupOpened(only("previewCard")));
+    heard();
+    decideWith(Qt::Key_Down);
+    EXPECT_EQ(position(), 1u);
+    EXPECT_EQ(only("previewCard"), nullptr);
+    EXPECT_TRUE(
+        textOf("decisionLine").startsWith("Later. Next: " + QString::fromStdString(cards[1].name)));
+    EXPECT_EQ(heard().value(0), textOf("decisionLine"));
+}
+
+// A deck opened by keys tells its first card, with nothing nameless before
+// it.
+TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
+    ASSERT_TRUE(tabTo("deckTile"));
+    heard();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    waitForTheDeck();
+    QStringList words = heard();
+    EXPECT_FALSE(words.contains(QString())) << words.join(" / ").toStdString();
+    EXPECT_TRUE(words.value(words.size() - 1)
+                    .startsWith(QString::fromStdString(model->swipe()->session()->cards()[0].name)))
+        << words.join(" / ").toStdString();
+}
+
 // Downloads whose cards bring different lines: a folder's card says how many
 // files it holds.
 class SwipeFolderAmongFilesTest : public SwipeTabTest {
@@ -782,24 +960,28 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     }
 
     // Space on Pile decides, and opens no preview; Return on Later too. The
-    // focus stays on the control pressed.
+    // focus goes to the line that says what was done.
+    const auto onTheLine = [&] {
+        return focusedItem() != nullptr && focusedItem()->parentItem() == only("decisionLine");
+    };
     ASSERT_TRUE(tabTo("pileButton"));
     key(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
     EXPECT_EQ(model->pile()->count(), 1);
     EXPECT_EQ(only("previewCard"), nullptr);
-    EXPECT_EQ(focused(), "pileButton");
+    EXPECT_TRUE(onTheLine()) << focused();
     ASSERT_TRUE(tabTo("laterButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 2u && !review->isPending(); }, 2000));
-    EXPECT_EQ(focused(), "laterButton");
+    EXPECT_TRUE(onTheLine()) << focused();
 
-    // Undo with Return; once nothing is left to take back the focus goes to
-    // the line that says which card is back, not to the window's start.
+    // Undo with Return; once nothing is left to take back the focus stays on
+    // the line that says which card is back, not at the window's start.
     ASSERT_TRUE(tabTo("undoButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
-    EXPECT_EQ(focused(), "undoButton");
+    EXPECT_TRUE(onTheLine()) << focused();
+    ASSERT_TRUE(tabTo("undoButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 0u && !review->isPending(); }, 2000));
     EXPECT_EQ(focusedItem()->parentItem(), only("decisionLine"));
@@ -856,7 +1038,8 @@ TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
     waitForTheDeck();
 
     const QString first = QString::fromStdString(model->swipe()->session()->cards()[0].name);
-    for (const char* control : {"pileButton", "previewButton", "laterButton", "keepButton"}) {
+    for (const char* control :
+         {"pileButton", "previewButton", "laterButton", "moveButton", "keepButton"}) {
         ASSERT_NE(exposed(control), nullptr) << control;
         EXPECT_EQ(exposed(control)->text(QAccessible::Description), first) << control;
     }

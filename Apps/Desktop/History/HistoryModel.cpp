@@ -1,6 +1,7 @@
 #include "History/HistoryModel.hpp"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -47,6 +48,22 @@ bool showsAgain(DiskChanges* changes, const RestoreResult& result) {
     return changes != nullptr && changes->putBack(back) == back.size();
 }
 
+// The move into a sorting folder that took the record's item on after
+// another program had put it back: from the record's original path, of the
+// item itself by its identity, after the cleanup, and not put back since.
+// Newest first, as the sorting model lists them.
+const MoveRecord* moveAfterPutBack(const HistoryRecord& record,
+                                   const std::vector<MoveRecord>& moves) {
+    if (!record.identity) {
+        return nullptr;
+    }
+    const auto found = std::find_if(moves.begin(), moves.end(), [&](const MoveRecord& move) {
+        return !move.undone && move.identity == record.identity &&
+               move.originalPath == record.originalPath && move.date >= record.date;
+    });
+    return found != moves.end() ? &*found : nullptr;
+}
+
 // What a row answers for a role of the other kind of row, so that one
 // delegate can declare every role with its type.
 QVariant emptyValue(int role) {
@@ -85,6 +102,9 @@ QString HistoryModel::summary() const {
 }
 
 RestoreStatus HistoryModel::status(const HistoryRecord& record) const {
+    if (movedOn_.contains(record.id)) {
+        return RestoreStatus::putBackElsewhere;
+    }
     const auto found = statuses_.find(record.id);
     if (found != statuses_.end()) {
         return found->second;
@@ -167,6 +187,7 @@ void HistoryModel::publish(Reading reading) {
     history_ = std::move(reading.history);
     sessions_ = std::move(reading.sessions);
     statuses_ = std::move(reading.statuses);
+    movedOn_ = movesAfterPutBack();
     totalMovedBytes_ = 0;
     allPutBack_ = !sessions_.empty();
     for (const auto& session : sessions_) {
@@ -181,6 +202,26 @@ void HistoryModel::publish(Reading reading) {
     }
     emit historyChanged();
     setLoadError({});
+}
+
+std::unordered_map<UUID, std::string> HistoryModel::movesAfterPutBack() const {
+    std::unordered_map<UUID, std::string> movedOn;
+    if (!sorting_) {
+        return movedOn;
+    }
+    for (const auto& session : sessions_) {
+        for (const auto& record : session.records) {
+            const auto found = statuses_.find(record.id);
+            const bool gone = found != statuses_.end() &&
+                              (found->second == RestoreStatus::missingFromTrash ||
+                               found->second == RestoreStatus::noLongerInTrash);
+            if (const MoveRecord* move = gone ? moveAfterPutBack(record, sorting_->moves())
+                                              : nullptr) {
+                movedOn.emplace(record.id, move->movedPath);
+            }
+        }
+    }
+    return movedOn;
 }
 
 void HistoryModel::rebuildRows() {
@@ -213,6 +254,24 @@ void HistoryModel::setChanges(DiskChanges* changes) {
         }
         emit changesChanged();
         emit restoringChanged();
+    }
+}
+
+void HistoryModel::setSorting(SortingModel* sorting) {
+    if (sorting_ != sorting) {
+        if (sorting_) {
+            disconnect(sorting_, nullptr, this, nullptr);
+        }
+        sorting_ = sorting;
+        if (sorting_) {
+            // A swipe may move an item that another program put back.
+            connect(sorting_, &SortingModel::movesChanged, this, [this] {
+                if (history_) {
+                    reload();
+                }
+            });
+        }
+        emit sortingChanged();
     }
 }
 
@@ -307,12 +366,14 @@ void HistoryModel::showOriginalLocation(int row) {
     if (record == nullptr || !services_.reveal) {
         return;
     }
-    // Before it is put back the item is not there: its folder is.
+    // Before it is put back, and once moved on, the item is not there: its
+    // folder is.
     const RestoreStatus current = status(*record);
-    services_.reveal(current == RestoreStatus::restored ||
-                             current == RestoreStatus::putBackElsewhere
-                         ? record->originalPath
-                         : paths::deletingLastComponent(record->originalPath));
+    services_.reveal(
+        (current == RestoreStatus::restored || current == RestoreStatus::putBackElsewhere) &&
+                !movedOn_.contains(record->id)
+            ? record->originalPath
+            : paths::deletingLastComponent(record->originalPath));
 }
 
 const HistoryRecord* HistoryModel::recordAt(int row) const {
@@ -334,7 +395,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    if (role < IsSessionRole || role > CanShowInTrashRole) {
+    if (role < IsSessionRole || role > MovedToRole) {
         return {};
     }
     const Row& row = rows_[std::size_t(index.row())];
@@ -374,13 +435,21 @@ QVariant HistoryModel::recordData(const HistoryRecord& record, int role) const {
         case SizeTextRole:
             return ui::Texts::byteCount(record.bytes);
         case StatusRole:
-            return HistoryText::statusName(status(record));
-        case HelpRole:
-            return HistoryText::help(status(record), record.originalPath);
+            return movedOn_.contains(record.id) ? QStringLiteral("putBackThenMoved")
+                                                : HistoryText::statusName(status(record));
+        case HelpRole: {
+            const auto moved = movedOn_.find(record.id);
+            return moved != movedOn_.end() ? HistoryText::putBackThenMoved(moved->second)
+                                           : HistoryText::help(status(record), record.originalPath);
+        }
         case CanShowInTrashRole: {
             const RestoreStatus current = status(record);
             return current == RestoreStatus::restorable ||
                    current == RestoreStatus::originalPathTaken;
+        }
+        case MovedToRole: {
+            const auto moved = movedOn_.find(record.id);
+            return moved != movedOn_.end() ? HistoryText::folderOf(moved->second) : QString();
         }
         default:
             return {};
@@ -399,7 +468,8 @@ QHash<int, QByteArray> HistoryModel::roleNames() const {
             {SizeTextRole, "sizeText"},
             {StatusRole, "status"},
             {HelpRole, "help"},
-            {CanShowInTrashRole, "canShowInTrash"}};
+            {CanShowInTrashRole, "canShowInTrash"},
+            {MovedToRole, "movedTo"}};
 }
 
 }  // namespace tandor

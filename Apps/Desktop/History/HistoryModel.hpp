@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistorySessions.hpp"
@@ -54,6 +55,9 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
     // Learns what is put back; may be null.
     Q_PROPERTY(tandor::DiskChanges* changes READ changes WRITE setChanges NOTIFY changesChanged)
+    // The moves into sorting folders, which know where an item went that
+    // another program put back and a swipe then moved; may be null.
+    Q_PROPERTY(tandor::SortingModel* sorting READ sorting WRITE setSorting NOTIFY sortingChanged)
     // A put-back runs, this screen's or one that an earlier History screen
     // started: no other starts until it ends.
     Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
@@ -71,9 +75,14 @@ class HistoryModel : public QAbstractListModel {
         PathRole,       // QString: the original path
         RuleTitleRole,  // QString: the title of the rule it came from; empty when none
         SizeTextRole,   // QString: bytes, formatted
-        StatusRole,  // QString: "restorable", "restored", "missingFromTrash", "originalPathTaken"
-        HelpRole,    // QString: the row's tooltip for its status
+        // QString: "restorable", "restored", "missingFromTrash", "originalPathTaken",
+        // "putBackElsewhere", "noLongerInTrash" or "putBackThenMoved"
+        StatusRole,
+        HelpRole,            // QString: the row's tooltip for its status
         CanShowInTrashRole,  // bool: the item is still in the Trash
+        // QString: for "putBackThenMoved", the folder the item was moved
+        // into, home as "~"; else empty
+        MovedToRole,
     };
     Q_ENUM(Role)
 
@@ -97,6 +106,8 @@ class HistoryModel : public QAbstractListModel {
     void setRevealer(Revealer reveal);
     DiskChanges* changes() const { return changes_; }
     void setChanges(DiskChanges* changes);
+    SortingModel* sorting() const { return sorting_; }
+    void setSorting(SortingModel* sorting);
 
     const std::vector<HistorySession>& sessions() const { return sessions_; }
     std::int64_t totalMovedBytes() const { return totalMovedBytes_; }
@@ -108,6 +119,8 @@ class HistoryModel : public QAbstractListModel {
 
     // The status the last reload found; a record it did not see is restored
     // when its flag says so, else missing from the Trash, never restorable.
+    // An item another program put back and a sorting move then took on
+    // counts as put back elsewhere.
     RestoreStatus status(const HistoryRecord& record) const;
     // The session's records that can be put back now, in session order.
     std::vector<UUID> restorableIDs(const HistorySession& session) const;
@@ -142,6 +155,7 @@ class HistoryModel : public QAbstractListModel {
     void messageChanged();
     void loadErrorChanged();
     void changesChanged();
+    void sortingChanged();
     void restoringChanged();
 
   private:
@@ -173,6 +187,9 @@ class HistoryModel : public QAbstractListModel {
     const HistoryRecord* recordAt(int row) const;
     QVariant sessionData(std::size_t session, int role) const;
     QVariant recordData(const HistoryRecord& record, int role) const;
+    // The items that another program put back and a sorting move then took
+    // elsewhere, with where they went.
+    std::unordered_map<UUID, std::string> movesAfterPutBack() const;
     void rebuildRows();
     void setLoadError(const QString& error);
     void setRestoring(bool restoring);
@@ -184,6 +201,10 @@ class HistoryModel : public QAbstractListModel {
 
     Services services_;
     QPointer<DiskChanges> changes_;
+    QPointer<SortingModel> sorting_;
+    // Where a sorting move took the item of a record after another program
+    // had put it back, by record id, as the last reload found it.
+    std::unordered_map<UUID, std::string> movedOn_;
     // Shared with the put-back running on the pool.
     std::shared_ptr<CleanupHistory> history_;
     std::vector<HistorySession> sessions_;

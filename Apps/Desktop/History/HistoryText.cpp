@@ -4,8 +4,10 @@
 
 #include "Support/KeptText.hpp"
 #include "TandorCore/Paths.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor::HistoryText {
 
@@ -91,6 +93,17 @@ QString help(RestoreStatus status, const std::string& originalPath) {
                 QStringLiteral("No longer in the Trash, so it cannot be put back."));
     }
     return {};
+}
+
+QString folderOf(const std::string& movedPath) {
+    return ui::displayPath(
+        ui::tildePath(paths::deletingLastComponent(movedPath), homeFolderPath()));
+}
+
+QString putBackThenMoved(const std::string& movedPath) {
+    return ui::Texts::tr(
+        QStringLiteral("Put back from the Trash outside Tandor, then moved to %@."),
+        {folderOf(movedPath)});
 }
 
 QString couldNotRead(const char* error) {

@@ -27,6 +27,13 @@ QString statusName(RestoreStatus status);
 // The row's tooltip for its status; originalPath where the status names it.
 QString help(RestoreStatus status, const std::string& originalPath);
 
+// The folder a sorting move put an item into, from the path it has there,
+// home as "~".
+QString folderOf(const std::string& movedPath);
+// The row's tooltip for an item another program put back and a sorting move
+// then took to movedPath.
+QString putBackThenMoved(const std::string& movedPath);
+
 // "Could not read the cleanup history: %@" with the load's error.
 QString couldNotRead(const char* error);
 // What shows while a put-back runs.

@@ -20,6 +20,7 @@ Item {
         id: history
         objectName: "historyModel"
         changes: view.scanModel ? view.scanModel.changes : null
+        sorting: view.scanModel ? view.scanModel.swipe.sorting : null
     }
 
     // Puts back a row or a whole cleanup. The row's button waits, then goes
@@ -236,6 +237,7 @@ Item {
                     required property string status
                     required property string help
                     required property bool canShowInTrash
+                    required property string movedTo
 
                     x: 12
                     width: ListView.view.width - 24
@@ -298,6 +300,8 @@ Item {
                                 switch (entry.status) {
                                 case "restored": return Texts.tr("Put back")
                                 case "putBackElsewhere": return Texts.tr("Put back outside Tandor")
+                                case "putBackThenMoved":
+                                    return Texts.tr("Put back, then moved to %@", [entry.movedTo])
                                 case "missingFromTrash": return Texts.tr("Trash emptied")
                                 case "noLongerInTrash": return Texts.tr("No longer in the Trash")
                                 case "originalPathTaken": return Texts.tr("Location in use")
@@ -360,6 +364,7 @@ Item {
                                     anchors.centerIn: parent
                                     name: entry.status === "restored"
                                           || entry.status === "putBackElsewhere"
+                                          || entry.status === "putBackThenMoved"
                                           ? "arrow.uturn.backward.circle" : "trash"
                                     size: 15
                                     color: Theme.secondaryText
@@ -406,7 +411,8 @@ Item {
                             }
                             Item {
                                 Layout.preferredWidth: 150
-                                implicitHeight: Math.max(putBack.implicitHeight, 20)
+                                implicitHeight: Math.max(putBack.implicitHeight, 20,
+                                                         movedOn.visible ? movedOn.implicitHeight : 0)
 
                                 ActionButton {
                                     id: putBack
@@ -437,6 +443,23 @@ Item {
                                     text: row.statusText
                                     font.pixelSize: 11
                                     color: Theme.secondaryText
+                                }
+                                // Where the item went is a path: it takes a
+                                // second line rather than widen the row.
+                                Text {
+                                    id: movedOn
+                                    objectName: "movedOnStatus"
+                                    width: parent.width
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: entry.status === "putBackThenMoved"
+                                    text: row.statusText
+                                    textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignRight
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 11
+                                    color: Theme.palette.highlight
                                 }
                                 Text {
                                     anchors.right: parent.right

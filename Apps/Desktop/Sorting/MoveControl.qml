@@ -9,6 +9,8 @@ Row {
     id: control
 
     property SortingFolderList folders: null
+    // The file Move acts on, as the deck's card shows it; null while none is.
+    property var card: null
     readonly property SortingModel sorting: folders ? folders.sorting : null
 
     readonly property bool sheetOpen: newFolder.opened
@@ -29,6 +31,11 @@ Row {
         ToolTip.text: control.folders && control.folders.destinationName.length > 0
                       ? Texts.tr("Move to %@ (↑)", [control.folders.destinationName])
                       : Texts.tr("Move to a folder (↑)")
+        // A screen reader hears where the file goes and which file it is,
+        // as the deck's other buttons say their file.
+        Accessible.name: control.folders && control.folders.destinationName.length > 0
+                         ? Texts.tr("Move to %@", [control.folders.destinationName]) : text
+        Accessible.description: control.card !== null ? control.card.name || "" : ""
         Accessible.onPressAction: clicked()
         contentItem: Row {
             spacing: 6

@@ -101,6 +101,7 @@ Row {
     MoveControl {
         id: moveControl
         folders: controls.folders
+        card: controls.current
         onMove: controls.decide("move")
     }
     RowButton {

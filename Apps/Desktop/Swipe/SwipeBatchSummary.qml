@@ -14,7 +14,22 @@ Item {
     property SwipeReview review: null
     property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
-    readonly property var figures: review ? review.summary : ({})
+    // Kept as the batch goes on or the deck closes, while the summary waits
+    // to go: the button that has the focus stays until the next screen has
+    // taken it.
+    property var figures: ({})
+    property bool canUndo: false
+    readonly property bool showing: review !== null && review.screen === "summary"
+    Binding on figures {
+        value: summary.review.summary
+        when: summary.showing
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on canUndo {
+        value: summary.review.canUndo
+        when: summary.showing
+        restoreMode: Binding.RestoreNone
+    }
 
     component KeyShortcut: Shortcut {
         autoRepeat: false
@@ -23,7 +38,7 @@ Item {
     }
     KeyShortcut {
         sequences: ["Backspace", "Delete"]
-        enabled: summary.review !== null && summary.review.canUndo
+        enabled: summary.canUndo
         onActivated: summary.review.undo()
     }
     KeyShortcut {
@@ -107,6 +122,7 @@ Item {
             }
         }
         Text {
+            objectName: "summaryReassurance"
             Layout.fillWidth: true
             Layout.maximumWidth: 420
             Layout.alignment: Qt.AlignHCenter
@@ -125,6 +141,13 @@ Item {
             screen: summary
         }
         SwipeNotice {
+            objectName: "pileNotice"
+            Layout.fillWidth: true
+            text: summary.review ? summary.review.pileNotice : ""
+            keyFocus: summary.keyFocus
+            screen: summary
+        }
+        SwipeNotice {
             objectName: "sortingMessage"
             Layout.fillWidth: true
             text: summary.swipe ? summary.swipe.sorting.message : ""
@@ -137,7 +160,7 @@ Item {
 
             SummaryButton {
                 objectName: "undoLast"
-                visible: summary.review !== null && summary.review.canUndo
+                visible: summary.canUndo
                 enabled: visible
                 text: Texts.tr("Undo last")
                 onClicked: summary.review.undo()

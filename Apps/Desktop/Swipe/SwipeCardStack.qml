@@ -10,7 +10,15 @@ Item {
 
     property SwipeReview review: null
     property SwipeFocus keyFocus: null
-    readonly property var cards: review ? review.cards : []
+    // Kept as the batch ends or the deck closes, while the stack waits to
+    // go: the card that has the focus stays until the next screen has taken
+    // it.
+    property var cards: []
+    Binding on cards {
+        value: area.review.cards
+        when: area.review !== null && area.review.screen === "stack"
+        restoreMode: Binding.RestoreNone
+    }
     readonly property var current: cards.length > 0 ? cards[0] : null
     readonly property bool reduceMotion: ShellSettings.reduceMotion
     // While the keys tip takes its room the picture gives way further, so

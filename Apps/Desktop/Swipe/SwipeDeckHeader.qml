@@ -87,6 +87,7 @@ ColumnLayout {
         }
         Text {
             id: tossed
+            objectName: "tossedLine"
             visible: text.length > 0
             text: header.review ? header.review.tossedText : ""
             Accessible.role: Accessible.StaticText

@@ -54,15 +54,20 @@ ScrollView {
         keyNavigationEnabled: false
         // Tiles are cheap: none is made ahead of being scrolled to.
         cacheBuffer: 0
-        model: picker.review ? picker.review.decks : []
+        // By count, the decks read by index: dealing again changes what the
+        // tiles say, not the tiles, so the focused one keeps the focus.
+        readonly property var decks: picker.review ? picker.review.decks : []
+        model: decks.length
 
         delegate: SwipeDeckTile {
-            required property var modelData
             required property int index
             objectName: "deckTile"
             width: grid.cellWidth - grid.spacing
             height: grid.tileHeight
-            deck: modelData
+            deck: grid.decks[index] || ({})
+            // A deck emptied by dealing again gives the focus to one that
+            // opens.
+            onActiveFocusChanged: if (!activeFocus && !enabled) Qt.callLater(picker.focusDeck)
             onClicked: {
                 picker.keyFocus.byKeys = visualFocus
                 picker.keyFocus.openedDeck = index

@@ -13,6 +13,8 @@ QtObject {
     // A deck was opened just now: the screen it brings takes the focus from
     // wherever it was, since opening it is what the user did last.
     property bool opening: false
+    // The screen that goes while the next one comes: focus in it is lost.
+    property Item leaving: null
 
     // A button, a tab, a list to open or a text field.
     function pressesWithKeys(item) {
@@ -40,10 +42,12 @@ QtObject {
 
     // Focus for a screen just shown, unless the user stands on a control
     // elsewhere (a tab, the pile) and did not open a deck: the screen it
-    // replaced took its focus along, which would otherwise fall back to the
+    // replaces takes its focus along, which would otherwise fall back to the
     // window's start.
     function settle(target) {
-        if (target !== null && (opening || !pressesWithKeys(target.Window.activeFocusItem))) {
+        const focused = target !== null ? target.Window.activeFocusItem : null
+        if (target !== null
+                && (opening || isInside(leaving, focused) || !pressesWithKeys(focused))) {
             target.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
         opening = false

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeGesture.hpp"
@@ -18,6 +19,12 @@ namespace {
 
 QString safetyName(SafetyLevel level) {
     return ui::fromEngine(rawValue(level));
+}
+
+// The pile's entries; none where the model has no pile.
+const ReviewPile& entriesOf(const SwipeModel& model) {
+    static const ReviewPile none;
+    return model.pile() != nullptr ? model.pile()->entries() : none;
 }
 
 }  // namespace
@@ -42,14 +49,21 @@ void SwipeReview::setSwipe(SwipeModel* model) {
         connect(swipe, &SwipeModel::treeChanged, this, &SwipeReview::close);
         if (swipe->pile() != nullptr) {
             connect(swipe->pile(), &PileModel::changed, this, &SwipeReview::refresh);
+            // Once the change is over: a commit empties the pile before the
+            // change record learns what went to the Trash.
+            connect(swipe->pile(), &PileModel::changed, this, &SwipeReview::followPile,
+                    Qt::QueuedConnection);
         }
         if (swipe->changes() != nullptr) {
             connect(swipe->changes(), &DiskChanges::changed, this, &SwipeReview::refresh);
+            connect(swipe->changes(), &DiskChanges::changed, this, &SwipeReview::publish);
         }
         connect(swipe, &SwipeModel::decksChanged, this, &SwipeReview::publish);
         connect(swipe, &SwipeModel::sessionChanged, this, [this, swipe] {
             advanced_ = true;
             undoNotice_.clear();
+            pileNotice_.clear();
+            onPile_ = tossedOnPile();
             const auto moveFrom = std::exchange(awaitingMove_, std::nullopt);
             const auto undoFrom = std::exchange(awaitingUndo_, std::nullopt);
             decisionNotice_ = noticeOfChange(moveFrom, undoFrom);
@@ -190,7 +204,7 @@ int SwipeReview::batchLength() const {
 
 QString SwipeReview::tossedText() const {
     const SwipeSession* session = currentSession();
-    return session != nullptr ? SwipeText::tossedLine(*session) : QString();
+    return session != nullptr ? SwipeText::tossedLine(*session, entriesOf(*swipe())) : QString();
 }
 
 bool SwipeReview::canUndo() const {
@@ -203,7 +217,7 @@ QVariantMap SwipeReview::summary() const {
     if (session == nullptr) {
         return {};
     }
-    const auto figures = SwipeText::batchFigures(*session);
+    const auto figures = SwipeText::batchFigures(*session, entriesOf(*swipe()), swipe()->changes());
     return {
         {QStringLiteral("headline"), figures.headline},
         {QStringLiteral("figures"), figures.figures},
@@ -404,12 +418,50 @@ QString SwipeReview::releaseAt(double w, double h) const {
     return decision ? ui::fromEngine(rawValue(*decision)) : QString();
 }
 
+std::set<std::string> SwipeReview::tossedOnPile() const {
+    std::set<std::string> onPile;
+    const SwipeSession* session = currentSession();
+    if (session == nullptr) {
+        return onPile;
+    }
+    const ReviewPile& pile = entriesOf(*swipe());
+    for (const auto& move : session->moves()) {
+        if (move.decision == SwipeDecision::toss && pile.covers(move.card.path)) {
+            onPile.insert(move.card.path);
+        }
+    }
+    return onPile;
+}
+
+void SwipeReview::followPile() {
+    const SwipeSession* session = currentSession();
+    if (session == nullptr) {
+        return;
+    }
+    const std::set<std::string> before = std::exchange(onPile_, tossedOnPile());
+    const DiskChanges* changes = swipe()->changes();
+    std::vector<SwipeCard> left;
+    for (const auto& move : session->moves()) {
+        const std::string& path = move.card.path;
+        if (before.contains(path) && !onPile_.contains(path) &&
+            (changes == nullptr || !changes->isTrashed(path))) {
+            left.push_back(move.card);
+        }
+    }
+    if (!left.empty()) {
+        pileNotice_ = SwipeText::offThePile(left);
+    }
+    publish();
+}
+
 void SwipeReview::publish() {
-    emit changed();
+    // A new screen first: it takes the focus while the screen it replaces
+    // still shows what it showed.
     if (const QString shown = screen(); shown != shownScreen_) {
         shownScreen_ = shown;
         emit screenChanged();
     }
+    emit changed();
 }
 
 void SwipeReview::setPending(bool pending) {

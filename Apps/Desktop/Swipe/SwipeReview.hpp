@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Swipe/SwipeModel.hpp"
@@ -61,6 +62,10 @@ class SwipeReview : public QObject {
     // A Move says where its file went, and the file's new name where the
     // name was taken there.
     Q_PROPERTY(QString decisionNotice READ decisionNotice NOTIFY changed)
+    // What of the session's tosses left the pile by other means than the
+    // deck (the pile's own Undo, a take-out), as "name, size, off the pile";
+    // empty after the session changes.
+    Q_PROPERTY(QString pileNotice READ pileNotice NOTIFY changed)
     // The summary: headline, figures, moved, reassurance, next.
     Q_PROPERTY(QVariantMap summary READ summary NOTIFY changed)
     Q_PROPERTY(bool hasDestination READ hasDestination NOTIFY changed)
@@ -94,6 +99,7 @@ class SwipeReview : public QObject {
     bool canUndo() const;
     QString undoNotice() const { return undoNotice_; }
     QString decisionNotice() const { return decisionNotice_; }
+    QString pileNotice() const { return pileNotice_; }
     QVariantMap summary() const;
     bool hasDestination() const;
     bool isPending() const { return pending_; }
@@ -123,7 +129,8 @@ class SwipeReview : public QObject {
   signals:
     void swipeChanged();
     void changed();
-    // Only when the screen to show is another one: the view swaps its screen.
+    // Only when the screen to show is another one, before the change: the
+    // view swaps its screen.
     void screenChanged();
     void pendingChanged();
     void tutorialSeenChanged();
@@ -144,6 +151,11 @@ class SwipeReview : public QObject {
     // The card of the last decision when a commit has since moved its file to
     // the Trash: taking the decision back would not bring the file back.
     std::optional<SwipeCard> lastDecisionTrashed() const;
+    // The session's tossed cards that the pile covers now.
+    std::set<std::string> tossedOnPile() const;
+    // Says which of the session's tosses left the pile since the last look,
+    // but for those a commit moved to the Trash.
+    void followPile();
     void setPending(bool pending);
     // Announces a change, and a new screen when there is one.
     void publish();
@@ -162,6 +174,9 @@ class SwipeReview : public QObject {
     QString shownScreen_;
     QString undoNotice_;
     QString decisionNotice_;
+    QString pileNotice_;
+    // The session's tosses on the pile at the last look.
+    std::set<std::string> onPile_;
 };
 
 }  // namespace tandor

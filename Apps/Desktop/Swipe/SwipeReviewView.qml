@@ -21,17 +21,55 @@ Item {
         id: swipeFocus
     }
 
-    Component.onCompleted: swipeReview.refresh()
+    Component.onCompleted: {
+        firstScreen.sourceComponent = screenComponent
+        swipeReview.refresh()
+    }
+
+    readonly property Component screenComponent: {
+        switch (swipeReview.screen) {
+        case "stack": return stack
+        case "summary": return summary
+        }
+        return picker
+    }
+
+    // Two loaders take turns for the screen: the one that goes stays, unseen,
+    // until the one that comes has settled the focus, so that the focus never
+    // falls on the nameless tab around them, which a screen reader reads as
+    // an empty panel before the new screen.
+    property Loader shown: firstScreen
+    onScreenComponentChanged: {
+        const other = shown === firstScreen ? secondScreen : firstScreen
+        // The other screen still waits to go: the one shown makes way instead.
+        if (other.item !== null) {
+            shown.sourceComponent = screenComponent
+            return
+        }
+        swipeFocus.leaving = shown
+        other.sourceComponent = screenComponent
+        shown = other
+        // After what the new screen queued as it came, its focus among them.
+        Qt.callLater(dropHidden)
+    }
+
+    function dropHidden() {
+        const hidden = shown === firstScreen ? secondScreen : firstScreen
+        hidden.sourceComponent = undefined
+        swipeFocus.leaving = null
+    }
 
     Loader {
+        id: firstScreen
         anchors.fill: parent
-        sourceComponent: {
-            switch (swipeReview.screen) {
-            case "stack": return stack
-            case "summary": return summary
-            }
-            return picker
-        }
+        opacity: view.shown === firstScreen ? 1 : 0
+        z: view.shown === firstScreen ? 1 : 0
+    }
+    Loader {
+        id: secondScreen
+        anchors.fill: parent
+        opacity: view.shown === secondScreen ? 1 : 0
+        z: view.shown === secondScreen ? 1 : 0
     }
 
     Component {

@@ -20,17 +20,35 @@ Item {
     readonly property bool keysActive: !preview.opened && !picker.opened && !actions.sheetOpen
                                        && !tutorial.opened
 
-    // Said as a decision by an arrow key lands, where focus was on this
-    // screen; a button pressed keeps the focus, to press it again. The line
-    // goes blank with any other change unless it is being read.
+    // What a decision or an undo did is said as it lands, and so is what the
+    // pile's own Undo took of this deck off the pile. The line goes blank
+    // with any other change unless it is being read.
     readonly property string decisionNotice: review ? review.decisionNotice : ""
     onDecisionNoticeChanged: {
-        const focused = Window.activeFocusItem
-        if (decisionNotice.length > 0 && keyFocus.isInside(stack, focused)
-                && !keyFocus.pressesWithKeys(focused)) {
-            header.line.say(decisionNotice)
-        } else if (decisionNotice.length === 0 && !header.line.activeFocus) {
+        if (decisionNotice.length > 0) {
+            tell(decisionNotice, keyFocus.byKeys)
+        } else if (!header.line.activeFocus) {
             header.line.say("")
+        }
+    }
+    readonly property string pileNotice: review ? review.pileNotice : ""
+    onPileNoticeChanged: if (pileNotice.length > 0) tell(pileNotice, false)
+
+    // The line takes the focus from wherever it is on this screen, the
+    // button that was pressed included, so that a screen reader reads it;
+    // from elsewhere in the window only after a key of the deck, and never
+    // from an open popup. Else it only shows, true for when the focus comes.
+    function tell(notice, byKeys) {
+        // A stack on its way out has nothing more to say.
+        if (keyFocus.isInside(keyFocus.leaving, stack)) {
+            return
+        }
+        const focused = Window.activeFocusItem
+        if (keyFocus.isInside(stack, focused) || keyFocus.isInside(preview.contentItem, focused)
+                || (byKeys && stack.visible && !keyFocus.isInside(Overlay.overlay, focused))) {
+            header.line.say(notice)
+        } else {
+            header.line.show(notice)
         }
     }
 
@@ -40,12 +58,15 @@ Item {
             return
         }
         if (decision === "move" && !review.hasDestination) {
+            preview.close()
             picker.open()
             return
         }
         const flying = stack.current
         const from = Qt.point(cardStack.topCard.x, cardStack.topCard.y)
         const turn = cardStack.topCard.rotation
+        // The line says it from the preview too, which then leaves the
+        // focus on the line.
         if (review.decide(decision)) {
             preview.close()
             cardStack.fly(flying, from, turn, decision)
@@ -53,8 +74,8 @@ Item {
     }
 
     function undo() {
-        preview.close()
         review.undo()
+        preview.close()
     }
 
     function togglePreview() {
@@ -234,7 +255,11 @@ Item {
               && stack.review.tutorialSeen && !tutorial.visible
     }
 
-    // The top card's file, larger, with its name, size and type.
+    // The top card's file, larger, with its name, size and type. Its card
+    // takes the focus as it opens, so that a screen reader reads the dialog's
+    // name and the card; Tab goes on to Close. The window's keys do not reach
+    // past a modal popup: the arrows decide here too, Delete and Backspace
+    // take back, and Space, Return and Enter close it.
     Popup {
         id: preview
         objectName: "preview"
@@ -244,18 +269,53 @@ Item {
         modal: true
         focus: true
         padding: 16
+        // Named for a screen reader on the item that draws the popup, where
+        // Qt 6.4 reads it.
+        Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("Preview")
 
         ColumnLayout {
             anchors.fill: parent
             spacing: 8
-            focus: true
-            // The window's Space does not reach past a modal popup.
-            Keys.onSpacePressed: preview.close()
+            Keys.onPressed: event => {
+                const decisions = {
+                    [Qt.Key_Left]: "toss", [Qt.Key_Right]: "keep",
+                    [Qt.Key_Down]: "later", [Qt.Key_Up]: "move"
+                }
+                if (event.isAutoRepeat) {
+                    return
+                }
+                event.accepted = true
+                stack.keyFocus.byKeys = true
+                if (decisions[event.key] !== undefined) {
+                    stack.decide(decisions[event.key])
+                } else if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
+                    stack.undo()
+                } else if (event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                           || event.key === Qt.Key_Enter) {
+                    preview.close()
+                } else {
+                    event.accepted = false
+                }
+            }
             SwipeCardView {
+                id: previewCard
                 objectName: "previewCard"
                 Layout.fillWidth: true
                 showsType: true
                 value: stack.current || ({})
+                activeFocusOnTab: true
+                focus: true
+            }
+            Button {
+                objectName: "closePreview"
+                Layout.alignment: Qt.AlignRight
+                text: Texts.tr("Close")
+                focusPolicy: Qt.TabFocus
+                palette.button: Theme.palette.button
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: preview.close()
             }
         }
     }

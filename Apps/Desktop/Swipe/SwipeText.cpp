@@ -3,6 +3,8 @@
 #include <QMimeDatabase>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
@@ -16,6 +18,22 @@ namespace {
 
 QString bytesText(std::int64_t bytes) {
     return ui::Texts::byteCount(bytes);
+}
+
+std::int64_t bytesOf(const std::vector<SwipeCard>& cards) {
+    std::int64_t bytes = 0;
+    for (const auto& card : cards) {
+        bytes = saturatingAdd(bytes, card.bytes);
+    }
+    return bytes;
+}
+
+// The tossed cards whose place now answers `where`.
+std::vector<SwipeCard> tossedWhere(const std::vector<SwipeCard>& tossed,
+                                   const std::function<bool(const SwipeCard&)>& where) {
+    std::vector<SwipeCard> found;
+    std::copy_if(tossed.begin(), tossed.end(), std::back_inserter(found), where);
+    return found;
 }
 
 }  // namespace
@@ -61,15 +79,23 @@ QString progress(const SwipeSession& session) {
                           qlonglong(session.doneInBatch()), qlonglong(session.batchLength())});
 }
 
-QString tossedLine(const SwipeSession& session) {
-    if (session.tossedBytes() <= 0) {
+QString tossedLine(const SwipeSession& session, const ReviewPile& pile) {
+    std::vector<SwipeCard> tossed;
+    for (const auto& move : session.moves()) {
+        if (move.decision == SwipeDecision::toss) {
+            tossed.push_back(move.card);
+        }
+    }
+    const std::int64_t bytes =
+        bytesOf(tossedWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); }));
+    if (bytes <= 0) {
         return {};
     }
-    return ui::Texts::tr(QStringLiteral("On the pile from this deck: %@"),
-                         {bytesText(session.tossedBytes())});
+    return ui::Texts::tr(QStringLiteral("On the pile from this deck: %@"), {bytesText(bytes)});
 }
 
-BatchFigures batchFigures(const SwipeSession& session) {
+BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
+                          const DiskChanges* changes) {
     BatchFigures figures;
     figures.headline =
         session.isFinished()
@@ -77,26 +103,33 @@ BatchFigures batchFigures(const SwipeSession& session) {
             : ui::Texts::tr(QStringLiteral("Batch %lld of %lld done"),
                             {qlonglong(session.batchIndex() + 1), qlonglong(session.batchCount())});
     const auto tossed = session.tossedInBatch();
+    const auto onPile =
+        tossedWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); });
+    const auto inTrash = tossedWhere(tossed, [&](const SwipeCard& card) {
+        return !pile.covers(card.path) && changes != nullptr && changes->isTrashed(card.path);
+    });
     const auto moved = session.movedInBatch();
     if (session.cards().empty()) {
         figures.figures = ui::Texts::tr(QStringLiteral("Nothing left to review here."));
     } else {
-        std::int64_t tossedBytes = 0;
-        for (const auto& card : tossed) {
-            tossedBytes = saturatingAdd(tossedBytes, card.bytes);
-        }
         figures.figures = ui::Texts::tr(
             QStringLiteral("%lld on the pile (%@) · %lld kept · %lld for later"),
-            {qlonglong(tossed.size()), bytesText(tossedBytes),
+            {qlonglong(onPile.size()), bytesText(bytesOf(onPile)),
              qlonglong(session.keptInBatch().size()), qlonglong(session.laterInBatch().size())});
         if (!moved.empty()) {
             figures.moved =
                 ui::Texts::tr(QStringLiteral("%lld moved into folders"), {qlonglong(moved.size())});
         }
     }
-    figures.reassurance = moved.empty()
-                              ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
-                              : ui::Texts::tr(QStringLiteral("Nothing has gone to the Trash yet."));
+    if (!inTrash.empty()) {
+        figures.reassurance =
+            ui::Texts::tr(QStringLiteral("%lld now in the Trash (%@). History can put them back."),
+                          {qlonglong(inTrash.size()), bytesText(bytesOf(inTrash))});
+    } else {
+        figures.reassurance =
+            moved.empty() ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
+                          : ui::Texts::tr(QStringLiteral("Nothing has gone to the Trash yet."));
+    }
     if (session.hasNextBatch()) {
         const std::size_t remaining = session.cards().size() - session.batchRange().end;
         figures.next = ui::Texts::tr(QStringLiteral("Next %lld files"),
@@ -139,6 +172,15 @@ QString withNext(const QString& done, const std::optional<SwipeCard>& next) {
     }
     return done + QLatin1Char(' ') +
            ui::Texts::tr(QStringLiteral("Next: %@"), {parts.join(QStringLiteral(", "))});
+}
+
+QString offThePile(const std::vector<SwipeCard>& cards) {
+    QStringList names;
+    for (const auto& card : cards) {
+        names.append(ui::displayPath(card.name));
+    }
+    return ui::Texts::tr(QStringLiteral("%@, %@, off the pile"),
+                         {names.join(QStringLiteral(", ")), bytesText(bytesOf(cards))});
 }
 
 QString back(const SwipeCard& card) {

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Support/DiskChanges.hpp"
+#include "TandorReview/ReviewPile.hpp"
 #include "TandorReview/SwipeCard.hpp"
 #include "TandorReview/SwipeDecision.hpp"
 #include "TandorReview/SwipeDeckKind.hpp"
@@ -26,18 +29,22 @@ QString fileType(const SwipeCard& card);
 
 // The card stack's header: "Batch %lld of %lld · %lld of %lld".
 QString progress(const SwipeSession& session);
-// "On the pile from this deck: %@" over the whole session; empty before the
-// first toss.
-QString tossedLine(const SwipeSession& session);
+// "On the pile from this deck: %@" over the whole session's tosses that the
+// pile still covers; empty while none is.
+QString tossedLine(const SwipeSession& session, const ReviewPile& pile);
 
-// What the summary of a finished batch shows. Figures count this batch only;
-// a toss the pile already covered still counts with its bytes.
+// What the summary of a finished batch shows. Figures count this batch only,
+// as the pile stands now: a toss the pile already covered counts with its
+// bytes while the pile covers it; one taken back off the pile counts nowhere,
+// and one that a commit moved to the Trash says so.
 struct BatchFigures {
     QString headline;
     // "Nothing left to review here." for a deck without cards.
     QString figures;
     // "%lld moved into folders"; empty when nothing moved.
     QString moved;
+    // What of the batch is in the Trash now, else that nothing has gone
+    // there or moved yet.
     QString reassurance;
     // "Next %lld files" with the next batch's size; empty on the last batch.
     QString next;
@@ -45,7 +52,9 @@ struct BatchFigures {
     friend bool operator==(const BatchFigures&, const BatchFigures&) = default;
 };
 
-BatchFigures batchFigures(const SwipeSession& session);
+// changes may be null: nothing is known to be in the Trash then.
+BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
+                          const DiskChanges* changes);
 
 // What a screen reader says after a decision or an undo.
 
@@ -58,6 +67,9 @@ QString moved(const std::string& movedPath, const std::string& cardName);
 // done, then "Next: %@" with the next card's name, size and first line of
 // evidence; done alone without a next card, and nothing when done is empty.
 QString withNext(const QString& done, const std::optional<SwipeCard>& next);
+// "%@, %@, off the pile" with the cards' names and bytes, for what left the
+// pile by other means than a decision of the deck (the pile's own Undo).
+QString offThePile(const std::vector<SwipeCard>& cards);
 // "Back: %@" with the name of the card an undo brought back.
 QString back(const SwipeCard& card);
 // Why an undo cannot take back the decision on a card whose file a commit has
