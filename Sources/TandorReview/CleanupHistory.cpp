@@ -164,17 +164,16 @@ void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
 
 std::vector<std::string> CleanupHistory::restore(const UUID& id) {
     const std::lock_guard lock(mutex_);
-    std::vector<std::string> leftBehind;
+    MoveOutcome gathered;
     if (HistoryRecord* found = awayRecord(id)) {
-        if (const std::exception_ptr saveError = putBack(*found, leftBehind)) {
+        if (const std::exception_ptr saveError = putBack(*found, gathered)) {
             std::rethrow_exception(saveError);
         }
     }
-    return leftBehind;
+    return gathered.leftBehind;
 }
 
-std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
-                                           std::vector<std::string>& leftBehind) {
+std::exception_ptr CleanupHistory::putBack(HistoryRecord& record, MoveOutcome& gathered) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
     if (successor(record) || !isStillAway(record)) {
@@ -200,7 +199,10 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
             saveError = std::current_exception();
         }
     });
-    leftBehind.insert(leftBehind.end(), outcome.leftBehind.begin(), outcome.leftBehind.end());
+    gathered.leftBehind.insert(gathered.leftBehind.end(), outcome.leftBehind.begin(),
+                               outcome.leftBehind.end());
+    gathered.keptFromOthers.insert(gathered.keptFromOthers.end(), outcome.keptFromOthers.begin(),
+                                   outcome.keptFromOthers.end());
     return saveError;
 }
 
@@ -249,6 +251,7 @@ RestoreStatus CleanupHistory::status(const HistoryRecord& record) const {
 
 RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
     RestoreResult result;
+    MoveOutcome gathered;
     for (const auto& id : ids) {
         const std::lock_guard lock(mutex_);
         HistoryRecord* found = awayRecord(id);
@@ -258,7 +261,7 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
         const HistoryRecord before = *found;
         std::exception_ptr saveError;
         try {
-            saveError = putBack(*found, result.leftBehind);
+            saveError = putBack(*found, gathered);
         } catch (const std::exception& error) {
             result.failed.push_back({before, error.what()});
             continue;
@@ -273,6 +276,8 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
             result.saveError = error.what();
         }
     }
+    result.leftBehind = std::move(gathered.leftBehind);
+    result.keptFromOthers = std::move(gathered.keptFromOthers);
     return result;
 }
 

@@ -67,10 +67,17 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
     PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
-    const bool isCopyThere = putBack.copy && FileIdentity::of(putBack.to) == putBack.copy;
-    // A copy made straight at its name, cut short before it was complete: the
-    // item is still whole where it was.
-    if (isCopyThere && !putBack.isCopyComplete && FileIdentity::of(putBack.from) == putBack.item) {
+    const auto there = FileIdentity::of(putBack.to);
+    if (!putBack.copy && there == putBack.item) {
+        // Within one disk: the item itself took its name.
+        settled.isBack = true;
+        return settled;
+    }
+    const bool isCopyThere = putBack.copy && there == putBack.copy;
+    const bool isItemWhereItWas = FileIdentity::of(putBack.from) == putBack.item;
+    // A copy an earlier version made straight at its name, cut short before
+    // it was complete: the item is still whole where it was.
+    if (isCopyThere && !putBack.isCopyComplete && isItemWhereItWas) {
         if (auto copy = removeCopyCutShortAt(putBack.to, *putBack.copy)) {
             settled.kept.push_back(std::move(*copy));
         }
@@ -81,9 +88,11 @@ PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack
             tellKept(path);
         }
         return settled;
-    } else if (!putBack.copy && FileIdentity::of(putBack.from) == putBack.item) {
-        // Stopped between making its copy at its name and announcing it.
-        removeUnannouncedCopyAt(putBack.to);
+    } else if (isItemWhereItWas) {
+        // Stopped with the name held by an empty file or folder, which the
+        // journal says was ours, before the rename onto it.
+        removeUnannouncedCopy(paths::deletingLastComponent(putBack.to),
+                              paths::lastComponent(putBack.to));
     }
     if (auto copy = removeCopyLeftByAKill(paths::deletingLastComponent(putBack.to),
                                           CrossDeviceMove::temporaryName(key), putBack.copy,
@@ -112,23 +121,25 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
     const auto announce = [&](const char* step, const FileIdentity& copy) {
         append(StoreJournal::line({{step, key}, {"copy", copy}}));
     };
+    const auto begin = [&] {
+        if (underWay) {
+            return;
+        }
+        const auto item = FileIdentity::of(from);
+        if (!item) {
+            throw FileError("Cannot move", from, ENOENT);
+        }
+        underWay.emplace(path_, id);
+        const nlohmann::json line = {{"putBack", key},
+                                     {"record", recordID.string()},
+                                     {"from", pathToJSON(from)},
+                                     {"to", pathToJSON(to)},
+                                     {"item", *item}};
+        append(StoreJournal::line(line));
+    };
     const CrossDeviceMove::Witness witness{
-        key,
-        [&] {
-            const auto item = FileIdentity::of(from);
-            if (!item) {
-                throw FileError("Cannot move", from, ENOENT);
-            }
-            underWay.emplace(path_, id);
-            const nlohmann::json line = {{"putBack", key},
-                                         {"record", recordID.string()},
-                                         {"from", pathToJSON(from)},
-                                         {"to", pathToJSON(to)},
-                                         {"item", *item}};
-            append(StoreJournal::line(line));
-        },
-        [&](const FileIdentity& copy) { announce("copying", copy); },
-        [&](const FileIdentity& copy) { announce("copied", copy); }};
+        key, begin, [&](const FileIdentity& copy) { announce("copying", copy); },
+        [&](const FileIdentity& copy) { announce("copied", copy); }, begin};
     MoveOutcome outcome = FileMover::moveItem(from, to, witness);
     recordBack();
     if (underWay) {

@@ -21,7 +21,8 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
     }
     if (plan.copy && there == plan.copy && !plan.copyComplete &&
         FileIdentity::of(record.originalPath) == record.identity) {
-        // A copy made straight at its name, cut short before it was complete:
+        // A copy an earlier version made straight at its name, cut short
+        // before it was complete:
         // the item is still whole where it was.
         if (auto copy = removeCopyCutShortAt(record.movedPath, *plan.copy)) {
             kept.push_back(std::move(*copy));
@@ -37,9 +38,10 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         kept.insert(kept.end(), record.leftBehind.begin(), record.leftBehind.end());
         return record;
     }
-    if (!plan.copy && FileIdentity::of(record.originalPath) == record.identity) {
-        // Stopped between making its copy at its name and announcing it.
-        removeUnannouncedCopyAt(record.movedPath);
+    if (FileIdentity::of(record.originalPath) == record.identity) {
+        // Stopped with the name held by an empty file or folder, which the
+        // plan says was ours, before the rename onto it.
+        removeUnannouncedCopy(plan.destination, paths::lastComponent(record.movedPath));
     }
     if (auto copy =
             removeCopyLeftByAKill(plan.destination, temporary, plan.copy, record.originalPath)) {
