@@ -428,6 +428,10 @@
         <translation>Un assistente vede i nomi di cartelle e file, le dimensioni e i suggerimenti di Tandor. Non può spostare né eliminare file: può solo proporli qui, e decidi tu.</translation>
     </message>
     <message>
+        <source>Another program wrote at an item's name as the item arrived; what it wrote is kept at %@</source>
+        <translation>Un altro programma ha scritto al nome di un elemento mentre l'elemento arrivava; ciò che ha scritto è conservato in %@</translation>
+    </message>
+    <message>
         <source>Anything you remove can be put back.</source>
         <translation>Tutto ciò che rimuovi si può ripristinare.</translation>
     </message>

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
+#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/OneStepRemoval.hpp"
+#include "TandorCore/Paths.hpp"
 
 namespace tandor {
 namespace {
@@ -145,7 +148,10 @@ int renameOntoFreeName(const RenameCalls& calls, int fromFolder, const std::stri
 // refuses a taken name, and a rename onto a folder refuses one that anything
 // was meanwhile put into.
 int renameOntoEmptyFolder(const RenameCalls& calls, int fromFolder, const std::string& from,
-                          int toFolder, const std::string& to) {
+                          int toFolder, const std::string& to, Reservation* reservation) {
+    if (reservation != nullptr && reservation->beforeMaking) {
+        reservation->beforeMaking();
+    }
     if (::mkdirat(toFolder, to.c_str(), 0700) != 0) {
         return -1;
     }
@@ -169,11 +175,124 @@ int renameOntoEmptyFolder(const RenameCalls& calls, int fromFolder, const std::s
     return -1;
 }
 
+// Whether anything was written into the held file since it was made: a write
+// grows it or moves its modification time.
+bool isWrittenSince(int held, const struct stat& made) {
+    struct stat now {};
+    return ::fstat(held, &now) != 0 || now.st_size != 0 ||
+           now.st_mtim.tv_sec != made.st_mtim.tv_sec || now.st_mtim.tv_nsec != made.st_mtim.tv_nsec;
+}
+
+// The name beside to with a number: "report 2.pdf", ".env 2".
+std::string numberedBeside(const std::string& to, unsigned long long number) {
+    const std::string name = paths::lastComponent(to);
+    const std::string extension = paths::extension(name);
+    std::string numbered =
+        extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
+    numbered += " " + std::to_string(number);
+    if (!extension.empty()) {
+        numbered += "." + extension;
+    }
+    const std::string folder = paths::deletingLastComponent(to);
+    return folder.empty() ? numbered : paths::join(folder, numbered);
+}
+
+bool copyAll(int in, int out) {
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t count = ::pread(in, buffer.data(), buffer.size(), at);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return count == 0 && ::fsync(out) == 0;
+        }
+        for (ssize_t written = 0; written < count;) {
+            const ssize_t now = ::pwrite(out, buffer.data() + written,
+                                         static_cast<std::size_t>(count - written), at + written);
+            if (now < 0 && errno != EINTR) {
+                return false;
+            }
+            written += now < 0 ? 0 : now;
+        }
+        at += count;
+    }
+}
+
+// What another program wrote into the held file, which the rename has just
+// taken from its name, goes under a free numbered name beside to, so that
+// neither its bytes nor the entry renamed there are lost.
+void keepWhatWasWritten(int held, int toFolder, const std::string& to, Reservation* reservation) {
+    for (unsigned long long number = 2;; ++number) {
+        const std::string beside = numberedBeside(to, number);
+        const FileDescriptor out(::openat(
+            toFolder, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.get() < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (out.get() < 0 || !copyAll(held, out.get())) {
+            std::fprintf(stderr, "tandor: what another program wrote at %s could not be kept: %s\n",
+                         to.c_str(), std::strerror(errno));
+            return;
+        }
+        if (reservation != nullptr) {
+            reservation->keptFromOthers.push_back(beside);
+        } else {
+            std::fprintf(stderr, "tandor: what another program wrote at %s was kept at %s\n",
+                         to.c_str(), beside.c_str());
+        }
+        return;
+    }
+}
+
+// Anything but a folder takes to by an empty file made there exclusively and
+// held open, then renamed onto: the rename replaces only that file, and what
+// another program wrote into it shows through the descriptor held. Written
+// before the rename, the file is that program's and the name is refused;
+// written in the moment between that look and the rename, its bytes are kept
+// beside.
+int renameOntoHeldFile(const RenameCalls& calls, int fromFolder, const std::string& from,
+                       int toFolder, const std::string& to, Reservation* reservation) {
+    if (reservation != nullptr && reservation->beforeMaking) {
+        reservation->beforeMaking();
+    }
+    const FileDescriptor held(
+        ::openat(toFolder, to.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat made {};
+    if (held.get() < 0 || ::fstat(held.get(), &made) != 0) {
+        return -1;
+    }
+    const auto letGo = [&](int error) {
+        struct stat there {};
+        if (::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            isSameEntry(there, made) && !isWrittenSince(held.get(), made)) {
+            calls.unlink(toFolder, to.c_str(), 0);
+        }
+        errno = error;
+        return -1;
+    };
+    struct stat there {};
+    if (::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !isSameEntry(there, made) || isWrittenSince(held.get(), made)) {
+        return letGo(EEXIST);
+    }
+    if (calls.rename(fromFolder, from.c_str(), toFolder, to.c_str()) != 0) {
+        return letGo(errno);
+    }
+    if (isWrittenSince(held.get(), made)) {
+        keepWhatWasWritten(held.get(), toFolder, to, reservation);
+    }
+    return 0;
+}
+
 int renameWithoutFlag(const Way& way, int fromFolder, const std::string& from,
                       const struct stat& entry, int toFolder, const std::string& to,
-                      WithoutOneStep withoutOneStep) {
+                      WithoutOneStep withoutOneStep, Reservation* reservation) {
+    const bool isReserving = withoutOneStep == WithoutOneStep::renameOntoReservation;
     if (S_ISDIR(entry.st_mode)) {
-        return renameOntoEmptyFolder(way.calls, fromFolder, from, toFolder, to);
+        return isReserving
+                   ? renameOntoEmptyFolder(way.calls, fromFolder, from, toFolder, to, reservation)
+                   : renameOntoFreeName(way.calls, fromFolder, from, toFolder, to);
     }
     if (!way.isLinkRefused) {
         if (way.calls.link(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) {
@@ -184,11 +303,8 @@ int renameWithoutFlag(const Way& way, int fromFolder, const std::string& from,
         }
         remember(&SharedState::linkRefusingDisks, entry.st_dev);
     }
-    if (withoutOneStep == WithoutOneStep::answerCrossDisk) {
-        errno = EXDEV;
-        return -1;
-    }
-    return renameOntoFreeName(way.calls, fromFolder, from, toFolder, to);
+    return isReserving ? renameOntoHeldFile(way.calls, fromFolder, from, toFolder, to, reservation)
+                       : renameOntoFreeName(way.calls, fromFolder, from, toFolder, to);
 }
 
 }  // namespace
@@ -198,7 +314,8 @@ RenameCalls RenameCalls::system() {
 }
 
 int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
-                           const std::string& to, WithoutOneStep withoutOneStep) {
+                           const std::string& to, WithoutOneStep withoutOneStep,
+                           Reservation* reservation) {
     struct stat entry {};
     if (::fstatat(fromFolder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return -1;
@@ -213,7 +330,7 @@ int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder
         }
     }
     const int result =
-        renameWithoutFlag(way, fromFolder, from, entry, toFolder, to, withoutOneStep);
+        renameWithoutFlag(way, fromFolder, from, entry, toFolder, to, withoutOneStep, reservation);
     const int error = errno;
     // EINVAL also answers a folder moved into itself, which no way gets past:
     // the disk refused the flag when the way without it answered otherwise.
@@ -222,15 +339,6 @@ int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder
     }
     errno = error;
     return result;
-}
-
-bool isKnownWithoutOneStep(int folder) {
-    struct stat disk {};
-    if (::fstat(folder, &disk) != 0) {
-        return false;
-    }
-    const Way way = wayOn(disk.st_dev);
-    return way.isFlagRefused && way.isLinkRefused;
 }
 
 RenameCallsOverride::RenameCallsOverride(RenameCalls calls) {

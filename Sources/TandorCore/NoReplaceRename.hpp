@@ -3,20 +3,42 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tandor {
 
-// What a rename without replacing does with anything but a folder on a disk
-// that refuses both RENAME_NOREPLACE and hard links, where no single step
-// gives a file a name only while that name is free.
+// How a rename without replacing gives the entry its name on a disk that
+// refuses RENAME_NOREPLACE, where no single step gives an entry a name only
+// while that name is free.
 enum class WithoutOneStep {
-    // Renames it with a plain rename once the name is found free: a file made
-    // at to in between would be replaced. For names no other program makes.
+    // A plain rename once the name is found free. A plain rename of a folder
+    // fails on a file and on a folder that holds anything, so what a name
+    // taken in between can cost is an empty folder; a file made there in
+    // between would be replaced by a file. For names no other program makes,
+    // such as those a Trash reserves by their info files.
     renameOntoFreeName,
-    // Refuses with EXDEV, as between two disks: the caller copies the file
-    // into a name it creates exclusively, then removes the source.
-    answerCrossDisk,
+    // The name is held first by an empty folder (for a folder) or an empty
+    // file (for anything else) made there exclusively, and the entry renamed
+    // onto it: a rename onto a folder fails when anything was put into it,
+    // and what another program wrote into the held file in the moment before
+    // the rename is seen through the descriptor kept on it and kept beside
+    // (see Reservation). A name taken or written before the rename is
+    // refused with EEXIST and left to whoever took it.
+    renameOntoReservation,
+};
+
+// What a rename onto a reservation tells its caller.
+struct Reservation {
+    // Called right before the empty folder or file is made at to, so that a
+    // caller can note it for the next start after a kill. An exception
+    // thrown stops the rename with nothing made.
+    std::function<void()> beforeMaking;
+    // Where what another program wrote into the held file in the moment of
+    // the rename was kept: names beside to, given as to is (relative to its
+    // folder descriptor).
+    std::vector<std::string> keptFromOthers;
 };
 
 // Renames the entry at from in fromFolder to to in toFolder without ever
@@ -34,18 +56,12 @@ enum class WithoutOneStep {
 //   that renames a new version to from after the link is put back at from.
 //   What cannot be put back or removed stays under its private name, said on
 //   the standard error.
-// - On a disk that refuses hard links too, see WithoutOneStep.
-// - A folder takes to by an empty folder made there first, which fails on a
-//   taken name, then renamed onto: a rename onto a folder that someone has
-//   meanwhile put anything into fails, so nothing is replaced. The empty
-//   folder goes again when the rename fails.
+// - Otherwise see WithoutOneStep. reservation, when given, hears of what a
+//   rename onto a reservation makes and keeps.
 int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
                            const std::string& to,
-                           WithoutOneStep withoutOneStep = WithoutOneStep::renameOntoFreeName);
-
-// Whether files on the disk of the open folder are known to take a new name
-// only by a plain rename: the disk has refused the flag and hard links.
-bool isKnownWithoutOneStep(int folder);
+                           WithoutOneStep withoutOneStep = WithoutOneStep::renameOntoFreeName,
+                           Reservation* reservation = nullptr);
 
 // The calls a rename without replacing makes that a disk may refuse. Each
 // answers as the system call does.

@@ -170,17 +170,16 @@ void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
 
 std::vector<std::string> CleanupHistory::restore(const UUID& id) {
     const std::lock_guard lock(mutex_);
-    std::vector<std::string> leftBehind;
+    MoveOutcome gathered;
     if (HistoryRecord* found = awayRecord(id)) {
-        if (const std::exception_ptr saveError = putBack(*found, leftBehind)) {
+        if (const std::exception_ptr saveError = putBack(*found, gathered)) {
             std::rethrow_exception(saveError);
         }
     }
-    return leftBehind;
+    return gathered.leftBehind;
 }
 
-std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
-                                           std::vector<std::string>& leftBehind) {
+std::exception_ptr CleanupHistory::putBack(HistoryRecord& record, MoveOutcome& gathered) {
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
     checkPutBack(record);
@@ -195,7 +194,10 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record,
             saveError = std::current_exception();
         }
     });
-    leftBehind.insert(leftBehind.end(), outcome.leftBehind.begin(), outcome.leftBehind.end());
+    gathered.leftBehind.insert(gathered.leftBehind.end(), outcome.leftBehind.begin(),
+                               outcome.leftBehind.end());
+    gathered.keptFromOthers.insert(gathered.keptFromOthers.end(), outcome.keptFromOthers.begin(),
+                                   outcome.keptFromOthers.end());
     return saveError;
 }
 
@@ -316,6 +318,8 @@ void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& resu
             MoveOutcome moved = batch->putBack(index);
             result.leftBehind.insert(result.leftBehind.end(), moved.leftBehind.begin(),
                                      moved.leftBehind.end());
+            result.keptFromOthers.insert(result.keptFromOthers.end(), moved.keptFromOthers.begin(),
+                                         moved.keptFromOthers.end());
         } catch (const std::exception& error) {
             outcome.error = error.what();
             continue;

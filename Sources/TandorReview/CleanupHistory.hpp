@@ -93,8 +93,9 @@ class CleanupHistory final {
     // Moves the record's item back, marks it restored and saves before a put
     // back from another disk is let go (see PutBackJournal), or throws as
     // restore does with nothing changed. Returns the save's error. Lock held
-    // by the caller. Adds to leftBehind what of the item stayed where it was.
-    std::exception_ptr putBack(HistoryRecord& record, std::vector<std::string>& leftBehind);
+    // by the caller. Adds to gathered's lists what of the item stayed where it
+    // was and what another program wrote at its name (see MoveOutcome).
+    std::exception_ptr putBack(HistoryRecord& record, MoveOutcome& gathered);
     // Throws as restore does when the record's item cannot be put back now.
     // Lock held by the caller.
     void checkPutBack(const HistoryRecord& record) const;

@@ -107,18 +107,6 @@ void removeUnannouncedCopy(const std::string& folder, const std::string& name) {
     });
 }
 
-void removeUnannouncedCopyAt(const std::string& path) {
-    const FileDescriptor parent(
-        ::open(paths::deletingLastComponent(path).c_str(), walkedFolderFlags));
-    if (parent.get() < 0) {
-        return;
-    }
-    removeInOneStep(parent.get(), paths::lastComponent(path), [](const struct stat& there) {
-        return S_ISREG(there.st_mode) && (there.st_mode & 07777) == 0600 && there.st_size == 0 &&
-               there.st_uid == ::geteuid();
-    });
-}
-
 void removeUnfinishedCopy(const std::string& folder, const std::string& name,
                           const FileIdentity& top) {
     const FileDescriptor parent(::open(folder.c_str(), walkedFolderFlags));

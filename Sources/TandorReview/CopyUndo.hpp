@@ -27,16 +27,12 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
 
 // Removes what a process stopped before its copy could announce itself left
 // at name in folder: the top entry it had just made, into which nothing is
-// copied before the announcement. Only an empty file or an empty folder of
-// ours goes, so that nothing of value can be lost to a name alone.
+// copied before the announcement; or the empty file or folder that held an
+// item's name for a rename that never came (see
+// WithoutOneStep::renameOntoReservation), known by the journal that told of
+// the move. Only an empty file or an empty folder of ours goes, whatever its
+// mode, so that nothing of value can be lost to a name alone.
 void removeUnannouncedCopy(const std::string& folder, const std::string& name);
-
-// Removes what a process stopped before its copy straight at its name
-// (CrossDeviceMove::copyIntoName) could announce itself left at path: only an
-// empty file of ours with the mode a copy has until it is complete, into which
-// nothing is copied before the announcement. Callers make sure first that the
-// item is still whole where it was.
-void removeUnannouncedCopyAt(const std::string& path);
 
 // Removes the copy of the item at source that a process stopped in the middle
 // of left at name in folder: through the identity it announced, as
@@ -63,8 +59,8 @@ bool isPartOfCopy(int copyFolder, const std::string& copy, int sourceFolder,
 void tellKept(const std::string& path);
 
 // Removes the copy at path that a kill cut short where the copy is made
-// straight under its name (CrossDeviceMove::copyIntoName), when path holds it:
-// the announced copy. Returns path, said on the standard error, when the copy
+// straight under its name, as an earlier version did, when path holds it: the
+// announced copy. Returns path, said on the standard error, when the copy
 // stays.
 std::optional<std::string> removeCopyCutShortAt(const std::string& path, const FileIdentity& copy);
 

@@ -203,12 +203,9 @@ MoveOutcome CrossDeviceMove::run() {
     if (witness_.beforeCopy) {
         witness_.beforeCopy();
     }
-    if (isKnownWithoutOneStep(targetParent_.get()) &&
-        !S_ISDIR(statAt(sourceParent_.get(), paths::lastComponent(from_), from_).st_mode)) {
-        return copyIntoName(targetName);
-    }
     const std::string temporary = temporaryName(key_);
     CopiedEntry copied;
+    std::vector<std::string> keptFromOthers;
     try {
         copyItem(topPlace(temporary), copied);
         finishFolders(targetParent_.get(), temporary, to_, copied);
@@ -218,12 +215,14 @@ MoveOutcome CrossDeviceMove::run() {
                 statAt(targetParent_.get(), temporary,
                        paths::join(paths::deletingLastComponent(to_), temporary))));
         }
-        takeName(temporary, targetName, copied);
+        keptFromOthers = takeName(temporary, targetName, copied);
     } catch (...) {
         undoCopy(targetParent_.get(), temporary, copied);
         throw;
     }
-    return removeSource(copied);
+    MoveOutcome outcome = removeSource(copied);
+    outcome.keptFromOthers = std::move(keptFromOthers);
+    return outcome;
 }
 
 CrossDeviceMove::Place CrossDeviceMove::topPlace(const std::string& targetName) const {
@@ -237,39 +236,30 @@ CrossDeviceMove::Place CrossDeviceMove::topPlace(const std::string& targetName) 
             true};
 }
 
-MoveOutcome CrossDeviceMove::copyIntoName(const std::string& name) {
-    CopiedEntry copied;
-    try {
-        copyItem(topPlace(name), copied);
-        // The name was open to anyone while the copy was made: it must hold
-        // the copy still, unwritten since.
-        const struct stat there = statAt(targetParent_.get(), name, to_);
-        if (!isSameEntry(there, copied.made) ||
-            (S_ISREG(there.st_mode) && (there.st_size != copied.source.st_size ||
-                                        there.st_mtim.tv_sec != copied.source.st_mtim.tv_sec ||
-                                        there.st_mtim.tv_nsec != copied.source.st_mtim.tv_nsec))) {
-            throw changedWhileCopied(to_);
-        }
-        if (witness_.completed) {
-            witness_.completed(FileIdentity::of(there));
-        }
-    } catch (...) {
-        undoCopy(targetParent_.get(), name, copied);
-        throw;
-    }
-    return removeSource(copied);
-}
-
-void CrossDeviceMove::takeName(const std::string& temporary, const std::string& name,
-                               const CopiedEntry& top) const {
-    if (renameWithoutReplacing(targetParent_.get(), temporary, targetParent_.get(), name) != 0) {
+std::vector<std::string> CrossDeviceMove::takeName(const std::string& temporary,
+                                                   const std::string& name,
+                                                   const CopiedEntry& top) const {
+    Reservation reservation{witness_.reserving, {}};
+    if (renameWithoutReplacing(targetParent_.get(), temporary, targetParent_.get(), name,
+                               WithoutOneStep::renameOntoReservation, &reservation) != 0) {
         throw FileError("Cannot create", to_, errno);
     }
+    // The name is final: it must hold the copy, unwritten since it was made,
+    // before the source may go. The dates are those the disk kept, which may
+    // be coarser than the source's.
     struct stat there {};
     if (::fstatat(targetParent_.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !isSameEntry(there, top.made)) {
+        !isSameEntry(there, top.made) ||
+        (S_ISREG(there.st_mode) &&
+         (there.st_size != top.made.st_size || there.st_mtim.tv_sec != top.made.st_mtim.tv_sec ||
+          there.st_mtim.tv_nsec != top.made.st_mtim.tv_nsec))) {
         throw changedWhileCopied(to_);
     }
+    std::vector<std::string> kept;
+    for (const auto& beside : reservation.keptFromOthers) {
+        kept.push_back(paths::join(paths::deletingLastComponent(to_), beside));
+    }
+    return kept;
 }
 
 MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
@@ -278,7 +268,7 @@ MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
         removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_, key_);
         std::sort(leftBehind.begin(), leftBehind.end());
         leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
-        return {to_, std::move(leftBehind)};
+        return {to_, std::move(leftBehind), {}};
     }
     const StepRemoval removal =
         removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_, key_);
@@ -288,7 +278,7 @@ MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
         throw FileError("Cannot move", from_, removal.error);
     }
     noteWhatStayed(sourceParent_.get(), top.name, from_, removal, leftBehind);
-    return {to_, std::move(leftBehind)};
+    return {to_, std::move(leftBehind), {}};
 }
 
 void CrossDeviceMove::noteMade(const Place& place, CopiedEntry& entry, const struct stat& made) {
@@ -350,6 +340,10 @@ void CrossDeviceMove::copyFile(const Place& place, CopiedEntry& entry) {
     copyContents(in.get(), out.get(), info, place.source, place.target);
     keepModeAndTimes(out.get(), place.target, info);
     syncOrThrow(out.get(), place.target);
+    // The copy as the disk keeps it, whose dates may be coarser than those set.
+    if (::fstat(out.get(), &entry.made) != 0) {
+        throw FileError("Cannot read", place.target, errno);
+    }
     if (info.st_nlink > 1) {
         firstCopies_.emplace(key, FirstCopy{paths::deletingLastComponent(place.targetBelow),
                                             place.targetName, info, made});

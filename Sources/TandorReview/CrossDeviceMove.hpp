@@ -18,10 +18,9 @@ namespace tandor {
 // FileMover::moveItem's move between two file systems, which no rename can do,
 // and of a file on a disk where no rename refuses a taken name: a copy under a
 // private name in the target's folder, renamed to its name without replacing
-// anything once it is complete (or, for anything but a folder on a disk known
-// to rename only plainly, a copy straight into its name, created
-// exclusively, see copyIntoName), then the removal of only
-// what was copied and is still as it was copied (see SourceRemoval). Both
+// anything once it is complete (onto a reservation of the name where the disk
+// refuses the no-replace rename, see WithoutOneStep::renameOntoReservation),
+// then the removal of only what was copied and is still as it was copied (see SourceRemoval). Both
 // sides are walked through open folders from the moved item down, never
 // following a symbolic link below it, so a folder of the tree swapped for a
 // link meanwhile leads neither the copy nor the removal out of the tree. The
@@ -47,13 +46,15 @@ class CrossDeviceMove {
         std::string key;
         // Nothing is made under the private name yet.
         std::function<void()> beforeCopy;
-        // The copy's top entry exists under temporaryName, or under its own
-        // name where files are copied straight there (see copyIntoName), and
-        // has this identity.
+        // The copy's top entry exists under temporaryName and has this
+        // identity.
         std::function<void(const FileIdentity&)> started;
-        // The copy is complete and is about to be renamed to its name, or
-        // holds it already: only now may a copy at its name count as the item.
+        // The copy is complete and is about to be renamed to its name: only
+        // now may a copy at its name count as the item.
         std::function<void(const FileIdentity&)> completed;
+        // Something is about to be made at the item's name to hold it until
+        // the rename (see Reservation::beforeMaking).
+        std::function<void()> reserving;
     };
 
     // The private name of a copy on its way, after key.
@@ -111,13 +112,11 @@ class CrossDeviceMove {
                               const CopiedEntry& entry);
     // The moved item's place, its copy at targetName in the target's folder.
     Place topPlace(const std::string& targetName) const;
-    // Where files take a name only by a plain rename: a file is copied
-    // straight into its name, which the copy creates exclusively, and checked
-    // there once complete.
-    MoveOutcome copyIntoName(const std::string& name);
-    // Renames the complete copy to its name, never replacing anything.
-    void takeName(const std::string& temporary, const std::string& name,
-                  const CopiedEntry& top) const;
+    // Renames the complete copy to its name, never replacing anything, and
+    // checks that the name holds the copy as it was made. Returns where what
+    // another program wrote at the name in that moment was kept.
+    std::vector<std::string> takeName(const std::string& temporary, const std::string& name,
+                                      const CopiedEntry& top) const;
     MoveOutcome removeSource(const CopiedEntry& top);
     void reportCopied(const std::string& source);
 

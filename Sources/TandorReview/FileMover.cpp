@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "TandorCore/AtomicFile.hpp"
@@ -92,11 +93,15 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
                                 const CrossDeviceMove::Witness& witness) {
     paths::refuseNul(from, "Cannot move");
     paths::refuseNul(to, "Cannot move");
-    // A file on a disk where no step names it only while the name is free is
-    // copied, as between disks, rather than renamed over what may arrive.
-    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::answerCrossDisk) ==
-        0) {
-        return {to, {}};
+    Reservation reservation{[&] {
+                                if (witness.reserving) {
+                                    witness.reserving();
+                                }
+                            },
+                            {}};
+    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::renameOntoReservation,
+                               &reservation) == 0) {
+        return {to, {}, std::move(reservation.keptFromOthers)};
     }
     if (errno != EXDEV) {
         throw FileError("Cannot move " + from + " to", to, errno);

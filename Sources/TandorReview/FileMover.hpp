@@ -44,11 +44,15 @@ class FileMover {
     // Moves the item at from to exactly to, failing with FileError(EEXIST) when
     // anything is at to, and with FileError(EINVAL) before touching the disk
     // when a path holds a NUL. Within one file system this is one rename that
-    // never replaces. Across file systems the item is copied under a private
+    // never replaces; on a disk that refuses the no-replace rename (and links,
+    // for a file) the item is renamed onto an empty folder or file made at to
+    // first (see WithoutOneStep::renameOntoReservation), which witness hears
+    // of before it is made, and what another program wrote into that file is
+    // listed in keptFromOthers. Across file systems the item is copied under a private
     // name beside to without overwriting (files created exclusively, folders
     // with mkdir, links as links, modes and times kept) and renamed to to once
-    // complete, so that to never names a partial copy; witness hears of that
-    // copy on its way. Then each copied entry is removed in one step, only
+    // complete, the same way, so that to never names a partial copy; witness
+    // hears of that copy on its way. Then each copied entry is removed in one step, only
     // while it is the one copied with the same size, modification and change
     // time, and each folder only once it is empty. A copy that fails removes
     // what it made, and only that, and throws. Once the copy is complete it is

@@ -63,6 +63,9 @@ struct RestoreResult {
     std::vector<Failure> failed;
     // What of the items that came back stayed where it was (see MoveOutcome).
     std::vector<std::string> leftBehind;
+    // What another program wrote at an item's name as it came back, kept
+    // beside it (see MoveOutcome).
+    std::vector<std::string> keptFromOthers;
     // Why the history could not be saved after items had come back. They are
     // back all the same and marked in memory; the next save that succeeds
     // writes them.

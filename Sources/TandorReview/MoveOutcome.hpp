@@ -11,6 +11,9 @@ namespace tandor {
 struct MoveOutcome {
     std::string path;
     std::vector<std::string> leftBehind;
+    // What another program wrote at the item's name in the moment the item
+    // took it, kept beside it under these paths.
+    std::vector<std::string> keptFromOthers;
 
     bool isPartial() const { return !leftBehind.empty(); }
 };

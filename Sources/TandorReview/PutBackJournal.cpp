@@ -67,16 +67,16 @@ std::map<std::string, Written> readAll(const StoreJournal& journal, const std::s
 // what it left hidden on the way.
 PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack) {
     PutBackJournal::Settled settled{*putBack.recordID, false, key, putBack.from, putBack.to, {}};
-    // Renamed within one disk: the item itself is at its place, and no longer
-    // where it was (on a disk that renumbers, a whole copy looks alike).
-    if (putBack.item && putBack.item->isAt(putBack.to) && !putBack.item->isAt(putBack.from)) {
+    const bool isItemWhole = putBack.item && putBack.item->isAt(putBack.from);
+    // Within one disk: the item itself took its name, and is no longer where
+    // it was (on a disk that renumbers, a whole copy looks alike).
+    if (!putBack.copy && putBack.item && putBack.item->isAt(putBack.to) && !isItemWhole) {
         settled.isBack = true;
         return settled;
     }
     const bool isCopyThere = putBack.copy && putBack.copy->isAt(putBack.to);
-    const bool isItemWhole = putBack.item && putBack.item->isAt(putBack.from);
-    // A copy made straight at its name, cut short before it was complete: the
-    // item is still whole where it was.
+    // A copy an earlier version made straight at its name, cut short before
+    // it was complete: the item is still whole where it was.
     if (isCopyThere && !putBack.isCopyComplete && isItemWhole) {
         if (auto copy = removeCopyCutShortAt(putBack.to, *putBack.copy)) {
             settled.kept.push_back(std::move(*copy));
@@ -89,10 +89,10 @@ PutBackJournal::Settled settleOne(const std::string& key, const Written& putBack
         }
         return settled;
     } else if (isItemWhole) {
-        if (!putBack.copy) {
-            // Stopped between making its copy at its name and announcing it.
-            removeUnannouncedCopyAt(putBack.to);
-        }
+        // Stopped with the name held by an empty file or folder, which the
+        // journal says was ours, before the rename onto it.
+        removeUnannouncedCopy(paths::deletingLastComponent(putBack.to),
+                              paths::lastComponent(putBack.to));
         if (auto copy = removeCopyRenumberedAt(putBack.to, putBack.copy, putBack.from)) {
             settled.kept.push_back(std::move(*copy));
         }
@@ -124,23 +124,25 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
     const auto announce = [&](const char* step, const FileIdentity& copy) {
         append(StoreJournal::line({{step, key}, {"copy", copy}}));
     };
+    const auto begin = [&] {
+        if (underWay) {
+            return;
+        }
+        const auto item = FileIdentity::of(from);
+        if (!item) {
+            throw FileError("Cannot move", from, ENOENT);
+        }
+        underWay.emplace(path_, id);
+        const nlohmann::json line = {{"putBack", key},
+                                     {"record", recordID.string()},
+                                     {"from", pathToJSON(from)},
+                                     {"to", pathToJSON(to)},
+                                     {"item", *item}};
+        append(StoreJournal::line(line));
+    };
     const CrossDeviceMove::Witness witness{
-        key,
-        [&] {
-            const auto item = FileIdentity::of(from);
-            if (!item) {
-                throw FileError("Cannot move", from, ENOENT);
-            }
-            underWay.emplace(path_, id);
-            const nlohmann::json line = {{"putBack", key},
-                                         {"record", recordID.string()},
-                                         {"from", pathToJSON(from)},
-                                         {"to", pathToJSON(to)},
-                                         {"item", *item}};
-            append(StoreJournal::line(line));
-        },
-        [&](const FileIdentity& copy) { announce("copying", copy); },
-        [&](const FileIdentity& copy) { announce("copied", copy); }};
+        key, begin, [&](const FileIdentity& copy) { announce("copying", copy); },
+        [&](const FileIdentity& copy) { announce("copied", copy); }, begin};
     MoveOutcome outcome = FileMover::moveItem(from, to, witness);
     recordBack();
     if (underWay) {

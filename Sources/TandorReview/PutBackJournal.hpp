@@ -30,9 +30,12 @@ namespace tandor {
 // (CrossDeviceMove::temporaryName of key, beside to), with the identity of the
 // item at from; the next two as the copy announces itself; the last once the
 // store has recorded the item as back. A put-back within one disk is one
-// rename and writes nothing, unless it is one of a batch (see announce). While
-// a put-back runs its key is locked (PlanLock on the journal), so that another
-// process leaves it alone.
+// rename and writes nothing, unless it is one of a batch (see announce) or the
+// disk refuses the no-replace rename: then its first line comes before the
+// item's name is held by an empty file or folder (see
+// WithoutOneStep::renameOntoReservation), which a put-back cut short leaves
+// and the next load removes. While a put-back runs its key is locked
+// (PlanLock on the journal), so that another process leaves it alone.
 class PutBackJournal {
   public:
     // One put-back of a batch.

@@ -23,7 +23,8 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
     }
     const bool isCopyThere = plan.copy && plan.copy->isAt(record.movedPath);
     if (isCopyThere && !plan.copyComplete && isItemWhole) {
-        // A copy made straight at its name, cut short before it was complete:
+        // A copy an earlier version made straight at its name, cut short
+        // before it was complete:
         // the item is still whole where it was.
         if (auto copy = removeCopyCutShortAt(record.movedPath, *plan.copy)) {
             kept.push_back(std::move(*copy));
@@ -40,10 +41,9 @@ std::optional<MoveRecord> settledRecord(const SortingPlan& plan, std::vector<std
         return record;
     }
     if (isItemWhole) {
-        if (!plan.copy) {
-            // Stopped between making its copy at its name and announcing it.
-            removeUnannouncedCopyAt(record.movedPath);
-        }
+        // Stopped with the name held by an empty file or folder, which the
+        // plan says was ours, before the rename onto it.
+        removeUnannouncedCopy(plan.destination, paths::lastComponent(record.movedPath));
         if (auto copy = removeCopyRenumberedAt(record.movedPath, plan.copy, record.originalPath)) {
             kept.push_back(std::move(*copy));
         }

@@ -203,7 +203,8 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
         moved.id.string(),
         {},
         [&](const FileIdentity& copy) { announce(planned, copy, false); },
-        [&](const FileIdentity& copy) { announce(planned, copy, true); }};
+        [&](const FileIdentity& copy) { announce(planned, copy, true); },
+        {}};
     MoveOutcome outcome;
     try {
         outcome = FileMover::moveItem(moved.originalPath, moved.movedPath, witness);
@@ -214,7 +215,9 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
     moved.movedPath = std::move(outcome.path);
     moved.leftBehind = std::move(outcome.leftBehind);
     moved.identity = FileIdentity::of(moved.movedPath);
-    return record(std::move(moved), planned.destination);
+    MoveResult result = record(std::move(moved), planned.destination);
+    result.keptFromOthers = std::move(outcome.keptFromOthers);
+    return result;
 }
 
 SortingStore::UndoResult SortingStore::undo(const UUID& id) {
@@ -248,6 +251,7 @@ SortingStore::UndoResult SortingStore::undo(const UUID& id) {
         }
     });
     result.leftBehind = std::move(outcome.leftBehind);
+    result.keptFromOthers = std::move(outcome.keptFromOthers);
     return result;
 }
 
@@ -345,9 +349,9 @@ SortingStore::MoveResult SortingStore::record(MoveRecord moved, const std::strin
         const std::lock_guard guard(lock_);
         commitLine(SortingJournalLine(SortingJournalLine::Moved{moved, destination}));
     } catch (const std::exception& error) {
-        return {std::move(moved), error.what()};
+        return {std::move(moved), error.what(), {}};
     }
-    return {std::move(moved), std::nullopt};
+    return {std::move(moved), std::nullopt, {}};
 }
 
 void SortingStore::settle() {

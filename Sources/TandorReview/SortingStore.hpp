@@ -62,6 +62,9 @@ class SortingStore final {
     struct MoveResult {
         MoveRecord record;
         std::optional<std::string> saveError;
+        // What another program wrote at the item's name as it arrived, kept
+        // beside it (see MoveOutcome).
+        std::vector<std::string> keptFromOthers;
     };
 
     // A put back that happened: what stayed at the moved place (see undo), and
@@ -69,6 +72,9 @@ class SortingStore final {
     struct UndoResult {
         std::vector<std::string> leftBehind;
         std::optional<std::string> saveError;
+        // What another program wrote at the item's name as it came back, kept
+        // beside it (see MoveOutcome).
+        std::vector<std::string> keptFromOthers;
     };
 
     struct FinishResult {

@@ -144,7 +144,7 @@ MoveOutcome SystemTrasher::trash(const std::string& path) const {
         throw FileError("Cannot move to the Trash", path, EBUSY);
     }
     const std::string trash = TrashFolders::forItem(path, folder.realPath, device, home);
-    return {moveIntoTrash(path, absolute, folder, trash, beforeMove_), {}};
+    return {moveIntoTrash(path, absolute, folder, trash, beforeMove_), {}, {}};
 }
 
 void SystemTrasher::makeDurable(const std::vector<std::string>& trashedPaths) const {

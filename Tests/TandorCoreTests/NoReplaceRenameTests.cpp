@@ -67,9 +67,10 @@ std::vector<std::string> namesLeftIn(const std::string& folder) {
     return names;
 }
 
-int renamed(const std::string& from, const std::string& to) {
+int renamed(const std::string& from, const std::string& to,
+            WithoutOneStep way = WithoutOneStep::renameOntoFreeName) {
     errno = 0;
-    return renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to);
+    return renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, way);
 }
 
 struct Kind {
@@ -89,24 +90,36 @@ const Kind kinds[] = {
      [](const std::string& path) { return fs::read_symlink(path) == "nowhere"; }},
 };
 
+std::vector<std::pair<Kind, WithoutOneStep>> kindsAndWays() {
+    std::vector<std::pair<Kind, WithoutOneStep>> rows;
+    for (const auto& kind : kinds) {
+        for (const auto way :
+             {WithoutOneStep::renameOntoFreeName, WithoutOneStep::renameOntoReservation}) {
+            rows.emplace_back(kind, way);
+        }
+    }
+    return rows;
+}
+
 TEST(NoReplaceRename, WhereTheFlagIsRefusedMovesEachKindAndReplacesNothing) {
     for (const auto link : {RenameCalls::system().link, &refuseLink}) {
         const RenameCallsOverride disk({&refuseFlag, link});
-        for (const auto& kind : kinds) {
+        for (const auto& [kind, way] : kindsAndWays()) {
             SCOPED_TRACE(std::string(kind.name) +
-                         (link == &refuseLink ? " without hard links" : " with hard links"));
+                         (link == &refuseLink ? " without hard links" : " with hard links") +
+                         (way == WithoutOneStep::renameOntoReservation ? ", reserving" : ""));
             const TemporaryFolder folder;
             kind.make(folder / "item");
             writeFile(folder / "taken file", "theirs");
             writeFile(folder / "taken folder/inside", "theirs");
 
             for (const auto* taken : {"taken file", "taken folder"}) {
-                EXPECT_EQ(renamed(folder / "item", folder / taken), -1) << taken;
+                EXPECT_EQ(renamed(folder / "item", folder / taken, way), -1) << taken;
                 EXPECT_EQ(errno, EEXIST) << taken;
             }
-            ASSERT_EQ(renamed(folder / "item", folder / "sub/../moved"), -1);
+            ASSERT_EQ(renamed(folder / "item", folder / "sub/../moved", way), -1);
             EXPECT_EQ(errno, ENOENT);
-            ASSERT_EQ(renamed(folder / "item", folder / "moved"), 0) << std::strerror(errno);
+            ASSERT_EQ(renamed(folder / "item", folder / "moved", way), 0) << std::strerror(errno);
 
             EXPECT_TRUE(kind.isMade(folder / "moved"));
             EXPECT_EQ(contentsOf(folder / "taken file"), "theirs");
@@ -230,6 +243,36 @@ TEST(NoReplaceRename, WhatTheOldNameLeavesIsGoneOrSaid) {
             EXPECT_THAT(said, ::testing::HasSubstr(folder / hidden.front()));
         }
     }
+}
+
+// Saves at the name the way programs do, then renames onto it: the save lands
+// in the moment between the rename's last look at the name and the rename.
+int saveThenRename(int fromFolder, const char* from, int toFolder, const char* to) {
+    const int saved = ::openat(toFolder, to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (saved < 0 || ::write(saved, "theirs", 6) != 6 || ::close(saved) != 0) {
+        return -1;
+    }
+    return ::renameat(fromFolder, from, toFolder, to);
+}
+
+// What another program writes at the name as the file takes it is kept
+// beside, and the file moved is whole at its name.
+TEST(NoReplaceRename, WhatAnotherProgramWritesAtTheNameAsItIsTakenIsKeptBeside) {
+    const RenameCallsOverride disk({&refuseFlag, &refuseLink, &saveThenRename});
+    const TemporaryFolder folder;
+    writeFile(folder / "report.txt", "mine");
+    Reservation reservation;
+
+    ASSERT_EQ(
+        renameWithoutReplacing(AT_FDCWD, folder / "report.txt", AT_FDCWD, folder / "moved.txt",
+                               WithoutOneStep::renameOntoReservation, &reservation),
+        0)
+        << std::strerror(errno);
+
+    EXPECT_EQ(contentsOf(folder / "moved.txt"), "mine");
+    EXPECT_THAT(reservation.keptFromOthers, ::testing::ElementsAre(folder / "moved 2.txt"));
+    EXPECT_EQ(contentsOf(folder / "moved 2.txt"), "theirs");
+    EXPECT_THAT(namesLeftIn(folder.path()), UnorderedElementsAre("moved.txt", "moved 2.txt"));
 }
 
 }  // namespace

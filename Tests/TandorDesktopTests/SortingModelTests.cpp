@@ -412,6 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct DoneText {
     const char* name;
     std::vector<std::string> leftBehind;
+    std::vector<std::string> keptFromOthers;
     std::optional<std::string> saveError;
     const char* english;
     const char* italian;
@@ -423,9 +424,10 @@ TEST_P(SortingDoneText, SaysWhatStayedWhereItWas) {
     for (const auto& [language, message] :
          {std::pair{"en", GetParam().english}, std::pair{"it", GetParam().italian}}) {
         ui::Texts::setLanguage(QString::fromLatin1(language));
-        EXPECT_EQ(
-            SortingText::doneMessage(GetParam().leftBehind, GetParam().saveError).toStdString(),
-            message);
+        EXPECT_EQ(SortingText::doneMessage(GetParam().leftBehind, GetParam().keptFromOthers,
+                                           GetParam().saveError)
+                      .toStdString(),
+                  message);
     }
     ui::Texts::setLanguage(QStringLiteral("en"));
 }
@@ -433,14 +435,24 @@ TEST_P(SortingDoneText, SaysWhatStayedWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SortingDoneText,
     ::testing::Values(
-        DoneText{"AllOfIt", {}, std::nullopt, "", ""},
+        DoneText{"AllOfIt", {}, {}, std::nullopt, "", ""},
         DoneText{"PartOfIt",
                  {"/home/ann/tree/sub", "/home/ann/.tandor-removing-1"},
+                 {},
                  std::nullopt,
                  "Some of it stayed where it was: /home/ann/tree/sub, /home/ann/.tandor-removing-1",
                  "Una parte è rimasta dov'era: /home/ann/tree/sub, /home/ann/.tandor-removing-1"},
+        DoneText{"AnotherProgramsSave",
+                 {},
+                 {"/home/ann/report 2.txt"},
+                 std::nullopt,
+                 "Another program wrote at an item's name as the item arrived; what it wrote is "
+                 "kept at /home/ann/report 2.txt",
+                 "Un altro programma ha scritto al nome di un elemento mentre l'elemento "
+                 "arrivava; ciò che ha scritto è conservato in /home/ann/report 2.txt"},
         DoneText{"PartOfItNotSaved",
                  {"/home/ann/tree/sub"},
+                 {},
                  "Disk full.",
                  "Some of it stayed where it was: /home/ann/tree/sub Could not save the list of "
                  "sorting folders: Disk full.",

@@ -136,6 +136,9 @@ QString restoreMessage(const RestoreResult& result, bool allShown) {
     if (!result.leftBehind.empty()) {
         pieces << KeptText::stayed(result.leftBehind);
     }
+    if (!result.keptFromOthers.empty()) {
+        pieces << KeptText::fromOthers(result.keptFromOthers);
+    }
     if (result.saveError) {
         pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
                                 {ui::fromEngine(*result.saveError)});

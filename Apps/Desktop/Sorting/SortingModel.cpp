@@ -336,7 +336,8 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
                 return;
             }
             auto& moved = std::get<SortingStore::MoveResult>(outcome);
-            setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.saveError));
+            setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.keptFromOthers,
+                                                moved.saveError));
             emit itemMoved(moved.record.originalPath, moved.record.movedPath);
             done(std::move(moved.record));
         });
@@ -359,7 +360,8 @@ void SortingModel::undo(const UUID& id, UndoDone done) {
             const bool back = !showFailure(std::get_if<std::exception_ptr>(&outcome));
             if (back) {
                 const auto& undone = std::get<SortingStore::UndoResult>(outcome);
-                setMessage(SortingText::doneMessage(undone.leftBehind, undone.saveError));
+                setMessage(SortingText::doneMessage(undone.leftBehind, undone.keptFromOthers,
+                                                    undone.saveError));
                 if (record) {
                     emit itemMoved(record->movedPath, record->originalPath);
                 }

@@ -16,10 +16,14 @@ QString couldNotSave(const std::string& error) {
 }
 
 QString doneMessage(const std::vector<std::string>& leftBehind,
+                    const std::vector<std::string>& keptFromOthers,
                     const std::optional<std::string>& saveError) {
     QStringList pieces;
     if (!leftBehind.empty()) {
         pieces << KeptText::stayed(leftBehind);
+    }
+    if (!keptFromOthers.empty()) {
+        pieces << KeptText::fromOthers(keptFromOthers);
     }
     if (saveError) {
         pieces << couldNotSave(*saveError);

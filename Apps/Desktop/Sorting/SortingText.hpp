@@ -14,8 +14,10 @@ namespace tandor::SortingText {
 QString couldNotSave(const std::string& error);
 
 // What to say after a move or put-back that happened: what of it stayed where
-// it was, then the save's error; empty when both are empty.
+// it was, where what another program wrote at its name was kept, then the
+// save's error; empty when all are empty.
 QString doneMessage(const std::vector<std::string>& leftBehind,
+                    const std::vector<std::string>& keptFromOthers,
                     const std::optional<std::string>& saveError);
 
 // What to say when an operation threw error: why nothing moved when the move

@@ -23,6 +23,14 @@ QString stayed(const std::vector<std::string>& paths) {
     return ui::Texts::tr(QStringLiteral("Some of it stayed where it was: %@"), {pathList(paths)});
 }
 
+QString fromOthers(const std::vector<std::string>& paths) {
+    return ui::Texts::tr(
+        QStringLiteral(
+            "Another program wrote at an item's name as the item arrived; what it wrote is kept "
+            "at %@"),
+        {pathList(paths)});
+}
+
 QString keptByLoad(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         return {};

@@ -10,6 +10,10 @@ namespace tandor::KeptText {
 // behind (not empty).
 QString stayed(const std::vector<std::string>& paths);
 
+// "Another program wrote at an item's name as the item arrived; what it wrote
+// is kept at %@" with the paths it was kept under (not empty).
+QString fromOthers(const std::vector<std::string>& paths);
+
 // "A move was cut short. Tandor kept what it left at %@" with the paths a
 // load's settling kept; empty when it kept nothing.
 QString keptByLoad(const std::vector<std::string>& paths);
