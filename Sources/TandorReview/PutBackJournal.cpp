@@ -270,15 +270,17 @@ MoveOutcome PutBackJournal::Batch::putBack(std::size_t index) const {
     const auto announce = [&](const char* step, const FileIdentity& copy) {
         journal_->append(StoreJournal::line({{step, announced.key.string()}, {"copy", copy}}));
     };
+    // Its line is written: before a copy or a reservation, the item need only
+    // still be the one it names.
+    const auto stillAnnounced = [&] {
+        if (!isAnnounced()) {
+            throw FileError("Cannot move", from, ENOENT);
+        }
+    };
     const CrossDeviceMove::Witness witness{
-        announced.key.string(),
-        [&] {
-            if (!isAnnounced()) {
-                throw FileError("Cannot move", from, ENOENT);
-            }
-        },
+        announced.key.string(), stillAnnounced,
         [&](const FileIdentity& copy) { announce("copying", copy); },
-        [&](const FileIdentity& copy) { announce("copied", copy); }};
+        [&](const FileIdentity& copy) { announce("copied", copy); }, stillAnnounced};
     return FileMover::moveItem(from, announced.item.to, witness);
 }
 
