@@ -61,8 +61,9 @@ bool isCovered(const ByPath& onPile, std::string_view path) {
 // left out.
 std::pair<ByPath::iterator, ByPath::iterator> insideOf(ByPath& onPile, const std::string& path) {
     const std::string folder = path == "/" ? std::string() : path;
-    auto first = onPile.lower_bound(folder + "/");
-    if (first != onPile.end() && first->first.size() == folder.size() + 1) {
+    const std::string withSlash = folder + "/";
+    auto first = onPile.lower_bound(withSlash);
+    if (first != onPile.end() && first->first == withSlash) {
         ++first;
     }
     return {first, onPile.lower_bound(folder + "0")};
