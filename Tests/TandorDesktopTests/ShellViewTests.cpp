@@ -320,6 +320,15 @@ TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanelBesideItsRows) {
     }
 }
 
+TEST_F(MainWindowTest, AClickOnThePileTipsCloseButtonClosesItForGood) {
+    QQuickItem* close = item("closeTipButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(testing::popupOpened(close));
+    click(close);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 2000));
+    EXPECT_TRUE(QSettings().value(QStringLiteral("tips/PileTip/dismissed")).toBool());
+}
+
 // The help button's tooltip does not cover the menu it opened.
 TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
     auto* help = item("helpAndLanguageButton");
