@@ -67,6 +67,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld files · %@ · %@</source>
+        <translation>
+            <numerusform>%lld file · %@ · %@</numerusform>
+            <numerusform>%lld files · %@ · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld folders could not be read. Your user account may not have permission to read them.</source>
         <translation>
             <numerusform>%lld folder could not be read. Your user account may not have permission to read it.</numerusform>

@@ -164,6 +164,10 @@
         <source>%lld files · %@</source>
         <translation>%1$lld file · %2$@</translation>
     </message>
+    <message>
+        <source>%lld files · %@ · %@</source>
+        <translation>%1$lld file · %2$@ · %3$@</translation>
+    </message>
     <message numerus="yes">
         <source>%lld folders could not be read. Your user account may not have permission to read them.</source>
         <translation>

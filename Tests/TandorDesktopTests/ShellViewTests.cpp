@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QColor>
 #include <QDateTime>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <chrono>
@@ -318,6 +320,15 @@ TEST_F(MainWindowTest, ThePileTipStaysOverThePilePanelBesideItsRows) {
     }
 }
 
+TEST_F(MainWindowTest, AClickOnThePileTipsCloseButtonClosesItForGood) {
+    QQuickItem* close = item("closeTipButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(testing::popupOpened(close));
+    click(close);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 2000));
+    EXPECT_TRUE(QSettings().value(QStringLiteral("tips/PileTip/dismissed")).toBool());
+}
+
 // The help button's tooltip does not cover the menu it opened.
 TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
     auto* help = item("helpAndLanguageButton");
@@ -461,6 +472,40 @@ TEST_F(MainWindowTest, CtrlCommaOpensTheSettingsWindow) {
     ASSERT_NE(settingsWindow, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(settingsWindow));
     settingsWindow->close();
+}
+
+// The offer to restart opens on Later, and Return presses the focused button:
+// a restart empties the pile and the scan. A screen reader hears the offer's
+// title and text as it opens.
+TEST_F(MainWindowTest, ReturnPressesTheRelaunchDialogsFocusedButtonLaterFirst) {
+    int relaunches = 0;
+    ShellSettings::setRelauncher([&] { ++relaunches; });
+    const auto forget = qScopeGuard([] { ShellSettings::setRelauncher({}); });
+    auto* dialog = window->findChild<QObject*>(QStringLiteral("relaunchDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const auto focused = [&] {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "Restart Now" : "Later");
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 2000));
+        EXPECT_EQ(focused(), "relaunchLater");
+        if (restart) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            EXPECT_EQ(focused(), "relaunchNow");
+        }
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 2000));
+        EXPECT_EQ(relaunches, restart ? 1 : 0);
+    }
+
+    auto* drawn = dialog->property("contentItem").value<QQuickItem*>()->parentItem();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(drawn);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Restart Tandor?");
+    EXPECT_EQ(read->text(QAccessible::Description),
+              "Tandor shows the new language after a restart.");
 }
 
 TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,6 +78,28 @@ TEST_F(SortingFolderListTest, ARefusedMoveOnTargetChangesNoFate) {
     list.chooseMoveOnTarget(0);
     EXPECT_EQ(sorting().folders()[0].fate, SortingFate::moveTo(home / "Archive"));
     EXPECT_EQ(list.folders()[0].toMap()["fate"], "moveTo");
+}
+
+// A folder's row says where one of the user's own folders is, inside the home
+// or out of it, so that two of one name can be told apart.
+TEST_F(SortingFolderListTest, AnOwnFoldersRowSaysWhereItIs) {
+    const testing::TemporaryFolder elsewhere;
+    std::filesystem::create_directories(elsewhere / "Photos");
+    for (const std::string& path : {folder("Photos"), elsewhere / "Photos"}) {
+        answer = path;
+        sorting().chooseOwnFolder();
+    }
+    ASSERT_TRUE(list.create(QStringLiteral("Inbox"), QStringLiteral("keep"), 30));
+    QStringList details;
+    for (const QVariant& row : list.folders()) {
+        details << row.toMap()["detail"].toString();
+    }
+    details.sort();
+    EXPECT_EQ(
+        details,
+        (QStringList{"0 files · stays a folder",
+                     QString::fromStdString("0 files · your folder · " + elsewhere / "Photos"),
+                     "0 files · your folder · ~/Photos"}));
 }
 
 TEST_F(SortingFolderListTest, MovingOnNeedsAChosenTarget) {

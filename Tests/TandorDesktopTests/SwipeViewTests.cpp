@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,101 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
             return moves != nullptr && moves->property("expanded").toBool();
         },
         5000));
+}
+
+// A press on one of the picker's folders, by either key or a click, moves the
+// file there and closes the picker, although the new destination rebuilds the
+// list the pressed button is in.
+TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
+    const std::string alpha = home / "Alpha";
+    const std::string beta = home / "Beta";
+    std::filesystem::create_directories(alpha);
+    std::filesystem::create_directories(beta);
+    SortingModel& sorting = *model->swipe()->sorting();
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(alpha));
+    sorting.chooseOwnFolder();
+    folderAnswer = beta;
+    sorting.chooseOwnFolder();
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    const std::vector<SwipeCard> cards = model->swipe()->session()->cards();
+    const auto focusedName = [&] {
+        return focusedItem() == nullptr ? QString() : focusedItem()->property("text").toString();
+    };
+
+    struct Press {
+        const char* how;
+        std::optional<Qt::Key> key;  // a click without one
+        const std::string& folder;
+    };
+    for (const Press& press :
+         {Press{"Return", Qt::Key_Return, beta}, Press{"Space", Qt::Key_Space, alpha},
+          Press{"a click", std::nullopt, beta}}) {
+        const std::size_t at = position();
+        SCOPED_TRACE(press.how);
+        const QString folderName =
+            QString::fromStdString(std::filesystem::path(press.folder).filename());
+        sorting.setDestinationID(std::nullopt);
+        key(Qt::Key_Up);
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QQuickItem* shownButton : shown("pickFolder")) {
+                    if (shownButton->property("text").toString() == folderName) {
+                        button = shownButton;
+                    }
+                }
+                return button != nullptr;
+            },
+            2000));
+        ASSERT_TRUE(testing::popupOpened(button));
+        if (press.key) {
+            for (int step = 0; step < 10 && focusedName() != folderName; ++step) {
+                key(Qt::Key_Tab);
+            }
+            ASSERT_EQ(focusedName(), folderName);
+            key(*press.key);
+        } else {
+            click(button);
+        }
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return position() == at + 1 && !review->isPending(); }, 10'000));
+        EXPECT_TRUE(isThere(press.folder + "/" + cards[at].name));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("pickFolder").isEmpty(); }, 2000));
+        EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
+    }
+}
+
+// The Move destination menu opens named and on the destination's entry, and
+// another folder chosen from it by keys becomes the destination and closes it,
+// although the choice rebuilds the menu's folder entries.
+TEST_F(SwipeTabTest, TheMoveDestinationMenuOpensOnTheDestinationAndClosesOnAChoice) {
+    SortingModel& sorting = *model->swipe()->sorting();
+    for (const char* name : {"Alpha", "Beta"}) {
+        std::filesystem::create_directories(home / name);
+    }
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(home / "Alpha"));
+    sorting.chooseOwnFolder();
+    folderAnswer = home / "Beta";
+    sorting.chooseOwnFolder();
+    startDownloads();
+    auto* menu = only("swipeView")->findChild<QObject*>(QStringLiteral("destinationMenuItems"));
+    ASSERT_NE(menu, nullptr);
+
+    ASSERT_TRUE(tabTo("destinationMenu"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    // The folders by name: Alpha, then Beta, the destination.
+    EXPECT_EQ(menu->property("currentIndex").toInt(), 1);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(
+        menu->property("contentItem").value<QQuickItem*>()->parentItem());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Where Move puts files");
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(sorting.destination().has_value());
+    EXPECT_EQ(sorting.destination()->name, "Alpha");
 }
 
 // Return presses the new-folder sheet's Create wherever the focus is, once, and
@@ -873,6 +969,38 @@ TEST_F(SwipeTabTest, TheKeysTipWaitsForTheTutorial) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 2000));
+}
+
+// The keys tip closes for good by a click on its close button or by Space on
+// it; the preview stays closed.
+TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrSpaceOnItsCloseButton) {
+    for (const bool bySpace : {false, true}) {
+        SCOPED_TRACE(bySpace ? "Space" : "a click");
+        QSettings().remove(QStringLiteral("tips/SwipeKeysTip/dismissed"));
+        startDownloads();
+        auto* close = only("swipeView")
+                          ->findChild<QObject*>(QStringLiteral("keysTip"))
+                          ->property("closeButton")
+                          .value<QQuickItem*>();
+        ASSERT_TRUE(testing::popupOpened(close));
+        if (bySpace) {
+            for (int step = 0; step < 40 && focusedItem() != close; ++step) {
+                key(Qt::Key_Tab);
+            }
+            ASSERT_EQ(focusedItem(), close);
+            key(Qt::Key_Space);
+        } else {
+            click(close);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 2000));
+        EXPECT_TRUE(QSettings().value(QStringLiteral("tips/SwipeKeysTip/dismissed")).toBool());
+        EXPECT_FALSE(only("swipeView")
+                         ->findChild<QObject*>(QStringLiteral("preview"))
+                         ->property("visible")
+                         .toBool());
+        review->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 2000));
+    }
 }
 
 // In a short picker the tiles follow the scrolling: scrolled to the end, a

@@ -57,9 +57,9 @@ Popup {
     width: within ? Math.min(280, within.width - 2 * margins) : 280
     padding: 12
     closePolicy: Popup.NoAutoClose
-    // Beneath every other popup: a sheet or dialog opened while the tip shows
-    // must not have its buttons covered.
-    z: -1
+    // Not beneath the window's overlay (a negative z), where the overlay took
+    // every click on the tip, its close button's too. A sheet or dialog opened
+    // while the tip shows opens over it all the same.
     // Read as a panel named by its title as the focus enters its close
     // button, and not as a dialog: a screen reader counts every dialog that
     // shows without the focus as one left open behind the window. Qt 6.4

@@ -16,18 +16,22 @@ Dialog {
     title: Texts.tr("Restart Tandor?")
     focus: true
     // Escape keeps the language for later through the close policy; Return
-    // restarts.
+    // and Space press the focused button, which is Later as the dialog opens:
+    // a restart empties the pile and the scan.
     closePolicy: Popup.CloseOnEscape
     // Fixed, so that a message long enough to wrap does not feed its width back.
     contentWidth: 300
 
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: dialog.visible
-        onActivated: dialog.accept()
+    // Named and described on the item that draws the dialog, where Qt 6.4
+    // reads them, so that a screen reader reads both as the dialog opens.
+    Component.onCompleted: {
+        contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
+        contentItem.parent.Accessible.description = Qt.binding(() => message.text)
     }
+    onOpened: later.forceActiveFocus(Qt.TabFocusReason)
 
     Label {
+        id: message
         objectName: "relaunchMessage"
         width: dialog.availableWidth
         text: Texts.tr("Tandor shows the new language after a restart.")
@@ -39,12 +43,14 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        ActionButton {
+            id: later
+            objectName: "relaunchLater"
             text: Texts.tr("Later")
-            Accessible.onPressAction: clicked()
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         ActionButton {
+            objectName: "relaunchNow"
             text: Texts.tr("Restart Now")
             primary: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

@@ -47,6 +47,13 @@ Popup {
     onDone: reported = true
     onClosed: if (!reported) sheet.done(false)
 
+    // Runs here rather than in the folder's button: a new destination
+    // rebuilds the folder list, and with it the button that was pressed.
+    function useFolder(row) {
+        folders.useForMove(row)
+        done(true)
+    }
+
     Connections {
         target: sheet.folders
         enabled: sheet.opened
@@ -107,10 +114,7 @@ Popup {
                 contentItem: SortingFolderLabel {
                     folder: choice.modelData
                 }
-                onClicked: {
-                    sheet.folders.useForMove(index)
-                    sheet.done(true)
-                }
+                onClicked: sheet.useFolder(choice.index)
             }
         }
         Text {

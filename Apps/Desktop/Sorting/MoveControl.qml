@@ -82,13 +82,15 @@ Row {
             maximumLineCount: 1
             color: Theme.primaryText
         }
-        onClicked: menu.popup(menuButton, 0, menuButton.height)
+        onClicked: menu.openUnder(menuButton)
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         palette.button: Theme.palette.button
 
         DestinationMenuItems {
             id: menu
+            objectName: "destinationMenuItems"
+            title: Texts.tr("Where Move puts files")
             folders: control.folders
             onCreating: newFolder.open()
         }

@@ -65,6 +65,23 @@ std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
     return model->folders()[std::size_t(row)];
 }
 
+namespace {
+
+// The file count and the fate; for one of the user's own folders also where it
+// is, which its name alone does not say (two folders of one name, or one on
+// another disk).
+QString detail(const SortingFolder& folder, int count, Date now) {
+    const QString fate = SortingFolderText::fate(folder, now);
+    if (folder.isTemporary) {
+        return ui::Texts::tr(QStringLiteral("%lld files · %@"), {qlonglong(count), fate});
+    }
+    return ui::Texts::tr(
+        QStringLiteral("%lld files · %@ · %@"),
+        {qlonglong(count), fate, ui::displayPath(ui::tildePath(folder.path, homeFolderPath()))});
+}
+
+}  // namespace
+
 QVariantList SortingFolderList::folders() const {
     QVariantList rows;
     const SortingModel* model = sorting();
@@ -80,9 +97,7 @@ QVariantList SortingFolderList::folders() const {
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},
             {QStringLiteral("name"), ui::displayPath(folder.name)},
-            {QStringLiteral("detail"),
-             ui::Texts::tr(QStringLiteral("%lld files · %@"),
-                           {qlonglong(count), SortingFolderText::fate(folder, now)})},
+            {QStringLiteral("detail"), detail(folder, count, now)},
             {QStringLiteral("temporary"), folder.isTemporary},
             {QStringLiteral("fate"), fateChoice(folder.fate)},
             {QStringLiteral("destination"), destination == folder.id},

@@ -94,10 +94,11 @@ Glass {
                 flat: true
                 focusPolicy: Qt.TabFocus
                 text: Texts.tr("Add")
-                onClicked: addMenu.popup(addButton, 0, addButton.height)
+                onClicked: addMenu.openUnder(addButton)
 
                 DestinationMenuItems {
                     id: addMenu
+                    title: addButton.text
                     folders: panel.folders
                     onCreating: newFolder.open()
                 }
