@@ -32,8 +32,9 @@ enum class WithoutOneStep {
 //   then its name at from is set aside under a fresh private name in one
 //   step and removed there, only while it is still the entry linked. A save
 //   that renames a new version to from after the link is put back at from.
-//   What cannot be put back or removed stays under its private name, said on
-//   the standard error.
+//   What cannot be put back or removed stays under its private name, handed
+//   to the KeptAsideNames gathering on this thread, else said on the
+//   standard error.
 // - On a disk that refuses hard links too, see WithoutOneStep.
 // - A folder takes to by an empty folder made there first, which fails on a
 //   taken name, then renamed onto: a rename onto a folder that someone has

@@ -9,6 +9,7 @@
 
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/KeptAsideNames.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
@@ -94,9 +95,14 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
     paths::refuseNul(to, "Cannot move");
     // A file on a disk where no step names it only while the name is free is
     // copied, as between disks, rather than renamed over what may arrive.
-    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::answerCrossDisk) ==
-        0) {
-        return {to, {}};
+    {
+        // An old name a disk without the no-replace rename made it keep aside
+        // is what stayed where the item was.
+        const KeptAsideNames aside;
+        if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::answerCrossDisk) ==
+            0) {
+            return {to, aside.names()};
+        }
     }
     if (errno != EXDEV) {
         throw FileError("Cannot move " + from + " to", to, errno);
