@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -461,6 +462,32 @@ TEST_F(MainWindowTest, CtrlCommaOpensTheSettingsWindow) {
     ASSERT_NE(settingsWindow, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(settingsWindow));
     settingsWindow->close();
+}
+
+// Quitting is only observed here: the test's application goes on.
+TEST_F(MainWindowTest, QuittingDuringAPutBackSaysSoAndWaitsForItsEnd) {
+    QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
+    QSignalSpy quit(&engine, &QQmlEngine::quit);
+    model.changes()->setPuttingBack(true);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    QQuickItem* notice = item("quitNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_NE(testing::itemWithText(notice, QStringLiteral("Finishing the move in progress. "
+                                                           "Tandor closes once it is done.")),
+              nullptr);
+
+    // The window's own close button waits the same way.
+    window->close();
+    settle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(quit.count(), 0);
+
+    model.changes()->setPuttingBack(false);
+    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems) {
