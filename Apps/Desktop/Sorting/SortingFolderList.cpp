@@ -81,8 +81,11 @@ QVariantList SortingFolderList::folders() const {
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},
             {QStringLiteral("name"), ui::displayPath(folder.name)},
             {QStringLiteral("detail"),
-             ui::Texts::tr(QStringLiteral("%lld files · %@"),
-                           {qlonglong(count), SortingFolderText::fate(folder, now)})},
+             model->missing().contains(folder.id)
+                 ? ui::Texts::tr(QStringLiteral("No longer at %@"),
+                                 {ui::displayPath(ui::tildePath(folder.path, homeFolderPath()))})
+                 : ui::Texts::tr(QStringLiteral("%lld files · %@"),
+                                 {qlonglong(count), SortingFolderText::fate(folder, now)})},
             {QStringLiteral("temporary"), folder.isTemporary},
             {QStringLiteral("fate"), fateChoice(folder.fate)},
             {QStringLiteral("destination"), destination == folder.id},
