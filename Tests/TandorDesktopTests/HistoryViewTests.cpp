@@ -191,7 +191,19 @@ TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
     bool done = false;
     sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
-    ASSERT_NO_FATAL_FAILURE(commit({"b.txt", "c.txt"}));
+    // Cleanups enough to fill the list, an hour apart.
+    nlohmann::json records = nlohmann::json::array();
+    for (int hour = 0; hour < 12; ++hour) {
+        const std::string name = "f" + std::to_string(hour) + ".txt";
+        records.push_back({{"id", UUID::random().string()},
+                           {"originalPath", home / name},
+                           {"trashedPath", home / (".local/share/Trash/files/" + name)},
+                           {"bytes", 1000},
+                           {"date", iso8601String(std::chrono::system_clock::now() -
+                                                  std::chrono::hours(hour + 1))},
+                           {"restored", false}});
+    }
+    writeFile(CleanupHistory::defaultURL(), records.dump());
     ASSERT_NO_FATAL_FAILURE(showHistory());
     QQuickItem* header = first("sortingMovesHeader");
     ASSERT_NE(header, nullptr);
