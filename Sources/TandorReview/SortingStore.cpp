@@ -149,7 +149,13 @@ void SortingStore::followFolders() {
             continue;
         }
         const auto path = isAtItsPath ? std::optional(folder.path) : renamedBeside(folder);
-        if (const auto identity = path ? FileIdentity::of(*path) : std::nullopt) {
+        const auto identity = path ? FileIdentity::of(*path) : std::nullopt;
+        if (identity && isAtItsPath) {
+            // Learnt again by each load until a save writes it: a move into
+            // the folder stays one line of the journal.
+            const std::lock_guard guard(lock_);
+            changes_.apply(saved_, Saved::placingFolder(folder.id, *path, *identity));
+        } else if (identity) {
             changes.push_back(Saved::placingFolder(folder.id, *path, *identity));
         }
     }
