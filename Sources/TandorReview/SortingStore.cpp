@@ -144,18 +144,12 @@ bool SortingStore::isThere(const SortingFolder& folder) {
 void SortingStore::followFolders() {
     std::vector<Saved::Change> changes;
     for (const auto& folder : folders()) {
-        const bool isAtItsPath = folder.isAt(folder.path);
-        if (folder.identity && isAtItsPath) {
+        // A folder never seen has no identity to follow; a move makes it.
+        if (!folder.identity || folder.isAt(folder.path)) {
             continue;
         }
-        const auto path = isAtItsPath ? std::optional(folder.path) : renamedBeside(folder);
-        const auto identity = path ? FileIdentity::of(*path) : std::nullopt;
-        if (identity && isAtItsPath) {
-            // Learnt again by each load until a save writes it: a move into
-            // the folder stays one line of the journal.
-            const std::lock_guard guard(lock_);
-            changes_.apply(saved_, Saved::placingFolder(folder.id, *path, *identity));
-        } else if (identity) {
+        const auto path = renamedBeside(folder);
+        if (const auto identity = path ? FileIdentity::of(*path) : std::nullopt) {
             changes.push_back(Saved::placingFolder(folder.id, *path, *identity));
         }
     }
