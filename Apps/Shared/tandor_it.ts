@@ -611,6 +611,10 @@
         <translation>Impossibile spostare i file in %@: lì non c'è una cartella.</translation>
     </message>
     <message>
+        <source>Cannot move into %@: the folder is no longer there.</source>
+        <translation>Impossibile spostare in %@: la cartella non c'è più.</translation>
+    </message>
+    <message>
         <source>Cannot move: %@ is no longer there.</source>
         <translation>Impossibile spostare: %@ non c'è più.</translation>
     </message>
@@ -989,6 +993,10 @@
     <message>
         <source>Finishing the last cleanup…</source>
         <translation>Completamento dell'ultima pulizia…</translation>
+    </message>
+    <message>
+        <source>Finishing the move in progress. Tandor closes once it is done.</source>
+        <translation>Sto completando lo spostamento in corso. Tandor si chiuderà al termine.</translation>
     </message>
     <message>
         <source>First shot of the group</source>
@@ -1573,6 +1581,10 @@
     <message>
         <source>No leftovers found in your config, data or cache folders.</source>
         <translation>Nessun residuo trovato nelle cartelle di configurazione, dati o cache.</translation>
+    </message>
+    <message>
+        <source>No longer at %@</source>
+        <translation>Non è più in %@</translation>
     </message>
     <message>
         <source>No longer in the Trash</source>

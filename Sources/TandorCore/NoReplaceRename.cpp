@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/KeptAsideNames.hpp"
 #include "TandorCore/OneStepRemoval.hpp"
 #include "TandorCore/Paths.hpp"
 
@@ -93,8 +94,10 @@ int isFree(int folder, const std::string& name) {
 
 // The move has happened; what it set aside stays hidden, so say where.
 int tellKept(const std::string& aside, int error) {
-    std::fprintf(stderr, "tandor: %s holds the old name of a moved file and was kept: %s\n",
-                 aside.c_str(), std::strerror(error));
+    if (!KeptAsideNames::keep(aside)) {
+        std::fprintf(stderr, "tandor: %s holds the old name of a moved file and was kept: %s\n",
+                     aside.c_str(), std::strerror(error));
+    }
     return 0;
 }
 

@@ -54,8 +54,9 @@ struct Reservation {
 //   then its name at from is set aside under a fresh private name in one
 //   step and removed there, only while it is still the entry linked. A save
 //   that renames a new version to from after the link is put back at from.
-//   What cannot be put back or removed stays under its private name, said on
-//   the standard error.
+//   What cannot be put back or removed stays under its private name, handed
+//   to the KeptAsideNames gathering on this thread, else said on the
+//   standard error.
 // - Otherwise see WithoutOneStep. reservation, when given, hears of what a
 //   rename onto a reservation makes and keeps.
 int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,

@@ -10,6 +10,7 @@
 
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/KeptAsideNames.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
@@ -93,15 +94,20 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
                                 const CrossDeviceMove::Witness& witness) {
     paths::refuseNul(from, "Cannot move");
     paths::refuseNul(to, "Cannot move");
-    Reservation reservation{[&] {
-                                if (witness.reserving) {
-                                    witness.reserving();
-                                }
-                            },
-                            {}};
-    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to, WithoutOneStep::renameOntoReservation,
-                               &reservation) == 0) {
-        return {to, {}, std::move(reservation.keptFromOthers)};
+    {
+        // An old name a disk without the no-replace rename made it keep aside
+        // is what stayed where the item was.
+        const KeptAsideNames aside;
+        Reservation reservation{[&] {
+                                    if (witness.reserving) {
+                                        witness.reserving();
+                                    }
+                                },
+                                {}};
+        if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to,
+                                   WithoutOneStep::renameOntoReservation, &reservation) == 0) {
+            return {to, aside.names(), std::move(reservation.keptFromOthers)};
+        }
     }
     if (errno != EXDEV) {
         throw FileError("Cannot move " + from + " to", to, errno);

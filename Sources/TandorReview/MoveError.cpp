@@ -57,4 +57,9 @@ MoveError MoveError::notRecorded(std::string path, std::string reason) {
     return error;
 }
 
+MoveError MoveError::folderMissing(std::string path) {
+    const std::string sentence = "Cannot move into " + path + ": the folder is no longer there.";
+    return {Case::folderMissing, std::move(path), sentence};
+}
+
 }  // namespace tandor

@@ -20,6 +20,7 @@ class MoveError : public std::runtime_error {
         targetNotAFolder,
         movedItemChanged,
         notRecorded,
+        folderMissing,
     };
 
     // Nothing exists at the source path.
@@ -42,6 +43,9 @@ class MoveError : public std::runtime_error {
     // The item at path was not moved because its move could not be recorded
     // first, for reason (the save's error).
     static MoveError notRecorded(std::string path, std::string reason);
+    // The sorting folder at path, chosen for a move, is no longer there and
+    // was not found under another name beside it; nothing moved.
+    static MoveError folderMissing(std::string path);
 
     Case errorCase() const { return case_; }
     const std::string& path() const { return path_; }

@@ -1,9 +1,12 @@
 #include "TandorReview/SortingFolder.hpp"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <ctime>
 #include <limits>
 
+#include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/HashCombiner.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
@@ -67,6 +70,14 @@ std::optional<std::int64_t> SortingFolder::daysLeft(Date now) const {
     return static_cast<std::int64_t>(std::ceil(interval / dayInSeconds));
 }
 
+bool SortingFolder::isAt(const std::string& folderPath) const {
+    if (identity) {
+        return FileIdentity::of(folderPath) == identity;
+    }
+    struct stat there {};
+    return ::lstat(folderPath.c_str(), &there) == 0 && S_ISDIR(there.st_mode);
+}
+
 void to_json(nlohmann::json& value, const SortingFolder& folder) {
     value = {
         {"id", folder.id.string()},
@@ -76,6 +87,7 @@ void to_json(nlohmann::json& value, const SortingFolder& folder) {
         {"fate", folder.fate},
         {"createdAt", iso8601String(folder.createdAt)},
     };
+    FileIdentityJSON::addMembers(value, folder.identity);
 }
 
 void from_json(const nlohmann::json& value, SortingFolder& folder) {
@@ -86,6 +98,7 @@ void from_json(const nlohmann::json& value, SortingFolder& folder) {
     folder.isTemporary = decode::requireBool(value, "isTemporary");
     folder.fate = decode::requireKey(value, "fate").get<SortingFate>();
     folder.createdAt = decode::requireDate(value, "createdAt");
+    folder.identity = FileIdentityJSON::fromMembers(value);
 }
 
 }  // namespace tandor

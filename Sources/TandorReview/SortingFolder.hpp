@@ -7,13 +7,15 @@
 #include <string>
 
 #include "TandorCore/Date.hpp"
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/SortingFate.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
 
 // A folder into which files are moved to be decided later, with its fate.
-// Only name and fate change after creation.
+// Only name and fate change after creation, and the path and name when the
+// folder was renamed outside Tandor (see SortingStore::followFolders).
 struct SortingFolder {
     UUID id;
     std::string name;
@@ -23,6 +25,13 @@ struct SortingFolder {
     SortingFate fate = SortingFate::keep();
     // The days of a pileAfter fate count from here.
     Date createdAt;
+    // Which folder it is, whatever its name; absent until it was seen.
+    std::optional<FileIdentity> identity;
+
+    // Whether the folder at path is this one, told by its identity: the one
+    // place that tells a sorting folder by it. A folder not seen yet is any
+    // folder at path.
+    bool isAt(const std::string& path) const;
 
     // For pileAfter: createdAt plus `days` calendar days in the process's time
     // zone, at the same local time of day (so a day across a daylight-saving
@@ -38,7 +47,8 @@ struct SortingFolder {
     friend bool operator==(const SortingFolder&, const SortingFolder&) = default;
 };
 
-// JSON form: keys named as the fields, all six required; paths in the lossless
+// JSON form: keys named as the fields, all six required but the identity,
+// whose members "device" and "inode" stand in the object (FileIdentityJSON); paths in the lossless
 // form, dates ISO 8601. Decoding throws DecodingError.
 void to_json(nlohmann::json& value, const SortingFolder& folder);
 void from_json(const nlohmann::json& value, SortingFolder& folder);

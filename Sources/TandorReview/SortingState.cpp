@@ -1,9 +1,11 @@
 #include "TandorReview/SortingState.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
+#include "TandorCore/Paths.hpp"
 
 namespace tandor {
 namespace {
@@ -64,6 +66,34 @@ SortingState::Change SortingState::undoing(const UUID& id) {
                 return;
             }
         }
+    };
+}
+
+SortingState::Change SortingState::placingFolder(const UUID& id, const std::string& path,
+                                                 const FileIdentity& identity) {
+    return [id, path, identity](SortingState& state) {
+        const auto placed =
+            std::find_if(state.folders.begin(), state.folders.end(),
+                         [&](const SortingFolder& folder) { return folder.id == id; });
+        if (placed == state.folders.end()) {
+            return;
+        }
+        const std::string before = std::exchange(placed->path, path);
+        placed->identity = identity;
+        if (before == path) {
+            return;
+        }
+        placed->name = paths::lastComponent(path);
+        for (auto& record : state.moves) {
+            if (record.folderID == id && !record.undone &&
+                paths::isInside(record.movedPath, before)) {
+                record.movedPath = path + record.movedPath.substr(before.size());
+            }
+        }
+        if (std::find(state.recent.begin(), state.recent.end(), path) != state.recent.end()) {
+            std::erase(state.recent, before);
+        }
+        std::replace(state.recent.begin(), state.recent.end(), before, path);
     };
 }
 

@@ -48,6 +48,11 @@ struct SortingState {
     static Change abandoning(const UUID& id);
     // Marks the record of a move put back as undone.
     static Change undoing(const UUID& id);
+    // The folder of id is the one with identity at path: when it was renamed,
+    // its name follows, and so do the moved paths of the items it holds and
+    // its place in the recent list.
+    static Change placingFolder(const UUID& id, const std::string& path,
+                                const FileIdentity& identity);
     // The change a line of the journal records.
     static Change recordedBy(const SortingJournalLine& line);
 };

@@ -8,6 +8,7 @@
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/FolderListing.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/TextTrimming.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -31,6 +32,22 @@ std::string safeName(std::string_view name) {
         safe.remove_prefix(1);
     }
     return safe.empty() ? "Sorting" : std::string(safe);
+}
+
+// The folder's new path when it was renamed within the folder that held it:
+// the entry there with its identity.
+std::optional<std::string> renamedBeside(const SortingFolder& folder) {
+    if (!folder.identity) {
+        return std::nullopt;
+    }
+    const std::string parent = paths::deletingLastComponent(folder.path);
+    for (const auto& name : folderNames(parent).value_or(std::vector<std::string>{})) {
+        const std::string candidate = paths::join(parent, name);
+        if (folder.isAt(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 template <typename Record>
@@ -118,6 +135,33 @@ std::vector<SortingFolder> SortingStore::dueFolders(Date now) const {
     return due;
 }
 
+bool SortingStore::isThere(const SortingFolder& folder) {
+    // A folder not seen yet is made where it was registered, as a move
+    // always did; one seen once is never made again.
+    return !folder.identity || folder.isAt(folder.path);
+}
+
+void SortingStore::followFolders() {
+    std::vector<Saved::Change> changes;
+    for (const auto& folder : folders()) {
+        // A folder never seen has no identity to follow; a move makes it.
+        if (!folder.identity || folder.isAt(folder.path)) {
+            continue;
+        }
+        const auto path = renamedBeside(folder);
+        if (const auto identity = path ? FileIdentity::of(*path) : std::nullopt) {
+            changes.push_back(Saved::placingFolder(folder.id, *path, *identity));
+        }
+    }
+    if (!changes.empty()) {
+        mutate([changes](Saved& saved) {
+            for (const auto& change : changes) {
+                change(saved);
+            }
+        });
+    }
+}
+
 SortingFolder SortingStore::addFolder(std::string_view path, Date now) {
     const std::string cleaned = FileMover::clean(path);
     const std::lock_guard guard(lock_);
@@ -126,8 +170,13 @@ SortingFolder SortingStore::addFolder(std::string_view path, Date now) {
             return existing;
         }
     }
-    const SortingFolder added{UUID::random(), paths::lastComponent(cleaned), cleaned,
-                              false,          SortingFate::keep(),           now};
+    const SortingFolder added{UUID::random(),
+                              paths::lastComponent(cleaned),
+                              cleaned,
+                              false,
+                              SortingFate::keep(),
+                              now,
+                              FileIdentity::of(cleaned)};
     commit([added](Saved& saved) {
         if (!hasID(saved.folders, added.id)) {
             saved.folders.push_back(added);
@@ -145,7 +194,8 @@ SortingFolder SortingStore::createTemporaryFolder(std::string_view name, Sorting
         throw FileError("Cannot create folder", path, errno);
     }
     const SortingFolder created{
-        UUID::random(), paths::lastComponent(path), path, true, std::move(fate), now};
+        UUID::random(),        paths::lastComponent(path), path, true, std::move(fate), now,
+        FileIdentity::of(path)};
     mutate([created](Saved& saved) {
         if (!hasID(saved.folders, created.id)) {
             saved.folders.push_back(created);
@@ -174,9 +224,17 @@ void SortingStore::forget(const UUID& id) {
 
 SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_t bytes,
                                             const UUID& folderID, Date now) {
+    try {
+        followFolders();
+    } catch (const std::exception&) {
+        // The new place stays in memory, and the move's record saves it.
+    }
     const auto destination = folder(folderID);
     if (!destination) {
         throw MoveError::folderNotRegistered(path);
+    }
+    if (!isThere(*destination)) {
+        throw MoveError::folderMissing(destination->path);
     }
     return move(path, bytes, destination->path, folderID, now);
 }

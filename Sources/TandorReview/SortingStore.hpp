@@ -127,6 +127,17 @@ class SortingStore final {
     // The pileAfter folders that are due at now, in folder order.
     std::vector<SortingFolder> dueFolders(Date now) const;
 
+    // Follows each folder renamed outside Tandor to its new name beside the
+    // old one, found by its identity, with the moved paths of the items it
+    // holds (see SortingState::placingFolder); and notes the identity of a
+    // folder seen for the first time. A folder found nowhere stays as it is:
+    // isThere says so. Saves what changed; throws the save's error, the
+    // change kept for the next save.
+    void followFolders();
+    // Whether the folder is at its path (see SortingFolder::isAt), or was never
+    // seen, and so is made there by a move.
+    static bool isThere(const SortingFolder& folder);
+
     // Registers an existing folder by its cleaned path (keep fate), or returns the
     // folder already registered at that path without saving.
     SortingFolder addFolder(std::string_view path, Date now);
@@ -140,9 +151,11 @@ class SortingStore final {
     // Removes the entry; the folder, its files and the move log stay.
     void forget(const UUID& id);
 
-    // Moves the item into the registered folder and records it. Throws
-    // MoveError::folderNotRegistered (nothing moves) when no folder has the id,
-    // else as the move below.
+    // Moves the item into the registered folder, followed first where it was
+    // renamed, and records it. Throws MoveError::folderNotRegistered when no
+    // folder has the id and MoveError::folderMissing when it is not found
+    // (nothing moves, and nothing makes the folder again), else as the move
+    // below.
     MoveResult move(const std::string& path, std::int64_t bytes, const UUID& folderID, Date now);
     // Moves the item into any folder without overwriting, records the move
     // (original path cleaned, the one the move acted on; the identity of the

@@ -144,6 +144,14 @@ void SwipeSession::startNextBatch() {
     position_ = batchRange().start;
 }
 
+std::size_t SwipeSession::dropUndecided(const std::function<bool(const SwipeCard&)>& isGone) {
+    const auto undecided = cards_.begin() + static_cast<std::ptrdiff_t>(position_);
+    const auto kept = std::remove_if(undecided, cards_.end(), isGone);
+    const auto dropped = static_cast<std::size_t>(cards_.end() - kept);
+    cards_.erase(kept, cards_.end());
+    return dropped;
+}
+
 std::vector<SwipeCard> SwipeSession::cardsInBatch(SwipeDecision decision) const {
     std::vector<SwipeCard> found;
     for (const auto& move : movesInBatch()) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,10 @@ class SwipeSession {
     std::optional<SwipeMove> undo(ReviewPile& pile);
     // Moves to the next batch once the current one is finished.
     void startNextBatch();
+    // Drops the cards not decided yet for which isGone is true: their items
+    // left their places meanwhile. The cards after them move up, into the
+    // current batch too. Answers how many went.
+    std::size_t dropUndecided(const std::function<bool(const SwipeCard&)>& isGone);
 
   private:
     std::vector<SwipeCard> cardsInBatch(SwipeDecision decision) const;

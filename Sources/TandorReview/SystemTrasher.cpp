@@ -12,6 +12,7 @@
 
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/KeptAsideNames.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/ProtectedPlace.hpp"
@@ -68,7 +69,21 @@ struct stat itemIn(const ItemFolder& folder, const std::string& absolute) {
     return info;
 }
 
-std::string moveIntoTrash(const std::string& given, const std::string& absolute,
+// The rename into the Trash; the old names it had to keep aside, as paths,
+// go to keptAside.
+int renameIntoTrash(const ItemFolder& folder, const std::string& name, int files,
+                    const std::string& candidate, std::vector<std::string>& keptAside) {
+    const KeptAsideNames aside;
+    const int result = renameWithoutReplacing(folder.fd.get(), name, files, candidate);
+    const int error = errno;
+    for (const auto& kept : aside.names()) {
+        keptAside.push_back(paths::join(folder.realPath, kept));
+    }
+    errno = error;
+    return result;
+}
+
+MoveOutcome moveIntoTrash(const std::string& given, const std::string& absolute,
                           const ItemFolder& folder, const std::string& trash,
                           const SystemTrasher::Observer& beforeMove) {
     const auto folders = TrashFolders::open(trash);
@@ -93,13 +108,13 @@ std::string moveIntoTrash(const std::string& given, const std::string& absolute,
         int error = EAGAIN;
         if (leadsTo(paths::deletingLastComponent(absolute), folder.fd.get()) &&
             folders->isInPlace()) {
-            if (renameWithoutReplacing(folder.fd.get(), name, folders->files.get(), candidate) !=
-                0) {
+            std::vector<std::string> keptAside;
+            if (renameIntoTrash(folder, name, folders->files.get(), candidate, keptAside) != 0) {
                 error = errno;
             } else if (folders->isInPlace() ||
                        renameWithoutReplacing(folders->files.get(), candidate, folder.fd.get(),
                                               name) != 0) {
-                return layout.item(candidate);
+                return {layout.item(candidate), std::move(keptAside), {}};
             }
         }
         ::unlinkat(folders->info.get(), infoName.c_str(), 0);
@@ -144,7 +159,7 @@ MoveOutcome SystemTrasher::trash(const std::string& path) const {
         throw FileError("Cannot move to the Trash", path, EBUSY);
     }
     const std::string trash = TrashFolders::forItem(path, folder.realPath, device, home);
-    return {moveIntoTrash(path, absolute, folder, trash, beforeMove_), {}, {}};
+    return moveIntoTrash(path, absolute, folder, trash, beforeMove_);
 }
 
 void SystemTrasher::makeDurable(const std::vector<std::string>& trashedPaths) const {

@@ -15,6 +15,7 @@
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
+#include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -25,7 +26,6 @@
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -181,6 +181,44 @@ class HistoryTabTest : public testing::MainWindowFixture {
 
 // Two commits of the same count and size leave the same message; the tab
 // lists the second all the same.
+// Opened at the top of the list, the moves into sorting folders stay in
+// sight below the screen's title: a list grows its header upwards, so the
+// header and its first row went out of sight unless the list kept its top.
+TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
+    SortingModel& sorting = *model.swipe()->sorting();
+    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+    writeFile(home / "a.txt", "a");
+    bool done = false;
+    sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+    // Cleanups enough to fill the list, an hour apart.
+    nlohmann::json records = nlohmann::json::array();
+    for (int hour = 0; hour < 12; ++hour) {
+        const std::string name = "f" + std::to_string(hour) + ".txt";
+        records.push_back({{"id", UUID::random().string()},
+                           {"originalPath", home / name},
+                           {"trashedPath", home / (".local/share/Trash/files/" + name)},
+                           {"bytes", 1000},
+                           {"date", iso8601String(std::chrono::system_clock::now() -
+                                                  std::chrono::hours(hour + 1))},
+                           {"restored", false}});
+    }
+    writeFile(CleanupHistory::defaultURL(), records.dump());
+    ASSERT_NO_FATAL_FAILURE(showHistory());
+    QQuickItem* header = first("sortingMovesHeader");
+    ASSERT_NE(header, nullptr);
+
+    testing::clickAndSettle(header);
+    settle();
+    QQuickItem* list = first("historyList");
+    QQuickItem* putBack = first("putBackMove");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(putBack, nullptr);
+    const auto top = [&](QQuickItem* item) { return item->mapToItem(list, QPointF(0, 0)).y(); };
+    EXPECT_GE(top(header), 0.0);
+    EXPECT_GE(top(putBack), top(header) + header->height());
+}
+
 TEST_F(HistoryTabTest, EveryCommitMadeBesideItShowsAtOnce) {
     showHistory();
     EXPECT_EQ(shown("historyEmptyState").size(), 1);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -9,14 +10,16 @@
 #include <vector>
 
 #include "History/HistoryModel.hpp"
+#include "KeptAsideDisk.hpp"
 #include "Pile/PileCommit.hpp"
 #include "Pile/PileListModel.hpp"
+#include "PutBackWait.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/ByteFormat.hpp"
+#include "TandorCore/SetAsideName.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -97,6 +100,26 @@ TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
     EXPECT_EQ(names(), (QStringList{"missing"}));
     EXPECT_FALSE(model.lastCommitMessage().isEmpty());
     EXPECT_EQ(model.lastCommitMessage(), scanModel.pile()->lastCommitMessage());
+}
+
+// The old name a disk made the commit keep aside is said with the commit,
+// not only on the standard error.
+TEST_F(PileListTest, TheCommitSaysWhereItKeptTheOldNameOfAFile) {
+    model.setPileModel(scanModel.pile());
+    addFile("gone", 10);
+    {
+        const RenameCallsOverride disk(testing::keepingOldNamesAside());
+        model.commit();
+    }
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+        if (isSetAsideName(entry.path().filename().string())) {
+            aside = entry.path();
+        }
+    }
+    ASSERT_FALSE(aside.empty());
+    EXPECT_THAT(model.lastCommitMessage().toStdString(),
+                ::testing::EndsWith("Some of it stayed where it was: " + aside));
 }
 
 TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -506,6 +507,32 @@ TEST_F(MainWindowTest, ReturnPressesTheRelaunchDialogsFocusedButtonLaterFirst) {
     EXPECT_EQ(read->text(QAccessible::Name), "Restart Tandor?");
     EXPECT_EQ(read->text(QAccessible::Description),
               "Tandor shows the new language after a restart.");
+}
+
+// Quitting is only observed here: the test's application goes on.
+TEST_F(MainWindowTest, QuittingDuringAPutBackSaysSoAndWaitsForItsEnd) {
+    QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
+    QSignalSpy quit(&engine, &QQmlEngine::quit);
+    model.changes()->setPuttingBack(true);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    QQuickItem* notice = item("quitNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_NE(testing::itemWithText(notice, QStringLiteral("Finishing the move in progress. "
+                                                           "Tandor closes once it is done.")),
+              nullptr);
+
+    // The window's own close button waits the same way.
+    window->close();
+    settle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(quit.count(), 0);
+
+    model.changes()->setPuttingBack(false);
+    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems) {

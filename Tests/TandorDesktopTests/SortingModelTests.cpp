@@ -16,13 +16,16 @@
 #include <utility>
 #include <vector>
 
+#include "KeptAsideDisk.hpp"
 #include "SettingsFolder.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/FolderChooser.hpp"
+#include "Sorting/SortingFolderList.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/SetAsideName.hpp"
 #include "TandorReview/CrossDeviceMove.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/StoreJournal.hpp"
@@ -484,6 +487,59 @@ TEST_F(SortingModelTest, SaysOnceWhatTheLoadKeptOfAMoveCutShort) {
     EXPECT_EQ(contentsOf(kept), "mine");
     EXPECT_EQ(contentsOf(original), "a");
     EXPECT_TRUE(makeModel()->message().isEmpty());
+}
+
+// The old name a disk made a move keep aside is said in the window, not only
+// on the standard error.
+TEST_F(SortingModelTest, SaysWhereAMoveKeptTheOldNameOfItsFile) {
+    const auto model = makeModel();
+    ASSERT_TRUE(model->createTemporary("Later", SortingFate::keep()));
+    const std::string original = file("a.txt", "a");
+    const RenameCallsOverride disk(testing::keepingOldNamesAside());
+    ASSERT_TRUE(moveNow(*model, original));
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+        if (isSetAsideName(entry.path().filename().string())) {
+            aside = entry.path();
+        }
+    }
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(model->message().toStdString(), "Some of it stayed where it was: " + aside);
+}
+
+// A folder renamed outside Tandor is followed to its new name with what it
+// holds; one taken elsewhere is said to be gone, and a Move into it is
+// refused rather than making it again.
+TEST_F(SortingModelTest, FollowsAFolderRenamedOutsideAndNeverMakesAGoneOneAgain) {
+    const auto model = makeModel();
+    const auto later = model->createTemporary("Later", SortingFate::keep());
+    ASSERT_TRUE(later);
+    const auto first = moveNow(*model, file("a.txt", "a"));
+    ASSERT_TRUE(first);
+    std::filesystem::rename(later->path, home / "Tandor/Done");
+
+    model->reload();
+    EXPECT_EQ(names(*model), std::vector<std::string>{"Done"});
+    EXPECT_EQ(model->counts().at(later->id), 1);
+    ASSERT_TRUE(moveNow(*model, file("b.txt", "b")));
+    EXPECT_EQ(contentsOf(home / "Tandor/Done/b.txt"), "b");
+    EXPECT_FALSE(testing::isThere(later->path));
+    ASSERT_TRUE(undoNow(*model, first->id));
+    EXPECT_EQ(contentsOf(home / "a.txt"), "a");
+
+    std::filesystem::create_directories(home / "Elsewhere");
+    std::filesystem::rename(home / "Tandor/Done", home / "Elsewhere/Done");
+    model->reload();
+    SortingFolderList rows;
+    rows.setSorting(model.get());
+    ASSERT_EQ(rows.folders().size(), 1);
+    EXPECT_EQ(rows.folders().front().toMap().value("detail").toString(),
+              "No longer at ~/Tandor/Done");
+    EXPECT_FALSE(moveNow(*model, file("c.txt", "c")));
+    EXPECT_EQ(model->message().toStdString(),
+              "Cannot move into ~/Tandor/Done: the folder is no longer there.");
+    EXPECT_FALSE(testing::isThere(home / "Tandor/Done"));
+    EXPECT_EQ(contentsOf(home / "c.txt"), "c");
 }
 
 TEST_F(SortingModelTest, FinishingOffersThePileWhatItDoesNotCoverAndCountsEveryOffer) {

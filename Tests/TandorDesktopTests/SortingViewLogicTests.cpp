@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 const Date created{std::chrono::seconds{1'750'000'000}};
 
 SortingFolder folderWith(SortingFate fate, bool isTemporary) {
-    return {UUID::random(), "Inbox",         "/home/ann/Tandor/Inbox",
-            isTemporary,    std::move(fate), created};
+    return {UUID::random(), "Inbox",     "/home/ann/Tandor/Inbox", isTemporary, std::move(fate),
+            created,        std::nullopt};
 }
 
 class SortingFolderTextTest : public ::testing::Test {

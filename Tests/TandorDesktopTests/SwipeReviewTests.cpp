@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,35 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
 
     ASSERT_TRUE(review->decide(QStringLiteral("keep")));
     EXPECT_TRUE(review->undoNotice().isEmpty());
+}
+
+// A commit of an item from elsewhere takes its undecided card out of the
+// running deck, where a Move of it was refused as gone; and the refusal of a
+// Move whose file was deleted meanwhile does not stay on the next deck.
+TEST_F(SwipeReviewTest, ACommitTakesItsCardsOutOfTheDeckAndANewDeckStartsWithoutTheOldMessage) {
+    ASSERT_TRUE(model->swipe()->sorting()->createTemporary("Sorted", SortingFate::keep()));
+    review->start(0);
+    const auto& cards = model->swipe()->session()->cards();
+    ASSERT_EQ(cards.size(), 3u);
+    const SwipeCard next = cards[1];
+    model->pile()->change([&](ReviewPile& pile) { pile.add({next.path, next.bytes, "test"}); });
+    model->pile()->commit();
+    ASSERT_TRUE(model->changes()->isTrashed(next.path));
+    EXPECT_FALSE(dealt(next.path));
+    EXPECT_EQ(model->swipe()->session()->cards().size(), 2u);
+    EXPECT_EQ(review->cards().size(), 2);
+
+    const SwipeCard top = *model->swipe()->session()->currentCard();
+    std::filesystem::remove(top.path);
+    ASSERT_TRUE(review->decide(QStringLiteral("move")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->swipe()->isBusy(); }, 10'000));
+    EXPECT_EQ(model->swipe()->sorting()->message().toStdString(),
+              "Cannot move: ~/Downloads/" + top.name + " is no longer there.");
+
+    review->close();
+    review->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "stack"; }, 10'000));
+    EXPECT_TRUE(model->swipe()->sorting()->message().isEmpty());
 }
 
 }  // namespace

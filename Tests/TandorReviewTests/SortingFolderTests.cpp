@@ -15,7 +15,8 @@ Date at(const char* iso) {
 }
 
 SortingFolder folderWith(SortingFate fate, Date createdAt) {
-    return {UUID::random(), "Later", "/home/u/Tandor/Later", true, std::move(fate), createdAt};
+    return {UUID::random(), "Later",     "/home/u/Tandor/Later", true, std::move(fate),
+            createdAt,      std::nullopt};
 }
 
 TEST(SortingFolder, OnlyPileAfterHasADueDate) {

@@ -37,6 +37,7 @@ Item {
     // Opens the sorting moves at the top of the list.
     function showMoves() {
         list.headerItem.expanded = true
+        list.headerItem.keepsTop = true
         list.positionViewAtBeginning()
     }
 
@@ -175,9 +176,21 @@ Item {
                 // The moves scroll with the cleanups: opened, they may be
                 // taller than the window.
                 header: SortingMovesSection {
+                    // Whether the list stays at its top as the moves open or
+                    // close: a list whose rows fill it grows its header
+                    // upwards, which took the header and its first rows out
+                    // of sight under the screen's title.
+                    property bool keepsTop: true
+
                     objectName: "sortingMovesSection"
                     width: list.width
                     height: visible ? implicitHeight : 0
+                    onExpandedChanged: keepsTop = list.atYBeginning
+                    onHeightChanged: {
+                        if (keepsTop) {
+                            Qt.callLater(list.positionViewAtBeginning)
+                        }
+                    }
                     sorting: view.scanModel ? view.scanModel.swipe.sorting : null
                 }
 

@@ -12,6 +12,35 @@ ApplicationWindow {
     // Once the splash has finished it stays gone for the rest of the run.
     property bool showSplash: true
 
+    // A put-back or a sorting move runs on a worker: quitting then would
+    // close the window while the process went on copying unseen. The window
+    // stays, says so, and closes once the move has ended.
+    readonly property bool moving: contentView.scanModel !== null
+                                   && (contentView.scanModel.changes.puttingBack
+                                       || contentView.scanModel.swipe.sorting.moving)
+    property bool quitWhenMoved: false
+
+    function quit() {
+        if (!window.moving) {
+            Qt.quit()
+            return
+        }
+        window.quitWhenMoved = true
+        quitText.forceActiveFocus()
+    }
+
+    onMovingChanged: {
+        if (!window.moving && window.quitWhenMoved) {
+            Qt.quit()
+        }
+    }
+    onClosing: (close) => {
+        if (window.moving) {
+            close.accepted = false
+            window.quit()
+        }
+    }
+
     visible: true
     minimumWidth: 900
     minimumHeight: 560
@@ -61,7 +90,7 @@ ApplicationWindow {
             MenuSeparator {}
             MenuItem {
                 text: Texts.tr("Quit Tandor")
-                onTriggered: Qt.quit()
+                onTriggered: window.quit()
             }
         }
         ReleasingMenu {
@@ -95,7 +124,7 @@ ApplicationWindow {
     // Spelled out: not every platform binds the standard Quit key.
     Shortcut {
         sequence: "Ctrl+Q"
-        onActivated: Qt.quit()
+        onActivated: window.quit()
     }
 
     FocusRing {
@@ -108,6 +137,33 @@ ApplicationWindow {
         objectName: "contentView"
         anchors.fill: parent
         focusRing: focusRing
+    }
+
+    Rectangle {
+        objectName: "quitNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        z: 1
+        visible: window.quitWhenMoved
+        width: Math.min(quitText.implicitWidth + 32, parent.width - 48)
+        height: quitText.implicitHeight + 20
+        radius: 10
+        color: Theme.bordeaux
+
+        Text {
+            id: quitText
+            anchors.centerIn: parent
+            width: parent.width - 32
+            horizontalAlignment: Text.AlignHCenter
+            text: Texts.tr("Finishing the move in progress. Tandor closes once it is done.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "white"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.focusable: true
+        }
     }
 
     Loader {

@@ -97,7 +97,11 @@ QVariantList SortingFolderList::folders() const {
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},
             {QStringLiteral("name"), ui::displayPath(folder.name)},
-            {QStringLiteral("detail"), detail(folder, count, now)},
+            {QStringLiteral("detail"),
+             model->missing().contains(folder.id)
+                 ? ui::Texts::tr(QStringLiteral("No longer at %@"),
+                                 {ui::displayPath(ui::tildePath(folder.path, homeFolderPath()))})
+                 : detail(folder, count, now)},
             {QStringLiteral("temporary"), folder.isTemporary},
             {QStringLiteral("fate"), fateChoice(folder.fate)},
             {QStringLiteral("destination"), destination == folder.id},

@@ -26,6 +26,7 @@ namespace tandor {
 struct SortingModel::Lists {
     std::vector<SortingFolder> folders;
     std::map<UUID, int> counts;
+    std::set<UUID> missing;
     std::vector<MoveRecord> moves;
 };
 
@@ -126,11 +127,14 @@ std::optional<SortingFolder> SortingModel::destination() const {
 }
 
 SortingModel::Lists SortingModel::read(const SortingStore& store) {
-    Lists lists{store.folders(), {}, store.moves()};
+    Lists lists{store.folders(), {}, {}, store.moves()};
     sortForDisplay(lists.folders, store.recentDestinations());
     // A file listing one id twice counts it once; the first folder holds it.
     for (const auto& folder : lists.folders) {
         lists.counts.try_emplace(folder.id, 0);
+        if (!SortingStore::isThere(folder)) {
+            lists.missing.insert(folder.id);
+        }
     }
     const std::vector<char> present = itemsStillInTheirFolders(lists.moves);
     for (std::size_t index = 0; index < lists.moves.size(); ++index) {
@@ -147,15 +151,22 @@ SortingModel::Lists SortingModel::read(const SortingStore& store) {
 }
 
 void SortingModel::reload() {
-    if (store_) {
-        publish(read(*store_));
+    if (!store_) {
+        return;
     }
+    try {
+        store_->followFolders();
+    } catch (const std::exception& error) {
+        setMessage(SortingText::couldNotSave(error.what()));
+    }
+    publish(read(*store_));
 }
 
 void SortingModel::publish(Lists lists) {
     ++publications_;
     folders_ = std::move(lists.folders);
     counts_ = std::move(lists.counts);
+    missing_ = std::move(lists.missing);
     moves_ = std::move(lists.moves);
     emit foldersChanged();
     moveList_.setMoves(moves_);
@@ -170,6 +181,18 @@ void SortingModel::setMessage(const QString& message) {
         message_ = message;
         emit messageChanged();
     }
+}
+
+void SortingModel::setMoveMessage(const QString& message) {
+    moveMessage_ = message;
+    setMessage(message);
+}
+
+void SortingModel::forgetMoveMessage() {
+    if (!moveMessage_.isEmpty() && message_ == moveMessage_) {
+        setMessage({});
+    }
+    moveMessage_.clear();
 }
 
 void SortingModel::failWith(const std::exception& error) {
@@ -316,7 +339,7 @@ bool SortingModel::showFailure(const std::exception_ptr* error) {
     try {
         std::rethrow_exception(*error);
     } catch (const std::exception& thrown) {
-        setMessage(SortingText::failure(thrown, services_.home));
+        setMoveMessage(SortingText::failure(thrown, services_.home));
     }
     return true;
 }
@@ -336,7 +359,7 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
                 return;
             }
             auto& moved = std::get<SortingStore::MoveResult>(outcome);
-            setMessage(SortingText::doneMessage(moved.record.leftBehind, moved.keptFromOthers,
+            setMoveMessage(SortingText::doneMessage(moved.record.leftBehind, moved.keptFromOthers,
                                                 moved.saveError));
             emit itemMoved(moved.record.originalPath, moved.record.movedPath);
             done(std::move(moved.record));
@@ -360,7 +383,7 @@ void SortingModel::undo(const UUID& id, UndoDone done) {
             const bool back = !showFailure(std::get_if<std::exception_ptr>(&outcome));
             if (back) {
                 const auto& undone = std::get<SortingStore::UndoResult>(outcome);
-                setMessage(SortingText::doneMessage(undone.leftBehind, undone.keptFromOthers,
+                setMoveMessage(SortingText::doneMessage(undone.leftBehind, undone.keptFromOthers,
                                                     undone.saveError));
                 if (record) {
                     emit itemMoved(record->movedPath, record->originalPath);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -81,6 +82,8 @@ class SortingModel : public QObject {
     const std::vector<SortingFolder>& folders() const { return folders_; }
     // Files now in each folder, by folder id.
     const std::map<UUID, int>& counts() const { return counts_; }
+    // The folders not found where they were, nor renamed beside it.
+    const std::set<UUID>& missing() const { return missing_; }
     // Every move, newest first, put back ones included.
     const std::vector<MoveRecord>& moves() const { return moves_; }
     QString message() const { return message_; }
@@ -94,8 +97,13 @@ class SortingModel : public QObject {
     // The listed folder of the destination id, if there is one.
     std::optional<SortingFolder> destination() const;
 
-    // Reads the folders, their counts and the moves again, and drops a
-    // destination whose folder is gone. Nothing without a store.
+    // Clears the message when it is the last move's or put back's: it spoke
+    // of an item of a deck that is over.
+    void forgetMoveMessage();
+    // Follows folders renamed outside Tandor (see SortingStore::followFolders),
+    // reads the folders, their counts and the moves again, and drops a
+    // destination whose folder is no longer registered. Nothing without a
+    // store.
     Q_INVOKABLE void reload();
     // Asks the window to show the moves (the History screen lists them).
     Q_INVOKABLE void showMoves() { emit movesRequested(); }
@@ -153,6 +161,7 @@ class SortingModel : public QObject {
     static Lists read(const SortingStore& store);
     void publish(Lists lists);
     void setMessage(const QString& message);
+    void setMoveMessage(const QString& message);
     void failWith(const std::exception& error);
     void setMoving(bool moving);
     template <typename Result>
@@ -169,8 +178,11 @@ class SortingModel : public QObject {
     std::shared_ptr<SortingStore> store_;
     std::vector<SortingFolder> folders_;
     std::map<UUID, int> counts_;
+    std::set<UUID> missing_;
     std::vector<MoveRecord> moves_;
     QString message_;
+    // The message the last move or put back ended with.
+    QString moveMessage_;
     std::optional<UUID> destinationID_;
     bool moving_ = false;
     // Counts the publications of the lists: lists a worker read before a

@@ -62,6 +62,9 @@ QString failure(const std::exception& error, const std::string& home) {
             return ui::Texts::tr(
                 QStringLiteral("Not put back: %@ is no longer the file that was moved there."),
                 {path});
+        case MoveError::Case::folderMissing:
+            return ui::Texts::tr(
+                QStringLiteral("Cannot move into %@: the folder is no longer there."), {path});
         case MoveError::Case::notRecorded:
             return ui::Texts::tr(
                 QStringLiteral("%@ was not moved, because Tandor could not record the move "

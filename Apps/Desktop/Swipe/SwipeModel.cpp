@@ -38,6 +38,8 @@ SwipeModel::SwipeModel(Services services, PileModel* pile, DiskChanges* changes,
     connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::busyChanged);
     if (changes_ != nullptr) {
         connect(sorting_, &SortingModel::itemMoved, changes_, &DiskChanges::moved);
+        connect(changes_, &DiskChanges::changed, this, &SwipeModel::dropTrashedCards);
+        connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::dropTrashedCards);
     }
     try {
         memory_ = std::make_shared<SwipeMemory>(services_.memoryURL);
@@ -166,6 +168,7 @@ void SwipeModel::start(SwipeDeckKind kind) {
     std::vector<SwipeCard> cards = found == cards_.end() ? std::vector<SwipeCard>{} : found->second;
     ++sessionNumber_;
     moveRecords_.clear();
+    sorting_->forgetMoveMessage();
     setSession(SwipeSession(kind, sorted(order_, std::move(cards)), batchSize_));
 }
 
@@ -187,6 +190,17 @@ void SwipeModel::startNextBatch() {
 void SwipeModel::setSession(std::optional<SwipeSession> session) {
     session_ = std::move(session);
     emit sessionChanged();
+}
+
+void SwipeModel::dropTrashedCards() {
+    if (!session_ || isBusy()) {
+        return;
+    }
+    SwipeSession next = *session_;
+    if (next.dropUndecided(
+            [this](const SwipeCard& card) { return changes_->isTrashed(card.path); }) > 0) {
+        setSession(std::move(next));
+    }
 }
 
 void SwipeModel::decide(SwipeDecision decision, ReviewPile& pile) {

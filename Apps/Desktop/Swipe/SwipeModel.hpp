@@ -168,6 +168,9 @@ class SwipeModel : public QObject {
     static Decks filtered(const Decks& dealt, const ReviewPile& pile, const SwipeMemory* memory);
     void publish(Decks cards);
     void setSession(std::optional<SwipeSession> session);
+    // Drops the session's undecided cards whose items a commit took to the
+    // Trash; waits while a Move runs, which may be moving the current one.
+    void dropTrashedCards();
     // Takes the session's last decision back, with what it put on pile.
     void takeBackLast(ReviewPile& pile);
     void setErrorMessage(const QString& message);
