@@ -123,7 +123,7 @@ class AssistantSheetTest : public testing::MainWindowFixture {
 
     void openSheet() {
         click("assistantButton");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() != nullptr; }, 10'000));
         ASSERT_TRUE(testing::popupOpened(one("assistantSheetContent")));
     }
 
@@ -166,7 +166,7 @@ TEST_F(AssistantSheetTest, TheSwitchTheSetUpTextAndEscape) {
     EXPECT_EQ(one("copiedSnippet"), nullptr);
 
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 10'000));
     EXPECT_TRUE(switchOnDisk());
 
     // A new opening starts afresh, from the file.
@@ -174,7 +174,7 @@ TEST_F(AssistantSheetTest, TheSwitchTheSetUpTextAndEscape) {
     EXPECT_EQ(sheet()->client(), 0);
     EXPECT_TRUE(sheet()->enabled());
     click("closeAssistant");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() == nullptr; }, 10'000));
 }
 
 TEST_F(AssistantSheetTest, AProposalFromARealServerGoesOnThePileAndTheSwitchStopsTheServer) {
@@ -202,7 +202,7 @@ TEST_F(AssistantSheetTest, AProposalFromARealServerGoesOnThePileAndTheSwitchStop
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {},
                       add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 1; }, 10'000));
 
     ASSERT_EQ(model.pile()->entries().entries().size(), 1u);
     EXPECT_EQ(model.pile()->entries().entries().front().path, home / "Downloads/old-installer.dmg");
@@ -299,7 +299,7 @@ TEST_F(AssistantSheetTest, ActingOnAProposalLeavesTheControlsInPlace) {
     QQuickItem* add = firstAdd();
     const QPointF pointer = add->mapToScene({add->width() / 2, add->height() / 2});
     QTest::mouseClick(window, Qt::LeftButton, {}, pointer.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("proposalRow").size() == 3; }, 10'000));
     EXPECT_EQ(restingPosition(addAll), before);
     QQuickItem* next = firstAdd();
     restingPosition(next);

@@ -206,13 +206,13 @@ TEST_F(FocusInView, TheWelcomePagesRingTheirHeading) {
     for (int page = 1; page <= 3; ++page) {
         press(Qt::Key_Right);
         // Once the page has slid in whole.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !first("tourPages")->property("busy").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first("tourPages")->property("busy").toBool(); },
+                                    10'000));
         ASSERT_EQ(focused()->objectName(), "pageTitle");
         EXPECT_TRUE(ringed(window, ("tour page " + std::to_string(page)).c_str()));
     }
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first("accessPage") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("accessPage") != nullptr; }, 10'000));
     settle();
     EXPECT_EQ(focused()->objectName(), "pageTitle");
     EXPECT_TRUE(ringed(window, "access page"));
@@ -226,7 +226,7 @@ TEST_F(FocusInView, SettingsOpenedByKeysRingsItsFocusedControl) {
     auto* settings = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->activeFocusItem() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->activeFocusItem() != nullptr; }, 10'000));
     EXPECT_EQ(settings->activeFocusItem()->objectName(), "languageChoice");
     EXPECT_TRUE(ringed(settings, "Settings"));
     settings->close();

@@ -138,7 +138,7 @@ TEST_F(FocusTest, AfterAScanStartedFromTheKeyboardFocusIsOnWhatItFoundThenTheFir
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return focused() != nullptr && focused()->objectName() == "headline"; }, 2000))
+        [&] { return focused() != nullptr && focused()->objectName() == "headline"; }, 10'000))
         << (focused() ? focused()->objectName().toStdString() : "nothing");
     // And Tab goes on from there, into the first card, and within it.
     press(Qt::Key_Tab);

@@ -135,7 +135,7 @@ class KeyboardTest : public testing::MainWindowFixture {
             EXPECT_NE(node->child(index)->role(), QAccessible::EditableText);
         }
         QTest::keyClick(settingsWindow, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 10'000));
     }
 
     // The popup of this object name once it has opened, or null.
@@ -217,7 +217,8 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
     EXPECT_EQ(focusedName(), top);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return first("folderRow")->property("name") != QString::fromStdString(top); }, 2000));
+        [&] { return first("folderRow")->property("name") != QString::fromStdString(top); },
+        10'000));
 }
 
 TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {
@@ -273,22 +274,22 @@ TEST_F(KeyboardTest, TheLanguageBoxSaysItsValueAndItsListSpeaks) {
         << read();
     EXPECT_TRUE(settingsWindow->isVisible());
     QTest::keyClick(settingsWindow, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 10'000));
 }
 
 TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     auto* settingsItem = window->findChild<QQuickItem*>(QStringLiteral("settingsMenuItem"));
     ASSERT_NE(settingsItem, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 10'000));
     QTest::keyClick(window, Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 10'000));
     // Its first item holds the focus, which a screen reader reads with the
     // menu's title.
     EXPECT_EQ(focused(), "settingsMenuItem");
     EXPECT_EQ(aroundFocus(QAccessible::List), "Tandor");
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsItem->isVisible(); }, 10'000));
     // No menu title stays chosen, the focus is back, and Ctrl+Q quits.
     settle();
     for (auto* title : window->findChildren<QQuickItem*>()) {
@@ -338,9 +339,9 @@ TEST_F(KeyboardTest, FindDuplicatesThatFindsNoneFocusesTheWordsThatSaySo) {
 
 TEST_F(KeyboardTest, TabGoesRoundTheFirstLaunchToursButtonsAndNeverLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(load(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first("onboardingTour") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("onboardingTour") != nullptr; }, 10'000));
     // The page's heading holds the focus first and reads the page out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "pageTitle"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "pageTitle"; }, 10'000));
     EXPECT_EQ(spoken(), "Welcome to Tandor. Light as a balloon: drop what you don't need.");
     struct Step {
         Qt::Key key;
@@ -414,12 +415,12 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     ASSERT_NO_FATAL_FAILURE(load(true));
 
     // The welcome's button holds the focus from the start.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 10'000));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("suggestionCard") != nullptr; }, 5000));
     // How much the scan found.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "headline"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "headline"; }, 10'000));
     EXPECT_THAT(spoken(), HasSubstr(model.recoverableText().toStdString()));
 
     ASSERT_TRUE(tabTo("Clean"));

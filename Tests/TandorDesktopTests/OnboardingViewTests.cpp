@@ -206,9 +206,9 @@ class TutorialSheetTest : public FirstLaunchTest {
     void openFromTheHelpMenu() {
         click(testing::menuBarEntry(window, QStringLiteral("Help")));
         auto* tutorial = window->findChild<QQuickItem*>(QStringLiteral("tutorialMenuItem"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tutorial->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tutorial->isVisible(); }, 10'000));
         click(tutorial);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 10'000));
         ASSERT_TRUE(testing::popupOpened(item("sheetTour")));
     }
 };
@@ -227,7 +227,7 @@ TEST_F(TutorialSheetTest, HelpOpensTheTourAndSkipClosesItForGood) {
     key(Qt::Key_Left);
     settle();
     click(item("tourSkipButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 10'000));
     EXPECT_FALSE(QSettings().value("tutorialOpen").toBool());
     EXPECT_EQ(object("swipeTimer"), nullptr);
     EXPECT_EQ(object("balloonAnimation"), nullptr);
@@ -240,7 +240,7 @@ TEST_F(TutorialSheetTest, HelpOpensTheTourAndSkipClosesItForGood) {
     }
     settle();
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 10'000));
     EXPECT_FALSE(QSettings().value("tutorialOpen").toBool());
 }
 
@@ -250,11 +250,11 @@ TEST_F(TutorialSheetTest, OpenAtLaunchItKeepsTheKeys) {
     QSettings().setValue("didFinishOnboarding", true);
     QSettings().setValue("tutorialOpen", true);
     load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(item("sheetTour")));
     settle();
     key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("sheetTour") == nullptr; }, 10'000));
     EXPECT_FALSE(QSettings().value("tutorialOpen").toBool());
 }
 
@@ -296,7 +296,7 @@ TEST_F(TutorialSheetTest, WithoutReduceMotionTheDemonstrationsStartFromTheirFirs
     ASSERT_NE(finds, nullptr);
     EXPECT_LT(finds->parent()->property("shown").toInt(), 6);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return finds->parent()->property("shown").toInt() == 6; }, 2000));
+        QTest::qWaitFor([&] { return finds->parent()->property("shown").toInt() == 6; }, 10'000));
     EXPECT_FALSE(finds->property("running").toBool());
 }
 

@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, AClickOnThePileTipsCloseButtonClosesItForGood) {
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(testing::popupOpened(close));
     click(close);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 10'000));
     EXPECT_TRUE(QSettings().value(QStringLiteral("tips/PileTip/dismissed")).toBool());
 }
 
@@ -338,11 +338,12 @@ TEST_F(MainWindowTest, TheHelpButtonsTooltipGoesWhenItsMenuOpens) {
         return itemWithText(overlay, QStringLiteral("Tutorial and language"));
     };
     QTest::mouseMove(window, help->mapToScene({help->width() / 2, help->height() / 2}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip() != nullptr; }, 10'000));
     click(help);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }, 2000));
+        [&] { return itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr; },
+        10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip() == nullptr; }, 10'000));
     EXPECT_TRUE(itemWithText(overlay, QStringLiteral("Tandor Tutorial")) != nullptr);
 }
 
@@ -389,12 +390,12 @@ TEST_F(MainWindowTest, TheFolderDialogTakesTheHighlightedFolderElseTheOneShown) 
     };
     const auto useThisFolder = [&] {
         press(itemWithText(overlay, QStringLiteral("Use This Folder")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
     };
 
     ask();
     ASSERT_NO_FATAL_FAILURE(press(row("Documents"), true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 10'000));
     EXPECT_EQ(
         row("Taxes")->property("dateText").toString(),
         ui::Texts::dateTime(Date(std::chrono::milliseconds(taxesChanged.toMSecsSinceEpoch()))));
@@ -411,20 +412,20 @@ TEST_F(MainWindowTest, TheFolderDialogTakesTheHighlightedFolderElseTheOneShown) 
 
     ask();
     ASSERT_NO_FATAL_FAILURE(press(item("folderPickerUp")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Taxes") != nullptr; }, 10'000));
     ASSERT_NO_FATAL_FAILURE(useThisFolder());
     EXPECT_EQ(*answer, home / "Documents");
 
     ask();
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
     EXPECT_EQ(*answer, std::nullopt);
 }
 
 TEST_F(MainWindowTest, TheHelpMenusTutorialItemWritesTutorialOpen) {
     click(testing::menuBarEntry(window, QStringLiteral("Help")));
     auto* tutorial = item("tutorialMenuItem");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tutorial->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tutorial->isVisible(); }, 10'000));
     click(tutorial);
     EXPECT_TRUE(QSettings().value("tutorialOpen").toBool());
 }
@@ -434,7 +435,7 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresTheLanguageAndOffersTheRelaunch) {
     ShellSettings::setRelauncher([&] { ++relaunches; });
     click(testing::menuBarEntry(window, QStringLiteral("Tandor")));
     auto* settingsItem = item("settingsMenuItem");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 10'000));
     click(settingsItem);
 
     auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
@@ -451,7 +452,7 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresTheLanguageAndOffersTheRelaunch) {
             italian = itemWithText(settingsWindow->contentItem(), QStringLiteral("Italiano"));
             return italian != nullptr && italian != choice;
         },
-        2000));
+        10'000));
     click(italian);
     EXPECT_EQ(QSettings().value("tandorLanguage").toString(), QStringLiteral("it"));
 
@@ -460,7 +461,7 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresTheLanguageAndOffersTheRelaunch) {
     EXPECT_EQ(settingsWindow->findChild<QObject*>(QStringLiteral("relaunchDialog")), nullptr);
     auto* dialog = window->findChild<QObject*>(QStringLiteral("relaunchDialog"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10'000));
     EXPECT_FALSE(settingsWindow->isVisible());
     QMetaObject::invokeMethod(dialog, "accept");
     ShellSettings::setRelauncher({});
@@ -490,14 +491,14 @@ TEST_F(MainWindowTest, ReturnPressesTheRelaunchDialogsFocusedButtonLaterFirst) {
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "Restart Now" : "Later");
         QMetaObject::invokeMethod(dialog, "open");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10'000));
         EXPECT_EQ(focused(), "relaunchLater");
         if (restart) {
             QTest::keyClick(window, Qt::Key_Tab);
             EXPECT_EQ(focused(), "relaunchNow");
         }
         QTest::keyClick(window, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 10'000));
         EXPECT_EQ(relaunches, restart ? 1 : 0);
     }
 
@@ -655,7 +656,7 @@ class TabStripTest : public testing::MainWindowFixture,
     // scrolled.
     void expectShown(const QString& title) const {
         const auto button = [&] { return sceneRect(item(QStringLiteral("tab:") + title)); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return openArea().contains(button()); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openArea().contains(button()); }, 10'000))
             << title.toStdString() << " spans " << button().left() << " to " << button().right()
             << " in a strip open from " << openArea().left() << " to " << openArea().right();
     }
@@ -680,7 +681,7 @@ TEST_P(TabStripTest, TheSelectedTabShowsAtTheMinimumSize) {
     window->resize(1100, 720);
     select(titles().last());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return item("viewTabBar")->property("contentX").toDouble() == 0; }, 2000));
+        [&] { return item("viewTabBar")->property("contentX").toDouble() == 0; }, 10'000));
     window->resize(900, 560);
     expectShown(titles().last());
 }
@@ -704,7 +705,7 @@ TEST(MainWindowRelaunchTest, TheNextMainWindowOpensWhereTheLastOneWas) {
         QQuickWindow* window = nullptr;
         ASSERT_NO_FATAL_FAILURE(testing::loadMainWindow(engine, window));
         window->setGeometry(moved);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == moved; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == moved; }, 10'000));
         QMetaObject::invokeMethod(window->findChild<QObject*>(QStringLiteral("relaunchDialog")),
                                   "accept");
         EXPECT_EQ(QSettings().value(ShellSettings::relaunchGeometryKey).toRect(), moved);

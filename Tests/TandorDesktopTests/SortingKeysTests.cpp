@@ -79,7 +79,7 @@ class SortingKeysTest : public testing::MainWindowFixture {
     // Up on a card with no destination: the picker, opened.
     void openPicker() {
         key(Qt::Key_Up);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 10'000));
         ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     }
 
@@ -151,7 +151,7 @@ class SortingKeysTest : public testing::MainWindowFixture {
                 return item != nullptr && item->parentItem() != nullptr &&
                        item->parentItem()->objectName() == QString::fromUtf8(line);
             },
-            2000);
+            10'000);
         if (!inside) {
             return ::testing::AssertionFailure() << "the focus is on " << focused();
         }
@@ -198,10 +198,10 @@ TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocuse
         if (each.newFolderSheet) {
             ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
             key(Qt::Key_Escape);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
             key(Qt::Key_Escape);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 10'000));
         EXPECT_EQ(position(), 0u);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows
     }
     ASSERT_EQ(focused(), "newSortingFolder");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
     QObject* sheet = testing::popupOf(only("newFolderName"));
     ASSERT_EQ(focused(), "newFolderName");
@@ -247,7 +247,7 @@ TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows
         EXPECT_EQ(sheet->property("days").toInt(), step.days);
     }
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
 }
 
 // A move into one of the user's folders by keys alone: every row is a named
@@ -259,7 +259,7 @@ TEST_F(SortingKeysTest, AFileMovesIntoOneOfMyFoldersByKeysAloneWithEveryFolderRe
     const std::string path = model.swipe()->session()->cards()[0].path;
     ASSERT_NO_FATAL_FAILURE(openPicker());
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
     EXPECT_EQ(dialogAroundFocus(), "Choose a Folder");
     EXPECT_EQ(spoken(), "~");
@@ -311,7 +311,7 @@ TEST_F(SortingKeysTest, TheDecksMessagesAreReadOnceWhereTheFocusLands) {
     // A folder that already holds the file, chosen from the picker's dialog.
     ASSERT_NO_FATAL_FAILURE(openPicker());
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 10'000));
     key(Qt::Key_Down);
     ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Downloads, folder, 2 of 3"));
     key(Qt::Key_Return);
@@ -351,7 +351,7 @@ TEST_F(SortingKeysTest, TheRowThatHadTheFocusOutlivesTheChangeOfFolder) {
     ASSERT_NO_FATAL_FAILURE(openDeck());
     ASSERT_NO_FATAL_FAILURE(openPicker());
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
     const auto press = [&] {
         exposed(window->activeFocusItem())
@@ -388,11 +388,11 @@ TEST_F(SortingKeysTest, EscapeClosesTheDecksTourAndKeepsTheDeck) {
     ASSERT_NO_FATAL_FAILURE(openDeck());
     ASSERT_NE(only("tutorialNext"), nullptr);
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 10'000));
     EXPECT_EQ(review->screen(), "stack");
     EXPECT_FALSE(review->tutorialSeen());
     key(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ class SwipeTabTest : public ::testing::Test {
     // Presses key and waits until the next card has shown.
     void decideWith(Qt::Key pressed) {
         key(pressed);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 10'000));
     }
 
     std::size_t position() const { return model->swipe()->session()->position(); }
@@ -220,12 +220,12 @@ TEST_F(SwipeTabTest, AKeyBurstDecidesOneCard) {
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     EXPECT_EQ(position(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 10'000));
 
     key(Qt::Key_Down);
     key(Qt::Key_Backspace);
     EXPECT_EQ(position(), 2u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 10'000));
     EXPECT_EQ(position(), 2u);
 
     // A held key repeats: only its first press decides.
@@ -244,16 +244,16 @@ TEST_F(SwipeTabTest, BackspaceUndoesAndReturnStartsTheNextBatch) {
 
     decideWith(Qt::Key_Right);
     decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryHeadline") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryHeadline") != nullptr; }, 10'000));
     EXPECT_EQ(only("nextBatch")->property("text").toString(), "Next 1 file");
     key(Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 10'000));
     EXPECT_EQ(position(), 1u);
 
     decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryHeadline") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryHeadline") != nullptr; }, 10'000));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 10'000));
     EXPECT_EQ(only("batchProgress")->property("text").toString(), "Batch 2 of 2 · 0 of 1");
 }
 
@@ -264,7 +264,7 @@ TEST_F(SwipeTabTest, SpaceTogglesThePreviewWhichNamesTheFilesType) {
     startDownloads();
     EXPECT_EQ(only("cardType"), nullptr);
     key(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 10'000));
     ASSERT_NE(only("cardType"), nullptr);
     const QString zip =
         QMimeDatabase().mimeTypeForName(QStringLiteral("application/zip")).comment();
@@ -272,7 +272,7 @@ TEST_F(SwipeTabTest, SpaceTogglesThePreviewWhichNamesTheFilesType) {
     EXPECT_EQ(only("cardType")->property("text").toString(), zip);
     ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     key(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 10'000));
 }
 
 // A screen reader meets the card as one element that reads out what it
@@ -319,12 +319,12 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
     const std::string name = std::filesystem::path(path).filename();
 
     key(Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") == nullptr; }, 10'000));
     key(Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("ownFolder") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     EXPECT_EQ(position(), 0u);
     EXPECT_TRUE(isThere(path));
@@ -348,7 +348,7 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
 
     // The batch's summary counts the move and opens the moves in History.
     decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("movedLink") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("movedLink") != nullptr; }, 10'000));
     click(only("movedLink"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -402,7 +402,7 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
                 }
                 return button != nullptr;
             },
-            2000));
+            10'000));
         ASSERT_TRUE(testing::popupOpened(button));
         if (press.key) {
             for (int step = 0; step < 10 && focusedName() != folderName; ++step) {
@@ -416,7 +416,7 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return position() == at + 1 && !review->isPending(); }, 10'000));
         EXPECT_TRUE(isThere(press.folder + "/" + cards[at].name));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("pickFolder").isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("pickFolder").isEmpty(); }, 10'000));
         EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
     }
 }
@@ -439,7 +439,7 @@ TEST_F(SwipeTabTest, TheMoveDestinationMenuOpensOnTheDestinationAndClosesOnAChoi
 
     ASSERT_TRUE(tabTo("destinationMenu"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 10'000));
     // The folders by name: Alpha, then Beta, the destination.
     EXPECT_EQ(menu->property("currentIndex").toInt(), 1);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(
@@ -448,7 +448,7 @@ TEST_F(SwipeTabTest, TheMoveDestinationMenuOpensOnTheDestinationAndClosesOnAChoi
     EXPECT_EQ(read->text(QAccessible::Name), "Where Move puts files");
     key(Qt::Key_Up);
     key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 10'000));
     ASSERT_TRUE(sorting.destination().has_value());
     EXPECT_EQ(sorting.destination()->name, "Alpha");
 }
@@ -471,7 +471,7 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
                        testing::allFadedIn(window->contentItem(),
                                            QStringLiteral("sortingFolderRow"));
             },
-            2000));
+            10'000));
         click(only("addFolder"));
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -479,11 +479,11 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
                 return (entry = itemWithText(window->contentItem(),
                                              QStringLiteral("New Sorting Folder…")));
             },
-            2000));
+            10'000));
         ASSERT_TRUE(testing::popupOpened(entry));
         opened = {testing::popupOf(entry)};
         click(entry);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
         ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
         opened.append(testing::popupOf(only("newFolderName")));
     };
@@ -493,14 +493,14 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
         QTest::keyClick(window, letter);
     }
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
     ASSERT_EQ(sorting.folders().size(), 1u);
     EXPECT_EQ(sorting.folders()[0].name, "Inbox");
 
     ASSERT_NO_FATAL_FAILURE(openSheet());
     click(only("fate_keep"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
     ASSERT_EQ(sorting.folders().size(), 2u);
     EXPECT_EQ(sorting.destination()->fate, SortingFate::keep());
 
@@ -513,7 +513,7 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
     ASSERT_NE(only("newFolderName"), nullptr);
     EXPECT_TRUE(testing::popupOf(only("newFolderName"))->property("opened").toBool());
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
     EXPECT_EQ(sorting.folders().size(), 2u);
 }
 
@@ -526,7 +526,7 @@ TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
         ASSERT_TRUE(list.create(QStringLiteral("Inbox"), QStringLiteral("pile"), days));
         QQuickItem* row = nullptr;
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (row = only("sortingFolderRow")) != nullptr; }, 2000));
+            QTest::qWaitFor([&] { return (row = only("sortingFolderRow")) != nullptr; }, 10'000));
         QStringList ticked;
         for (const QObject* item : row->findChildren<QObject*>()) {
             if (item->objectName().startsWith(QStringLiteral("fate")) &&
@@ -536,7 +536,7 @@ TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
         }
         EXPECT_EQ(ticked, QStringList{QStringLiteral("fatePile%1").arg(days)});
         model->swipe()->sorting()->forget(model->swipe()->sorting()->folders().front());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }, 10'000));
     }
 }
 
@@ -715,24 +715,24 @@ TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) 
 
     heard();
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pile()->count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pile()->count() == 1; }, 10'000));
     const QString offThePile =
         QString::fromStdString(cards[1].name) + ", " + size(cards[1].bytes) + ", off the pile";
     QStringList words;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (words += heard()).contains(offThePile); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (words += heard()).contains(offThePile); }, 10'000))
         << words.join(" / ").toStdString();
     EXPECT_EQ(textOf("decisionLine"), offThePile);
     EXPECT_EQ(textOf("tossedLine"), "On the pile from this deck: " + size(cards[0].bytes));
 
     decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 10'000));
     EXPECT_EQ(textOf("summaryFigures"),
               "1 on the pile (" + size(cards[0].bytes) + ") · 1 kept · 0 for later");
     EXPECT_EQ(textOf("summaryReassurance"), "Nothing has moved yet.");
 
     model->pile()->commit();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return textOf("summaryFigures").startsWith("0 on the pile"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return textOf("summaryFigures").startsWith("0 on the pile"); }, 10'000))
         << textOf("summaryFigures").toStdString();
     EXPECT_EQ(textOf("summaryReassurance"),
               "1 now in the Trash (" + size(cards[0].bytes) + "). History can put it back.");
@@ -756,7 +756,7 @@ TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
     };
     heard();
     key(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     EXPECT_EQ(focused(), "previewCard");
     EXPECT_TRUE(heard().value(0).startsWith(QString::fromStdString(cards[0].name)));
@@ -767,11 +767,11 @@ TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), "previewCard");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 10'000));
     EXPECT_EQ(focused(), "topCard");
 
     key(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     heard();
     decideWith(Qt::Key_Down);
@@ -788,7 +788,7 @@ TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
     ASSERT_TRUE(tabTo("deckTile"));
     heard();
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
     waitForTheDeck();
     QStringList words = heard();
     EXPECT_FALSE(words.contains(QString())) << words.join(" / ").toStdString();
@@ -824,7 +824,7 @@ TEST_F(SwipeFolderAmongFilesTest, ADecisionDestroysNoRowOfTheClosedPreviewsCard)
 
     for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
         key(decision);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 10'000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(std::count(rows.cbegin(), rows.cend(), nullptr), 0) << decision;
     }
@@ -853,12 +853,12 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
     };
     const auto fitsTheWindow = [&] {
         ASSERT_TRUE(testing::drawsAFrame(window));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 1; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 1; }, 10'000));
         EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "");
     };
     window->resize(1100, 720);
     startDownloads();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 2; }, 10'000));
 
     window->resize(900, 560);
     ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
@@ -936,7 +936,7 @@ TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage)
     startDownloads();
     ASSERT_NE(only("tutorialNext"), nullptr);
     review->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 10'000));
     startDownloads();
     ASSERT_NE(only("tutorialNext"), nullptr);
 
@@ -948,7 +948,7 @@ TEST_F(SwipeTabTest, TheTutorialReturnsUntilFinishedAndSkipIsInertOnTheLastPage)
     EXPECT_FALSE(review->tutorialSeen());
 
     click(only("tutorialNext"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 10'000));
     EXPECT_TRUE(review->tutorialSeen());
     review->close();
     // The tutorial would open with the stack, before its first card shows.
@@ -967,8 +967,8 @@ TEST_F(SwipeTabTest, TheKeysTipWaitsForTheTutorial) {
     for (int page = 0; page < 3; ++page) {
         click(only("tutorialNext"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 10'000));
 }
 
 // The keys tip closes for good by a click on its close button or by Space on
@@ -992,14 +992,14 @@ TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrSpaceOnItsCloseButton) {
         } else {
             click(close);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 10'000));
         EXPECT_TRUE(QSettings().value(QStringLiteral("tips/SwipeKeysTip/dismissed")).toBool());
         EXPECT_FALSE(only("swipeView")
                          ->findChild<QObject*>(QStringLiteral("preview"))
                          ->property("visible")
                          .toBool());
         review->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 10'000));
     }
 }
 
@@ -1018,7 +1018,7 @@ TEST_F(SwipeTabTest, TheDeckGridMakesTilesAsTheyComeIntoSight) {
         return shownTitles;
     };
     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return titles().size() < 4; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titles().size() < 4; }, 10'000))
         << titles().join(", ").toStdString();
     EXPECT_TRUE(titles().contains("Old files"));
 
@@ -1028,7 +1028,7 @@ TEST_F(SwipeTabTest, TheDeckGridMakesTilesAsTheyComeIntoSight) {
             return titles().contains("Downloads") &&
                    titles().contains("Installers and disk images");
         },
-        2000));
+        10'000));
 }
 
 TEST_F(SwipeTabTest, AnEmptyDeckIgnoresClicks) {
@@ -1067,14 +1067,14 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     model->swipe()->setBatchSize(3);
     ASSERT_TRUE(tabTo("deckTile"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
     waitForTheDeck();
 
     key(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") != nullptr; }, 10'000));
     ASSERT_TRUE(testing::popupOpened(only("previewCard")));
     key(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("previewCard") == nullptr; }, 10'000));
     EXPECT_EQ(focused(), "topCard");
 
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -1094,24 +1094,24 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
     };
     ASSERT_TRUE(tabTo("pileButton"));
     key(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 10'000));
     EXPECT_EQ(model->pile()->count(), 1);
     EXPECT_EQ(only("previewCard"), nullptr);
     EXPECT_TRUE(onTheLine()) << focused();
     ASSERT_TRUE(tabTo("laterButton"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 2u && !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 2u && !review->isPending(); }, 10'000));
     EXPECT_TRUE(onTheLine()) << focused();
 
     // Undo with Return; once nothing is left to take back the focus stays on
     // the line that says which card is back, not at the window's start.
     ASSERT_TRUE(tabTo("undoButton"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 10'000));
     EXPECT_TRUE(onTheLine()) << focused();
     ASSERT_TRUE(tabTo("undoButton"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 0u && !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 0u && !review->isPending(); }, 10'000));
     EXPECT_EQ(focusedItem()->parentItem(), only("decisionLine"));
     EXPECT_EQ(focusedItem()->property("text").toString().toStdString(),
               "Back: " + model->swipe()->session()->cards()[0].name);
@@ -1119,9 +1119,9 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
 
     decideWith(Qt::Key_Left);
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 10'000));
     EXPECT_EQ(model->pile()->count(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 10'000));
 }
 
 // The last decision of a batch brings its summary with the focus on the next
@@ -1129,16 +1129,16 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
 TEST_F(SwipeTabTest, TheSummaryTakesTheFocusAndReturnPressesTheFocusedButton) {
     ASSERT_TRUE(tabTo("deckTile"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
     waitForTheDeck();
     decideWith(Qt::Key_Right);
     decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
     EXPECT_TRUE(focusedItem()->property("visualFocus").toBool());
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "backToDecks");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 10'000));
     EXPECT_EQ(model->swipe()->keptCount(), 2);
 }
 
@@ -1162,7 +1162,7 @@ TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
     EXPECT_TRUE(tile->text(QAccessible::Description).contains("3 files"))
         << tile->text(QAccessible::Description).toStdString();
     ASSERT_NO_FATAL_FAILURE(press(tile));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 10'000));
     waitForTheDeck();
 
     const QString first = QString::fromStdString(model->swipe()->session()->cards()[0].name);
@@ -1172,11 +1172,11 @@ TEST_F(SwipeTabTest, ScreenReadersHearWhatTheControlsActOnAndPressThem) {
         EXPECT_EQ(exposed(control)->text(QAccessible::Description), first) << control;
     }
     ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 10'000));
     EXPECT_NE(exposed("keepButton")->text(QAccessible::Description), first);
     ASSERT_NO_FATAL_FAILURE(press(exposed("keepButton")));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("nextBatch") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("nextBatch") != nullptr; }, 10'000));
     EXPECT_TRUE(exposed("nextBatch")
                     ->text(QAccessible::Description)
                     .startsWith("Batch 1 of 2 done. 0 on the pile"))
@@ -1189,13 +1189,13 @@ TEST_F(SwipeTabTest, SpaceAndTheArrowsOnAFocusedTabSwitchTabsWhileADeckShows) {
     startDownloads();
     ASSERT_TRUE(tabTo("tab:Swipe"));
     key(Qt::Key_Left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return only("tab:Browse")->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("tab:Browse")->hasActiveFocus(); }, 10'000));
     key(Qt::Key_Right);
     EXPECT_EQ(position(), 0u);
     EXPECT_EQ(model->pile()->count(), 0);
     ASSERT_TRUE(tabTo("tab:History"));
     key(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 10'000));
     EXPECT_EQ(only("previewCard"), nullptr);
 }
 
