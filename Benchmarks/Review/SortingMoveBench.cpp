@@ -67,8 +67,8 @@ class StallWatch {
 };
 
 tandor::SortingFolder folderAt(const std::string& path) {
-    return {tandor::UUID::random(),          "Sorting", path, false, tandor::SortingFate::keep(),
-            std::chrono::system_clock::now()};
+    return {tandor::UUID::random(),           "Sorting",   path, false, tandor::SortingFate::keep(),
+            std::chrono::system_clock::now(), std::nullopt};
 }
 
 // "sorting.json" with the folders and `count` moves into the first, whose
