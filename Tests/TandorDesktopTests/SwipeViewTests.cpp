@@ -1042,10 +1042,11 @@ TEST_F(SwipeTabTest, AnEmptyDeckIgnoresClicks) {
 }
 
 // The picker reads from the title's information to the tiles, then to the
-// choices under them, both ways.
+// choices under them, both ways: each row of choices is one stop, walked by
+// the arrows.
 TEST_F(SwipeTabTest, TabGoesFromTheDecksToTheirChoicesInReadingOrder) {
     ASSERT_TRUE(tabTo("deckTile"));
-    const std::vector<std::string> stops = {"deckTile", "10", "20", "50", "orderPicker"};
+    const std::vector<std::string> stops = {"deckTile", "10", "orderPicker"};
     const auto stop = [&] {
         return focused().empty() ? focusedItem()->property("text").toString().toStdString()
                                  : focused();

@@ -32,20 +32,9 @@ using testing::FixtureHome;
 using ::testing::IsEmpty;
 using testing::isThere;
 using testing::OtherDeviceFolder;
+using testing::privateEntriesIn;
 using testing::someDay;
 using testing::writeFile;
-
-// The entries below folder whose names only this program gives, at any depth.
-std::vector<std::string> privateEntriesIn(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
-        if (entry.path().filename().string().starts_with(".tandor-")) {
-            found.push_back(entry.path());
-        }
-    }
-    return found;
-}
 
 std::uintmax_t sizeAt(const std::string& path) {
     std::error_code missing;

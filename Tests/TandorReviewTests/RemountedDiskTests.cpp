@@ -28,6 +28,7 @@ using testing::contentsOf;
 using testing::FixtureHome;
 using ::testing::IsEmpty;
 using testing::isThere;
+using testing::privateEntriesIn;
 using testing::someDay;
 using testing::writeFile;
 
@@ -223,18 +224,6 @@ const KilledTrip sortingUndo{
 
 class KilledThenRemounted : public RemountedDisk,
                             public ::testing::WithParamInterface<KilledTrip> {};
-
-// The entries below folder whose names only this program gives, at any depth.
-std::vector<std::string> privateEntriesIn(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
-        if (entry.path().filename().string().starts_with(".tandor-")) {
-            found.push_back(entry.path());
-        }
-    }
-    return found;
-}
 
 // Each kill leaves the item whole where its record puts it after the next
 // start, and nothing of it elsewhere that the start does not tell of: no part

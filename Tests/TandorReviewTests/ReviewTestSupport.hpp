@@ -146,6 +146,18 @@ inline void handToUnprivileged(const std::string& path) {
     }
 }
 
+// The entries below folder whose names only this program gives, at any depth.
+inline std::vector<std::string> privateEntriesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
+        if (entry.path().filename().string().starts_with(".tandor-")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
 // The paths one to a line, for comparing a list that comes back as text.
 inline std::string lines(const std::vector<std::string>& paths) {
     std::string joined;
