@@ -11,6 +11,7 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Shell/DesktopAppearance.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Shell/ScreenReaderArrival.hpp"
 #include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
@@ -130,5 +131,7 @@ int main(int argc, char** argv) {
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
+    // A screen reader started later hears which control has the focus.
+    const tandor::ScreenReaderArrival screenReaderArrival;
     return QGuiApplication::exec();
 }

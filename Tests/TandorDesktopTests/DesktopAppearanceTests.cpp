@@ -4,10 +4,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -15,8 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "PrivateSessionBus.hpp"
 #include "Shell/DesktopAppearance.hpp"
-#include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -24,57 +22,6 @@ namespace {
 const QString portalName = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
-
-// A message bus of the test's own, as a session would give, that starts no
-// service of the machine when asked for one.
-class PrivateSessionBus {
-  public:
-    PrivateSessionBus() {
-        const QString configuration = QString::fromStdString(folder_ / "bus.conf");
-        QFile file(configuration);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"(<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)")
-                       .arg(QString::fromStdString(folder_.path()))
-                       .toUtf8());
-        file.close();
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + configuration,
-                       QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-        EXPECT_TRUE(daemon_.waitForStarted(10'000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return daemon_.canReadLine(); }, 10'000));
-        address_ = QString::fromUtf8(daemon_.readLine().trimmed());
-    }
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-    ~PrivateSessionBus() {
-        for (const QString& name : names_) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-
-    QDBusConnection connect(const QString& name) {
-        names_.append(name);
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-  private:
-    testing::TemporaryFolder folder_;
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
 
 // The Settings portal's stand-in: answers color-scheme with its scheme,
 // through ReadOne, or through Read alone as portals before ReadOne did (which
@@ -166,7 +113,7 @@ class DesktopAppearanceTest : public ::testing::Test {
     }
 
     const QPalette systemPalette_ = QGuiApplication::palette();
-    PrivateSessionBus bus_;
+    testing::PrivateSessionBus bus_;
     std::optional<StandInPortal> portal_;
     QDBusConnection portalBus_{QString()};
     QQmlEngine engine_;

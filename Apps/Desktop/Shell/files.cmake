@@ -15,6 +15,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/HomeScan.cpp
   Shell/ScanModel.hpp
   Shell/ScanModel.cpp
+  Shell/ScreenReaderArrival.hpp
+  Shell/ScreenReaderArrival.cpp
   Shell/ShellSettings.hpp
   Shell/ShellSettings.cpp
   Shell/ViewTabBarEdges.hpp
