@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -144,11 +145,15 @@ inline QObject* popupOf(QQuickItem* item) {
 // Whether the popup that shows item has opened, its enter transition run to
 // the end and its content laid out, within ten seconds. Clicks before may
 // miss.
+// A popup that closes and goes away meanwhile has not opened.
 inline bool popupOpened(QQuickItem* item) {
-    QObject* popup = popupOf(item);
+    const QPointer<QObject> popup = popupOf(item);
+    const QPointer<QQuickItem> shown = item;
     return popup != nullptr &&
-           QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 10'000) &&
-           drawsAFrame(item->window());
+           QTest::qWaitFor(
+               [&popup] { return popup == nullptr || popup->property("opened").toBool(); },
+               10'000) &&
+           popup != nullptr && shown != nullptr && drawsAFrame(shown->window());
 }
 
 // The visible menu entry of this object name, once its menu has opened; null

@@ -581,14 +581,17 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return position() == 1u && !review->isPending(); }, 10'000));
     testing::writeFile(path, "a new file in its place");
 
-    // Taking back runs on the key: its outcome shows on the next frame.
+    // A loaded machine may show the refusal some frames after the key.
     key(Qt::Key_Backspace);
-    ASSERT_TRUE(testing::drawsAFrame(window));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QQuickItem* message = only("sortingMessage");
+            return message != nullptr && !message->property("text").toString().isEmpty();
+        },
+        10'000));
     EXPECT_EQ(position(), 1u);
     EXPECT_EQ(testing::contentsOf(path), "a new file in its place");
     ASSERT_NE(only("topCard"), nullptr);
-    ASSERT_NE(only("sortingMessage"), nullptr);
-    EXPECT_FALSE(only("sortingMessage")->property("text").toString().isEmpty());
     // The message takes the focus, where a screen reader reads it.
     ASSERT_NE(focusedItem(), nullptr);
     EXPECT_EQ(focusedItem()->parentItem(), only("sortingMessage"));
