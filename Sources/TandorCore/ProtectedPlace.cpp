@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "TandorCore/DiskTrash.hpp"
@@ -70,6 +71,12 @@ CaseBlindly caseBlindly(const std::string& item, const std::string& place) {
     return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
 }
 
+}  // namespace
+
+// The places a batch keeps open: outside the anonymous namespace, since
+// ProtectedPlaces holds them.
+namespace openplaces {
+
 // A folder and every folder above it to "/", nearest first, each held open
 // while this lives: a disk that numbers its items as it looks them up keeps
 // their numbers while they are open, so the identities stay comparable.
@@ -109,6 +116,13 @@ struct Place {
     std::string real;
     OpenFolders folders;
 };
+
+}  // namespace openplaces
+
+namespace {
+
+using openplaces::OpenFolders;
+using openplaces::Place;
 
 // The item: as written and with its folder resolved, the identity of the item
 // itself, and the folders that hold it, open.
@@ -197,28 +211,71 @@ std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path) {
 }
 
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places) {
+    return ProtectedPlaces(places).of(path);
+}
+
+struct ProtectedPlaces::Opened {
+    explicit Opened(const HomePlaces& places)
+        : home(places.home()),
+          cache(paths::join(places.cacheHome(), "Tandor")),
+          trash(places.trashFolder()) {
+        for (const auto* base : {&places.dataHome(), &places.configHome(), &places.stateHome()}) {
+            ownData.emplace_back(paths::join(*base, "Tandor"));
+        }
+    }
+
+    // The Trashes of the disk that holds the real item's folder, opened the
+    // first time an item of that folder asks.
+    const std::vector<Place>& diskTrashes(const std::string& realItem) {
+        const std::string folder = paths::deletingLastComponent(realItem);
+        auto found = diskTrashesByFolder.find(folder);
+        if (found == diskTrashesByFolder.end()) {
+            std::vector<Place> opened;
+            for (const auto& trash : diskTrashesFor(realItem)) {
+                opened.emplace_back(trash);
+            }
+            found = diskTrashesByFolder.emplace(folder, std::move(opened)).first;
+        }
+        return found->second;
+    }
+
+    Place home;
+    // Tandor's folders in the data, config and state folders.
+    std::vector<Place> ownData;
+    Place cache;
+    Place trash;
+    std::map<std::string, std::vector<Place>> diskTrashesByFolder;
+};
+
+ProtectedPlaces::ProtectedPlaces(const HomePlaces& places)
+    : opened_(std::make_unique<Opened>(places)) {
+}
+
+ProtectedPlaces::~ProtectedPlaces() = default;
+
+std::optional<ProtectedPlace> ProtectedPlaces::of(const std::string& path) {
     const Item item(path);
-    const Place home(places.home());
-    if (item.is(home)) {
+    if (item.is(opened_->home)) {
         return ProtectedPlace::homeFolder;
     }
-    if (item.holds(home)) {
+    if (item.holds(opened_->home)) {
         return ProtectedPlace::holdsHomeFolder;
     }
-    for (const auto* base : {&places.dataHome(), &places.configHome(), &places.stateHome()}) {
-        if (item.touches(Place(paths::join(*base, "Tandor")))) {
+    for (const auto& own : opened_->ownData) {
+        if (item.touches(own)) {
             return ProtectedPlace::ownData;
         }
     }
-    if (item.isOrLiesIn(Place(paths::join(places.cacheHome(), "Tandor")))) {
+    if (item.isOrLiesIn(opened_->cache)) {
         return ProtectedPlace::ownData;
     }
-    std::vector<std::string> trashes = diskTrashesFor(item.real());
-    trashes.push_back(places.trashFolder());
-    for (const auto& trash : trashes) {
-        if (item.touches(Place(trash))) {
+    for (const auto& trash : opened_->diskTrashes(item.real())) {
+        if (item.touches(trash)) {
             return ProtectedPlace::trash;
         }
+    }
+    if (item.touches(opened_->trash)) {
+        return ProtectedPlace::trash;
     }
     return std::nullopt;
 }
