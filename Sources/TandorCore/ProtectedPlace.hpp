@@ -42,9 +42,10 @@ std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path);
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places);
 
 // protectedPlaceOf for many paths in a row, as one user action offers them:
-// the places are opened once, not once a path, and a disk's Trashes once a
-// folder. What it answers holds for the places as they were when it opened
-// them, so it lives for one batch only.
+// the places are opened once, not once a path, a disk's Trashes once a disk,
+// and an item's folder once for the items of it that follow one another. What
+// it answers holds for the places as they were when it opened them, so it
+// lives for one batch only.
 class ProtectedPlaces {
   public:
     explicit ProtectedPlaces(const HomePlaces& places);
