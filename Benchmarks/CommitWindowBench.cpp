@@ -32,7 +32,8 @@
 // a person does with many copies of a file: adding them to the pile, taking
 // them off again (Undo), adding them again, committing them, History's
 // Refresh, putting one item back, then all the others (Restore All), and the
-// whole cycle once more, each once the window has drawn for half a second.
+// whole cycle once more, each once the window has drawn for half a second. A
+// commit's and a Refresh's step end when History shows what it read again.
 // Each step prints its longest gap between frames, its time, the bytes the
 // process wrote meanwhile and the process's resident memory after it; the
 // last lines, one a step and cycle, are:
@@ -392,13 +393,30 @@ int historyInWindow(int argc, char** argv, int files) {
     PileModel& pile = *window.model().pile();
     const auto add = [&] { pile.add(entries); };
     const auto isBack = [&] { return !history->isRestoring(); };
+    // The history read on the pool after a commit and by Refresh ends its
+    // step when the screen shows it.
+    int shown = 0;
+    int awaited = 0;
+    QObject::connect(history, &HistoryModel::historyChanged, [&] { ++shown; });
+    const auto awaitHistory = [&] { awaited = shown + 1; };
+    const auto historyShows = [&] { return shown >= awaited; };
     std::vector<HistoryStep> steps;
     for (int cycle = 0; cycle < 2; ++cycle) {
         steps.push_back({"add", add});
         steps.push_back({"take-off", [&] { pile.undoLastAddition(); }});
         steps.push_back({"add", add});
-        steps.push_back({"commit", [&] { pile.commit(); }});
-        steps.push_back({"refresh", [&] { history->reload(); }});
+        steps.push_back({"commit",
+                         [&] {
+                             awaitHistory();
+                             pile.commit();
+                         },
+                         historyShows});
+        steps.push_back({"refresh",
+                         [&] {
+                             awaitHistory();
+                             history->refresh();
+                         },
+                         historyShows});
         // The first row is the session's header, the second its first record.
         steps.push_back({"put-back-one", [&] { history->restoreRow(1); }, isBack});
         steps.push_back({"restore-all", [&] { history->restoreRow(0); }, isBack});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "TandorCore/DiskTrash.hpp"
@@ -25,12 +26,13 @@ std::string resolved(const std::string& path) {
     return paths::realPath(path).value_or(path);
 }
 
-// The item that would move: its folder resolved, its own name kept.
-std::string resolvedItem(const std::string& path) {
-    if (path == "/") {
-        return path;
+// The nearest of folder and the folders above it that can be opened, links
+// followed.
+std::string nearestOpenable(std::string folder) {
+    while (!folder.empty() && folder != "/" && ::access(folder.c_str(), F_OK) != 0) {
+        folder = paths::deletingLastComponent(folder);
     }
-    return paths::join(resolved(paths::deletingLastComponent(path)), paths::lastComponent(path));
+    return folder.empty() ? "/" : folder;
 }
 
 // Whether spelt, an entry of folder, is name spelt in another letter case on
@@ -56,19 +58,31 @@ CaseBlindly caseBlindly(const std::string& item, const std::string& place) {
     const auto itemParts = paths::components(item);
     const auto placeParts = paths::components(place);
     const std::size_t common = std::min(itemParts.size(), placeParts.size());
-    std::string folder = "/";
+    // The folder that holds the parts at index, spelt as the place spells it.
+    const auto folderAt = [&](std::size_t index) {
+        std::string folder = "/";
+        for (std::size_t above = 0; above < index; ++above) {
+            folder = paths::join(folder, placeParts[above]);
+        }
+        return folder;
+    };
     for (std::size_t index = 0; index < common; ++index) {
         if (itemParts[index] != placeParts[index] &&
-            !isOtherCaseOf(folder, itemParts[index], placeParts[index])) {
+            !isOtherCaseOf(folderAt(index), itemParts[index], placeParts[index])) {
             return CaseBlindly::apart;
         }
-        folder = paths::join(folder, placeParts[index]);
     }
     if (itemParts.size() == placeParts.size()) {
         return CaseBlindly::same;
     }
     return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
 }
+
+}  // namespace
+
+// The places a batch keeps open: outside the anonymous namespace, since
+// ProtectedPlaces holds them.
+namespace openplaces {
 
 // A folder and every folder above it to "/", nearest first, each held open
 // while this lives: a disk that numbers its items as it looks them up keeps
@@ -110,14 +124,34 @@ struct Place {
     OpenFolders folders;
 };
 
-// The item: as written and with its folder resolved, the identity of the item
-// itself, and the folders that hold it, open.
+// What the items of one folder share: the folder with its links resolved,
+// and the folders that hold them, open.
+struct ItemFolder {
+    explicit ItemFolder(const std::string& folder)
+        : real(resolved(folder)), holders(nearestOpenable(folder)) {}
+
+    std::string real;
+    OpenFolders holders;
+};
+
+}  // namespace openplaces
+
+namespace {
+
+using openplaces::ItemFolder;
+using openplaces::OpenFolders;
+using openplaces::Place;
+
+// The item: as written and with its folder resolved (its own name kept: the
+// item itself would move), the identity of the item itself, and the folders
+// that hold it, open.
 class Item {
   public:
-    explicit Item(const std::string& path)
-        : spellings_{path, resolvedItem(path)},
+    Item(const std::string& path, const ItemFolder& folder)
+        : spellings_{path,
+                     path == "/" ? path : paths::join(folder.real, paths::lastComponent(path))},
           identity_(FileIdentity::of(path)),
-          holders_(nearestFolder(path)) {}
+          holders_(folder.holders) {}
 
     // The resolved spelling.
     const std::string& real() const { return spellings_.back(); }
@@ -156,14 +190,6 @@ class Item {
     bool touches(const Place& place) const { return isOrLiesIn(place) || holds(place); }
 
   private:
-    // The nearest folder above path that can be opened, links followed.
-    static std::string nearestFolder(std::string path) {
-        do {
-            path = paths::deletingLastComponent(path);
-        } while (!path.empty() && path != "/" && ::access(path.c_str(), F_OK) != 0);
-        return path.empty() ? "/" : path;
-    }
-
     template <typename Test>
     bool anySpelling(const Place& place, Test test) const {
         return std::any_of(spellings_.begin(), spellings_.end(), [&](const std::string& item) {
@@ -173,7 +199,7 @@ class Item {
 
     std::vector<std::string> spellings_;
     std::optional<FileIdentity> identity_;
-    OpenFolders holders_;
+    const OpenFolders& holders_;
 };
 
 // The Trashes of the disk that holds the real item's folder, when that folder
@@ -197,28 +223,89 @@ std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path) {
 }
 
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places) {
-    const Item item(path);
-    const Place home(places.home());
-    if (item.is(home)) {
+    return ProtectedPlaces(places).of(path);
+}
+
+struct ProtectedPlaces::Opened {
+    explicit Opened(const HomePlaces& places)
+        : home(places.home()),
+          cache(paths::join(places.cacheHome(), "Tandor")),
+          trash(places.trashFolder()) {
+        for (const auto* base : {&places.dataHome(), &places.configHome(), &places.stateHome()}) {
+            ownData.emplace_back(paths::join(*base, "Tandor"));
+        }
+    }
+
+    // The paths of the Trashes of the disk that holds the real item's folder,
+    // found once a folder.
+    const std::vector<std::string>& diskTrashesOf(const std::string& realItem) {
+        const std::string folder = paths::deletingLastComponent(realItem);
+        auto found = diskTrashPaths.find(folder);
+        if (found == diskTrashPaths.end()) {
+            found = diskTrashPaths.emplace(folder, diskTrashesFor(realItem)).first;
+        }
+        return found->second;
+    }
+
+    // A Trash of an item's disk, opened the first time an item asks: a batch
+    // meets few disks.
+    const Place& diskTrash(const std::string& path) {
+        return diskTrashes.try_emplace(path, path).first->second;
+    }
+
+    // The folder of the item at path. Only the last one stays open: items
+    // come folder by folder, and thousands of folders would hold as many
+    // descriptors.
+    const ItemFolder& folderOf(const std::string& path) {
+        const std::string folder = paths::deletingLastComponent(path);
+        if (!lastFolder || lastFolderPath != folder) {
+            lastFolder.reset();
+            lastFolder.emplace(folder);
+            lastFolderPath = folder;
+        }
+        return *lastFolder;
+    }
+
+    Place home;
+    // Tandor's folders in the data, config and state folders.
+    std::vector<Place> ownData;
+    Place cache;
+    Place trash;
+    std::map<std::string, std::vector<std::string>> diskTrashPaths;
+    std::map<std::string, Place> diskTrashes;
+    std::string lastFolderPath;
+    std::optional<ItemFolder> lastFolder;
+};
+
+ProtectedPlaces::ProtectedPlaces(const HomePlaces& places)
+    : opened_(std::make_unique<Opened>(places)) {
+}
+
+ProtectedPlaces::~ProtectedPlaces() = default;
+
+std::optional<ProtectedPlace> ProtectedPlaces::of(const std::string& path) {
+    const Item item(path, opened_->folderOf(path));
+    if (item.is(opened_->home)) {
         return ProtectedPlace::homeFolder;
     }
-    if (item.holds(home)) {
+    if (item.holds(opened_->home)) {
         return ProtectedPlace::holdsHomeFolder;
     }
-    for (const auto* base : {&places.dataHome(), &places.configHome(), &places.stateHome()}) {
-        if (item.touches(Place(paths::join(*base, "Tandor")))) {
+    for (const auto& own : opened_->ownData) {
+        if (item.touches(own)) {
             return ProtectedPlace::ownData;
         }
     }
-    if (item.isOrLiesIn(Place(paths::join(places.cacheHome(), "Tandor")))) {
+    if (item.isOrLiesIn(opened_->cache)) {
         return ProtectedPlace::ownData;
     }
-    std::vector<std::string> trashes = diskTrashesFor(item.real());
-    trashes.push_back(places.trashFolder());
-    for (const auto& trash : trashes) {
-        if (item.touches(Place(trash))) {
+    for (const auto& trash : opened_->diskTrashesOf(item.real())) {
+        if (item.touches(opened_->diskTrash(trash))) {
             return ProtectedPlace::trash;
         }
+    }
+    if (item.touches(opened_->trash)) {
+        return ProtectedPlace::trash;
     }
     return std::nullopt;
 }

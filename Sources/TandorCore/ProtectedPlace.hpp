@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,5 +40,24 @@ std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path);
 
 // The same for the places of a given home (its base folders and Trash).
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path, const HomePlaces& places);
+
+// protectedPlaceOf for many paths in a row, as one user action offers them:
+// the places are opened once, not once a path, a disk's Trashes once a disk,
+// and an item's folder once for the items of it that follow one another. What
+// it answers holds for the places as they were when it opened them, so it
+// lives for one batch only.
+class ProtectedPlaces {
+  public:
+    explicit ProtectedPlaces(const HomePlaces& places);
+    ~ProtectedPlaces();
+    ProtectedPlaces(const ProtectedPlaces&) = delete;
+    ProtectedPlaces& operator=(const ProtectedPlaces&) = delete;
+
+    std::optional<ProtectedPlace> of(const std::string& path);
+
+  private:
+    struct Opened;
+    std::unique_ptr<Opened> opened_;
+};
 
 }  // namespace tandor

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TandorCore/ProtectedPlace.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 #include "TestSupport/Tmpfs.hpp"
@@ -22,9 +23,15 @@ struct Case {
     std::optional<ProtectedPlace> why;
 };
 
+// Each path on its own, then all of them in a row as one batch, which keeps
+// what it opened from one path to the next.
 void expectCases(const std::vector<Case>& cases) {
     for (const auto& each : cases) {
         EXPECT_EQ(protectedPlaceOf(each.path), each.why) << each.path;
+    }
+    ProtectedPlaces batch(HomePlaces::withBaseFolders(homeFolderPath()));
+    for (const auto& each : cases) {
+        EXPECT_EQ(batch.of(each.path), each.why) << each.path << " in a batch";
     }
 }
 

@@ -219,17 +219,23 @@ TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
     EXPECT_GE(top(putBack), top(header) + header->height());
 }
 
-TEST_F(HistoryTabTest, EveryCommitMadeBesideItShowsAtOnce) {
+// The history is read again on the pool after each commit: the test waits
+// for the reading to show.
+TEST_F(HistoryTabTest, EveryCommitMadeBesideItShows) {
     showHistory();
     EXPECT_EQ(shown("historyEmptyState").size(), 1);
+    const auto waitForSessions = [&](std::size_t count) {
+        return QTest::qWaitFor([&] { return history->sessions().size() == count; }, 10'000);
+    };
     commit({"first.txt"});
-    EXPECT_EQ(history->sessions().size(), 1u);
+    EXPECT_TRUE(waitForSessions(1));
     const QString message = model.pile()->lastCommitMessage();
     ageHistory();
 
     commit({"second.txt"});
     EXPECT_EQ(model.pile()->lastCommitMessage(), message);
-    EXPECT_EQ(history->sessions().size(), 2u);
+    ASSERT_TRUE(waitForSessions(2));
+    settle();
     EXPECT_EQ(shown("sessionHeader").size(), 2);
     EXPECT_EQ(shown("historySummary").front()->property("text").toString(),
               "10 bytes moved to the Trash in 2 cleanups. Restoring never overwrites anything.");

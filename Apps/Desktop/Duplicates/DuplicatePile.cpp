@@ -12,26 +12,43 @@ namespace tandor::DuplicatePile {
 
 namespace {
 
-// True when some path other than leaving is still in place: Tandor did not
-// move it since the scan and the pile does not cover it.
-template <typename Items, typename PathOf>
-bool somethingStays(const Items& items, PathOf pathOf, const std::string& leaving,
-                    const ReviewPile& pile, const ScanModel& scan) {
+const std::string& pathOf(const DuplicateFile& file) {
+    return file.path;
+}
+
+const std::string& pathOf(const SimilarPhoto& photo) {
+    return photo.path;
+}
+
+const std::vector<DuplicateFile>& itemsOf(const DuplicateGroup& group) {
+    return group.files();
+}
+
+const std::vector<SimilarPhoto>& itemsOf(const SimilarPhotoGroup& group) {
+    return group.photos();
+}
+
+// True when some item of the group other than leaving is still in place:
+// Tandor did not move it since the scan and the pile does not cover it.
+template <typename Group>
+bool somethingStays(const Group& group, const std::string& leaving, const ReviewPile& pile,
+                    const ScanModel& scan) {
+    const auto& items = itemsOf(group);
     return std::any_of(items.begin(), items.end(), [&](const auto& item) {
         const std::string& path = pathOf(item);
         return path != leaving && !pile.covers(path) && !scan.changes()->isGone(path);
     });
 }
 
+// Why file may not leave, when otherStays tells whether another copy of its
+// group still would.
 std::optional<QString> refusal(const DuplicateFile& file, const DuplicateGroup& group,
-                               const ReviewPile& pile, const ScanModel& scan) {
+                               bool otherStays) {
     if (file.path == group.keeperPath()) {
         return ui::Texts::tr(
             QStringLiteral("That is the copy Tandor keeps. Choose another copy to keep first."));
     }
-    if (!somethingStays(
-            group.files(), [](const DuplicateFile& f) -> const std::string& { return f.path; },
-            file.path, pile, scan)) {
+    if (!otherStays) {
         return ui::Texts::tr(
             QStringLiteral("That would move every copy of %@. One copy always stays."),
             {ui::displayPath(file.name())});
@@ -40,18 +57,22 @@ std::optional<QString> refusal(const DuplicateFile& file, const DuplicateGroup& 
 }
 
 std::optional<QString> refusal(const SimilarPhoto& photo, const SimilarPhotoGroup& group,
-                               const ReviewPile& pile, const ScanModel& scan) {
+                               bool otherStays) {
     if (photo.path == group.bestPath()) {
         return ui::Texts::tr(QStringLiteral(
             "That is the shot Tandor keeps. Right-click another photo to keep it instead."));
     }
-    if (!somethingStays(
-            group.photos(), [](const SimilarPhoto& p) -> const std::string& { return p.path; },
-            photo.path, pile, scan)) {
+    if (!otherStays) {
         return ui::Texts::tr(
             QStringLiteral("That would move every photo of the group. One always stays."));
     }
     return std::nullopt;
+}
+
+template <typename Item, typename Group>
+std::optional<QString> refusal(const Item& item, const Group& group, const ReviewPile& pile,
+                               const ScanModel& scan) {
+    return refusal(item, group, somethingStays(group, pathOf(item), pile, scan));
 }
 
 // A copy that is a clone counts only for the bytes it does not share.
@@ -63,8 +84,46 @@ ReviewPile::Entry entry(const SimilarPhoto& photo) {
     return {photo.path, photo.bytes, std::string(SimilarPhotoGroup::ruleID)};
 }
 
-// What adding many items did: whether any went on, and the first refusal.
+// The paths on the pile and those a bulk addition puts there, told at the
+// cost of a path's depth, where asking the pile costs its length: thousands
+// of copies would make a bulk addition quadratic.
+class Leaving {
+  public:
+    explicit Leaving(const ReviewPile& pile) {
+        paths_.reserve(pile.count());
+        for (const auto& entry : pile.entries()) {
+            paths_.insert(entry.path);
+        }
+    }
+
+    bool contains(const std::string& path) const { return paths_.contains(path); }
+
+    // The path or a folder holding it leaves ("/" boundary).
+    bool covers(const std::string& path) const {
+        std::string_view candidate = path;
+        while (!candidate.empty()) {
+            if (paths_.contains(std::string(candidate))) {
+                return true;
+            }
+            const auto slash = candidate.find_last_of('/');
+            if (slash == std::string_view::npos || candidate == "/") {
+                return false;
+            }
+            candidate = slash == 0 ? std::string_view("/") : candidate.substr(0, slash);
+        }
+        return false;
+    }
+
+    void add(const std::string& path) { paths_.insert(path); }
+
+  private:
+    std::unordered_set<std::string> paths_;
+};
+
+// What adding many items did: the entries for the pile, whether any went
+// on, and the first refusal.
 struct Additions {
+    std::vector<ReviewPile::Entry> entries;
     bool added = false;
     std::optional<QString> firstRefusal;
 
@@ -73,23 +132,48 @@ struct Additions {
     }
 };
 
-// Each addition reads the pile afresh, so the last-copy guard of a later
-// item counts the items added before it.
+// Collects the items not yet leaving, as far as the guards allow; the
+// last-copy guard of a later item counts the items collected before it.
 template <typename Group, typename Items>
-void addAll(const Group& group, const Items& items, ReviewPile& pile, const ScanModel& scan,
-            Additions& additions) {
+void collect(const Group& group, const Items& items, Leaving& leaving, const ScanModel& scan,
+             Additions& additions) {
+    const auto stays = [&](const std::string& path) {
+        return !leaving.covers(path) && !scan.changes()->isGone(path);
+    };
+    const auto& all = itemsOf(group);
+    std::size_t staying = std::size_t(std::count_if(
+        all.begin(), all.end(), [&](const auto& item) { return stays(pathOf(item)); }));
     for (const auto& item : items) {
-        if (pile.contains(item.path)) {
+        if (leaving.contains(item.path)) {
             continue;
         }
-        if (auto refused = refusal(item, group, pile, scan)) {
+        const bool itemStays = stays(item.path);
+        if (auto refused = refusal(item, group, staying > (itemStays ? 1u : 0u))) {
             if (!additions.firstRefusal) {
                 additions.firstRefusal = std::move(refused);
             }
             continue;
         }
-        additions.added = pile.add(entry(item)) || additions.added;
+        additions.entries.push_back(entry(item));
+        leaving.add(item.path);
+        staying -= itemStays ? 1 : 0;
     }
+}
+
+// Puts the items of every group on the pile as one change, in one pass.
+template <typename Group, typename ItemsOf>
+std::optional<QString> addFromGroups(const std::vector<Group>& groups, ItemsOf leavingOf,
+                                     ScanModel& scan) {
+    Additions additions;
+    scan.pile()->change([&](ReviewPile& pile) {
+        Leaving leaving(pile);
+        for (const auto& group : groups) {
+            collect(group, leavingOf(group), leaving, scan, additions);
+        }
+        const std::vector<bool> went = pile.addAll(std::move(additions.entries));
+        additions.added = std::find(went.begin(), went.end(), true) != went.end();
+    });
+    return additions.refusalWhenNoneAdded();
 }
 
 template <typename Item, typename Group>
@@ -133,23 +217,13 @@ std::optional<QString> toggle(const SimilarPhoto& photo, const SimilarPhotoGroup
 }
 
 std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups, ScanModel& scan) {
-    Additions additions;
-    scan.pile()->change([&](ReviewPile& pile) {
-        for (const auto& group : groups) {
-            addAll(group, group.extraCopies(), pile, scan, additions);
-        }
-    });
-    return additions.refusalWhenNoneAdded();
+    return addFromGroups(
+        groups, [](const DuplicateGroup& group) { return group.extraCopies(); }, scan);
 }
 
 std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan) {
-    Additions additions;
-    scan.pile()->change([&](ReviewPile& pile) {
-        for (const auto& group : groups) {
-            addAll(group, group.others(), pile, scan, additions);
-        }
-    });
-    return additions.refusalWhenNoneAdded();
+    return addFromGroups(
+        groups, [](const SimilarPhotoGroup& group) { return group.others(); }, scan);
 }
 
 void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan) {

@@ -47,10 +47,11 @@ Item {
         }
     }
 
-    // Every commit, also one whose message reads as the last one did.
+    // Every commit, also one whose message reads as the last one did, read on
+    // the background pool: a commit of thousands makes a long history.
     Connections {
         target: view.scanModel ? view.scanModel.pile : null
-        function onCommitted() { history.reload() }
+        function onCommitted() { history.refresh() }
         function onRecoveringHistoryChanged() {
             if (!view.recovering) {
                 history.reload()

@@ -18,6 +18,7 @@
 #include "Support/WhenFinished.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/ProtectedPlace.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -59,8 +60,9 @@ std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
     std::vector<bool> added(entries.size(), false);
     std::vector<std::size_t> allowed;
     std::vector<ReviewPile::Entry> offered;
+    ProtectedPlaces protectedPlaces(HomePlaces::withBaseFolders(homeFolderPath()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!isProtected(entries[i].path)) {
+        if (!protectedPlaces.of(entries[i].path)) {
             allowed.push_back(i);
             offered.push_back(std::move(entries[i]));
         }
