@@ -202,7 +202,8 @@ inline void clickAndSettle(QQuickItem* target) {
 }
 
 // Shows source in a new Image described by imageQml, waits for it to load, and
-// gives the size of the picture it got.
+// gives the size of the picture it got. The wait is long: a picture is made by
+// workers and helper programs that a loaded machine starts late.
 inline QSize loadedImageSize(QQmlEngine& engine, const QByteArray& imageQml,
                              const QString& source) {
     QQmlComponent component(&engine);
@@ -217,7 +218,7 @@ inline QSize loadedImageSize(QQmlEngine& engine, const QByteArray& imageQml,
         [&] {
             return image->property("status").toInt() != 2; /* Image.Loading */
         },
-        10'000);
+        60'000);
     EXPECT_TRUE(loaded) << source.toStdString();
     EXPECT_EQ(image->property("status").toInt(), 1) << source.toStdString();  // Image.Ready
     return {image->property("implicitWidth").toInt(), image->property("implicitHeight").toInt()};

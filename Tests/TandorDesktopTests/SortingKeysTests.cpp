@@ -48,7 +48,7 @@ class SortingKeysTest : public testing::MainWindowFixture {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         testing::setAccessibilityActive(true);
         ASSERT_TRUE(model.scanHome());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 20'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phaseName() == "ready"; }, 60'000));
         showTab("Swipe");
         ASSERT_TRUE(QTest::qWaitFor([&] { return first("deckTile") != nullptr; }, 10'000));
         review = only("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));

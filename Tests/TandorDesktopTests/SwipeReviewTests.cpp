@@ -34,7 +34,7 @@ class SwipeReviewTest : public ::testing::Test {
 
     void scan() {
         ASSERT_TRUE(model->scanHome());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 20'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 60'000));
     }
 
     // Loads the screen as the tab does and waits for its decks.

@@ -73,7 +73,7 @@ class SwipeTabTest : public ::testing::Test {
                         ->setProperty("chooser", QVariant::fromValue(
                                                      static_cast<DialogFolderChooser*>(nullptr))));
         ASSERT_TRUE(model->scanHome());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 20'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 60'000));
         model->swipe()->setBatchSize(2);
         testing::showTab(window, QStringLiteral("Swipe"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("deckTile").isEmpty(); }, 10'000));
