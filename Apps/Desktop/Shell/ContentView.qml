@@ -461,8 +461,8 @@ Item {
                         case "progress": sourceComponent = progress; return
                         case "failure": sourceComponent = failure; return
                         }
-                        // The tabs whose views come with later work, and
-                        // "nothing": an empty pane.
+                        // "nothing" (Browse or Swipe without a tree): an
+                        // empty pane.
                         sourceComponent = emptyPane
                     }
                 }
