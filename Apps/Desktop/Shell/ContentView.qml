@@ -124,8 +124,34 @@ Item {
         // first control, and a screen reader says it with the control.
         if (focused === null || !contentView.inContent(focused))
             content.forceActiveFocus(Qt.OtherFocusReason)
+        if (screenStayed)
+            contentView.focusFirstInScreen()
+        else
+            contentView.focusFirstOnceLaidOut()
+    }
+    function focusFirstInScreen() {
         if (!contentView.focusRing.focusFirstIn(content.item))
             contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
+    }
+    // A screen just made is laid out in the next frame: until then its lists
+    // have made no row, and the first control Tab reaches would be one deep
+    // in the page. The focus the area took meanwhile goes on then, unless it
+    // went elsewhere.
+    function focusFirstOnceLaidOut() {
+        const window = contentView.Window.window
+        if (window === null) {
+            contentView.focusFirstInScreen()
+            return
+        }
+        const screen = content.item
+        const resting = contentView.Window.activeFocusItem
+        const focusFirst = () => {
+            window.afterAnimating.disconnect(focusFirst)
+            if (content.item === screen && contentView.Window.activeFocusItem === resting)
+                contentView.focusFirstInScreen()
+        }
+        window.afterAnimating.connect(focusFirst)
+        window.requestUpdate()
     }
     Shortcut {
         sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
