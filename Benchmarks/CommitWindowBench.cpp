@@ -46,7 +46,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTimer>
@@ -65,6 +64,7 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "History/HistoryModel.hpp"
 #include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
@@ -125,9 +125,7 @@ double longestGap(const std::vector<Clock::time_point>& frames, Clock::time_poin
 }
 
 void prepareApplication() {
-    QGuiApplication::setApplicationName("Tandor");
-    QGuiApplication::setOrganizationName("Tandor");
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    ApplicationStart::nameAndStyle();
     QSettings().setValue(ShellSettings::didFinishOnboardingKey, true);
 }
 
@@ -190,6 +188,7 @@ void printRun(const std::vector<Clock::time_point>& frames, Clock::time_point st
 // The child: the application's window in the home the parent made, drawing
 // all the time, and one commit of the files. Prints "<gap ms> <commit s>".
 int commitInWindow(int argc, char** argv, int files) {
+    ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     prepareApplication();
     std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
@@ -248,6 +247,7 @@ HistoryRecord writeAwayFolder(const std::string& away, int megabytes) {
 // "<gap ms> <put-back s>", from the click to the history showing the record
 // as put back.
 int putBackInWindow(int argc, char** argv, int megabytes) {
+    ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     prepareApplication();
     const char* away = std::getenv(awayVariable);
@@ -377,6 +377,7 @@ class HistorySteps {
 // The history child: the window drawing all the time on the History screen
 // in the home the parent made, and the steps of a history run on the files.
 int historyInWindow(int argc, char** argv, int files) {
+    ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     prepareApplication();
     const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 
@@ -73,15 +73,10 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-void prepareApplication() {
-    QGuiApplication::setApplicationName("Tandor");
-    QGuiApplication::setOrganizationName("Tandor");
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-}
-
 int runApplication(int argc, char** argv) {
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
-    prepareApplication();
+    tandor::ApplicationStart::nameAndStyle();
     tandor::ScanModel model;
     model.pile()->recoverInterruptedCommit();
     QQmlApplicationEngine engine;
@@ -147,8 +142,9 @@ struct SlideFrames {
 // in ms of their wall time and of their CPU time. Fails when a key did not
 // turn the page.
 int runTour(int argc, char** argv) {
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
-    prepareApplication();
+    tandor::ApplicationStart::nameAndStyle();
     tandor::ScanModel model;
     QQmlApplicationEngine engine;
     tandor::ApplicationEngine::prepare(engine, model);
@@ -237,8 +233,9 @@ class CpuShare {
 int runIdle(int argc, char** argv) {
     constexpr int settleMilliseconds = 2000;
     constexpr int measureMilliseconds = 10'000;
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
-    prepareApplication();
+    tandor::ApplicationStart::nameAndStyle();
     QSettings().setValue(tandor::ShellSettings::didFinishOnboardingKey, true);
     tandor::ScanModel model;
     QQmlApplicationEngine engine;

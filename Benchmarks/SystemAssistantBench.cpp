@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "Assistant/AssistantProposalFilter.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Review/BenchSupport.hpp"
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
     const tandor::bench::TemporaryHome support;
     ::setenv("HOME", tree.c_str(), 1);
 
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     tandor::ScanModel model;

@@ -2,11 +2,11 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <cstdio>
 #include <string_view>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "CommandLine.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Shell/DesktopAppearance.hpp"
@@ -15,7 +15,6 @@
 #include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
 #include "TandorCore/DescriptorLimit.hpp"
-#include "TandorDuplicates/ImageLibrary.hpp"
 #include "TandorShared/Texts.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
@@ -97,13 +96,9 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
-    // Thumbnails and photo fingerprints start the image library on a worker
-    // otherwise, where its change to the environment raced the window's
-    // thread reading it: a crash in getenv.
-    tandor::startImageLibrary();
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName("Tandor");
-    QGuiApplication::setOrganizationName("Tandor");
+    tandor::ApplicationStart::nameAndStyle();
     QGuiApplication::setApplicationVersion(TANDOR_VERSION);
     QGuiApplication::setDesktopFileName(QStringLiteral(TANDOR_APP_ID));
     // The installed icon, so the task bar shows the menu entry's.
@@ -112,10 +107,6 @@ int main(int argc, char** argv) {
     // portal answers in time.
     tandor::DesktopAppearance appearance;
     tandor::ui::Texts::installQtTranslations();
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
-        // A desktop style that follows the application palette, light or dark.
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    }
 
     // The one scan model, for the whole run. Declared before the engine, so
     // that it outlives every view; its destructor stops a scan still running

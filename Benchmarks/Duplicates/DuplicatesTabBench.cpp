@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     tandor::ScanModel scan;

@@ -28,6 +28,7 @@
 
 #include "PhotoFixture.hpp"
 #include "RealPhotoBurst.hpp"
+#include "TandorDuplicates/ImageLibrary.hpp"
 #include "TandorDuplicates/SimilarPhotoFinder.hpp"
 #include "TandorDuplicates/VipsSupport.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -331,7 +332,7 @@ BurstScore realBurst(const std::string& folder) {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(64, std::atoi(argv[1])) : 512;
     // libvips starts once, here, before the loops that write and read photos.
-    if (!tandor::vips::started()) {
+    if (!tandor::startImageLibrary()) {
         std::fprintf(stderr, "photos-bench: libvips did not start\n");
         return 1;
     }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationStart.hpp"
 #include "BenchSupport.hpp"
 #include "Swipe/SwipeThumbnailProvider.hpp"
 
@@ -82,6 +83,7 @@ std::unique_ptr<QQmlEngine> freshEngine() {
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const tandor::bench::TemporaryHome home;

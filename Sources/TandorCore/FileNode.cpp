@@ -232,32 +232,7 @@ FileNodePtr FileNode::withoutOnTheWay(const std::set<std::string>& paths, const 
 }
 
 std::string FileNode::normalize(std::string_view path) {
-    const std::string expanded = expandingTilde(path);
-    const bool absolute = expanded.starts_with('/');
-    std::vector<std::string_view> kept;
-    for (const auto piece : paths::components(expanded)) {
-        if (piece == ".") {
-            continue;
-        }
-        if (piece == ".." && absolute) {
-            if (!kept.empty()) {
-                kept.pop_back();
-            }
-            continue;
-        }
-        kept.push_back(piece);
-    }
-    std::string result = absolute ? "/" : "";
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) {
-            result += '/';
-        }
-        result += kept[i];
-    }
-    if (result.empty() && !expanded.empty()) {
-        return ".";
-    }
-    return result;
+    return paths::lexicallyNormal(expandingTilde(path));
 }
 
 nlohmann::json FileNode::toJSON() const {

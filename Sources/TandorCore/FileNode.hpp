@@ -98,9 +98,8 @@ class FileNode : public std::enable_shared_from_this<FileNode> {
     // node's path does not lie inside it.
     FileNodePtr adding(const FileNodePtr& node);
 
-    // The one path normaliser: expands a leading "~", collapses empty and "."
-    // components, resolves ".." lexically in absolute paths and drops a trailing
-    // "/" ("/" stays "/", "" stays "").
+    // A path as a person writes it, in its lexical form: a leading "~" or "~/"
+    // stands for the home folder, then paths::lexicallyNormal.
     static std::string normalize(std::string_view path);
 
     // JSON form: one object per node with children nested. Paths and names use

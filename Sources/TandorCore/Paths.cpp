@@ -73,6 +73,34 @@ std::vector<std::string_view> components(std::string_view path) {
     return pieces;
 }
 
+std::string lexicallyNormal(std::string_view path) {
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string_view> kept;
+    for (const auto piece : components(path)) {
+        if (piece == ".") {
+            continue;
+        }
+        if (piece == ".." && absolute) {
+            if (!kept.empty()) {
+                kept.pop_back();
+            }
+            continue;
+        }
+        kept.push_back(piece);
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) {
+            result += '/';
+        }
+        result += kept[i];
+    }
+    if (result.empty() && !path.empty()) {
+        return ".";
+    }
+    return result;
+}
+
 std::string join(std::string_view folder, std::string_view name) {
     while (!name.empty() && name.front() == '/') {
         name.remove_prefix(1);

@@ -25,6 +25,13 @@ std::string nameWithoutExtension(std::string_view path);
 // The non-empty pieces between "/" separators: "//a/./b/" gives a, ., b.
 std::vector<std::string_view> components(std::string_view path);
 
+// The one lexical form of a path, no link followed: empty and "." pieces go,
+// ".." takes away the piece before it in an absolute path ("/.." stays "/")
+// and is kept as written in a relative one, whose start it may climb above;
+// a trailing "/" goes. "/" stays "/", "" stays "", and a relative path with
+// nothing left is ".".
+std::string lexicallyNormal(std::string_view path);
+
 // Joins a folder and a relative name with exactly one "/" between them.
 std::string join(std::string_view folder, std::string_view name);
 

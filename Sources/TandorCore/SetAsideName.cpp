@@ -1,10 +1,11 @@
 #include "TandorCore/SetAsideName.hpp"
 
-#include <sys/random.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "TandorCore/RandomBytes.hpp"
 
 namespace tandor {
 namespace {
@@ -32,21 +33,16 @@ bool isRandomPart(std::string_view part) {
 }  // namespace
 
 std::optional<std::string> setAsideName(std::string_view key) {
-    unsigned char bytes[randomDigits / 2];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t count = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (count < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        filled += count > 0 ? static_cast<std::size_t>(count) : 0;
+    std::array<std::uint8_t, randomDigits / 2> bytes{};
+    if (!fillRandomBytes(bytes)) {
+        return std::nullopt;
     }
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string name(setAsidePrefix);
     if (!key.empty()) {
         name.append(key).append("-");
     }
-    for (const unsigned char byte : bytes) {
+    for (const std::uint8_t byte : bytes) {
         name += hex[byte >> 4];
         name += hex[byte & 0x0F];
     }

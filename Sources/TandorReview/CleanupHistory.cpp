@@ -124,7 +124,7 @@ std::optional<dev_t> deviceOfNearest(std::string path) {
 // leads out. A folder linked to another disk is where the item came from when
 // the item lies in that disk's own Trash.
 bool leadsOutOfHome(const HistoryRecord& record) {
-    const std::string written = FileMover::clean(homeFolderPath());
+    const std::string written = paths::lexicallyNormal(homeFolderPath());
     const std::string home = resolved(written);
     const std::string original = record.originalPath;
     if (!paths::isInside(original, written) && !paths::isInside(original, home)) {

@@ -18,30 +18,6 @@
 
 namespace tandor {
 
-std::string FileMover::clean(std::string_view path) {
-    std::vector<std::string_view> kept;
-    for (const auto piece : paths::components(path)) {
-        if (piece == ".") {
-            continue;
-        }
-        if (piece == "..") {
-            if (!kept.empty()) {
-                kept.pop_back();
-            }
-            continue;
-        }
-        kept.push_back(piece);
-    }
-    std::string cleaned = path.starts_with('/') ? "/" : "";
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) {
-            cleaned += '/';
-        }
-        cleaned += kept[i];
-    }
-    return cleaned;
-}
-
 std::string FileMover::freeName(std::string_view name, std::string_view folder) {
     std::string candidate = paths::join(folder, name);
     if (!exists(candidate)) {
@@ -70,8 +46,8 @@ bool FileMover::exists(const std::string& path) {
 std::string FileMover::destination(const std::string& source, const std::string& folder) const {
     paths::refuseNul(source, "Cannot move");
     paths::refuseNul(folder, "Cannot move");
-    const std::string cleanSource = clean(source);
-    const std::string cleanFolder = clean(folder);
+    const std::string cleanSource = paths::lexicallyNormal(source);
+    const std::string cleanFolder = paths::lexicallyNormal(folder);
     if (!exists(cleanSource)) {
         throw MoveError::sourceMissing(source);
     }
@@ -87,7 +63,7 @@ std::string FileMover::destination(const std::string& source, const std::string&
 
 MoveOutcome FileMover::move(const std::string& source, const std::string& folder) const {
     const std::string target = destination(source, folder);
-    return moveItem(clean(source), target);
+    return moveItem(paths::lexicallyNormal(source), target);
 }
 
 MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,

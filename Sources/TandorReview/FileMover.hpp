@@ -15,11 +15,6 @@ namespace tandor {
 // whose target is gone is still there to be moved, put back or refused as taken.
 class FileMover {
   public:
-    // The path with empty, "." and ".." pieces resolved as text (".." never
-    // climbs above the start); no link is followed. "/a//b/./c/../d/" gives
-    // "/a/b/d", "/../x" gives "/x", "" stays "".
-    static std::string clean(std::string_view path);
-
     // The first free path for name inside folder: the name itself, else the stem
     // with " 2", " 3", ... before the extension ("report 2.pdf", ".env 2").
     static std::string freeName(std::string_view name, std::string_view folder);
@@ -29,10 +24,10 @@ class FileMover {
     static bool exists(const std::string& path);
 
     // Where move would put the item at source: the free path for its name in
-    // folder, after creating the folder and its parents. Checks the cleaned
-    // source; throws FileError(EINVAL) for a path holding a NUL and MoveError
-    // (sourceMissing, alreadyThere, intoItself; carrying source as passed)
-    // before touching the disk, and FileError when creating the folder fails.
+    // folder, after creating the folder and its parents. Checks the source in
+    // its lexical form (paths::lexicallyNormal); throws FileError(EINVAL) for a path holding a NUL
+    // and MoveError (sourceMissing, alreadyThere, intoItself; carrying source as passed) before
+    // touching the disk, and FileError when creating the folder fails.
     std::string destination(const std::string& source, const std::string& folder) const;
 
     // Moves the item at source into folder, under its own name or a free variant

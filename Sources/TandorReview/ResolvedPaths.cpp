@@ -4,7 +4,6 @@
 
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorReview/FileMover.hpp"
 
 namespace tandor {
 
@@ -18,9 +17,9 @@ std::string canonicalFolder(const std::string& folder) {
 
 std::string absolutePath(const std::string& path) {
     if (path.starts_with('/')) {
-        return FileMover::clean(path);
+        return paths::lexicallyNormal(path);
     }
-    return FileMover::clean(paths::join(canonicalFolder("."), path));
+    return paths::lexicallyNormal(paths::join(canonicalFolder("."), path));
 }
 
 }  // namespace tandor

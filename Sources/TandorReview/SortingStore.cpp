@@ -67,8 +67,8 @@ std::string SortingStore::defaultBase(std::string_view home) {
 }
 
 void SortingStore::checkMoveOnTarget(const SortingFolder& folder, const std::string& target) {
-    const std::string cleaned = FileMover::clean(target);
-    const std::string own = FileMover::clean(folder.path);
+    const std::string cleaned = paths::lexicallyNormal(target);
+    const std::string own = paths::lexicallyNormal(folder.path);
     if (cleaned == own || paths::isInside(cleaned, own)) {
         throw MoveError::intoItself(cleaned);
     }
@@ -163,7 +163,7 @@ void SortingStore::followFolders() {
 }
 
 SortingFolder SortingStore::addFolder(std::string_view path, Date now) {
-    const std::string cleaned = FileMover::clean(path);
+    const std::string cleaned = paths::lexicallyNormal(path);
     const std::lock_guard guard(lock_);
     for (const auto& existing : saved_.folders) {
         if (existing.path == cleaned) {
@@ -242,9 +242,9 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
 SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_t bytes,
                                             const std::string& toPath, std::optional<UUID> folderID,
                                             Date now) {
-    Planned planned{
-        MoveRecord(FileMover::clean(path), mover_.destination(path, toPath), bytes, folderID, now),
-        FileMover::clean(toPath), std::nullopt, false};
+    Planned planned{MoveRecord(paths::lexicallyNormal(path), mover_.destination(path, toPath),
+                               bytes, folderID, now),
+                    paths::lexicallyNormal(toPath), std::nullopt, false};
     MoveRecord& moved = planned.record;
     moved.identity = FileIdentity::of(moved.originalPath);
     if (!moved.identity) {

@@ -1,12 +1,11 @@
 #include "TandorReview/UUID.hpp"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 #include "TandorCore/JSONDecoding.hpp"
+#include "TandorCore/RandomBytes.hpp"
 
 namespace tandor {
 namespace {
@@ -35,17 +34,9 @@ int hexValue(char digit) {
 
 UUID UUID::random() {
     UUID id;
-    std::size_t filled = 0;
-    while (filled < id.bytes_.size()) {
-        const ssize_t count = ::getrandom(id.bytes_.data() + filled, id.bytes_.size() - filled, 0);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw std::runtime_error(std::string("Cannot draw a random identifier: ") +
-                                     std::strerror(errno));
-        }
-        filled += static_cast<std::size_t>(count);
+    if (!fillRandomBytes(id.bytes_)) {
+        throw std::runtime_error(std::string("Cannot draw a random identifier: ") +
+                                 std::strerror(errno));
     }
     id.bytes_[6] = static_cast<std::uint8_t>((id.bytes_[6] & 0x0F) | 0x40);
     id.bytes_[8] = static_cast<std::uint8_t>((id.bytes_[8] & 0x3F) | 0x80);

@@ -82,24 +82,42 @@ TEST(Paths, AnEntryIsOneNameRightInsideTheFolder) {
     }
 }
 
-TEST(Paths, NormalizeCollapsesAndResolvesLexically) {
-    testing::EnvironmentOverride environment;
-    environment.set("HOME", "/home/someone");
+TEST(Paths, LexicalFormCollapsesPiecesAndClimbsOnlyInAbsolutePaths) {
     const std::pair<const char*, const char*> cases[] = {
         {"/", "/"},
         {"//", "/"},
         {"", ""},
         {"/Users/x/", "/Users/x"},
         {"/Users//x/./y", "/Users/x/y"},
+        {"/a//b/./c/../d/", "/a/b/d"},
         {"/a/b/../c", "/a/c"},
         {"/../a", "/a"},
+        {"/../..", "/"},
         {"/a/..", "/"},
-        {"~", "/home/someone"},
-        {"~/Downloads/", "/home/someone/Downloads"},
-        {"~other/x", "~other/x"},
         {"a/./b/", "a/b"},
+        // A relative path's ".." may lead above where it starts: the system
+        // resolves it, not the text.
         {"../a", "../a"},
+        {"a/../../b", "a/../../b"},
+        {"a/../..", "a/../.."},
+        {"./", "."},
+        {".", "."},
+        // "~" is a name like any other here.
+        {"~/x", "~/x"},
         {"/private/tmp", "/private/tmp"},
+    };
+    for (const auto& [path, normal] : cases) {
+        EXPECT_EQ(paths::lexicallyNormal(path), normal) << path;
+    }
+}
+
+TEST(Paths, APathAsWrittenStandsForTheHomeFolderWithATilde) {
+    testing::EnvironmentOverride environment;
+    environment.set("HOME", "/home/someone");
+    const std::pair<const char*, const char*> cases[] = {
+        {"~", "/home/someone"}, {"~/Downloads/", "/home/someone/Downloads"},
+        {"~/../x", "/home/x"},  {"~other/x", "~other/x"},
+        {"/a/../b", "/b"},      {"./", "."},
     };
     for (const auto& [path, normalized] : cases) {
         EXPECT_EQ(FileNode::normalize(path), normalized) << path;

@@ -706,6 +706,30 @@ TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
     QObject::disconnect(following);
 }
 
+// Ctrl+PgDn onto Categories starts at the screen's start, from the tab strip
+// and from within Suggestions alike: on the screen itself, named by its tab,
+// or on its first control, never on a control deep in the page.
+TEST_F(AccessibleWindow, CtrlPgDnOntoCategoriesLandsAtTheScreensStart) {
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+    QQuickItem* area = first("content");
+    for (const bool fromScreen : {false, true}) {
+        showTab("Suggestions");
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        QQuickItem* start =
+            fromScreen ? ui::focus_chain::edgeStop(area, true) : first("tab:Suggestions");
+        ASSERT_NE(start, nullptr);
+        start->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(tab(), "Categories");
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        QQuickItem* screen = area->property("item").value<QQuickItem*>();
+        ASSERT_NE(screen, nullptr);
+        QQuickItem* focused = window->activeFocusItem();
+        EXPECT_TRUE(focused == screen || focused == ui::focus_chain::edgeStop(screen, true))
+            << fromScreen << ": " << toldFocused(focused).toStdString();
+    }
+}
+
 // Before a scan every tab shows the one screen that asks for it: each switch
 // from there still ends on something named by the new tab, and Tab goes back
 // to the screen's button.

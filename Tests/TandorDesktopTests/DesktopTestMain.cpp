@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "ApplicationStart.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "SystemRootFolder.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SystemRootPerTest);

@@ -2,19 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Browse/BrowseState.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "History/HistoryModel.hpp"
+#include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
-#include "PutBackWait.hpp"
 
 namespace tandor {
 namespace {
@@ -54,6 +55,18 @@ class MovedOnDiskTest : public ::testing::Test {
         return moved ? moved->movedPath : std::string();
     }
 
+    // Puts back every item of the one cleanup in the history from the History
+    // model, which stays for what it said. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void putBackTheOnlyCleanup() {
+        history = std::make_unique<HistoryModel>(HistoryModel::Services::standard());
+        history->setChanges(scan.changes());
+        history->reload();
+        ASSERT_EQ(history->sessions().size(), 1u);
+        history->restore(history->restorableIDs(history->sessions()[0]));
+        testing::waitForPutBack(*history);
+    }
+
     bool browsed(const std::string& path) {
         return browse.root() != nullptr && browse.root()->nodeAt(path) != nullptr;
     }
@@ -63,6 +76,7 @@ class MovedOnDiskTest : public ::testing::Test {
     const std::string download = home / "Downloads/2023-return.pdf";
     ScanModel scan;
     BrowseState browse;
+    std::unique_ptr<HistoryModel> history;
 };
 
 TEST_F(MovedOnDiskTest, ASortedFileIsFoundWhereItLiesUntilItsMoveIsTakenBack) {
@@ -106,13 +120,8 @@ TEST_F(MovedOnDiskTest, ASortedFileMovedToTheTrashAndPutBackIsShownInItsFolder) 
     EXPECT_FALSE(browsed(sorted));
     EXPECT_FALSE(browsed(download));
 
-    HistoryModel history{HistoryModel::Services::standard()};
-    history.setChanges(scan.changes());
-    history.reload();
-    ASSERT_EQ(history.sessions().size(), 1u);
-    history.restore(history.restorableIDs(history.sessions()[0]));
-    testing::waitForPutBack(history);
-    ASSERT_TRUE(testing::isThere(sorted)) << history.message().toStdString();
+    ASSERT_NO_FATAL_FAILURE(putBackTheOnlyCleanup());
+    ASSERT_TRUE(testing::isThere(sorted)) << history->message().toStdString();
     EXPECT_TRUE(browsed(sorted));
     EXPECT_FALSE(browsed(download));
 }
@@ -131,14 +140,9 @@ TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBa
     scan.pile()->commit();
     ASSERT_FALSE(browsed(download));
 
-    HistoryModel history{HistoryModel::Services::standard()};
-    history.setChanges(scan.changes());
-    history.reload();
-    ASSERT_EQ(history.sessions().size(), 1u);
-    history.restore(history.restorableIDs(history.sessions()[0]));
-    testing::waitForPutBack(history);
-    ASSERT_TRUE(testing::isThere(download)) << history.message().toStdString();
-    EXPECT_EQ(history.message().toStdString(), "Put back 2023-return.pdf (2 MB).")
+    ASSERT_NO_FATAL_FAILURE(putBackTheOnlyCleanup());
+    ASSERT_TRUE(testing::isThere(download)) << history->message().toStdString();
+    EXPECT_EQ(history->message().toStdString(), "Put back 2023-return.pdf (2 MB).")
         << "Browse shows it without a new scan";
 
     EXPECT_TRUE(browsed(download));

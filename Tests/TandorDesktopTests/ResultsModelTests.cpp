@@ -396,7 +396,7 @@ TEST(Categories, WhatACommitMovedLeavesTheLargestItemsAndTheSizes) {
     CategoryListModel later;
     later.setScanModel(&scan);
     ASSERT_GE(selectKind(later, images), 0);
-    const QString keptText = results::bytesText(keptBytes);
+    const QString keptText = ui::Texts::byteCount(keptBytes);
     for (CategoryListModel* model : {&shown, &later}) {
         const KindDetailModel& detail = *model->detail();
         ASSERT_EQ(detail.largest().size(), 1);

@@ -66,13 +66,16 @@ TEST_F(SortingFolderTextTest, OnlyAKeptFolderCanBeFinishedEmpty) {
     }
 }
 
-TEST_F(SortingFolderTextTest, NewFolderNamesLoseOnlyBlanksAndTabsAtTheEnds) {
+TEST_F(SortingFolderTextTest, NewFolderNamesLoseTheWhiteSpaceAtTheEndsAsTheModelTrimsThem) {
     const std::vector<std::pair<QString, QString>> cases{
         {"", "To check"},
         {" \t  ", "To check"},
+        {"\u00a0\u00a0", "To check"},
+        {"\n\u2003", "To check"},
         {"  Tax  papers\t", "Tax  papers"},
-        {"\nNotes\n", "\nNotes\n"},
-        {"\u00a0Photos", "\u00a0Photos"},
+        {"\nNotes\n", "Notes"},
+        {"\u00a0Photos\u3000", "Photos"},
+        {"Caf\u00e9 \u00a0bills", "Caf\u00e9 \u00a0bills"},
     };
     for (const auto& [typed, expected] : cases) {
         EXPECT_EQ(SortingFolderText::newFolderName(typed), expected) << typed.toStdString();

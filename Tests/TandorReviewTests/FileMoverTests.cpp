@@ -35,27 +35,6 @@ using testing::runUnprivileged;
 using testing::TemporaryFolder;
 using testing::writeFile;
 
-struct CleanCase {
-    std::string input;
-    std::string cleaned;
-};
-
-void PrintTo(const CleanCase& row, std::ostream* out) {
-    *out << '"' << row.input << '"';
-}
-
-class FileMoverClean : public ::testing::TestWithParam<CleanCase> {};
-
-TEST_P(FileMoverClean, ResolvesPiecesAsText) {
-    EXPECT_EQ(FileMover::clean(GetParam().input), GetParam().cleaned);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, FileMoverClean,
-                         ::testing::Values(CleanCase{"/a//b/./c/../d/", "/a/b/d"},
-                                           CleanCase{"/../x", "/x"}, CleanCase{"a/../..", ""},
-                                           CleanCase{"", ""}, CleanCase{"/", "/"},
-                                           CleanCase{"/../..", "/"}, CleanCase{"x/./y/", "x/y"}));
-
 struct FreeNameCase {
     std::string name;
     std::vector<std::string> taken;

@@ -10,9 +10,9 @@
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorReview/CleanupHistory.hpp"
-#include "TandorReview/QuarantineTrasher.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TestSupport/FileContents.hpp"
+#include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 // The application puts an item back from another disk on a worker while the
@@ -22,6 +22,7 @@ namespace tandor {
 namespace {
 
 using testing::contentsOf;
+using testing::QuarantineTrasher;
 using testing::someDay;
 using testing::writeFile;
 

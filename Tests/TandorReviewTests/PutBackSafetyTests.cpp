@@ -17,10 +17,10 @@
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
-#include "TandorReview/QuarantineTrasher.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
+#include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 // What put-backs from another disk cut short by a kill leave behind, judged
@@ -33,6 +33,7 @@ using ::testing::IsEmpty;
 using testing::isThere;
 using testing::OtherDeviceFolder;
 using testing::privateEntriesIn;
+using testing::QuarantineTrasher;
 using testing::someDay;
 using testing::writeFile;
 

@@ -12,15 +12,16 @@
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/MoveError.hpp"
-#include "TandorReview/QuarantineTrasher.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
 
+using testing::QuarantineTrasher;
 using Entry = ReviewPile::Entry;
 using testing::contentsOf;
 using testing::FixtureHome;

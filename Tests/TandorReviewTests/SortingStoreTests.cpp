@@ -6,8 +6,8 @@
 
 #include "ReviewTestSupport.hpp"
 #include "StoreContract.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
-#include "TandorReview/FileMover.hpp"
 #include "TandorReview/MoveError.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
@@ -404,7 +404,7 @@ TEST_P(SortingStoreMoveOnTarget, AnUnusableTargetMovesNothing) {
     std::filesystem::create_directory(home / "Archive");
     const std::string target = home / GetParam().target;
     store.setFate(SortingFate::moveTo(target), sorting.id);
-    const std::string cleaned = FileMover::clean(target);
+    const std::string cleaned = paths::lexicallyNormal(target);
     const MoveError expected =
         GetParam().isFolder ? MoveError::intoItself(cleaned) : MoveError::targetNotAFolder(cleaned);
 

@@ -10,9 +10,9 @@
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileError.hpp"
 #include "TandorCore/Paths.hpp"
-#include "TandorReview/QuarantineTrasher.hpp"
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
@@ -23,6 +23,7 @@ using testing::FixtureHome;
 using testing::handToUnprivileged;
 using testing::isThere;
 using ::testing::MatchesRegex;
+using testing::QuarantineTrasher;
 using testing::runUnprivileged;
 using testing::TemporaryFolder;
 using testing::writeFile;

@@ -26,7 +26,6 @@ inline void writeFile(const std::string& path, const std::string& contents) {
     }
 }
 
-// Whether anything, a dangling link included, is at path.
 // A file of bytes allocated bytes, last changed and last read daysAgo days
 // ago, as old files that rules and automations pick; a fixture that cannot be
 // made stops the test.
@@ -44,6 +43,7 @@ inline void writeAgedFile(const std::string& path, std::int64_t bytes, int daysA
     }
 }
 
+// Whether anything, a dangling link included, is at path.
 inline bool isThere(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include <functional>
 
 #include "ApplicationEngine.hpp"
+#include "ApplicationStart.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
@@ -701,13 +701,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    // As main.cpp.
+    tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName("Tandor");
-    QGuiApplication::setOrganizationName("Tandor");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    }
+    tandor::ApplicationStart::nameAndStyle();
     // The language is read once, when the texts are first needed.
     QSettings().setValue("tandorLanguage", italian ? "it" : "en");
     if (firstLaunch) {

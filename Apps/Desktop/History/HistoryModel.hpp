@@ -25,7 +25,9 @@ namespace tandor {
 // copy from another disk, runs on the background pool while
 // DiskChanges::puttingBack holds off other put-backs and commits, and its
 // result comes back through a future watcher, with the history read again
-// there; so does the reading of a refresh.
+// there; so does the reading of a refresh. Each reading, reload's on the main
+// thread included, checks the records' state on disk on the scanner's
+// parallel loop, the calling thread waiting for it.
 //
 // The History tab's model: the cleanup history read into sessions (newest
 // first), the restore status of every record as the file system showed it at

@@ -8,6 +8,7 @@
 #include "Results/ResultsText.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "TandorShared/Texts.hpp"
 
 namespace tandor {
 
@@ -164,7 +165,7 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
             return row.kind ? results::engineText(title(*row.kind))
                             : results::engineText(title(row.category));
         case SizeTextRole:
-            return results::bytesText(row.bytes);
+            return ui::Texts::byteCount(row.bytes);
         case CategoryRole:
             return QString::fromUtf8(rawValue(row.category));
         case KindRole:

@@ -9,11 +9,11 @@
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
+#include "TandorShared/Texts.hpp"
 #include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
-using results::bytesText;
 using results::uiText;
 
 namespace {
@@ -48,7 +48,7 @@ void KindDetailModel::setContent(std::optional<StorageBreakdown::KindTotal> tota
             }
         }
         if (count > 0) {
-            relatedText_ = uiText("%lld suggestions · %@", {count, bytesText(bytes)});
+            relatedText_ = uiText("%lld suggestions · %@", {count, ui::Texts::byteCount(bytes)});
         }
     }
     emit changed();
@@ -73,7 +73,7 @@ QString KindDetailModel::title() const {
 }
 
 QString KindDetailModel::sizeText() const {
-    return total_ ? bytesText(total_->bytes) : QString();
+    return total_ ? ui::Texts::byteCount(total_->bytes) : QString();
 }
 
 QString KindDetailModel::shareText() const {
@@ -97,7 +97,7 @@ QVariantList KindDetailModel::owners() const {
         const double fraction =
             largest > 0 ? double(std::max<std::int64_t>(owner.bytes, 0)) / double(largest) : 0.0;
         rows.append(QVariantMap{{QStringLiteral("name"), ownerName(owner.name)},
-                                {QStringLiteral("sizeText"), bytesText(owner.bytes)},
+                                {QStringLiteral("sizeText"), ui::Texts::byteCount(owner.bytes)},
                                 {QStringLiteral("fraction"), fraction}});
     }
     return rows;
@@ -112,7 +112,7 @@ QVariantList KindDetailModel::largest() const {
     for (const auto& item : total_->largest) {
         rows.append(
             QVariantMap{{QStringLiteral("path"), ui::displayPath(ui::tildePath(item.path, home))},
-                        {QStringLiteral("sizeText"), bytesText(item.bytes)},
+                        {QStringLiteral("sizeText"), ui::Texts::byteCount(item.bytes)},
                         {QStringLiteral("inPile"), pile_.covers(item.path)},
                         {QStringLiteral("isProtected"), PileModel::isProtected(item.path)}});
     }

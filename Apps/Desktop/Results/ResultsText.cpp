@@ -12,10 +12,6 @@ QString displayPath(const std::string& path) {
     return ui::displayPath(path);
 }
 
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
 QString engineText(std::string_view english) {
     return ui::Texts::localized(ui::fromEngine(english));
 }

@@ -11,8 +11,6 @@ namespace tandor::results {
 
 // A byte path for display only; the bytes themselves stay in C++.
 QString displayPath(const std::string& path);
-// The byte count as the engine formats it.
-QString bytesText(std::int64_t bytes);
 // An English text an engine built at run time, in the current language
 // (a direct translation, else a translated template, else unchanged).
 QString engineText(std::string_view english);

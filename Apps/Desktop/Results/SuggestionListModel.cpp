@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Results/ResultsText.hpp"
+#include "TandorShared/Texts.hpp"
 
 namespace tandor {
 
-using results::bytesText;
 using results::engineText;
 using results::noteText;
 using results::uiText;
@@ -102,7 +102,7 @@ QVariant SuggestionListModel::data(const QModelIndex& index, int role) const {
         case SafetyTitleRole:
             return engineText(title(suggestion.safety));
         case SizeTextRole:
-            return bytesText(suggestion.totalBytes());
+            return ui::Texts::byteCount(suggestion.totalBytes());
         case InPileRole:
             return inPile(suggestion);
         case MainButtonTextRole:
@@ -131,7 +131,7 @@ QVariant SuggestionListModel::data(const QModelIndex& index, int role) const {
             for (std::size_t i = 0; i < shown; ++i) {
                 const SuggestionItem& item = suggestion.items[i];
                 items.append(QVariantMap{
-                    {QStringLiteral("sizeText"), bytesText(item.bytes)},
+                    {QStringLiteral("sizeText"), ui::Texts::byteCount(item.bytes)},
                     {QStringLiteral("path"), results::displayPath(item.path)},
                     {QStringLiteral("note"), item.note ? noteText(*item.note) : QString()},
                     {QStringLiteral("inPile"), pile_.contains(item.path)}});

@@ -15,9 +15,11 @@
 
 namespace tandor {
 
-// The header's category bar: what the
-// suggestions could free per storage category, for one StackedBar and its
-// legend.
+// Threads: every member runs on the main thread; the sums are made there,
+// from the suggestions in memory, each time the bar reads its segments.
+//
+// The header's category bar: what the suggestions could free per storage
+// category, for one StackedBar and its legend.
 class CategoryBarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

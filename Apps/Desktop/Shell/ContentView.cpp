@@ -95,8 +95,8 @@ std::string_view routeName(Route route) {
 
 namespace {
 
-// the ready phase: the order of the rules is part of the
-// behaviour.
+// What each tab shows once a scan is ready: the order of the rules is part of
+// the behaviour.
 Route readyRoute(Tab tab, bool hasRoot) {
     if (tab == Tab::suggestions) {
         return Route::suggestions;

@@ -43,90 +43,22 @@ Item {
         id: relaunchDialog
     }
 
-    // A scan replaces the screen the user was on, and the control that had
-    // focus with it: focus goes on to how much the scan found, or, without
-    // the summary, to the first control of the results, or to the current tab
-    // when they have none, as a desktop application moves focus into the
-    // content that replaced it.
-    // Focus the user has taken elsewhere in the meantime stays there.
+    // A scan's results take the focus once it is ready (see ScreenArea).
     Connections {
         target: contentView.scanModel
         function onPhaseChanged() {
             if (contentView.scanModel.scanning)
                 content.scanned = true
             else if (content.scanned && contentView.scanModel.phase === "ready")
-                Qt.callLater(contentView.focusResults)
+                Qt.callLater(content.focusResults)
         }
-    }
-
-    // Whether the item lies within the screen area.
-    function inContent(item) {
-        let inside = item
-        while (inside !== null && inside !== content)
-            inside = inside.parent
-        return inside !== null
-    }
-
-    function focusResults() {
-        content.scanned = false
-        const window = contentView.Window.window
-        const focused = window === null ? null : window.activeFocusItem
-        if (contentView.focusRing === null
-                || (focused !== null && focused.activeFocusOnTab && !contentView.inContent(focused)
-                    && focused.objectName !== "scanButton"))
-            return
-        if (!(summaryHeader.visible && contentView.focusRing.focusFirstIn(summaryHeader))
-                && !contentView.focusRing.focusFirstIn(content.item))
-            contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
     }
 
     // The next and previous tab from anywhere in the window, wrapping round.
     function showTabBeside(step) {
-        enterTab(() => viewModel.showTabBeside(step))
+        content.enterTab(() => viewModel.showTabBeside(step))
     }
-    // Shows a tab chosen by keys. Focus that went with the page it replaced
-    // goes to the new page; focus that rests outside the pages (on a tab, on
-    // the pile's message, say) goes to the new page's first control, or to
-    // its tab when it has none, so that a screen reader says where the keys
-    // are; focus the new page placed itself stays.
-    function enterTab(show) {
-        const before = contentView.Window.activeFocusItem
-        const fromScreen = before !== null && contentView.inContent(before)
-        const screenBefore = content.item
-        show()
-        const focused = contentView.Window.activeFocusItem
-        // Before a scan and while one runs, every tab shows one screen: the
-        // focus left on it is no news of the tab.
-        const screenStayed = content.item === screenBefore
-        if (contentView.focusRing === null
-                || (!(fromScreen && screenStayed) && focused !== null && focused.activeFocusOnTab
-                    && contentView.inContent(focused)))
-            return
-        // From within the screen that went, whose focused control went with
-        // it, a screen reader says no more than the next control it is told
-        // of; from within the screen that stayed, nothing: the focus rests on
-        // the screen itself, named by its tab, and Tab goes on into it.
-        if (fromScreen && content.item !== null) {
-            // Already resting on the screen that stayed, the focus goes to
-            // the area around it, named by the tab too, and back: a screen
-            // reader says nothing of a new name alone.
-            if (focused === content.item) {
-                content.item.focus = false
-                content.forceActiveFocus(Qt.OtherFocusReason)
-                return
-            }
-            content.named = !(screenStayed && focused === content)
-            content.item.Accessible.name = Texts.tr(viewModel.tab)
-            content.item.forceActiveFocus(Qt.OtherFocusReason)
-            return
-        }
-        // From elsewhere, the screen area named by the tab is new around the
-        // first control, and a screen reader says it with the control.
-        if (focused === null || !contentView.inContent(focused))
-            content.forceActiveFocus(Qt.OtherFocusReason)
-        if (!contentView.focusRing.focusFirstIn(content.item))
-            contentView.focusRing.focusFirstIn(tabBar.buttonOf(tabBar.selection))
-    }
+
     Shortcut {
         sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
         onActivated: contentView.showTabBeside(1)
@@ -160,7 +92,7 @@ Item {
     // screen reader says where the keys are.
     Connections {
         target: assistantSheet.item
-        function onClosed() { assistantButton.forceActiveFocus(Qt.PopupFocusReason) }
+        function onClosed() { toolBar.focusAssistantButton() }
     }
 
     FolderChooserDialog {
@@ -168,114 +100,21 @@ Item {
         chooser: contentView.scanModel ? contentView.scanModel.swipe.sorting.folderChooser : null
     }
 
-    component SymbolToolButton: ToolButton {
-        id: toolButton
-        property string symbol
-        Accessible.onPressAction: clicked()
-        contentItem: SymbolLabel {
-            symbol: toolButton.symbol
-            text: toolButton.text
-            color: toolButton.enabled ? Theme.primaryText : Theme.secondaryText
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        // The toolbar: the assistant, help and language, then Measure Again
-        // on System Data and Scan.
-        RowLayout {
+        WindowToolBar {
+            id: toolBar
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.topMargin: 6
-            spacing: 6
-
-            // Until the start-up recovery of a cleanup cut short ends, the
-            // pile's Move to Trash and the History screen wait for it.
-            Text {
-                objectName: "finishingCleanupLine"
-                Layout.leftMargin: 4
-                visible: contentView.scanModel !== null && contentView.scanModel.pile.recoveringHistory
-                text: Texts.tr("Finishing the last cleanup…")
-                color: Theme.secondaryText
-            }
-
-            Item { Layout.fillWidth: true }
-
-            SymbolToolButton {
-                id: assistantButton
-                objectName: "assistantButton"
-                symbol: "brain"
-                text: Texts.tr("AI assistant")
-                ToolTip.visible: hovered
-                ToolTip.text: Texts.tr("AI assistant")
-                ToolTip.delay: 600
-                onClicked: assistantSheet.open()
-            }
-
-            SymbolToolButton {
-                id: helpButton
-                objectName: "helpAndLanguageButton"
-                symbol: "questionmark.circle"
-                text: Texts.tr("Help and language")
-                hoverEnabled: true
-                // Not over the open menu's first item.
-                ToolTip.visible: hovered && !helpMenu.visible
-                ToolTip.text: Texts.tr("Tutorial and language")
-                ToolTip.delay: 600
-                onClicked: helpMenu.open()
-                // From the keys the menu opens with its first item current,
-                // so that a screen reader reads where it is.
-                Keys.onReturnPressed: openByKeys()
-                Keys.onEnterPressed: openByKeys()
-                Keys.onSpacePressed: openByKeys()
-                function openByKeys() {
-                    helpMenu.open()
-                    helpMenu.focusFirstItem()
-                }
-
-                TitledMenu {
-                    id: helpMenu
-                    objectName: "helpMenu"
-                    title: helpButton.text
-                    y: helpButton.height
-
-                    MenuItem {
-                        id: tutorialItem
-                        text: Texts.tr("Tandor Tutorial")
-                        onTriggered: ShellSettings.tutorialOpen = true
-                        contentItem: SymbolLabel {
-                            symbol: "play.rectangle"
-                            text: tutorialItem.text
-                            color: tutorialItem.highlighted ? tutorialItem.palette.highlightedText
-                                                            : tutorialItem.palette.text
-                        }
-                    }
-                    MenuSeparator {}
-                    LanguageMenu {
-                        relaunchDialog: relaunchDialog
-                    }
-                }
-            }
-
-            SymbolToolButton {
-                objectName: "measureAgainButton"
-                visible: content.route === "systemData"
-                symbol: "circlepath"
-                text: Texts.tr("Measure Again")
-                enabled: visible && content.item !== null && content.item.loading === false
-                onClicked: content.item.measureAgain()
-            }
-
-            SymbolToolButton {
-                objectName: "scanButton"
-                symbol: "arrow.clockwise"
-                text: Texts.tr("Scan")
-                enabled: viewModel.canScan
-                onClicked: contentView.scanModel.scanHome()
-            }
+            scanModel: contentView.scanModel
+            screenArea: content
+            canScan: viewModel.canScan
+            relaunchDialog: relaunchDialog
+            onAssistantRequested: assistantSheet.open()
         }
 
         SplitView {
@@ -296,7 +135,7 @@ Item {
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
                     onStepped: step => viewModel.showTabBeside(step)
-                    onEntered: title => contentView.enterTab(() => viewModel.tab = title)
+                    onEntered: title => content.enterTab(() => viewModel.tab = title)
                 }
 
                 SummaryHeader {
@@ -370,21 +209,13 @@ Item {
                     }
                 }
 
-                Loader {
+                ScreenArea {
                     id: content
                     objectName: "content"
-                    // When the screen holding the focus goes, the focus
-                    // rests here until the new screen takes it: a screen
-                    // reader then says the tab's name, where it would read
-                    // all the text of the nameless panel around, or, left
-                    // on the destroyed control, nothing at all.
-                    Accessible.role: Accessible.Pane
-                    Accessible.name: named ? Texts.tr(viewModel.tab) : ""
-                    // Unset while the focus goes from here to the screen
-                    // that stayed, named by the same tab: a screen reader
-                    // takes two panels of one name and place for one, and
-                    // says nothing as the focus goes between them.
-                    property bool named: true
+                    focusRing: contentView.focusRing
+                    tabBar: tabBar
+                    header: summaryHeader
+                    title: Texts.tr(viewModel.tab)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     // The route names what fills the area: see ContentView::Route.
@@ -405,37 +236,9 @@ Item {
                         "smart": {file: "../Smart/SmartView.qml", name: "smartView"}
                     })
 
-                    // Tab from the screen the focus rests on, or from this
-                    // area around it (see enterTab), goes to its first
-                    // control.
-                    Keys.onTabPressed: event => {
-                        const resting = contentView.Window.activeFocusItem
-                        event.accepted = content.item !== null
-                            && (resting === content.item || resting === content)
-                            && contentView.focusRing !== null
-                            && contentView.focusRing.focusFirstIn(content.item)
-                    }
-
                     onRouteChanged: show()
                     Component.onCompleted: show()
-                    onLoaded: {
-                        // A panel named by its tab while the focus rests on
-                        // it (see enterTab, or when the control that had it
-                        // went); nameless once the focus moves in, so that
-                        // the name is not read twice, with the screen
-                        // area's, on the way to a control within.
-                        const screen = item
-                        screen.Accessible.role = Accessible.Pane
-                        screen.activeFocusChanged.connect(() => {
-                            screen.Accessible.name = screen.activeFocus ? Texts.tr(viewModel.tab) : ""
-                            if (!screen.activeFocus)
-                                content.named = true
-                        })
-                        openMoves()
-                    }
-
-                    // Set while a scan runs until its results have focus.
-                    property bool scanned: false
+                    onLoaded: openMoves()
 
                     // Set when the moves were asked for until the History
                     // screen has opened them.
@@ -461,8 +264,8 @@ Item {
                         case "progress": sourceComponent = progress; return
                         case "failure": sourceComponent = failure; return
                         }
-                        // The tabs whose views come with later work, and
-                        // "nothing": an empty pane.
+                        // "nothing" (Browse or Swipe without a tree): an
+                        // empty pane.
                         sourceComponent = emptyPane
                     }
                 }

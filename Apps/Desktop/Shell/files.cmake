@@ -32,9 +32,11 @@ list(APPEND TANDOR_UI_QML
   Shell/LanguagePicker.qml
   Shell/Main.qml
   Shell/RelaunchDialog.qml
+  Shell/ScreenArea.qml
   Shell/SettingsWindow.qml
   Shell/SummaryHeader.qml
   Shell/TabIcon.qml
   Shell/TitledMenu.qml
   Shell/ViewTabBar.qml
+  Shell/WindowToolBar.qml
 )

@@ -28,10 +28,6 @@ Date now() {
     return std::chrono::system_clock::now();
 }
 
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
 std::shared_ptr<const RunningApps> machineRunningApps() {
     static const auto shared = std::make_shared<ProcRunningApps>();
     return shared;
@@ -140,7 +136,7 @@ QString UninstallDetailModel::factsText() const {
     }
     return Texts::tr(
         QStringLiteral("App %@ · %@"),
-        {bytesText(plan_->appBytes),
+        {ui::Texts::byteCount(plan_->appBytes),
          Texts::localized(ui::fromEngine(LastUsedText::describe(plan_->lastOpened, now())))});
 }
 
@@ -158,7 +154,7 @@ QVariantList UninstallDetailModel::leftovers() const {
                                             Texts::localized(ui::fromEngine(leftover.reason))},
             {QStringLiteral("safety"), ui::fromEngine(rawValue(leftover.safety))},
             {QStringLiteral("byName"), leftover.match == Leftover::Match::name},
-            {QStringLiteral("sizeText"), bytesText(leftover.bytes)},
+            {QStringLiteral("sizeText"), ui::Texts::byteCount(leftover.bytes)},
             {QStringLiteral("chosen"), chosen_.contains(leftover.path)}});
     }
     return rows;
@@ -201,7 +197,7 @@ QString UninstallDetailModel::addToPile() {
     return Texts::tr(QStringLiteral("%@, %@, on the pile"),
                      {name(), Texts::tr(QStringLiteral("%lld items, %@"),
                                         {QVariant(qlonglong(suggestion.items.size())),
-                                         bytesText(suggestion.totalBytes())})});
+                                         ui::Texts::byteCount(suggestion.totalBytes())})});
 }
 
 QString UninstallDetailModel::noteKind() const {
@@ -239,7 +235,7 @@ QString UninstallDetailModel::countText() const {
     }
     return Texts::tr(QStringLiteral("%lld items · %@"),
                      {QVariant(qlonglong(footer_.suggestion->items.size())),
-                      bytesText(footer_.suggestion->totalBytes())});
+                      ui::Texts::byteCount(footer_.suggestion->totalBytes())});
 }
 
 }  // namespace tandor

@@ -1,31 +1,16 @@
 #include "Sorting/SortingFolderText.hpp"
 
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/TextTrimming.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 
 namespace tandor::SortingFolderText {
-namespace {
-
-bool isBlank(QChar character) {
-    return character == QLatin1Char(' ') || character == QLatin1Char('\t');
-}
-
-std::string lastComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') {
-        trimmed.pop_back();
-    }
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-}  // namespace
-
 QString fate(const SortingFolder& folder, Date now) {
     switch (folder.fate.fateCase()) {
         case SortingFate::Case::moveTo:
             return ui::Texts::tr(QStringLiteral("then to %@"),
-                                 {ui::displayPath(lastComponent(folder.fate.target()))});
+                                 {ui::displayPath(paths::lastComponent(folder.fate.target()))});
         case SortingFate::Case::pileAfter: {
             const auto left = folder.daysLeft(now);
             if (!left || *left == 0) {
@@ -53,18 +38,13 @@ FinishButton finishButton(const SortingFolder& folder, int count) {
 }
 
 QString newFolderName(const QString& typed) {
-    qsizetype start = 0;
-    qsizetype end = typed.size();
-    while (start < end && isBlank(typed.at(start))) {
-        ++start;
-    }
-    while (end > start && isBlank(typed.at(end - 1))) {
-        --end;
-    }
-    if (start == end) {
+    const QByteArray text = typed.toUtf8();
+    const std::string_view name = trimmingWhiteSpace(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (name.empty()) {
         return ui::Texts::tr(QStringLiteral("To check"));
     }
-    return typed.mid(start, end - start);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace tandor::SortingFolderText

@@ -25,9 +25,9 @@ struct FinishButton {
 // folder can only be finished when it is kept.
 FinishButton finishButton(const SortingFolder& folder, int count);
 
-// The name a new sorting folder gets for what was typed: without blanks and
-// tabs at either end (line breaks stay, for the model to make safe), and
-// "To check" in the current language when nothing is left.
+// The name a new sorting folder gets for what was typed: without white space
+// at either end, as the model trims a folder's name, and "To check" in the
+// current language when nothing is left.
 QString newFolderName(const QString& typed);
 
 }  // namespace tandor::SortingFolderText

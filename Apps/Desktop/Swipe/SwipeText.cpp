@@ -16,10 +16,6 @@
 namespace tandor::SwipeText {
 namespace {
 
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
 std::int64_t bytesOf(const std::vector<SwipeCard>& cards) {
     std::int64_t bytes = 0;
     for (const auto& card : cards) {
@@ -61,7 +57,8 @@ QString deckSymbol(SwipeDeckKind kind) {
 }
 
 QString deckCount(int files, std::int64_t bytes) {
-    return ui::Texts::tr(QStringLiteral("%lld files · %@"), {qlonglong(files), bytesText(bytes)});
+    return ui::Texts::tr(QStringLiteral("%lld files · %@"),
+                         {qlonglong(files), ui::Texts::byteCount(bytes)});
 }
 
 QString fileType(const SwipeCard& card) {
@@ -91,7 +88,8 @@ QString tossedLine(const SwipeSession& session, const ReviewPile& pile) {
     if (bytes <= 0) {
         return {};
     }
-    return ui::Texts::tr(QStringLiteral("On the pile from this deck: %@"), {bytesText(bytes)});
+    return ui::Texts::tr(QStringLiteral("On the pile from this deck: %@"),
+                         {ui::Texts::byteCount(bytes)});
 }
 
 BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
@@ -114,7 +112,7 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
     } else {
         figures.figures = ui::Texts::tr(
             QStringLiteral("%lld on the pile (%@) · %lld kept · %lld for later"),
-            {qlonglong(onPile.size()), bytesText(bytesOf(onPile)),
+            {qlonglong(onPile.size()), ui::Texts::byteCount(bytesOf(onPile)),
              qlonglong(session.keptInBatch().size()), qlonglong(session.laterInBatch().size())});
         if (!moved.empty()) {
             figures.moved =
@@ -124,7 +122,7 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
     if (!inTrash.empty()) {
         figures.reassurance =
             ui::Texts::tr(QStringLiteral("%lld now in the Trash (%@). History can put them back."),
-                          {qlonglong(inTrash.size()), bytesText(bytesOf(inTrash))});
+                          {qlonglong(inTrash.size()), ui::Texts::byteCount(bytesOf(inTrash))});
     } else {
         figures.reassurance =
             moved.empty() ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
@@ -166,7 +164,7 @@ QString withNext(const QString& done, const std::optional<SwipeCard>& next) {
     if (!next || done.isEmpty()) {
         return done;
     }
-    QStringList parts{ui::displayPath(next->name), bytesText(next->bytes)};
+    QStringList parts{ui::displayPath(next->name), ui::Texts::byteCount(next->bytes)};
     if (!next->evidence.empty()) {
         parts.append(ui::Texts::localized(ui::fromEngine(next->evidence.front().text)));
     }
@@ -180,7 +178,7 @@ QString offThePile(const std::vector<SwipeCard>& cards) {
         names.append(ui::displayPath(card.name));
     }
     return ui::Texts::tr(QStringLiteral("%@, %@, off the pile"),
-                         {names.join(QStringLiteral(", ")), bytesText(bytesOf(cards))});
+                         {names.join(QStringLiteral(", ")), ui::Texts::byteCount(bytesOf(cards))});
 }
 
 QString back(const SwipeCard& card) {

@@ -22,10 +22,6 @@
 namespace tandor {
 namespace {
 
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
 std::string& standardSystemRoot() {
     static std::string root = "/";
     return root;
@@ -111,7 +107,7 @@ void SystemDataModel::publish(SystemDataReport report) {
 
 QString SystemDataModel::headline() const {
     return report_ ? ui::Texts::tr(QStringLiteral("Tandor measured %@ of System Data"),
-                                   {bytesText(report_->measuredTotal())})
+                                   {ui::Texts::byteCount(report_->measuredTotal())})
                    : QString();
 }
 
@@ -132,8 +128,9 @@ QString SystemDataModel::usedText() const {
     if (!hasVolume()) {
         return {};
     }
-    return ui::Texts::tr(QStringLiteral("Used %@"),
-                         {bytesText(SystemDataText::volumeAmounts(*report_->volume).used)});
+    return ui::Texts::tr(
+        QStringLiteral("Used %@"),
+        {ui::Texts::byteCount(SystemDataText::volumeAmounts(*report_->volume).used)});
 }
 
 QString SystemDataModel::purgeableText() const {
@@ -141,16 +138,18 @@ QString SystemDataModel::purgeableText() const {
         return {};
     }
     const auto purgeable = SystemDataText::volumeAmounts(*report_->volume).purgeable;
-    return purgeable > 0 ? ui::Texts::tr(QStringLiteral("Purgeable %@"), {bytesText(purgeable)})
-                         : QString();
+    return purgeable > 0
+               ? ui::Texts::tr(QStringLiteral("Purgeable %@"), {ui::Texts::byteCount(purgeable)})
+               : QString();
 }
 
 QString SystemDataModel::freeText() const {
     if (!hasVolume()) {
         return {};
     }
-    return ui::Texts::tr(QStringLiteral("Free %@"),
-                         {bytesText(SystemDataText::volumeAmounts(*report_->volume).available)});
+    return ui::Texts::tr(
+        QStringLiteral("Free %@"),
+        {ui::Texts::byteCount(SystemDataText::volumeAmounts(*report_->volume).available)});
 }
 
 int SystemDataModel::unreadableCount() const {

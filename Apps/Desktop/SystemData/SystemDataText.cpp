@@ -6,14 +6,6 @@
 #include "TandorShared/Texts.hpp"
 
 namespace tandor::SystemDataText {
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return ui::Texts::byteCount(bytes);
-}
-
-}  // namespace
-
 VolumeAmounts volumeAmounts(const VolumeUsage& volume) {
     VolumeAmounts amounts;
     amounts.used = volume.used();
@@ -27,9 +19,10 @@ QString sizeText(const SystemDataItem& item) {
     const auto& measurement = item.measurement;
     switch (measurement.kind()) {
         case SystemDataItem::Measurement::Case::measured:
-            return bytesText(*measurement.bytes());
+            return ui::Texts::byteCount(*measurement.bytes());
         case SystemDataItem::Measurement::Case::partial:
-            return ui::Texts::tr(QStringLiteral("at least %@"), {bytesText(*measurement.bytes())});
+            return ui::Texts::tr(QStringLiteral("at least %@"),
+                                 {ui::Texts::byteCount(*measurement.bytes())});
         case SystemDataItem::Measurement::Case::notMeasurable:
             break;
     }

@@ -5,15 +5,18 @@
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "TandorShared/FocusChain.hpp"
+#include "TandorShared/ScrollIntoView.hpp"
 
 namespace tandor::ui {
 
 namespace {
+
+using scroll_into_view::contentOf;
+using scroll_into_view::innermostFlickable;
 
 // Above the popups' layer, so that a control in a sheet shows its ring too.
 constexpr double aboveEverything = 1e7;
@@ -25,65 +28,6 @@ constexpr double revealMargin = 6;
 // The frames after a change of focus in which what came with it is laid
 // out: a line that shows under the control, a list that makes its rows.
 constexpr int framesToSettle = 2;
-
-QQuickItem* contentOf(const QQuickItem* flickable) {
-    return flickable->property("contentItem").value<QQuickItem*>();
-}
-
-QQuickItem* innermostFlickable(const QQuickItem* item) {
-    return focus_chain::innermostAncestor(item, "QQuickFlickable");
-}
-
-// The names of one axis of a Flickable's properties.
-struct Axis {
-    const char* position;
-    const char* origin;
-    const char* contentSize;
-    const char* leadingMargin;
-    const char* trailingMargin;
-};
-constexpr Axis vertical{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin"};
-constexpr Axis horizontal{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin"};
-
-// Scrolls the flickable along the axis the least that shows [start, end] of
-// its content, when it can scroll along it.
-void scrollToShow(QQuickItem* flickable, const Axis& axis, double viewSize, double start,
-                  double end) {
-    const double lowest = flickable->property(axis.origin).toDouble() -
-                          flickable->property(axis.leadingMargin).toDouble();
-    const double highest = flickable->property(axis.origin).toDouble() +
-                           flickable->property(axis.contentSize).toDouble() +
-                           flickable->property(axis.trailingMargin).toDouble() - viewSize;
-    if (highest <= lowest + 0.5) {
-        return;
-    }
-    const double position = flickable->property(axis.position).toDouble();
-    double wanted = position;
-    if (start < position) {
-        wanted = start;
-    } else if (end > position + viewSize) {
-        wanted = std::min(start, end - viewSize);
-    }
-    // A list view estimates its content's size from the rows it has made:
-    // the control itself may lie past that estimate.
-    wanted = std::clamp(wanted, lowest, std::max(highest, end - viewSize));
-    if (std::abs(wanted - position) > 0.5) {
-        flickable->setProperty(axis.position, wanted);
-    }
-}
-
-// Scrolls every flickable around item, innermost first, until it shows.
-void reveal(QQuickItem* item) {
-    for (QQuickItem* flickable = innermostFlickable(item); flickable != nullptr;
-         flickable = innermostFlickable(flickable)) {
-        const QRectF place =
-            contentOf(flickable)
-                ->mapRectFromItem(item, item->boundingRect())
-                .adjusted(-revealMargin, -revealMargin, revealMargin, revealMargin);
-        scrollToShow(flickable, vertical, flickable->height(), place.top(), place.bottom());
-        scrollToShow(flickable, horizontal, flickable->width(), place.left(), place.right());
-    }
-}
 
 // A list that is one Tab stop, its rows reached with the arrows (the list
 // hands focus to its current row).
@@ -256,7 +200,7 @@ void KeyboardFocus::focusChanged() {
         // that says what a button did, rows made again) is laid out only in
         // the next frames, which may carry the control out of view again.
         if (keyboard_) {
-            reveal(shownFocus(stop));
+            scroll_into_view::reveal(shownFocus(stop), revealMargin);
             revealFrames_ = framesToSettle;
             quickWindow()->update();
         }
@@ -355,7 +299,7 @@ void KeyboardFocus::frame() {
         --revealFrames_;
         if (QQuickItem* stop = stopHolding(window->activeFocusItem());
             keyboard_ && stop != nullptr && stop == focused_) {
-            reveal(shownFocus(stop));
+            scroll_into_view::reveal(shownFocus(stop), revealMargin);
             window->update();
         } else {
             revealFrames_ = 0;

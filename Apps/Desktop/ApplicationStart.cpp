@@ -1,0 +1,22 @@
+#include "ApplicationStart.hpp"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+#include "TandorDuplicates/ImageLibrary.hpp"
+
+namespace tandor::ApplicationStart {
+
+void beforeApplication() {
+    startImageLibrary();
+}
+
+void nameAndStyle() {
+    QGuiApplication::setApplicationName("Tandor");
+    QGuiApplication::setOrganizationName("Tandor");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    }
+}
+
+}  // namespace tandor::ApplicationStart

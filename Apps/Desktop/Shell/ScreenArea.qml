@@ -1,0 +1,161 @@
+import QtQuick
+import Tandor
+import Tandor.Shared
+
+// The area the current screen shows in, and where the keyboard's focus goes
+// when a tab switch or a scan replaces the screen, so that a screen reader
+// says where the keys are. Focus that went with the screen it replaced rests
+// on the new screen, a panel named by its tab, and Tab goes on into it; focus
+// that rests outside the screens (on a tab, on the pile's message, say) goes
+// to the new screen's first control, or to its tab when it has none; focus
+// the new screen placed itself stays.
+Loader {
+    id: area
+
+    // The window's focus ring, which finds a screen's first control.
+    property FocusRing focusRing: null
+    // The tab strip, whose current tab takes the focus from a screen without
+    // a control.
+    property ViewTabBar tabBar: null
+    // The summary above the screens, which a scan's results focus first.
+    property Item header: null
+    // The current tab's name, in the current language.
+    property string title
+
+    // Set while a scan runs until its results have focus.
+    property bool scanned: false
+
+    // When the screen holding the focus goes, the focus rests here until the
+    // new screen takes it: a screen reader then says the tab's name, where it
+    // would read all the text of the nameless panel around, or, left on the
+    // destroyed control, nothing at all.
+    Accessible.role: Accessible.Pane
+    Accessible.name: named ? title : ""
+    // Unset while the focus goes from here to the screen that stayed, named
+    // by the same tab: a screen reader takes two panels of one name and place
+    // for one, and says nothing as the focus goes between them.
+    property bool named: true
+
+    // Tab from the screen the focus rests on, or from this area around it
+    // (see enterTab), goes to its first control.
+    Keys.onTabPressed: event => {
+        const resting = area.Window.activeFocusItem
+        event.accepted = area.item !== null
+            && (resting === area.item || resting === area)
+            && area.focusRing !== null
+            && area.focusRing.focusFirstIn(area.item)
+    }
+
+    // A panel named by its tab while the focus rests on it (see enterTab, or
+    // when the control that had it went); nameless once the focus moves in,
+    // so that the name is not read twice, with the area's, on the way to a
+    // control within.
+    Connections {
+        target: area
+        function onLoaded() {
+            const screen = area.item
+            screen.Accessible.role = Accessible.Pane
+            screen.activeFocusChanged.connect(() => {
+                screen.Accessible.name = screen.activeFocus ? area.title : ""
+                if (!screen.activeFocus)
+                    area.named = true
+            })
+        }
+    }
+
+    // Whether the item lies within the area.
+    function holds(item) {
+        let inside = item
+        while (inside !== null && inside !== area)
+            inside = inside.parent
+        return inside !== null
+    }
+
+    // A scan replaces the screen the user was on, and the control that had
+    // focus with it: focus goes on to how much the scan found, or, without
+    // the summary, to the first control of the results, or to the current tab
+    // when they have none, as a desktop application moves focus into the
+    // content that replaced it. Focus the user has taken elsewhere in the
+    // meantime stays there.
+    function focusResults() {
+        area.scanned = false
+        const window = area.Window.window
+        const focused = window === null ? null : window.activeFocusItem
+        if (area.focusRing === null
+                || (focused !== null && focused.activeFocusOnTab && !area.holds(focused)
+                    && focused.objectName !== "scanButton"))
+            return
+        if (!(area.header !== null && area.header.visible && area.focusRing.focusFirstIn(area.header))
+                && !area.focusRing.focusFirstIn(area.item))
+            area.focusRing.focusFirstIn(area.tabBar.buttonOf(area.tabBar.selection))
+    }
+
+    // Shows a tab chosen by keys through show(), and moves the focus as this
+    // file's opening says.
+    function enterTab(show) {
+        const before = area.Window.activeFocusItem
+        const fromScreen = before !== null && area.holds(before)
+        const screenBefore = area.item
+        show()
+        const focused = area.Window.activeFocusItem
+        // Before a scan and while one runs, every tab shows one screen: the
+        // focus left on it is no news of the tab.
+        const screenStayed = area.item === screenBefore
+        if (area.focusRing === null
+                || (!(fromScreen && screenStayed) && focused !== null && focused.activeFocusOnTab
+                    && area.holds(focused)))
+            return
+        // From within the screen that went, whose focused control went with
+        // it, a screen reader says no more than the next control it is told
+        // of; from within the screen that stayed, nothing: the focus rests on
+        // the screen itself, named by its tab, and Tab goes on into it.
+        if (fromScreen && area.item !== null) {
+            // Already resting on the screen that stayed, the focus goes to
+            // the area around it, named by the tab too, and back: a screen
+            // reader says nothing of a new name alone.
+            if (focused === area.item) {
+                area.item.focus = false
+                area.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+            area.named = !(screenStayed && focused === area)
+            area.item.Accessible.name = area.title
+            area.item.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        // From elsewhere, the area named by the tab is new around the first
+        // control, and a screen reader says it with the control.
+        if (focused === null || !area.holds(focused))
+            area.forceActiveFocus(Qt.OtherFocusReason)
+        if (screenStayed)
+            area.focusFirstInScreen()
+        else
+            area.focusFirstOnceLaidOut()
+    }
+
+    function focusFirstInScreen() {
+        if (!area.focusRing.focusFirstIn(area.item))
+            area.focusRing.focusFirstIn(area.tabBar.buttonOf(area.tabBar.selection))
+    }
+
+    // A screen just made is laid out in the next frame: until then its lists
+    // have made no row, and the first control Tab reaches would be one deep
+    // in the page. The focus the area took meanwhile goes on then, unless it
+    // went elsewhere.
+    function focusFirstOnceLaidOut() {
+        const window = area.Window.window
+        if (window === null) {
+            area.focusFirstInScreen()
+            return
+        }
+        const screen = area.item
+        const resting = area.Window.activeFocusItem
+        const focusFirst = () => {
+            window.afterAnimating.disconnect(focusFirst)
+            if (area.item === screen && area.Window.activeFocusItem === resting)
+                area.focusFirstInScreen()
+        }
+        window.afterAnimating.connect(focusFirst)
+        window.requestUpdate()
+    }
+}

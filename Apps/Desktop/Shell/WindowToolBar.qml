@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tandor
+import Tandor.Shared
+
+// The main window's toolbar: the line that says a cut-short cleanup is being
+// finished, then the assistant, help and language, Measure Again on System
+// Data, and Scan.
+RowLayout {
+    id: toolBar
+
+    property ScanModel scanModel: null
+    // The area showing the current screen, whose System Data screen Measure
+    // Again measures.
+    property ScreenArea screenArea: null
+    property bool canScan: false
+    property RelaunchDialog relaunchDialog: null
+
+    signal assistantRequested()
+
+    // Gives the focus back to the assistant's button, as a desktop dialog
+    // gives it back to what opened it.
+    function focusAssistantButton() {
+        assistantButton.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
+    spacing: 6
+
+    component SymbolToolButton: ToolButton {
+        id: toolButton
+        property string symbol
+        Accessible.onPressAction: clicked()
+        contentItem: SymbolLabel {
+            symbol: toolButton.symbol
+            text: toolButton.text
+            color: toolButton.enabled ? Theme.primaryText : Theme.secondaryText
+        }
+    }
+
+    // Until the start-up recovery of a cleanup cut short ends, the pile's
+    // Move to Trash and the History screen wait for it.
+    Text {
+        objectName: "finishingCleanupLine"
+        Layout.leftMargin: 4
+        visible: toolBar.scanModel !== null && toolBar.scanModel.pile.recoveringHistory
+        text: Texts.tr("Finishing the last cleanup…")
+        color: Theme.secondaryText
+    }
+
+    Item { Layout.fillWidth: true }
+
+    SymbolToolButton {
+        id: assistantButton
+        objectName: "assistantButton"
+        symbol: "brain"
+        text: Texts.tr("AI assistant")
+        ToolTip.visible: hovered
+        ToolTip.text: Texts.tr("AI assistant")
+        ToolTip.delay: 600
+        onClicked: toolBar.assistantRequested()
+    }
+
+    SymbolToolButton {
+        id: helpButton
+        objectName: "helpAndLanguageButton"
+        symbol: "questionmark.circle"
+        text: Texts.tr("Help and language")
+        hoverEnabled: true
+        // Not over the open menu's first item.
+        ToolTip.visible: hovered && !helpMenu.visible
+        ToolTip.text: Texts.tr("Tutorial and language")
+        ToolTip.delay: 600
+        onClicked: helpMenu.open()
+        // From the keys the menu opens with its first item current, so that
+        // a screen reader reads where it is.
+        Keys.onReturnPressed: openByKeys()
+        Keys.onEnterPressed: openByKeys()
+        Keys.onSpacePressed: openByKeys()
+        function openByKeys() {
+            helpMenu.open()
+            helpMenu.focusFirstItem()
+        }
+
+        TitledMenu {
+            id: helpMenu
+            objectName: "helpMenu"
+            title: helpButton.text
+            y: helpButton.height
+
+            MenuItem {
+                id: tutorialItem
+                text: Texts.tr("Tandor Tutorial")
+                onTriggered: ShellSettings.tutorialOpen = true
+                contentItem: SymbolLabel {
+                    symbol: "play.rectangle"
+                    text: tutorialItem.text
+                    color: tutorialItem.highlighted ? tutorialItem.palette.highlightedText
+                                                    : tutorialItem.palette.text
+                }
+            }
+            MenuSeparator {}
+            LanguageMenu {
+                relaunchDialog: toolBar.relaunchDialog
+            }
+        }
+    }
+
+    SymbolToolButton {
+        objectName: "measureAgainButton"
+        visible: toolBar.screenArea !== null && toolBar.screenArea.route === "systemData"
+        symbol: "circlepath"
+        text: Texts.tr("Measure Again")
+        enabled: visible && toolBar.screenArea.item !== null
+                 && toolBar.screenArea.item.loading === false
+        onClicked: toolBar.screenArea.item.measureAgain()
+    }
+
+    SymbolToolButton {
+        objectName: "scanButton"
+        symbol: "arrow.clockwise"
+        text: Texts.tr("Scan")
+        enabled: toolBar.canScan
+        onClicked: toolBar.scanModel.scanHome()
+    }
+}
