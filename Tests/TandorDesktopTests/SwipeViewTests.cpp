@@ -786,8 +786,9 @@ TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
 }
 
 // A deck opened by keys tells its first card, with nothing nameless before
-// it.
-TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
+// it; Escape from its summary takes the focus straight back to the deck's
+// tile, the one thing told.
+TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
     ASSERT_TRUE(tabTo("deckTile"));
     heard();
     key(Qt::Key_Return);
@@ -798,6 +799,14 @@ TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
     EXPECT_TRUE(words.value(words.size() - 1)
                     .startsWith(QString::fromStdString(model->swipe()->session()->cards()[0].name)))
         << words.join(" / ").toStdString();
+
+    decideWith(Qt::Key_Right);
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    heard();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 10'000));
+    EXPECT_EQ(heard().join(" / ").toStdString(), "Downloads");
 }
 
 // Downloads whose cards bring different lines: a folder's card says how many
