@@ -305,6 +305,30 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) 
     EXPECT_EQ(quit.count(), 1);
 }
 
+// The tutorial opened from the menu bar by keys keeps the focus on its page's
+// heading once the menu has closed, where the focus went back behind the
+// sheet; the heading is one, not a label that a screen reader reads again
+// with each container around it.
+TEST_F(KeyboardTest, TheTutorialOpenedFromTheMenuBarKeepsTheFocusOnItsHeading) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 10'000));
+    auto* tutorialItem = window->findChild<QQuickItem*>(QStringLiteral("tutorialMenuItem"));
+    ASSERT_NE(tutorialItem, nullptr);
+    QTest::keyClick(window, Qt::Key_F10);
+    QTest::keyClick(window, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tutorialItem->isVisible(); }, 10'000));
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "tutorialMenuItem"; }, 10'000));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tutorialItem->isVisible(); }, 10'000));
+    settle();
+    EXPECT_EQ(focused(), "pageTitle");
+    QAccessibleInterface* heading =
+        QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+}
+
 TEST_F(KeyboardTest, ReturnAndSpaceOpenTheHelpAndLanguageMenuAtItsFirstItem) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {

@@ -28,6 +28,7 @@
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingFolderList.hpp"
+#include "Support/RevealNotice.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "SwipeDeck.hpp"
 #include "TandorCore/ByteFormat.hpp"
@@ -58,7 +59,7 @@ void makeFile(const std::string& path, std::int64_t bytes) {
 class SwipeTabTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ui::Texts::setLanguage(QStringLiteral("en"));
+        ui::Texts::setLanguage(language());
         testing::QmlWarnings::messages().clear();
         for (const std::string& name : downloads()) {
             makeFile(home / ("Downloads/" + name), twoMegabytes);
@@ -93,6 +94,8 @@ class SwipeTabTest : public ::testing::Test {
 
     // The names of the three files in Downloads.
     virtual std::vector<std::string> downloads() const { return {"a.zip", "b.zip", "c.zip"}; }
+
+    virtual QString language() const { return QStringLiteral("en"); }
 
     QList<QQuickItem*> shown(const char* name) const {
         return visibleItems(window->contentItem(), QString::fromUtf8(name));
@@ -786,8 +789,9 @@ TEST_F(SwipeToldTest, ThePreviewIsReadAsItOpensAndAnswersTheKeys) {
 }
 
 // A deck opened by keys tells its first card, with nothing nameless before
-// it.
-TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
+// it; Escape from its summary takes the focus straight back to the deck's
+// tile, the one thing told.
+TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
     ASSERT_TRUE(tabTo("deckTile"));
     heard();
     key(Qt::Key_Return);
@@ -798,6 +802,14 @@ TEST_F(SwipeToldTest, OpeningADeckTellsItsFirstCardAndNothingNameless) {
     EXPECT_TRUE(words.value(words.size() - 1)
                     .startsWith(QString::fromStdString(model->swipe()->session()->cards()[0].name)))
         << words.join(" / ").toStdString();
+
+    decideWith(Qt::Key_Right);
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    heard();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 10'000));
+    EXPECT_EQ(heard().join(" / ").toStdString(), "Downloads");
 }
 
 // Downloads whose cards bring different lines: a folder's card says how many
@@ -873,6 +885,62 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
         decideWith(decision);
     }
 }
+
+// The deck in the window's language.
+class SwipeLanguageTest : public SwipeTabTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    QString language() const override { return QString::fromLatin1(GetParam()); }
+
+    void TearDown() override {
+        RevealNotice::instance()->dismiss();
+        SwipeTabTest::TearDown();
+    }
+};
+
+// The keys tip and the banner of a reveal that no file manager answered take
+// their room from the deck: in the least window and in the usual one, with
+// either or both showing, the picture keeps its least height and the
+// controls stay whole in the window, never scrolled out of it.
+TEST_P(SwipeLanguageTest, ATipOrABannerLeavesThePictureItsHeightAndTheControlsInTheWindow) {
+    QObject* tip = nullptr;
+    const auto fits = [&](const char* showing) {
+        for (const QSize size : {QSize(900, 560), QSize(1100, 720)}) {
+            SCOPED_TRACE(std::string(showing) + " at " + std::to_string(size.width()));
+            window->resize(size);
+            // The card weighs its texts again in the frame after.
+            ASSERT_TRUE(testing::drawsAFrame(window));
+            ASSERT_TRUE(testing::drawsAFrame(window));
+            QQuickItem* controls = only("actionRow");
+            ASSERT_NE(controls, nullptr);
+            const QRectF placed = controls->mapRectToScene(controls->boundingRect());
+            EXPECT_LE(placed.bottom(), window->height());
+            EXPECT_GE(placed.top(), 0.0);
+            // The tip shows whole, over none of the controls.
+            if (tip->property("visible").toBool()) {
+                auto* box = tip->property("contentItem").value<QQuickItem*>()->parentItem();
+                const QRectF shown = box->mapRectToScene(box->boundingRect());
+                EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown));
+                EXPECT_FALSE(shown.intersects(placed));
+            }
+            EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0);
+        }
+    };
+    window->resize(900, 560);
+    startDownloads();
+    tip = only("swipeView")->findChild<QObject*>(QStringLiteral("keysTip"));
+    ASSERT_TRUE(testing::popupOpened(tip->property("closeButton").value<QQuickItem*>()));
+    ASSERT_NO_FATAL_FAILURE(fits("the tip"));
+
+    RevealNotice::instance()->noFileManager(download("a.zip"));
+    ASSERT_NE(only("revealNotice"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(fits("the tip and the banner"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(tip->property("tip").value<QObject*>(), "close"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 10'000));
+    ASSERT_NO_FATAL_FAILURE(fits("the banner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SwipeLanguageTest, ::testing::Values("en", "it"));
 
 // Each decision and each undo is told on the line under the progress, which
 // takes the focus, so that a screen reader reads it: a move says where the

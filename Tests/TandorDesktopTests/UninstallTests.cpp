@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -403,6 +405,38 @@ TEST_F(AppsPaneTest, TheListTakesTabAndReturnAndALeftoverBoxAPress) {
         return first("uninstallCount")->property("text").toString().left(8) ==
                QStringLiteral("2 items ");
     }));
+}
+
+// Space on a leftover's box ticks it in place: the focus stays on that very
+// box, where the list was made anew and the focus jumped from the box
+// destroyed under it.
+TEST_F(AppsPaneTest, SpaceOnALeftoversBoxLeavesTheFocusOnIt) {
+    ASSERT_NO_FATAL_FAILURE(openPane());
+    clickAndSettle(first("appRow"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return visibleItems(window->contentItem(), QStringLiteral("leftoverRow")).size() == 2;
+        },
+        10'000));
+    auto* detail =
+        first("appDetail")->findChild<UninstallDetailModel*>(QStringLiteral("uninstallDetail"));
+    ASSERT_NE(detail, nullptr);
+    QAbstractItemModelTester tester(detail->leftovers(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QPointer<QQuickItem> box = first("leftoverCheck");
+    box->forceActiveFocus(Qt::TabFocusReason);
+    for (const auto& [checked, count] :
+         {std::pair{false, "2 items "}, std::pair{true, "3 items "}}) {
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        ASSERT_FALSE(box.isNull());
+        EXPECT_EQ(window->activeFocusItem(), box.data()) << checked;
+        EXPECT_EQ(box->property("checked").toBool(), checked);
+        EXPECT_EQ(first("uninstallCount")->property("text").toString().left(8),
+                  QString::fromLatin1(count));
+    }
 }
 
 // Return on an app reads the app as its leftovers are known, from its

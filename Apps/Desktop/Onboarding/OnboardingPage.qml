@@ -65,8 +65,11 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             color: Theme.secondaryText
         }
+        // A heading, not a label: a screen reader reads every label of a
+        // dialog or panel that comes into view with it, and then read this one
+        // once more as it took the focus.
         Text {
-            Accessible.role: Accessible.StaticText
+            Accessible.role: Accessible.Heading
             Accessible.name: text + ". " + Texts.tr(page.subtitle)
             Accessible.focusable: true
             id: title

@@ -98,7 +98,11 @@ ApplicationWindow {
             MenuItem {
                 objectName: "tutorialMenuItem"
                 text: Texts.tr("Tandor Tutorial")
-                onTriggered: ShellSettings.tutorialOpen = true
+                // The sheet takes the focus: none goes back behind it.
+                onTriggered: {
+                    menuBar.focusBefore = null
+                    ShellSettings.tutorialOpen = true
+                }
             }
         }
     }

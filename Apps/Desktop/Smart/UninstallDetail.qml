@@ -118,7 +118,7 @@ Item {
         Text {
             id: noLeftovers
             Layout.fillWidth: true
-            visible: detail.planReady && detail.leftovers.length === 0
+            visible: detail.planReady && detail.leftovers.count === 0
             Accessible.name: text
             text: Texts.tr("No leftovers found in your config, data or cache folders.")
             wrapMode: Text.Wrap
@@ -127,7 +127,7 @@ Item {
         Text {
             id: leftoversHeading
             Layout.fillWidth: true
-            visible: detail.planReady && detail.leftovers.length > 0
+            visible: detail.planReady && detail.leftovers.count > 0
             Accessible.name: text
             text: Texts.tr("Files it keeps in your config, data and cache folders")
             wrapMode: Text.Wrap
@@ -147,7 +147,13 @@ Item {
             delegate: RowLayout {
                 id: leftoverRow
                 required property int index
-                required property var modelData
+                required property string name
+                required property string path
+                required property string details
+                required property string safety
+                required property bool byName
+                required property string sizeText
+                required property bool chosen
 
                 objectName: "leftoverRow"
                 width: ListView.view.width
@@ -155,20 +161,20 @@ Item {
                 HoverHandler { id: rowHover }
                 // The path, and the details in full where the row elides them.
                 PlainToolTip {
-                    text: leftoverRow.modelData.path + "\n" + leftoverRow.modelData.details
+                    text: leftoverRow.path + "\n" + leftoverRow.details
                     visible: rowHover.hovered
                 }
 
                 CheckBox {
                     objectName: "leftoverCheck"
                     Layout.alignment: Qt.AlignTop
-                    Accessible.name: leftoverRow.modelData.name
+                    Accessible.name: leftoverRow.name
                     Accessible.description: Texts.sentences([
-                        leftoverRow.modelData.sizeText + ", " + leftoverRow.modelData.details,
-                        leftoverRow.modelData.byName
+                        leftoverRow.sizeText + ", " + leftoverRow.details,
+                        leftoverRow.byName
                         ? Texts.tr("Matched by name only: check it is not used by another app.")
                         : ""])
-                    checked: leftoverRow.modelData.chosen
+                    checked: leftoverRow.chosen
                     onToggled: detail.setChosen(leftoverRow.index, checked)
                     // As a click does, for a screen reader.
                     Accessible.onPressAction: detail.setChosen(leftoverRow.index, !checked)
@@ -183,7 +189,7 @@ Item {
                     Text {
                         objectName: "leftoverName"
                         Layout.fillWidth: true
-                        text: leftoverRow.modelData.name
+                        text: leftoverRow.name
                         textFormat: Text.PlainText
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         color: Theme.primaryText
@@ -193,24 +199,24 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         SafetyBadge {
-                            level: leftoverRow.modelData.safety
+                            level: leftoverRow.safety
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: leftoverRow.modelData.details
+                            text: leftoverRow.details
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 11
                             color: Theme.secondaryText
                         }
                         Text {
-                            text: leftoverRow.modelData.sizeText
+                            text: leftoverRow.sizeText
                             textFormat: Text.PlainText
                             color: Theme.secondaryText
                         }
                     }
                     Text {
-                        visible: leftoverRow.modelData.byName
+                        visible: leftoverRow.byName
                         Layout.fillWidth: true
                         text: Texts.tr("Matched by name only: check it is not used by another app.")
                         wrapMode: Text.Wrap

@@ -11,7 +11,6 @@
 #include "TandorApps/LeftoverFinder.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/HomePlaces.hpp"
-#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
@@ -79,8 +78,8 @@ const AppBundle* UninstallDetailModel::app() const {
 void UninstallDetailModel::buildPlan() {
     plan_.reset();
     chosen_.clear();
+    leftovers_.show({}, chosen_);
     emit planChanged();
-    emit leftoversChanged();
     const AppBundle* shown = app();
     if (shown == nullptr) {
         return;
@@ -97,8 +96,8 @@ void UninstallDetailModel::buildPlan() {
         }
         chosen_ = plan.defaultSelection();
         plan_ = std::move(plan);
+        leftovers_.show(plan_->leftovers, chosen_);
         emit planChanged();
-        emit leftoversChanged();
         refreshFooter();
     });
 }
@@ -140,26 +139,6 @@ QString UninstallDetailModel::factsText() const {
          Texts::localized(ui::fromEngine(LastUsedText::describe(plan_->lastOpened, now())))});
 }
 
-QVariantList UninstallDetailModel::leftovers() const {
-    QVariantList rows;
-    if (!plan_) {
-        return rows;
-    }
-    for (const auto& leftover : plan_->leftovers) {
-        rows.append(QVariantMap{
-            {QStringLiteral("name"), ui::displayPath(paths::lastComponent(leftover.path))},
-            {QStringLiteral("path"), ui::displayPath(leftover.path)},
-            {QStringLiteral("details"), Texts::localized(ui::fromEngine(leftover.location)) +
-                                            QStringLiteral(" · ") +
-                                            Texts::localized(ui::fromEngine(leftover.reason))},
-            {QStringLiteral("safety"), ui::fromEngine(rawValue(leftover.safety))},
-            {QStringLiteral("byName"), leftover.match == Leftover::Match::name},
-            {QStringLiteral("sizeText"), ui::Texts::byteCount(leftover.bytes)},
-            {QStringLiteral("chosen"), chosen_.contains(leftover.path)}});
-    }
-    return rows;
-}
-
 void UninstallDetailModel::setChosen(int row, bool chosen) {
     if (!plan_ || row < 0 || std::size_t(row) >= plan_->leftovers.size()) {
         return;
@@ -170,7 +149,7 @@ void UninstallDetailModel::setChosen(int row, bool chosen) {
     } else {
         chosen_.erase(path);
     }
-    emit leftoversChanged();
+    leftovers_.setChosen(row, chosen);
     refreshFooter();
 }
 

@@ -5,13 +5,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "Smart/InstalledAppList.hpp"
+#include "Smart/LeftoverListModel.hpp"
 #include "Smart/RunningApps.hpp"
 #include "Smart/UninstallFooter.hpp"
 #include "TandorApps/AppBundle.hpp"
@@ -45,8 +45,8 @@ class UninstallDetailModel : public QObject {
     Q_PROPERTY(bool planReady READ planReady NOTIFY planChanged)
     // "App <size> · <last opened>".
     Q_PROPERTY(QString factsText READ factsText NOTIFY planChanged)
-    // Each: name, path, details, safety, byName, sizeText, chosen.
-    Q_PROPERTY(QVariantList leftovers READ leftovers NOTIFY leftoversChanged)
+    // The leftovers found, each with whether it goes with the application.
+    Q_PROPERTY(tandor::LeftoverListModel* leftovers READ leftovers CONSTANT)
     // "apple", "quit" or "".
     Q_PROPERTY(QString noteKind READ noteKind NOTIFY footerChanged)
     Q_PROPERTY(QString noteText READ noteText NOTIFY footerChanged)
@@ -70,7 +70,7 @@ class UninstallDetailModel : public QObject {
     QString iconSource() const;
     bool planReady() const { return plan_.has_value(); }
     QString factsText() const;
-    QVariantList leftovers() const;
+    LeftoverListModel* leftovers() { return &leftovers_; }
     QString noteKind() const;
     QString noteText() const;
     QString buttonText() const;
@@ -89,7 +89,6 @@ class UninstallDetailModel : public QObject {
   signals:
     void appChanged();
     void planChanged();
-    void leftoversChanged();
     void footerChanged();
 
   private:
@@ -102,6 +101,7 @@ class UninstallDetailModel : public QObject {
     std::shared_ptr<const RunningApps> running_;
     std::optional<UninstallPlan> plan_;
     std::set<std::string> chosen_;
+    LeftoverListModel leftovers_;
     UninstallFooter footer_;
 };
 

@@ -15,6 +15,8 @@ list(APPEND TANDOR_UI_SOURCES
   Smart/Explanations.cpp
   Smart/InstalledAppList.hpp
   Smart/InstalledAppList.cpp
+  Smart/LeftoverListModel.hpp
+  Smart/LeftoverListModel.cpp
   Smart/RunningApps.hpp
   Smart/RunningApps.cpp
   Smart/UninstallDetailModel.hpp

@@ -16,10 +16,12 @@ Item {
     readonly property SwipeModel swipe: review ? review.swipe : null
     // Kept as the batch goes on or the deck closes, while the summary waits
     // to go: the button that has the focus stays until the next screen has
-    // taken it.
+    // taken it. The summary on its way out keeps them from the moment it
+    // is leaving, before the next screen, made meanwhile, changes them.
     property var figures: ({})
     property bool canUndo: false
     readonly property bool showing: review !== null && review.screen === "summary"
+                                    && !keyFocus.isInside(keyFocus.leaving, summary)
     Binding on figures {
         value: summary.review.summary
         when: summary.showing

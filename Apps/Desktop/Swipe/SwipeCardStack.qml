@@ -21,9 +21,6 @@ Item {
     }
     readonly property var current: cards.length > 0 ? cards[0] : null
     readonly property bool reduceMotion: ShellSettings.reduceMotion
-    // While the keys tip takes its room the picture gives way further, so
-    // the controls stay in a short window.
-    property bool tipShows: false
     readonly property alias topCard: topCard
 
     // A release beyond the threshold asks for the decision it points to.
@@ -35,20 +32,31 @@ Item {
     // show a stack in a window whose height goes to the picture.
     readonly property real behind: 14
     readonly property real fullPreview: 230
-    readonly property real leastPreview: tipShows ? 24 : 72
-    // A name's second line takes its height from the picture only while the
-    // picture keeps this much; else the names stay on one line.
-    readonly property real previewBesideLongName: 120
+    readonly property real leastPreview: 72
+    // A short window takes height from the picture down to this much; then
+    // the lines of evidence give theirs, and a name keeps to one line.
+    readonly property real previewKept: 120
+    property bool evidenceShows: true
     property bool namesMayWrap: true
-    // Weighed once the card's texts have settled: the name's lines change the
-    // height weighed.
+    // The card's texts at their least: a name on one line, no evidence.
+    readonly property real leastRest: topCard.restHeight
+                                      - (namesMayWrap ? topCard.secondNameLine : 0)
+                                      - (evidenceShows ? topCard.evidenceHeight : 0)
+    readonly property real roomForTexts: height - behind - previewKept
+    // Weighed once the card's texts have settled: the name's lines and the
+    // evidence change the height weighed.
+    Binding {
+        target: area
+        property: "evidenceShows"
+        delayed: true
+        value: area.roomForTexts - area.leastRest >= topCard.evidenceHeight
+    }
     Binding {
         target: area
         property: "namesMayWrap"
         delayed: true
-        value: area.height - area.behind - area.previewBesideLongName
-               - (topCard.restHeight - (area.namesMayWrap ? topCard.secondNameLine : 0))
-               >= topCard.secondNameLine
+        value: area.roomForTexts - area.leastRest
+               - (area.evidenceShows ? topCard.evidenceHeight : 0) >= topCard.secondNameLine
     }
     // A short window takes height from the preview first.
     readonly property real previewHeight:
@@ -91,6 +99,7 @@ Item {
             scale: 1 - 0.04 * depth
             previewHeight: area.previewHeight
             nameMayWrap: area.namesMayWrap
+            showsEvidence: area.evidenceShows
             peeking: true
             value: area.cards[depth] || ({})
         }
@@ -108,6 +117,7 @@ Item {
         width: area.cardWidth
         previewHeight: area.previewHeight
         nameMayWrap: area.namesMayWrap
+        showsEvidence: area.evidenceShows
         rotation: dragX / 25
         value: area.current || ({})
         // The place to act from by keys, between the way back and the
@@ -181,6 +191,7 @@ Item {
         width: area.cardWidth
         previewHeight: area.previewHeight
         nameMayWrap: area.namesMayWrap
+        showsEvidence: area.evidenceShows
         property int flightDuration: 220
 
         function launch(card, from, turn, decision) {

@@ -24,6 +24,22 @@ Rectangle {
     // The height a second line of the name adds, whether or not it takes it.
     readonly property real secondNameLine: wrappedName.fits && wrappedName.lineCount > 1
                                            ? nameMetrics.height : 0
+    // The lines of evidence give way to the picture in a short window; the
+    // preview and what a screen reader reads of the card keep them.
+    property bool showsEvidence: true
+    // The height the lines of evidence add, whether or not they show.
+    readonly property real evidenceHeight: {
+        let lines = 0
+        let sum = 0
+        for (let index = 0; index < evidence.children.length; ++index) {
+            const row = evidence.children[index]
+            if (row.lineHeight !== undefined && row.line.text.length > 0) {
+                sum += row.lineHeight
+                ++lines
+            }
+        }
+        return sum + Math.max(0, lines - 1) * evidence.spacing + column.spacing
+    }
     // The most lines of evidence a card brings.
     readonly property int evidenceRows: 4
 
@@ -196,31 +212,40 @@ Rectangle {
                 readable: false
                 level: card.value.safety || "needsReview"
             }
-            ColumnLayout {
+            // As many rows as a card can bring lines, those past this card's
+            // hidden: a new card fills the rows in place. A row made anew for
+            // each card left the one it replaced to be destroyed while the
+            // layouts above still held it. The rows take their width from the
+            // card rather than from a layout, so that what they would take
+            // is known while they are hidden too.
+            Column {
+                id: evidence
+                objectName: "cardEvidence"
                 Layout.fillWidth: true
+                visible: card.showsEvidence
                 spacing: 4
-                // As many rows as a card can bring lines, those past this
-                // card's hidden: a new card fills the rows in place. A row
-                // made anew for each card left the one it replaced to be
-                // destroyed while the layouts above still held it.
                 Repeater {
                     model: card.evidenceRows
                     // The icon beside the line's first line, however it wraps.
-                    RowLayout {
+                    Item {
                         required property int index
                         readonly property var line: (card.value.evidence || [])[index]
                                                     || ({ text: "", observed: false })
+                        readonly property real lineHeight: Math.max(lineText.implicitHeight,
+                                                                    lineIcon.y + lineIcon.height)
                         visible: line.text.length > 0
-                        Layout.fillWidth: true
-                        spacing: 6
+                        width: texts.width
+                        height: lineHeight
                         SymbolIcon {
-                            Layout.alignment: Qt.AlignTop
-                            Layout.topMargin: 1
+                            id: lineIcon
+                            y: 1
                             name: line.observed ? "checkmark" : "bulb"
                             color: line.observed ? Theme.primaryText : Theme.secondaryText
                         }
                         Text {
-                            Layout.fillWidth: true
+                            id: lineText
+                            x: lineIcon.width + 6
+                            width: parent.width - x
                             Accessible.ignored: true
                             text: line.text
                             textFormat: Text.PlainText

@@ -146,20 +146,6 @@ Item {
                 onLeave: stack.leave()
             }
 
-            // The keys tip takes room of its own under the header while it
-            // shows, over neither the card nor the controls.
-            Item {
-                id: keysTipRoom
-                visible: keysTipPopup.show
-                Layout.fillWidth: true
-                Layout.preferredHeight: keysTipPopup.implicitHeight
-                Item {
-                    id: keysTipAnchor
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: -8
-                }
-            }
-
             SwipeCardStack {
                 id: cardStack
                 Layout.fillWidth: true
@@ -168,7 +154,6 @@ Item {
                 Layout.rightMargin: 24
                 review: stack.review
                 keyFocus: stack.keyFocus
-                tipShows: keysTipRoom.visible
                 onSwiped: decision => stack.decide(decision)
             }
 
@@ -190,6 +175,7 @@ Item {
 
             SwipeActionRow {
                 id: actions
+                objectName: "actionRow"
                 Layout.alignment: Qt.AlignHCenter
                 review: stack.review
                 keyFocus: stack.keyFocus
@@ -243,13 +229,17 @@ Item {
         id: keysTip
         tip: FeatureTip.SwipeKeys
     }
-    // Only once the tutorial has been finished: one thing to read at a time
-    // (the tutorial opens after the stack, so its being open is known late).
+    // Above the first of the controls it explains, over the card rather than
+    // taking height from it. Only once the tutorial has been finished: one
+    // thing to read at a time (the tutorial opens after the stack, so its
+    // being open is known late).
     FeatureTipPopup {
         id: keysTipPopup
         objectName: "keysTip"
         tip: keysTip
-        target: keysTipAnchor
+        target: actions.pileButton
+        within: column
+        placeAbove: true
         tabFrom: actions.pileButton
         show: stack.visible && !keysTip.dismissed && stack.review !== null
               && stack.review.tutorialSeen && !tutorial.visible
