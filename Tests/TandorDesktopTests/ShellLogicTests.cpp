@@ -287,7 +287,9 @@ TEST(BackgroundPoolTest, WorkFillingThePoolDoesNotHoldUpDrawing) {
     auto drawing = std::async(std::launch::async, [&] {
         return photo.scaled(2000, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
-    const bool drawn = drawing.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Held up, it never ends while the gate is shut; a minute is only for a
+    // slow machine, where the scaling alone took more than ten seconds.
+    const bool drawn = drawing.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     gate.release(threads);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(drawing.get().size(), QSize(2000, 1500));
