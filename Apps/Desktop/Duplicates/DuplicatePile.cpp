@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "Pile/PileCommit.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -100,18 +101,8 @@ class Leaving {
 
     // The path or a folder holding it leaves ("/" boundary).
     bool covers(const std::string& path) const {
-        std::string_view candidate = path;
-        while (!candidate.empty()) {
-            if (paths_.contains(std::string(candidate))) {
-                return true;
-            }
-            const auto slash = candidate.find_last_of('/');
-            if (slash == std::string_view::npos || candidate == "/") {
-                return false;
-            }
-            candidate = slash == 0 ? std::string_view("/") : candidate.substr(0, slash);
-        }
-        return false;
+        return PileCommit::isCovered(
+            path, [this](const std::string& candidate) { return paths_.contains(candidate); });
     }
 
     void add(const std::string& path) { paths_.insert(path); }

@@ -8,10 +8,16 @@
 
 namespace tandor::PileCommit {
 bool isCovered(const std::string& path, const std::set<std::string>& movedPaths) {
+    return isCovered(path, [&movedPaths](const std::string& candidate) {
+        return movedPaths.contains(candidate);
+    });
+}
+
+bool isCovered(const std::string& path, const std::function<bool(const std::string&)>& holds) {
     // The path itself, then each enclosing folder: "/a/b/c", "/a/b", "/a", "/".
     std::string_view candidate = path;
     while (!candidate.empty()) {
-        if (movedPaths.contains(std::string(candidate))) {
+        if (holds(std::string(candidate))) {
             return true;
         }
         const auto slash = candidate.find_last_of('/');

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,10 @@ std::vector<Suggestion> pruned(const std::vector<Suggestion>& suggestions,
 
 // True when path equals one of the moved paths or lies inside one of them.
 bool isCovered(const std::string& path, const std::set<std::string>& movedPaths);
+
+// The same for any collection of paths: whether holds answers yes for the
+// path itself or for a folder holding it, "/" included.
+bool isCovered(const std::string& path, const std::function<bool(const std::string&)>& holds);
 
 // "Moved %lld items (%@) to the Trash. Empty the Trash to get the space back.",
 // or "Nothing was moved to the Trash." when nothing moved, then " %lld could not be moved and stay
