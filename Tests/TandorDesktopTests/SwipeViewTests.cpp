@@ -600,6 +600,28 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     EXPECT_EQ(focusedItem()->parentItem(), only("sortingMessage"));
 }
 
+// The first card of a freshly opened deck shows its size beside its name and
+// inside its frame, as the cards after it do, in the usual and the least window.
+TEST_F(SwipeTabTest, TheFirstCardOfADeckShowsItsSizeInsideTheCard) {
+    for (const QSize size : {QSize(1100, 720), QSize(900, 560)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        startDownloads();
+        QQuickItem* card = only("topCard");
+        const QRectF frame = card->mapRectToScene(card->boundingRect());
+        const QRectF name = testing::layout_faults::drawnText(
+            card->findChild<QQuickItem*>(QStringLiteral("cardName")));
+        const QRectF sizeText = testing::layout_faults::drawnText(
+            card->findChild<QQuickItem*>(QStringLiteral("cardSize")));
+        EXPECT_FALSE(sizeText.isEmpty());
+        EXPECT_TRUE(testing::layout_faults::contains(frame, sizeText))
+            << sizeText.right() << " past " << frame.right();
+        EXPECT_FALSE(testing::layout_faults::overlaps(name, sizeText));
+        review->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 10'000));
+    }
+}
+
 // In the least window the controls stay whole in the window after each
 // decision, also when the window is resized as the decided card flies out:
 // the flight is made long enough to outlast the resizes, which a loaded

@@ -148,8 +148,13 @@ Rectangle {
             width: parent.width
             spacing: 6
 
-            RowLayout {
+            // The size keeps its own width at the row's end and the name takes
+            // the rest. Anchored: a RowLayout kept the width the size had
+            // before a deck's first card came, none, and drew it past the
+            // card's edge.
+            Item {
                 Layout.fillWidth: true
+                implicitHeight: Math.max(cardName.implicitHeight, cardSize.implicitHeight)
                 // Two lines when the name breaks between words; else one line
                 // cut in the middle, so the end and the extension stay.
                 Text {
@@ -166,7 +171,9 @@ Rectangle {
                 Text {
                     id: cardName
                     objectName: "cardName"
-                    Layout.fillWidth: true
+                    anchors.left: parent.left
+                    anchors.right: cardSize.left
+                    anchors.rightMargin: 5
                     Accessible.ignored: true
                     text: card.value.name || ""
                     textFormat: Text.PlainText
@@ -179,7 +186,9 @@ Rectangle {
                     color: Theme.primaryText
                 }
                 Text {
-                    Layout.alignment: Qt.AlignTop
+                    id: cardSize
+                    objectName: "cardSize"
+                    anchors.right: parent.right
                     Accessible.ignored: true
                     text: card.value.sizeText || ""
                     font.pixelSize: 17
