@@ -381,7 +381,10 @@ QString focusedName(QQuickWindow* window) {
 // named by the copy's path, so that a screen reader says which copy and what
 // it can do; the kept copy has no "Keep this copy instead". Escape gives the
 // focus back to the button.
-TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
+// A copy shows where it lies from the home folder, "~/...", as the rest of the
+// window does, on its row and as the name of its menu, which opened by the
+// keys starts on its first item.
+TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysReadsIt) {
     loadAndFind();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -400,7 +403,9 @@ TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
         QObject* menu = window->findChild<QObject*>(QStringLiteral("copyMenu"));
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
-        const QString path = QString::fromStdString(group.files()[std::size_t(copy)].path);
+        const std::string& copyPath = group.files()[std::size_t(copy)].path;
+        const QString path = QString::fromStdString("~" + copyPath.substr(home.path().size()));
+        EXPECT_NE(itemWithText(shown("duplicateFile").value(copy), path), nullptr) << copyPath;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return window->activeFocusItem()->objectName() == firstItem; }, 5000))
             << copy << ": " << window->activeFocusItem()->objectName().toStdString();
@@ -412,7 +417,7 @@ TEST_F(DuplicatesTabTest, ACopysMenuOpenedByTheKeysReadsItsCopyAndFirstItem) {
                 list = node->text(QAccessible::Name);
             }
         }
-        EXPECT_EQ(list, path);
+        EXPECT_EQ(list.toStdString(), path.toStdString());
         QTest::keyClick(window, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
         // Back on the button, not on the screen, which a screen reader would

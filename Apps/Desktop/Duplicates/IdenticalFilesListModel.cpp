@@ -4,8 +4,10 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/DuplicatesText.hpp"
 #include "Shell/ScanModel.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -68,10 +70,11 @@ const DuplicateFile* IdenticalFilesListModel::fileAt(int row, int file) const {
 QVariantList IdenticalFilesListModel::files(const DuplicateGroup& group) const {
     QVariantList list;
     list.reserve(static_cast<qsizetype>(group.files().size()));
+    const std::string home = homeFolderPath();
     for (const auto& file : group.files()) {
         const bool shared = file.clone.has_value() && file.reclaimableBytes() < file.allocatedSize;
         list.append(QVariantMap{
-            {QStringLiteral("path"), ui::displayPath(file.path)},
+            {QStringLiteral("path"), ui::displayPath(ui::tildePath(file.path, home))},
             {QStringLiteral("bytes"), static_cast<double>(file.reclaimableBytes())},
             {QStringLiteral("isKeeper"), file.path == group.keeperPath()},
             {QStringLiteral("sizeText"), DuplicatesText::bytes(file.reclaimableBytes())},

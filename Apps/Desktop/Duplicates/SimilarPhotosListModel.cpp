@@ -4,8 +4,10 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/DuplicatesText.hpp"
 #include "Shell/ScanModel.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -71,12 +73,13 @@ const SimilarPhoto* SimilarPhotosListModel::photoAt(int row, int photo) const {
 QVariantList SimilarPhotosListModel::photos(const SimilarPhotoGroup& group) const {
     QVariantList list;
     list.reserve(static_cast<qsizetype>(group.photos().size()));
+    const std::string home = homeFolderPath();
     for (const auto& photo : group.photos()) {
         list.append(QVariantMap{
             {QStringLiteral("source"),
              QStringLiteral("image://photo/%1").arg(model_.photoIDs()->idOf(photo.path))},
             {QStringLiteral("name"), ui::displayPath(photo.name())},
-            {QStringLiteral("path"), ui::displayPath(photo.path)},
+            {QStringLiteral("path"), ui::displayPath(ui::tildePath(photo.path, home))},
             {QStringLiteral("details"),
              // The size kept whole where the tile's narrow line wraps.
              ui::Texts::tr(
