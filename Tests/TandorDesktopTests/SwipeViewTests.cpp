@@ -921,8 +921,9 @@ class SwipeLanguageTest : public SwipeTabTest, public ::testing::WithParamInterf
 
 // The keys tip and the banner of a reveal that no file manager answered take
 // their room from the deck: in the least window and in the usual one, with
-// either or both showing, the picture keeps its least height and the
-// controls stay whole in the window, never scrolled out of it.
+// either or both showing, the picture keeps its least height, the tip covers
+// neither the controls nor the file's name, and the controls stay whole in
+// the window, never scrolled out of it.
 TEST_P(SwipeLanguageTest, ATipOrABannerLeavesThePictureItsHeightAndTheControlsInTheWindow) {
     QObject* tip = nullptr;
     const auto fits = [&](const char* showing) {
@@ -943,6 +944,10 @@ TEST_P(SwipeLanguageTest, ATipOrABannerLeavesThePictureItsHeightAndTheControlsIn
                 const QRectF shown = box->mapRectToScene(box->boundingRect());
                 EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown));
                 EXPECT_FALSE(shown.intersects(placed));
+                // Nor over the name of the file being decided.
+                const QRectF name = testing::layout_faults::drawnText(
+                    only("topCard")->findChild<QQuickItem*>(QStringLiteral("cardName")));
+                EXPECT_FALSE(shown.intersects(name)) << name.bottom() << " under " << shown.top();
             }
             EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0);
         }

@@ -37,6 +37,9 @@ Popup {
     }
 
     property bool placeAbove: false
+    // How much higher than just above the target a tip placed above sits,
+    // clear of what lies between; its arrow, which would point at that, hides.
+    property real raisedBy: 0
     // When set, the tip stays within this item's width (the panel it
     // explains), its arrow still at the control.
     property Item within: null
@@ -53,7 +56,7 @@ Popup {
 
     parent: target
     x: target ? placedX(target.x, target.width, within ? within.width : 0) : 0
-    y: !target ? 0 : placeAbove ? -implicitHeight - 8 : target.height + 8
+    y: !target ? 0 : placeAbove ? -implicitHeight - 8 - raisedBy : target.height + 8
     width: within ? Math.min(280, within.width - 2 * margins) : 280
     padding: 12
     closePolicy: Popup.NoAutoClose
@@ -74,6 +77,7 @@ Popup {
     background: Item {
         Canvas {
             id: arrow
+            visible: popup.raisedBy <= 0
             width: 16
             height: 8
             // Under the target's centre, clear of the rounded corners.

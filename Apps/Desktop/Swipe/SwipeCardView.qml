@@ -44,6 +44,9 @@ Rectangle {
     readonly property int evidenceRows: 4
 
     implicitHeight: previewHeight + restHeight
+    // Where the line of the name and size starts and ends, from the card's top.
+    readonly property real nameTop: texts.y + nameRow.y
+    readonly property real nameBottom: nameTop + nameRow.height
     // Everything but the preview: the inset, the texts and the space between.
     // Inset and spacing are kept tight, leaving the height to the picture.
     readonly property real inset: 14
@@ -153,6 +156,7 @@ Rectangle {
             // before a deck's first card came, none, and drew it past the
             // card's edge.
             Item {
+                id: nameRow
                 Layout.fillWidth: true
                 implicitHeight: Math.max(cardName.implicitHeight, cardSize.implicitHeight)
                 // Two lines when the name breaks between words; else one line

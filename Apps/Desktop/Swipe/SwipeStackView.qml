@@ -230,9 +230,10 @@ Item {
         tip: FeatureTip.SwipeKeys
     }
     // Above the first of the controls it explains, over the card rather than
-    // taking height from it. Only once the tutorial has been finished: one
-    // thing to read at a time (the tutorial opens after the stack, so its
-    // being open is known late).
+    // taking height from it; raised over the picture where it would cover the
+    // file's name, in a short window with a banner above. Only once the
+    // tutorial has been finished: one thing to read at a time (the tutorial
+    // opens after the stack, so its being open is known late).
     FeatureTipPopup {
         id: keysTipPopup
         objectName: "keysTip"
@@ -240,6 +241,9 @@ Item {
         target: actions.pileButton
         within: column
         placeAbove: true
+        readonly property real shownAbove: actions.y - 8
+        raisedBy: shownAbove - implicitHeight >= cardStack.y + cardStack.topCard.nameBottom + 4
+                  ? 0 : shownAbove - (cardStack.y + cardStack.topCard.nameTop - 4)
         tabFrom: actions.pileButton
         show: stack.visible && !keysTip.dismissed && stack.review !== null
               && stack.review.tutorialSeen && !tutorial.visible
