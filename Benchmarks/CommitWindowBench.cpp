@@ -421,6 +421,18 @@ class HistorySteps {
     QTimer poll_;
 };
 
+// The row of the first record that can be put back; 0, the newest session's
+// header, when there is none.
+int firstRestorableRow(const HistoryModel& history) {
+    for (int row = 0; row < history.rowCount(); ++row) {
+        if (history.data(history.index(row), HistoryModel::StatusRole).toString() ==
+            QLatin1String("restorable")) {
+            return row;
+        }
+    }
+    return 0;
+}
+
 // The history child: the window drawing all the time on the History screen
 // in the home the parent made, and the steps of a history run on the files.
 int historyInWindow(int argc, char** argv, int files) {
@@ -465,8 +477,10 @@ int historyInWindow(int argc, char** argv, int files) {
                              history->refresh();
                          },
                          historyShows});
-        // The first row is the session's header, the second its first record.
-        steps.push_back({"put-back-one", [&] { history->restoreRow(1); }, isBack});
+        // A cycle's commit joins the session of the cycle before, whose
+        // records are put back already.
+        steps.push_back(
+            {"put-back-one", [&] { history->restoreRow(firstRestorableRow(*history)); }, isBack});
         steps.push_back({"restore-all", [&] { history->restoreRow(0); }, isBack});
     }
     HistorySteps run(window, std::move(steps));
