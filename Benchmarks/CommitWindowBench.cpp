@@ -32,20 +32,37 @@
 // a person does with many copies of a file: adding them to the pile, taking
 // them off again (Undo), adding them again, committing them, History's
 // Refresh, putting one item back, then all the others (Restore All), and the
-// whole cycle once more, each once the window has drawn for half a second. A
+// whole cycle twice more (memory that grows after the first cycle shows in
+// the third), each once the window has drawn for half a second. A
 // commit's and a Refresh's step end when History shows what it read again.
 // Each step prints its longest gap between frames, its time, the bytes the
-// process wrote meanwhile and the process's resident memory after it; the
+// process wrote meanwhile and the process's resident memory after it, which
+// counts what the allocator keeps of what was freed; the
 // last lines, one a step and cycle, are:
 // commit-window-bench history: step=<name> cycle=<n> files=<n> runs=<n> gap_ms=<median>
 //   seconds=<median> written_mb=<median> rss_mb=<median>
+//
+//   commit-window-bench --scan [files, default 71000] [runs, default 3]
+//   commit-window-bench --photos [photos, default 100] [runs, default 3]
+//
+// A scan run scans a generated home of that many files, most of them small,
+// in caches, code projects, mail, documents, pictures and downloads, with
+// the window on the screen it opens with. A photos run scans a home of generated
+// photos (3000 × 2250 JPEGs in bursts of five shots of one scene, above the
+// size the scan keeps apart), searches it on the Duplicates tab and then
+// opens Similar photos for the first time, until its first picture shows.
+// Each step's figures count the second after its end as well, where the
+// window takes what the step made; they are printed as a history run's, with
+// "scan" or "photos" for "history".
 #include <QtQml/qqmlextensionplugin.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTimer>
@@ -65,7 +82,9 @@
 
 #include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
+#include "Duplicates/DuplicatesModel.hpp"
 #include "History/HistoryModel.hpp"
+#include "PhotoFixture.hpp"
 #include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
@@ -88,6 +107,11 @@ constexpr auto putBackArgument = "--put-back";
 constexpr auto putBackChildArgument = "--put-back-in-window";
 constexpr auto historyArgument = "--history";
 constexpr auto historyChildArgument = "--history-in-window";
+constexpr auto scanArgument = "--scan";
+constexpr auto scanChildArgument = "--scan-in-window";
+constexpr auto photosArgument = "--photos";
+constexpr auto photosChildArgument = "--photos-in-window";
+constexpr std::size_t historyCycles = 3;
 // Where the parent made the put-back run's folder on the other disk.
 constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
 
@@ -136,6 +160,7 @@ class DrawingWindow {
     // False when the window could not be made.
     bool open() {
         ApplicationEngine::prepare(engine_, model_);
+        DuplicatesModel::prepare(engine_, &duplicates_);
         engine_.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
         window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
         if (window_ == nullptr) {
@@ -155,6 +180,7 @@ class DrawingWindow {
     }
 
     ScanModel& model() { return model_; }
+    DuplicatesModel& duplicates() { return duplicates_; }
     const std::vector<Clock::time_point>& frames() const { return frames_; }
 
     void showTab(const QString& title) {
@@ -171,8 +197,26 @@ class DrawingWindow {
         return history;
     }
 
+    // The visible item of that name, or null.
+    QQuickItem* findItem(const QString& name) const {
+        return findItem(window_->contentItem(), name);
+    }
+
   private:
+    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name && item->isVisible()) {
+            return item;
+        }
+        for (auto* child : item->childItems()) {
+            if (auto* found = findItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     ScanModel model_;
+    DuplicatesModel duplicates_{model_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::vector<Clock::time_point> frames_;
@@ -311,6 +355,8 @@ struct HistoryStep {
     const char* name;
     std::function<void()> start;
     std::function<bool()> isDone = [] { return true; };
+    // How long after its end the window's frames still count for the step.
+    std::chrono::milliseconds after{0};
 };
 
 // Runs the steps one after the other, each once the window has drawn for
@@ -353,10 +399,11 @@ class HistorySteps {
         poll_.stop();
         running_ = false;
         const long long written = procCounter("io", "wchar:") - written_;
+        const auto after = steps_[next_].after;
         // The first frame after the end closes the step's last gap.
-        QTimer::singleShot(500, [this, end, written] {
+        QTimer::singleShot(after + std::chrono::milliseconds(500), [this, end, after, written] {
             std::printf("%s %.1f %.3f %lld %lld\n", steps_[next_].name,
-                        longestGap(window_.frames(), start_, end),
+                        longestGap(window_.frames(), start_, end + after),
                         std::chrono::duration<double>(end - start_).count(), written,
                         procCounter("status", "VmRSS:"));
             std::fflush(stdout);
@@ -373,6 +420,18 @@ class HistorySteps {
     long long written_ = 0;
     QTimer poll_;
 };
+
+// The row of the first record that can be put back; 0, the newest session's
+// header, when there is none.
+int firstRestorableRow(const HistoryModel& history) {
+    for (int row = 0; row < history.rowCount(); ++row) {
+        if (history.data(history.index(row), HistoryModel::StatusRole).toString() ==
+            QLatin1String("restorable")) {
+            return row;
+        }
+    }
+    return 0;
+}
 
 // The history child: the window drawing all the time on the History screen
 // in the home the parent made, and the steps of a history run on the files.
@@ -402,7 +461,7 @@ int historyInWindow(int argc, char** argv, int files) {
     const auto awaitHistory = [&] { awaited = shown + 1; };
     const auto historyShows = [&] { return shown >= awaited; };
     std::vector<HistoryStep> steps;
-    for (int cycle = 0; cycle < 2; ++cycle) {
+    for (std::size_t cycle = 0; cycle < historyCycles; ++cycle) {
         steps.push_back({"add", add});
         steps.push_back({"take-off", [&] { pile.undoLastAddition(); }});
         steps.push_back({"add", add});
@@ -418,8 +477,10 @@ int historyInWindow(int argc, char** argv, int files) {
                              history->refresh();
                          },
                          historyShows});
-        // The first row is the session's header, the second its first record.
-        steps.push_back({"put-back-one", [&] { history->restoreRow(1); }, isBack});
+        // A cycle's commit joins the session of the cycle before, whose
+        // records are put back already.
+        steps.push_back(
+            {"put-back-one", [&] { history->restoreRow(firstRestorableRow(*history)); }, isBack});
         steps.push_back({"restore-all", [&] { history->restoreRow(0); }, isBack});
     }
     HistorySteps run(window, std::move(steps));
@@ -432,6 +493,149 @@ int historyInWindow(int argc, char** argv, int files) {
         return 1;
     }
     std::_Exit(0);
+}
+
+// Writes files of size bytes, name-0 … name-<count - 1>, into folder; a
+// file from 64 kB on is allocated rather than written.
+void writeFolder(const std::string& folder, const char* name, int count, std::int64_t size) {
+    std::filesystem::create_directories(folder);
+    const std::string small(static_cast<std::size_t>(std::min<std::int64_t>(size, 1 << 16)), 's');
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/" + name + "-" + std::to_string(i);
+        if (size < (1 << 16)) {
+            std::ofstream(path, std::ios::binary) << small;
+        } else {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::posix_fallocate(fd, 0, size) != 0) {
+                throw std::runtime_error("cannot allocate " + path);
+            }
+            ::close(fd);
+        }
+    }
+}
+
+// A home of about files files, spread as a lived-in one: caches of many
+// small files, code projects with their packages, mail, documents, pictures,
+// music and downloads, nine hundred of the 71,000 of a megabyte or more.
+void writeHome(const std::string& home, int files) {
+    struct Part {
+        const char* folder;
+        const char* name;
+        // Thousandths of the files, in folders of perFolder.
+        int share;
+        int perFolder;
+        std::int64_t size;
+    };
+    constexpr Part parts[] = {
+        {".cache/thumbnails/large", "thumb", 140, 500, 9'000},
+        {".cache/browser/cache2/entries", "entry", 140, 250, 8'000},
+        {"Projects/web/node_modules", "index.js", 317, 12, 2'500},
+        {"Projects/tool/.git/objects", "object", 100, 40, 1'200},
+        {".local/share/mail/INBOX/cur", "message", 140, 1'000, 6'000},
+        {"Documents/Archive", "note.txt", 100, 60, 8'000},
+        {"Pictures/2023", "IMG.jpg", 30, 100, 150'000},
+        {"Pictures/2024", "DSC.jpg", 8, 100, 1'200'000},
+        {"Music/Albums", "track.flac", 4, 12, 1'100'000},
+        {"Downloads", "setup.bin", 1, 50, 4'000'000},
+    };
+    for (const Part& part : parts) {
+        const int count = std::max(1, static_cast<int>(std::int64_t{files} * part.share / 1000));
+        for (int folder = 0; folder * part.perFolder < count; ++folder) {
+            writeFolder(home + "/" + part.folder + "/" + std::to_string(folder), part.name,
+                        std::min(part.perFolder, count - folder * part.perFolder), part.size);
+        }
+    }
+    ::sync();
+}
+
+// Writes photos 3000 × 2250 JPEGs into folder, in bursts of five shots of one
+// scene taken seconds apart.
+void writePhotos(const std::string& folder, int photos) {
+    std::filesystem::create_directories(folder);
+    for (int index = 0; index < photos; ++index) {
+        const int burst = index / 5;
+        const int shot = index % 5;
+        testing::PhotoSpec spec;
+        spec.scene = static_cast<std::uint64_t>(burst + 1);
+        spec.width = 3000;
+        spec.height = 2250;
+        spec.variation.left = 0.01 * shot;
+        spec.variation.noiseSeed = static_cast<std::uint64_t>(index + 1);
+        spec.quality = 97;
+        char date[32];
+        std::snprintf(date, sizeof date, "2024:01:%02d %02d:%02d:%02d", 1 + burst / 500,
+                      (burst / 50) % 10 + 8, burst % 50, shot * 5);
+        spec.exifDate = date;
+        testing::writePhoto(folder + "/IMG_" + std::to_string(10'000 + index) + ".jpg", spec);
+    }
+    ::sync();
+}
+
+// The scan of the window's home, started by its Scan button's call, ending
+// when the scan does.
+HistoryStep scanStep(DrawingWindow& window) {
+    return {"scan", [&] { window.model().scanHome(); },
+            [&] { return !window.model().isScanning(); }, std::chrono::seconds(1)};
+}
+
+// Runs the steps in the window and ends the child when they have.
+int runStepsInWindow(QGuiApplication& application, DrawingWindow& window,
+                     std::vector<HistoryStep> steps) {
+    HistorySteps run(window, std::move(steps));
+    run.run();
+    QTimer::singleShot(std::chrono::minutes(20), [&] { application.quit(); });
+    QGuiApplication::exec();
+    if (!run.isComplete()) {
+        std::fprintf(stderr, "commit-window-bench: the run stopped before its end\n");
+        return 1;
+    }
+    std::_Exit(0);
+}
+
+// The scan child: the window drawing all the time on the Results screen in
+// the home the parent made, and a scan of a home of about files files.
+int scanInWindow(int argc, char** argv, int files) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    writeHome(homeFolderPath(), files);
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    return runStepsInWindow(application, window, {scanStep(window)});
+}
+
+// The photos child: the window drawing all the time in the home the parent
+// made, a scan of its photos, their search on the Duplicates tab, and the
+// first open of Similar photos until its first picture shows.
+int photosInWindow(int argc, char** argv, int photos) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    writePhotos(homeFolderPath() + "/Pictures/Camera", photos);
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    DuplicatesModel& duplicates = window.duplicates();
+    const auto isShown = [&] {
+        const QQuickItem* picture = window.findItem(QStringLiteral("photoImage"));
+        return picture != nullptr && picture->property("status").toInt() == 1;
+    };
+    return runStepsInWindow(
+        application, window,
+        {scanStep(window),
+         {"duplicates-search",
+          [&] {
+              window.showTab(QStringLiteral("Duplicates"));
+              duplicates.run();
+          },
+          [&] { return duplicates.phaseName() == QLatin1String("ready"); },
+          std::chrono::seconds(1)},
+         {"similar-photos-open",
+          [&] { window.findItem(QStringLiteral("duplicatesView"))->setProperty("mode", 1); },
+          isShown, std::chrono::seconds(1)}});
 }
 
 std::string quoted(const std::string& text) {
@@ -518,11 +722,12 @@ struct StepFigures {
     double residentMegabytes = 0;
 };
 
-// One history run in a fresh home: its steps in order.
-std::vector<StepFigures> runHistory(const std::string& program, int files) {
+// One run of the child (argument, count) that prints steps, in a fresh home:
+// its steps in order.
+std::vector<StepFigures> runSteps(const std::string& program, const char* argument, int count) {
     const std::string home = makeHome();
     const std::string command =
-        quoted(program) + " " + historyChildArgument + " " + std::to_string(files) + " 2>/dev/null";
+        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
     std::vector<StepFigures> steps;
     char name[32];
@@ -537,18 +742,19 @@ std::vector<StepFigures> runHistory(const std::string& program, int files) {
     const int status = child != nullptr ? ::pclose(child) : -1;
     std::filesystem::remove_all(home);
     if (status != 0 || steps.empty()) {
-        throw std::runtime_error(std::string("the history run failed; run \"") + program + " " +
-                                 historyChildArgument + " " + std::to_string(files) +
-                                 "\" to see why");
+        throw std::runtime_error(std::string("the run failed; run \"") + program + " " + argument +
+                                 " " + std::to_string(count) + "\" to see why");
     }
     return steps;
 }
 
-// The history runs and their last lines.
-int historyRuns(const std::string& program, int files, int runs) {
+// The runs of a child that prints steps, in cycles of as many steps each, and
+// their last lines: "commit-window-bench <label>: step=… cycle=… <counted>=…".
+int stepRuns(const std::string& program, const char* label, const char* argument,
+             const char* counted, int count, int runs, std::size_t cycles) {
     std::vector<std::vector<StepFigures>> all;
     for (int run = 1; run <= runs; ++run) {
-        all.push_back(runHistory(program, files));
+        all.push_back(runSteps(program, argument, count));
         std::printf("run %d:", run);
         for (const auto& step : all.back()) {
             std::printf(" %s %.0f ms", step.name.c_str(), step.gapMilliseconds);
@@ -556,7 +762,7 @@ int historyRuns(const std::string& program, int files, int runs) {
         std::printf("\n");
         std::fflush(stdout);
     }
-    const std::size_t stepsPerCycle = all.front().size() / 2;
+    const std::size_t stepsPerCycle = all.front().size() / cycles;
     for (std::size_t index = 0; index < all.front().size(); ++index) {
         std::vector<double> gaps;
         std::vector<double> seconds;
@@ -571,10 +777,11 @@ int historyRuns(const std::string& program, int files, int runs) {
             }
         }
         std::printf(
-            "commit-window-bench history: step=%s cycle=%zu files=%d runs=%d gap_ms=%.1f "
+            "commit-window-bench %s: step=%s cycle=%zu %s=%d runs=%d gap_ms=%.1f "
             "seconds=%.3f written_mb=%.1f rss_mb=%.0f\n",
-            all.front()[index].name.c_str(), index / std::max<std::size_t>(stepsPerCycle, 1) + 1,
-            files, runs, bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5),
+            label, all.front()[index].name.c_str(),
+            index / std::max<std::size_t>(stepsPerCycle, 1) + 1, counted, count, runs,
+            bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5),
             bench::percentile(written, 0.5), bench::percentile(resident, 0.5));
     }
     return 0;
@@ -651,30 +858,54 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], historyChildArgument) == 0) {
             return historyInWindow(argc, argv, count);
         }
+        if (std::strcmp(argv[1], scanChildArgument) == 0) {
+            return scanInWindow(argc, argv, count);
+        }
+        if (std::strcmp(argv[1], photosChildArgument) == 0) {
+            return photosInWindow(argc, argv, count);
+        }
     }
-    const bool putBack = argc > 1 && std::strcmp(argv[1], putBackArgument) == 0;
-    const bool historySteps = argc > 1 && std::strcmp(argv[1], historyArgument) == 0;
-    if (putBack || historySteps) {
+    const auto isMode = [&](const char* argument) {
+        return argc > 1 && std::strcmp(argv[1], argument) == 0;
+    };
+    const bool putBack = isMode(putBackArgument);
+    const bool historySteps = isMode(historyArgument);
+    const bool scan = isMode(scanArgument);
+    const bool photos = isMode(photosArgument);
+    const bool steps = historySteps || scan || photos;
+    if (putBack || steps) {
         --argc;
         ++argv;
     }
-    // Megabytes for a put-back.
-    int files = putBack ? 2048 : historySteps ? 5000 : 10'000;
+    // Megabytes for a put-back, photos for a photos run.
+    int files = putBack ? 2048 : historySteps ? 5000 : scan ? 71'000 : photos ? 100 : 10'000;
     int runs = 3;
     if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
         (argc > 2 && !bench::parseCount(argv[2], runs))) {
         std::fprintf(stderr,
                      "usage: commit-window-bench [files] [runs]\n"
                      "       commit-window-bench --put-back [megabytes] [runs]\n"
-                     "       commit-window-bench --history [files] [runs]\n");
+                     "       commit-window-bench --history [files] [runs]\n"
+                     "       commit-window-bench --scan [files] [runs]\n"
+                     "       commit-window-bench --photos [photos] [runs]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_QUICK_BACKEND", "software", 1);
-    if (putBack || historySteps) {
+    if (putBack || steps) {
         try {
-            return putBack ? putBackRuns(ownProgram(), files, runs)
-                           : historyRuns(ownProgram(), files, runs);
+            const std::string program = ownProgram();
+            if (putBack) {
+                return putBackRuns(program, files, runs);
+            }
+            if (scan) {
+                return stepRuns(program, "scan", scanChildArgument, "files", files, runs, 1);
+            }
+            if (photos) {
+                return stepRuns(program, "photos", photosChildArgument, "photos", files, runs, 1);
+            }
+            return stepRuns(program, "history", historyChildArgument, "files", files, runs,
+                            historyCycles);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
             return 1;

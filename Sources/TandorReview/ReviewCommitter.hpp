@@ -68,8 +68,7 @@ struct CommitResult {
 class ReviewCommitter {
   public:
     using Clock = std::function<Date()>;
-    // Called after each item, once its record is in the journal: a caller on
-    // a window's thread lets the window draw there.
+    // Called after each item, once its record is in the journal.
     using BetweenItems = std::function<void()>;
 
     ReviewCommitter(

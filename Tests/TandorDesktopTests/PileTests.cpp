@@ -3,8 +3,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "PutBackWait.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/ByteFormat.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/SetAsideName.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -26,6 +32,25 @@ namespace {
 
 QVariant rowValue(const QAbstractItemModel& model, int row, int role) {
     return model.data(model.index(row, 0), role);
+}
+
+// Whether the window's thread ran its posted work while an item moved: the
+// move waits up to a minute for it.
+struct WindowWork {
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool isDone = false;
+    std::optional<bool> wasDoneBeforeTheMove;
+};
+WindowWork* windowWork = nullptr;
+
+int renameOnceTheWindowWorked(int fromFolder, const char* from, int toFolder, const char* to) {
+    {
+        std::unique_lock lock(windowWork->mutex);
+        windowWork->ran.wait_for(lock, std::chrono::minutes(1), [] { return windowWork->isDone; });
+        windowWork->wasDoneBeforeTheMove.emplace(windowWork->isDone);
+    }
+    return RenameCalls::system().renameNoReplace(fromFolder, from, toFolder, to);
 }
 
 class PileListTest : public ::testing::Test {
@@ -120,6 +145,28 @@ TEST_F(PileListTest, TheCommitSaysWhereItKeptTheOldNameOfAFile) {
     ASSERT_FALSE(aside.empty());
     EXPECT_THAT(model.lastCommitMessage().toStdString(),
                 ::testing::EndsWith("Some of it stayed where it was: " + aside));
+}
+
+// The items move off the window's thread: its frames and other posted work
+// go on while an item is on its way.
+TEST_F(PileListTest, TheWindowsWorkGoesOnWhileAnItemMoves) {
+    model.setPileModel(scanModel.pile());
+    addFile("gone", 10);
+    WindowWork work;
+    windowWork = &work;
+    QTimer::singleShot(0, &model, [&] {
+        const std::lock_guard lock(work.mutex);
+        work.isDone = true;
+        work.ran.notify_all();
+    });
+    {
+        const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
+        model.commit();
+    }
+    windowWork = nullptr;
+    EXPECT_EQ(work.wasDoneBeforeTheMove, std::optional(true));
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    EXPECT_TRUE(model.isEmpty());
 }
 
 TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {

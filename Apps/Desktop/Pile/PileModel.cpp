@@ -7,9 +7,11 @@
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "Pile/PileCommit.hpp"
 #include "Support/BackgroundPool.hpp"
@@ -34,6 +36,48 @@ std::unordered_set<std::string> pathsOf(const ReviewPile& pile) {
         paths.insert(entry.path);
     }
     return paths;
+}
+
+// A commit made on the background pool: the history it went into, what the
+// history's load kept for a person to look at, and the result; or why the
+// history could not be loaded, when nothing moved.
+struct CommitRun {
+    std::shared_ptr<CleanupHistory> history;
+    std::vector<std::string> kept;
+    CommitResult result;
+    std::optional<std::string> loadError;
+};
+
+// Commits a copy of the pile into history, or into the history file loaded
+// afresh when there is none.
+CommitRun commitCopy(ReviewPile pile, std::shared_ptr<CleanupHistory> history) {
+    CommitRun run;
+    run.history = std::move(history);
+    if (!run.history) {
+        try {
+            run.history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+        } catch (const std::exception& error) {
+            run.loadError = error.what();
+            return run;
+        }
+        // Said once: the load that settled let what it settled go.
+        run.kept = run.history->keptBySettling();
+    }
+    run.result = ReviewCommitter(std::make_shared<SystemTrasher>(), run.history).commit(pile);
+    return run;
+}
+
+// Runs the window's posted work, its frames among it, but no user input,
+// until future has finished; then its result.
+template <typename T>
+T awaitDrawing(QFuture<T> future, QObject* receiver) {
+    std::optional<T> result;
+    whenFinished(std::move(future), receiver, [&result](T value) { result = std::move(value); });
+    while (!result) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    return std::move(*result);
 }
 
 }  // namespace
@@ -212,24 +256,22 @@ void PileModel::commit() {
         return;
     }
     const QScopedValueRollback committing(committing_, true);
-    std::shared_ptr<CleanupHistory> history = unsavedHistory_;
-    std::vector<std::string> kept;
-    if (!history) {
-        try {
-            history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-        } catch (const std::exception& error) {
-            setLastCommitMessage(PileCommit::historyFailure(error.what()));
-            return;
-        }
-        // Said once: the load that settled let what it settled go.
-        kept = history->keptBySettling();
-    }
-    const ReviewCommitter committer(std::make_shared<SystemTrasher>(), history);
-    // A large pile takes a while: the window keeps drawing between items, and
+    // A large pile takes a while, and so does loading and saving a long
+    // history: it all runs on the background pool while the window draws, and
     // what the user does meanwhile waits for the commit's end.
-    const CommitResult result = committer.commit(
-        pile_, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    unsavedHistory_ = result.saveError ? history : nullptr;
+    CommitRun run = awaitDrawing(
+        QtConcurrent::run(BackgroundPool::shared(), commitCopy, pile_, unsavedHistory_), this);
+    if (run.loadError) {
+        setLastCommitMessage(PileCommit::historyFailure(*run.loadError));
+        return;
+    }
+    const CommitResult& result = run.result;
+    std::set<std::string> moved;
+    for (const auto& record : result.moved) {
+        moved.insert(record.originalPath);
+    }
+    pile_.removeAll(std::unordered_set<std::string>(moved.begin(), moved.end()));
+    unsavedHistory_ = result.saveError ? run.history : nullptr;
     failures_.clear();
     for (const auto& failure : result.failed) {
         failures_.emplace(failure.path, failure);
@@ -238,17 +280,14 @@ void PileModel::commit() {
 
     // The moved items are gone from their places whether or not the history
     // could be saved, so the outcome is published either way.
-    std::set<std::string> moved;
-    for (const auto& record : result.moved) {
-        moved.insert(record.originalPath);
-    }
     std::erase_if(additions_, [&](const auto& addition) {
         return PileCommit::isCovered(addition.first, moved);
     });
     changes_.trashed(moved);
+    std::vector<std::string>& kept = run.kept;
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
     setLastCommitMessage(PileCommit::report(result, kept));
-    lastCommit_ = LastCommit{result, std::move(kept)};
+    lastCommit_ = LastCommit{std::move(run.result), std::move(kept)};
     emit committed();
 }
 

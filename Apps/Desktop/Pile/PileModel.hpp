@@ -22,10 +22,12 @@ namespace tandor {
 class CleanupHistory;
 class DiskChanges;
 
-// Threads: actions run on the main thread, the commit too, which lets the
-// window draw between its items while user input waits; the start-up recovery
-// of a commit cut short runs on the background pool and comes back through a
-// future watcher.
+// Threads: actions run on the main thread. A commit moves a copy of the pile's
+// items on the background pool, loading and saving the history there too,
+// while the main thread lets the window draw and user input waits; the pile
+// changes on the main thread once the commit has ended. The start-up recovery
+// of a commit cut short runs on the background pool as well; both come back
+// through a future watcher.
 //
 // The review pile: its entries, each user action that added some (taken back
 // whole by one Undo, with the entries its additions absorbed), the places
@@ -84,8 +86,8 @@ class PileModel : public QObject {
     // Moves every entry to the Trash, tells the change record and publishes
     // the outcome; does nothing while the history is being recovered, a
     // put-back from it runs (it may be putting back into a folder on the pile)
-    // or another commit runs. The window draws between the items; user input
-    // waits until the commit's end.
+    // or another commit runs. The window draws while the items move; user
+    // input waits until the commit's end.
     Q_INVOKABLE void commit();
     // At start-up: merges into the history what a commit cut short (killed,
     // or unable to save its history) left in the history's journal, on the
