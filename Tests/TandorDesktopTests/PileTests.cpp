@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +22,7 @@
 #include "Pile/PileListModel.hpp"
 #include "PutBackWait.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/BackgroundPool.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/SetAsideName.hpp"
@@ -165,6 +168,44 @@ TEST_F(PileListTest, TheWindowsWorkGoesOnWhileAnItemMoves) {
     }
     windowWork = nullptr;
     EXPECT_EQ(work.wasDoneBeforeTheMove, std::optional(true));
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    EXPECT_TRUE(model.isEmpty());
+}
+
+// Work queued on the background pool before the commit, a long list's
+// thumbnails for one, does not hold it up: the commit goes first.
+TEST_F(PileListTest, ACommitGoesAheadOfWorkQueuedOnTheBackgroundPool) {
+    model.setPileModel(scanModel.pile());
+    addFile("gone", 10);
+    QThreadPool& pool = *BackgroundPool::shared();
+    const int threads = pool.maxThreadCount();
+    QSemaphore started;
+    QSemaphore busy;
+    QSemaphore queued;
+    for (int index = 0; index < threads; ++index) {
+        pool.start([&] {
+            started.release();
+            busy.acquire();
+        });
+    }
+    ASSERT_TRUE(started.tryAcquire(threads, 10'000));
+    for (int index = 0; index < threads; ++index) {
+        pool.start([&] { queued.acquire(); });
+    }
+    QTimer::singleShot(0, &model, [&] { busy.release(threads); });
+    // Held up behind the queued work, the commit would never end: a minute
+    // lets it go and the test fail.
+    bool heldUp = false;
+    QTimer::singleShot(60'000, &model, [&] {
+        heldUp = true;
+        queued.release(threads);
+    });
+
+    model.commit();
+
+    EXPECT_FALSE(heldUp);
+    queued.release(threads);
+    pool.waitForDone();
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
     EXPECT_TRUE(model.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "Pile/PileModel.hpp"
 
+#include <QtConcurrent/qtconcurrenttask.h>
+
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QtConcurrent/QtConcurrentRun>
@@ -258,9 +260,15 @@ void PileModel::commit() {
     const QScopedValueRollback committing(committing_, true);
     // A large pile takes a while, and so does loading and saving a long
     // history: it all runs on the background pool while the window draws, and
-    // what the user does meanwhile waits for the commit's end.
-    CommitRun run = awaitDrawing(
-        QtConcurrent::run(BackgroundPool::shared(), commitCopy, pile_, unsavedHistory_), this);
+    // what the user does meanwhile waits for the commit's end. It goes ahead
+    // of the pool's queued work, such as a long list's thumbnails.
+    QFuture<CommitRun> moving = QtConcurrent::task([pile = pile_, history = unsavedHistory_] {
+                                    return commitCopy(pile, history);
+                                })
+                                    .onThreadPool(*BackgroundPool::shared())
+                                    .withPriority(1)
+                                    .spawn();
+    CommitRun run = awaitDrawing(std::move(moving), this);
     if (run.loadError) {
         setLastCommitMessage(PileCommit::historyFailure(*run.loadError));
         return;
