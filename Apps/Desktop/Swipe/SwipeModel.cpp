@@ -1,6 +1,5 @@
 #include "Swipe/SwipeModel.hpp"
 
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <ctime>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/SwipeDeckBuilder.hpp"
@@ -95,28 +95,24 @@ void SwipeModel::refresh(const FileNodePtr& root, const HomePlaces& places,
                                    installerMinimumBytes, largeVideoBytes, oldFileBytes,
                                    oldFileDays);
     using Outcome = std::pair<std::shared_ptr<const Decks>, Decks>;
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this,
-            [this, watcher, generation, root, day] {
-                watcher->deleteLater();
-                if (generation != refreshGeneration_) {
-                    return;
-                }
-                Outcome outcome = watcher->result();
-                deal_ = Deal{root, day, std::move(outcome.first)};
-                dealing_ = false;
-                publish(std::move(outcome.second));
-                if (const auto kind = std::exchange(startWhenDealt_, std::nullopt);
-                    kind && !cards_[*kind].empty()) {
-                    start(*kind);
-                }
-            });
-    watcher->setFuture(QtConcurrent::run(
+    auto dealing = QtConcurrent::run(
         BackgroundPool::shared(), [builder, root, dealt, pile, memory = memory_]() {
             const std::shared_ptr<const Decks> decks =
                 dealt ? dealt : std::make_shared<const Decks>(builder.decks(root));
             return Outcome{decks, filtered(*decks, pile, memory.get())};
-        }));
+        });
+    whenFinished(std::move(dealing), this, [this, generation, root, day](Outcome outcome) {
+        if (generation != refreshGeneration_) {
+            return;
+        }
+        deal_ = Deal{root, day, std::move(outcome.first)};
+        dealing_ = false;
+        publish(std::move(outcome.second));
+        if (const auto kind = std::exchange(startWhenDealt_, std::nullopt);
+            kind && !cards_[*kind].empty()) {
+            start(*kind);
+        }
+    });
 }
 
 void SwipeModel::refresh() {
