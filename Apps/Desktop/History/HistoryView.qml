@@ -20,7 +20,7 @@ Item {
         id: history
         objectName: "historyModel"
         changes: view.scanModel ? view.scanModel.changes : null
-        sorting: view.scanModel ? view.scanModel.swipe.sorting : null
+        sorting: view.scanModel ? view.scanModel.sorting : null
     }
 
     // Puts back a row or a whole cleanup. The row's button waits, then goes
@@ -192,7 +192,7 @@ Item {
                             Qt.callLater(list.positionViewAtBeginning)
                         }
                     }
-                    sorting: view.scanModel ? view.scanModel.swipe.sorting : null
+                    sorting: view.scanModel ? view.scanModel.sorting : null
                 }
 
                 // Below the moves, in the rest of the height.

@@ -46,7 +46,7 @@ namespace tandor {
 class SortingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The swipe model makes the one sorting model.")
+    QML_UNCREATABLE("The scan model makes the one sorting model.")
 
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // The moves section's rows.

@@ -25,19 +25,18 @@ QString couldNotSave(const std::exception& error) {
 }  // namespace
 
 SwipeModel::Services SwipeModel::Services::standard() {
-    return {SwipeMemory::defaultURL(), [] { return std::chrono::system_clock::now(); },
-            SortingModel::Services::standard()};
+    return {SwipeMemory::defaultURL(), [] { return std::chrono::system_clock::now(); }};
 }
 
-SwipeModel::SwipeModel(Services services, PileModel* pile, DiskChanges* changes, QObject* parent)
+SwipeModel::SwipeModel(Services services, SortingModel* sorting, PileModel* pile,
+                       DiskChanges* changes, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       pile_(pile),
       changes_(changes),
-      sorting_(new SortingModel(services_.sorting, this)) {
+      sorting_(sorting) {
     connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::busyChanged);
     if (changes_ != nullptr) {
-        connect(sorting_, &SortingModel::itemMoved, changes_, &DiskChanges::moved);
         connect(changes_, &DiskChanges::changed, this, &SwipeModel::dropTrashedCards);
         connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::dropTrashedCards);
     }
