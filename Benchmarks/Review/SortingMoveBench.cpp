@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "Sorting/SortingModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorCore/JSONStoreFile.hpp"
@@ -179,11 +180,9 @@ int main(int argc, char** argv) {
     }
 
     const auto now = [] { return std::chrono::system_clock::now(); };
-    tandor::SwipeModel model(tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(),
-                                                          now,
-                                                          {tandor::SortingStore::defaultURL(),
-                                                           home.path(), now, nullptr}},
-                             nullptr, nullptr);
+    tandor::SortingModel sorting({tandor::SortingStore::defaultURL(), home.path(), now, nullptr});
+    tandor::SwipeModel model(tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(), now},
+                             &sorting, nullptr, nullptr);
     model.sorting()->setDestinationID(folders.front().id);
     model.refresh(downloadsTree(home.path(), names), tandor::HomePlaces(home.path()), {});
     waitUntil(

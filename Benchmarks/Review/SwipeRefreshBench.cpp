@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "Sorting/SortingModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorCore/AtomicFile.hpp"
 #include "TandorReview/SwipeDeckBuilder.hpp"
@@ -74,11 +75,11 @@ int main(int argc, char** argv) {
         root->forEach([&nodes](const tandor::FileNodePtr&) { ++nodes; });
 
         const auto now = [] { return std::chrono::system_clock::now(); };
-        tandor::SwipeModel model(tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(),
-                                                              now,
-                                                              {tandor::SortingStore::defaultURL(),
-                                                               home.path(), now, nullptr}},
-                                 nullptr, nullptr);
+        tandor::SortingModel sorting(
+            {tandor::SortingStore::defaultURL(), home.path(), now, nullptr});
+        tandor::SwipeModel model(
+            tandor::SwipeModel::Services{tandor::SwipeMemory::defaultURL(), now}, &sorting, nullptr,
+            nullptr);
 
         const tandor::HomePlaces places(home.path());
         const tandor::SwipeDeckBuilder builder(

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "ApplicationEngine.hpp"
 #include "DuplicateFakes.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/FileActions.hpp"
@@ -23,25 +21,19 @@
 #include "Duplicates/SimilarPhotosListModel.hpp"
 #include "MainWindow.hpp"
 #include "PhotoFixture.hpp"
-#include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
-#include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
-#include "TestSupport/TemporaryFolder.hpp"
 #include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
 
-using testing::allWarnings;
-
 using testing::click;
 using testing::itemWithText;
-using testing::visibleItems;
 
 std::vector<std::string> pilePaths(const ScanModel& model) {
     std::vector<std::string> paths;
@@ -53,11 +45,10 @@ std::vector<std::string> pilePaths(const ScanModel& model) {
 
 // The main window on a fixture home with three copies of a report and a
 // burst of three similar photos, scanned, with the Duplicates tab shown.
-class DuplicatesTabTest : public ::testing::Test {
+class DuplicatesTabTest : public testing::MainWindowFixture {
   protected:
     void SetUp() override {
-        ui::Texts::setLanguage(QStringLiteral("en"));
-        testing::QmlWarnings::messages().clear();
+        MainWindowFixture::SetUp();
         const std::string report(1'500'000, 'r');
         for (const char* name :
              {"Documents/report.pdf", "Downloads/report.pdf", "Downloads/report copy.pdf"}) {
@@ -76,49 +67,23 @@ class DuplicatesTabTest : public ::testing::Test {
             spec.exifDate = "2026:05:01 10:00:0" + std::to_string(shot);
             testing::writePhoto(home / ("Pictures/burst " + std::to_string(shot) + ".jpg"), spec);
         }
-        ASSERT_TRUE(scanModel.scanHome());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !scanModel.isScanning(); }, 60'000));
-    }
-
-    void TearDown() override {
-        EXPECT_TRUE(testing::QmlWarnings::messages().isEmpty()) << allWarnings().toStdString();
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
     }
 
     void load(std::optional<DuplicateFinders> finders = std::nullopt) {
-        model = finders ? std::make_unique<DuplicatesModel>(scanModel, *finders)
-                        : std::make_unique<DuplicatesModel>(scanModel);
-        ApplicationEngine::prepare(engine, scanModel);
-        DuplicatesModel::prepare(engine, model.get());
-        ASSERT_NO_FATAL_FAILURE(testing::loadMainWindow(engine, window));
+        duplicatesModel = finders ? std::make_unique<DuplicatesModel>(model, *finders)
+                                  : std::make_unique<DuplicatesModel>(model);
+        ASSERT_NO_FATAL_FAILURE(loadWindow());
     }
-
-    void showTab(const char* title) {
-        testing::showTab(window, QString::fromUtf8(title));
-        settle();
-    }
-
-    // Until the window draws a frame: what the clicks changed is laid out.
-    void settle() const { EXPECT_TRUE(testing::drawsAFrame(window)); }
 
     // The group eases open: its copies can be clicked once they show whole.
     void waitForTheGroupToOpen() const {
         ASSERT_TRUE(testing::openedWhole(window->contentItem(), QStringLiteral("duplicateFile")));
     }
 
-    QList<QQuickItem*> shown(const char* name) const {
-        return visibleItems(window->contentItem(), QString::fromUtf8(name));
-    }
-
-    QQuickItem* first(const char* name) const {
-        return testing::firstVisibleItem(window->contentItem(), QString::fromUtf8(name));
-    }
-
     QQuickItem* withText(const char* text) const {
         return itemWithText(window->contentItem(), QString::fromUtf8(text));
-    }
-
-    QQuickItem* menuEntry(const char* name) const {
-        return testing::openedMenuEntry(window->contentItem(), QString::fromUtf8(name));
     }
 
     QString notice() const {
@@ -138,22 +103,13 @@ class DuplicatesTabTest : public ::testing::Test {
     void loadAndFind(std::optional<DuplicateFinders> finders = std::nullopt) {
         load(std::move(finders));
         showTab("Duplicates");
-        findDuplicates(*model);
+        findDuplicates(*duplicatesModel);
     }
-
-    testing::SettingsFolder settings;
-    testing::FixtureHome home;
-    const testing::QmlWarnings warnings;
-    ScanModel scanModel;
-    // Made before the engine and gone after it, as in the application.
-    std::unique_ptr<DuplicatesModel> model;
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     load();
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     showTab("Duplicates");
     ASSERT_NE(withText("Find identical files and similar photos"), nullptr);
     findDuplicates(duplicates);
@@ -184,17 +140,17 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     const std::string second = group.files()[1].path;
     click(shown("togglePile")[0]);
     settle();
-    EXPECT_THAT(pilePaths(scanModel), ::testing::ElementsAre(second));
+    EXPECT_THAT(pilePaths(model), ::testing::ElementsAre(second));
 
     // With the kept copy's folder on the pile (put there from another tab),
     // the last copy left is refused; the refusal survives the mode switch
     // and a new search clears it.
     const std::string keptFolder = kept.substr(0, kept.rfind('/'));
-    ASSERT_TRUE(scanModel.pile()->add({keptFolder, 1, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({keptFolder, 1, std::nullopt}));
     click(shown("togglePile")[1]);
     settle();
     EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That would move every copy of"));
-    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
+    EXPECT_EQ(model.pile()->entries().count(), 2u);
     click(withText("Similar photos"));
     settle();
     EXPECT_THAT(notice().toStdString(), ::testing::StartsWith("That would move every copy of"));
@@ -213,7 +169,7 @@ TEST_F(DuplicatesTabTest, FindsCopiesPilesThemAndKeepsOneAlways) {
     click(menuEntry("keepThisCopy"));
     settle();
     EXPECT_EQ(duplicates.search().groups().front().keeperPath(), second);
-    EXPECT_THAT(pilePaths(scanModel), ::testing::ElementsAre(keptFolder));
+    EXPECT_THAT(pilePaths(model), ::testing::ElementsAre(keptFolder));
     EXPECT_EQ(shown("keepMark").size(), 1);
 }
 
@@ -243,7 +199,7 @@ TEST_F(DuplicatesTabTest, TheHeaderGivesTheFigureOfTheListShown) {
 
 TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
     loadAndFind();
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     click(withText("Similar photos"));
     settle();
     ASSERT_EQ(shown("similarGroupRow").size(), 1)
@@ -260,11 +216,11 @@ TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
     click(tile(1));
     settle();
     EXPECT_EQ(notice(), "");
-    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(model.pile()->entries().count(), 1u);
     EXPECT_EQ(shown("pileBadge").size(), 1);
     click(tile(1));
     settle();
-    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
 
     click(tile(2), Qt::RightButton);
     click(menuEntry("keepAsBest"));
@@ -279,7 +235,7 @@ TEST_F(DuplicatesTabTest, PhotoTilesGoOntoThePileAndOffWithAClick) {
 // menu key opens its menu, and a refusal takes focus so that it is read out.
 TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
     loadAndFind();
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     click(withText("Similar photos"));
     settle();
     const auto tile = [&](int index) { return shown("photoTile").value(index); };
@@ -295,13 +251,13 @@ TEST_F(DuplicatesTabTest, PhotoTilesAnswerTheKeyboardAndAScreenReader) {
 
     EXPECT_EQ(accessible(1)->text(QAccessible::Description), "Add to pile");
     ASSERT_NO_FATAL_FAILURE(press(1));
-    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(model.pile()->entries().count(), 1u);
     EXPECT_EQ(accessible(1)->text(QAccessible::Description), "Take it back out of the pile");
     tile(1)->forceActiveFocus();
     const QString name = tile(1)->property("modelData").toMap().value("name").toString();
     QTest::keyClick(window, Qt::Key_Space);
     settle();
-    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
     // By the keys the change is read out, where the focus goes in the group.
     const QString read =
         QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name);
@@ -341,7 +297,7 @@ TEST_F(DuplicatesTabTest, StopReturnsToTheStartCard) {
                               }
                           },
                           testing::noSimilarPhotos});
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     showTab("Duplicates");
     click(first("findDuplicatesButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searching.load(); }, 5'000));
@@ -390,7 +346,7 @@ TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysRead
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     click(withText("report.pdf"));
     ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
-    const auto& group = model->search().groups().front();
+    const auto& group = duplicatesModel->search().groups().front();
     struct Case {
         Qt::Key key;
         int copy;
@@ -442,7 +398,7 @@ TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChange
     addCopies->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);
     settle();
-    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
+    EXPECT_EQ(model.pile()->entries().count(), 2u);
     EXPECT_TRUE(inGroup());
     EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 2 copies, "));
     EXPECT_THAT(read(), ::testing::EndsWith(", on the pile"));
@@ -452,7 +408,7 @@ TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChange
     EXPECT_EQ(window->activeFocusItem(), addCopies);
     QTest::keyClick(window, Qt::Key_Space);
     settle();
-    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
     EXPECT_TRUE(inGroup());
     EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
 
@@ -466,11 +422,11 @@ TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChange
     copyButton->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);
     settle();
-    EXPECT_EQ(scanModel.pile()->entries().count(), 1u);
+    EXPECT_EQ(model.pile()->entries().count(), 1u);
     EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(scanModel.pile()->entries().isEmpty());
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
     EXPECT_TRUE(inGroup());
     EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
     EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
@@ -502,7 +458,8 @@ TEST_F(DuplicatesTabTest, WhatASearchFoundIsReadAfterEverySearchAndEverySwitchOf
     for (const char* button : {"findDuplicatesButton", "searchAgainButton"}) {
         first(button)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window, Qt::Key_Space);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phaseName() == "ready"; }, 60'000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return duplicatesModel->phaseName() == "ready"; }, 60'000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return lastTold() == found; }, 5'000)) << button;
     }
     const auto choose = [&](const char* list) {
@@ -530,18 +487,18 @@ TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
     loadAndFind();
     click(withText("Add all extra copies to pile"));
     settle();
-    EXPECT_EQ(scanModel.pile()->entries().count(), 2u);
+    EXPECT_EQ(model.pile()->entries().count(), 2u);
     EXPECT_NE(withText("Take them back out"), nullptr);
 
     showTab("Suggestions");
-    scanModel.pile()->commit();
+    model.pile()->commit();
     settle();
     showTab("Duplicates");
     EXPECT_TRUE(shown("duplicateGroupRow").isEmpty());
     EXPECT_NE(withText("No identical files found."), nullptr);
 
-    ASSERT_TRUE(scanModel.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanModel.isScanning(); }, 60'000));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
     showTab("Duplicates");
     EXPECT_EQ(shown("staleNote").size(), 1);
 }
@@ -550,7 +507,7 @@ TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
 // the recorders stand where the file manager and the viewer would start.
 TEST_F(DuplicatesTabTest, MenusHandTheChosenFileToTheFileActions) {
     load();
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     std::vector<std::string> revealed;
     std::vector<std::string> opened;
     const FileActions recorders{[&](const std::string& path) { revealed.push_back(path); },
@@ -581,7 +538,7 @@ TEST_F(DuplicatesTabTest, MenusHandTheChosenFileToTheFileActions) {
     settle();
     EXPECT_THAT(opened, ::testing::ElementsAre(photos[1].path));
     EXPECT_THAT(revealed, ::testing::ElementsAre(::testing::_, photos[2].path));
-    EXPECT_TRUE(scanModel.pile()->entries().isEmpty()) << "a menu click is no tile click";
+    EXPECT_TRUE(model.pile()->entries().isEmpty()) << "a menu click is no tile click";
 }
 
 // "Add others" puts every photo but the best shot on the pile, and never the
@@ -589,7 +546,7 @@ TEST_F(DuplicatesTabTest, MenusHandTheChosenFileToTheFileActions) {
 // tab, one of the others stays.
 TEST_F(DuplicatesTabTest, AddOthersLeavesOnePhotoAlways) {
     loadAndFind();
-    DuplicatesModel& duplicates = *model;
+    DuplicatesModel& duplicates = *duplicatesModel;
     click(withText("Similar photos"));
     settle();
     const auto group = duplicates.search().photoGroups().front();
@@ -602,9 +559,9 @@ TEST_F(DuplicatesTabTest, AddOthersLeavesOnePhotoAlways) {
     };
     for (const Case& c :
          {Case{"an empty pile", false, 2}, Case{"the best shot on the pile", true, 1}}) {
-        scanModel.pile()->change([](ReviewPile& pile) { pile.clear(); });
+        model.pile()->change([](ReviewPile& pile) { pile.clear(); });
         if (c.bestShotOnPile) {
-            ASSERT_TRUE(scanModel.pile()->add({group.bestPath(), 1, std::nullopt}));
+            ASSERT_TRUE(model.pile()->add({group.bestPath(), 1, std::nullopt}));
         }
         settle();
         click(first("addOthers"));
@@ -612,12 +569,11 @@ TEST_F(DuplicatesTabTest, AddOthersLeavesOnePhotoAlways) {
         const auto others = group.others();
         const auto onPile =
             std::count_if(others.begin(), others.end(), [&](const SimilarPhoto& photo) {
-                return scanModel.pile()->entries().contains(photo.path);
+                return model.pile()->entries().contains(photo.path);
             });
         EXPECT_EQ(static_cast<std::size_t>(onPile), c.othersOnPile) << c.name;
-        EXPECT_EQ(scanModel.pile()->entries().contains(group.bestPath()), c.bestShotOnPile)
-            << c.name;
-        EXPECT_EQ(shown("pileBadge").size(), scanModel.pile()->entries().count()) << c.name;
+        EXPECT_EQ(model.pile()->entries().contains(group.bestPath()), c.bestShotOnPile) << c.name;
+        EXPECT_EQ(shown("pileBadge").size(), model.pile()->entries().count()) << c.name;
     }
 }
 

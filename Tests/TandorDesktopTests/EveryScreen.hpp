@@ -124,7 +124,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
             testing::writeFile(home / (".config/" + name + "/state"), "kept");
         }
 
-        SortingModel& sorting = *model.swipe()->sorting();
+        SortingModel& sorting = *model.sorting();
         ASSERT_TRUE(
             sorting.createTemporary(every_screen::longFolderName, SortingFate::pileAfter(30)));
         const auto destination =

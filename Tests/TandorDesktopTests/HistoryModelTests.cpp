@@ -6,17 +6,24 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "History/HistoryModel.hpp"
 #include "History/RuleTitle.hpp"
+#include "Pile/PileModel.hpp"
 #include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/StoreLock.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
@@ -281,6 +288,41 @@ TEST_F(HistoryModelTest, WhileAPutBackRunsNothingActsOnTheHistoryAgain) {
     EXPECT_FALSE(isThere(files[1]));
     scan.pile()->commit();
     EXPECT_EQ(scan.pile()->count(), 0);
+}
+
+// While the pile merges a commit cut short into the history at start, the
+// model puts nothing back, and reads the history once that has ended.
+TEST_F(HistoryModelTest, WhileThePileRecoversNothingIsPutBackAndItReadsOnceItEnds) {
+    write({trashed("shown.txt", 1'000, someDay)});
+    model.reload();
+    const std::string letter = home / "Documents/letter.txt";
+    writeFile(letter, "letter");
+    const SystemTrasher trasher;
+    HistoryJournal(CleanupHistory(CleanupHistory::defaultURL()), trasher)
+        .plan({{HistoryRecord(letter, "", 6, std::nullopt, std::chrono::system_clock::now()),
+                FileIdentity::of(letter)}});
+    trasher.trash(letter);
+    // The history's lock, held here, keeps the recovery from ending.
+    auto historyLock = std::make_unique<StoreLock>(CleanupHistory::defaultURL());
+    std::binary_semaphore letGo(0);
+    std::jthread releaser([&] {
+        letGo.try_acquire_for(std::chrono::seconds(10));
+        historyLock.reset();
+    });
+    DiskChanges changes;
+    PileModel pile(changes);
+    pile.recoverInterruptedCommit();
+    model.setPile(&pile);
+
+    EXPECT_TRUE(model.isRecovering());
+    model.restoreRow(1);
+    EXPECT_FALSE(model.isRestoring());
+    EXPECT_TRUE(model.message().isEmpty());
+
+    letGo.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRecovering(); }, 60'000));
+    // The cleanup shown before, and the one the recovery merged.
+    EXPECT_EQ(model.sessions().size(), 2U);
 }
 
 struct RestoreCase {

@@ -185,7 +185,7 @@ class HistoryTabTest : public testing::MainWindowFixture {
 // sight below the screen's title: a list grows its header upwards, so the
 // header and its first row went out of sight unless the list kept its top.
 TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
-    SortingModel& sorting = *model.swipe()->sorting();
+    SortingModel& sorting = *model.sorting();
     ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
     writeFile(home / "a.txt", "a");
     bool done = false;

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 #include "ApplicationEngine.hpp"
+#include "Duplicates/DuplicatesModel.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -65,6 +67,9 @@ class MainWindowFixture : public ::testing::Test {
     // Call it under ASSERT_NO_FATAL_FAILURE.
     void loadWindow() {
         ApplicationEngine::prepare(engine, model);
+        if (duplicatesModel) {
+            DuplicatesModel::prepare(engine, duplicatesModel.get());
+        }
         ASSERT_NO_FATAL_FAILURE(loadMainWindow(engine, window));
     }
 
@@ -93,6 +98,10 @@ class MainWindowFixture : public ::testing::Test {
     FixtureHome home;
     const QmlWarnings warnings;
     ScanModel model;
+    // The duplicates model beside the scan model, for a fixture that makes it
+    // before loadWindow(): made before the engine is prepared and gone after
+    // it, as in the application.
+    std::unique_ptr<DuplicatesModel> duplicatesModel;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };

@@ -38,7 +38,7 @@ class MovedOnDiskTest : public ::testing::Test {
         browse.setScanModel(&scan);
     }
 
-    SortingModel& sorting() { return *scan.swipe()->sorting(); }
+    SortingModel& sorting() { return *scan.sorting(); }
 
     // Moves path into a new sorting folder the way Swipe's Move does.
     std::string sort(const std::string& path) {

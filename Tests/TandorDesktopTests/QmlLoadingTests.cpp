@@ -80,8 +80,7 @@ TEST_F(MainWindowLoading, TheFolderDialogLoadsAtTheFirstRequest) {
     const auto dialog = [&] { return window->findChild<QObject*>(QStringLiteral("folderPicker")); };
     EXPECT_EQ(dialog(), nullptr);
 
-    auto* chooser =
-        qobject_cast<DialogFolderChooser*>(model.swipe()->sorting()->folderChooserObject());
+    auto* chooser = qobject_cast<DialogFolderChooser*>(model.sorting()->folderChooserObject());
     ASSERT_NE(chooser, nullptr);
     int answers = 0;
     std::optional<std::string> answer = "none yet";

@@ -361,8 +361,7 @@ TEST_F(MainWindowTest, TheFolderDialogTakesTheHighlightedFolderElseTheOneShown) 
     const struct English {
         ~English() { ui::Texts::setLanguage(QStringLiteral("en")); }
     } english;
-    auto* chooser =
-        qobject_cast<DialogFolderChooser*>(model.swipe()->sorting()->folderChooserObject());
+    auto* chooser = qobject_cast<DialogFolderChooser*>(model.sorting()->folderChooserObject());
     ASSERT_NE(chooser, nullptr);
     std::optional<std::optional<std::string>> answer;
     const auto ask = [&] {

@@ -24,7 +24,7 @@ class SortingFolderListTest : public ::testing::Test {
   protected:
     SortingFolderListTest() {
         ui::Texts::setLanguage(QStringLiteral("en"));
-        list.setSorting(model.swipe()->sorting());
+        list.setSorting(model.sorting());
         list.setPile(model.pile());
         auto* chooser = qobject_cast<DialogFolderChooser*>(sorting().folderChooserObject());
         QObject::connect(chooser, &DialogFolderChooser::requested, chooser, [this, chooser] {
@@ -32,7 +32,7 @@ class SortingFolderListTest : public ::testing::Test {
         });
     }
 
-    SortingModel& sorting() { return *model.swipe()->sorting(); }
+    SortingModel& sorting() { return *model.sorting(); }
 
     std::string folder(const std::string& name) {
         std::filesystem::create_directories(home / name);

@@ -65,13 +65,14 @@ class SwipeModelTest : public ::testing::Test {
   protected:
     SwipeModelTest() { ui::Texts::setLanguage(QStringLiteral("en")); }
 
+    // With a sorting model of its own, which goes with it.
     std::unique_ptr<SwipeModel> makeModel() {
         const auto now = [] { return std::chrono::system_clock::now(); };
-        return std::make_unique<SwipeModel>(
-            SwipeModel::Services{
-                SwipeMemory::defaultURL(), now,
-                SortingModel::Services{SortingStore::defaultURL(), home.path(), now, nullptr}},
-            nullptr, nullptr);
+        auto* sorting = new SortingModel({SortingStore::defaultURL(), home.path(), now, nullptr});
+        auto model = std::make_unique<SwipeModel>(
+            SwipeModel::Services{SwipeMemory::defaultURL(), now}, sorting, nullptr, nullptr);
+        sorting->setParent(model.get());
+        return model;
     }
 
     std::string download(const std::string& name) {

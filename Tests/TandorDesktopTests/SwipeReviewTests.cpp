@@ -127,7 +127,7 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
 // running deck, where a Move of it was refused as gone; and the refusal of a
 // Move whose file was deleted meanwhile does not stay on the next deck.
 TEST_F(SwipeReviewTest, ACommitTakesItsCardsOutOfTheDeckAndANewDeckStartsWithoutTheOldMessage) {
-    ASSERT_TRUE(model->swipe()->sorting()->createTemporary("Sorted", SortingFate::keep()));
+    ASSERT_TRUE(model->sorting()->createTemporary("Sorted", SortingFate::keep()));
     review->start(0);
     const auto& cards = model->swipe()->session()->cards();
     ASSERT_EQ(cards.size(), 3u);
@@ -143,13 +143,13 @@ TEST_F(SwipeReviewTest, ACommitTakesItsCardsOutOfTheDeckAndANewDeckStartsWithout
     std::filesystem::remove(top.path);
     ASSERT_TRUE(review->decide(QStringLiteral("move")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->swipe()->isBusy(); }, 10'000));
-    EXPECT_EQ(model->swipe()->sorting()->message().toStdString(),
+    EXPECT_EQ(model->sorting()->message().toStdString(),
               "Cannot move: ~/Downloads/" + top.name + " is no longer there.");
 
     review->close();
     review->start(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "stack"; }, 10'000));
-    EXPECT_TRUE(model->swipe()->sorting()->message().isEmpty());
+    EXPECT_TRUE(model->sorting()->message().isEmpty());
 }
 
 }  // namespace

@@ -117,8 +117,7 @@ class SwipeTabTest : public ::testing::Test {
     // to begin with.
     void answerFolderRequestsWith(const std::string& folder) {
         folderAnswer = folder;
-        auto* chooser =
-            qobject_cast<DialogFolderChooser*>(model->swipe()->sorting()->folderChooserObject());
+        auto* chooser = qobject_cast<DialogFolderChooser*>(model->sorting()->folderChooserObject());
         ASSERT_NE(chooser, nullptr);
         QObject::connect(chooser, &DialogFolderChooser::requested, chooser, [this, chooser] {
             chooser->accept(QUrl::fromLocalFile(QString::fromStdString(folderAnswer)));
@@ -369,7 +368,7 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
     const std::string beta = home / "Beta";
     std::filesystem::create_directories(alpha);
     std::filesystem::create_directories(beta);
-    SortingModel& sorting = *model->swipe()->sorting();
+    SortingModel& sorting = *model->sorting();
     ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(alpha));
     sorting.chooseOwnFolder();
     folderAnswer = beta;
@@ -428,7 +427,7 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
 // another folder chosen from it by keys becomes the destination and closes it,
 // although the choice rebuilds the menu's folder entries.
 TEST_F(SwipeTabTest, TheMoveDestinationMenuOpensOnTheDestinationAndClosesOnAChoice) {
-    SortingModel& sorting = *model->swipe()->sorting();
+    SortingModel& sorting = *model->sorting();
     for (const char* name : {"Alpha", "Beta"}) {
         std::filesystem::create_directories(home / name);
     }
@@ -459,7 +458,7 @@ TEST_F(SwipeTabTest, TheMoveDestinationMenuOpensOnTheDestinationAndClosesOnAChoi
 // Return presses the new-folder sheet's Create wherever the focus is, once, and
 // only while Create can be pressed; Escape cancels.
 TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
-    const SortingModel& sorting = *model->swipe()->sorting();
+    const SortingModel& sorting = *model->sorting();
     // The menu and the sheet the last opening showed close with a transition,
     // and a new folder's row slides in over the Add button: until their end
     // they take the clicks.
@@ -524,7 +523,7 @@ TEST_F(SwipeTabTest, TheNewFolderSheetTakesReturnAnywhereAndEscapeCancels) {
 // ticked for the folder that has it.
 TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
     SortingFolderList list;
-    list.setSorting(model->swipe()->sorting());
+    list.setSorting(model->sorting());
     for (const int days : {7, 30, 90}) {
         ASSERT_TRUE(list.create(QStringLiteral("Inbox"), QStringLiteral("pile"), days));
         QQuickItem* row = nullptr;
@@ -538,7 +537,7 @@ TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
             }
         }
         EXPECT_EQ(ticked, QStringList{QStringLiteral("fatePile%1").arg(days)});
-        model->swipe()->sorting()->forget(model->swipe()->sorting()->folders().front());
+        model->sorting()->forget(model->sorting()->folders().front());
         ASSERT_TRUE(QTest::qWaitFor([&] { return only("sortingFolderRow") == nullptr; }, 10'000));
     }
 }
@@ -547,7 +546,7 @@ TEST_F(SwipeTabTest, TheFolderMenuTicksEachFateTheSheetOffers) {
 // comes and goes at once. The transitions' switch and the end states are
 // checked, not how long a fade takes.
 TEST_F(SwipeTabTest, FolderRowsFadeInAndOutUnlessMotionIsReduced) {
-    SortingModel& sorting = *model->swipe()->sorting();
+    SortingModel& sorting = *model->sorting();
     auto* settings =
         engine.singletonInstance<ShellSettings*>(qmlTypeId("Tandor", 1, 0, "ShellSettings"));
     ASSERT_NE(settings, nullptr);
@@ -577,7 +576,7 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     const std::string folder = home / "Sorted";
     std::filesystem::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
-    model->swipe()->sorting()->chooseOwnFolder();
+    model->sorting()->chooseOwnFolder();
     startDownloads();
     const std::string path = model->swipe()->session()->cards()[0].path;
     key(Qt::Key_Up);
@@ -691,7 +690,7 @@ TEST_F(SwipeToldTest, EveryDecisionIsToldWithTheFocusOnAnyOfTheDecksButtons) {
     const std::string folder = home / "Sorted";
     std::filesystem::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
-    model->swipe()->sorting()->chooseOwnFolder();
+    model->sorting()->chooseOwnFolder();
     model->swipe()->setBatchSize(6);
     startDownloads();
     QAccessibleInterface* move = QAccessible::queryAccessibleInterface(only("moveButton"));
@@ -976,7 +975,7 @@ TEST_F(SwipeTabTest, EveryDecisionIsToldOnTheLineAMoveWithTheNameItGot) {
     const std::string folder = home / "Sorted";
     std::filesystem::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
-    model->swipe()->sorting()->chooseOwnFolder();
+    model->sorting()->chooseOwnFolder();
     model->swipe()->setBatchSize(3);
     startDownloads();
     const std::vector<SwipeCard> cards = model->swipe()->session()->cards();

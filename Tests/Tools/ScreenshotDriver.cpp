@@ -316,7 +316,7 @@ void runHistory(Driver& driver) {
     }
     std::ofstream(reports + "file-3.txt") << "a new report";
 
-    tandor::SortingModel& sorting = *model.swipe()->sorting();
+    tandor::SortingModel& sorting = *model.sorting();
     // A destination of a long name, as people give them.
     sorting.createTemporary("Paperwork to file with the accountant before spring",
                             tandor::SortingFate::pileAfter(30));
@@ -415,7 +415,7 @@ void click(Driver& driver, QQuickItem& item) {
 // and the new-folder sheet; the summary of a batch.
 void runSwipe(Driver& driver) {
     tandor::ScanModel& model = driver.model();
-    tandor::SortingModel& sorting = *model.swipe()->sorting();
+    tandor::SortingModel& sorting = *model.sorting();
     sorting.reload();
     driver.showTab("Swipe");
     tandor::SwipeReview& review = swipeReview(driver);

@@ -1,7 +1,6 @@
 #include "Assistant/AssistantSheetModel.hpp"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "Assistant/AssistantProposalFilter.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -205,21 +205,15 @@ void AssistantSheetModel::readProposals() {
     ++reading_;
     readStamp_ = FileStamp::of(services_.proposalsPath);
     hasRead_ = true;
-    const QPointer<AssistantSheetModel> guard(this);
-    static_cast<void>(QtConcurrent::run(
+    auto reading = QtConcurrent::run(
         BackgroundPool::shared(),
-        [guard, generation, store = AssistantProposalStore(services_.proposalsPath),
-         home = services_.home] {
-            auto offered = AssistantProposalFilter::offered(store.load(), home);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, generation, offered = std::move(offered)]() mutable {
-                    if (guard) {
-                        guard->finishRead(generation, std::move(offered));
-                    }
-                },
-                Qt::QueuedConnection);
-        }));
+        [store = AssistantProposalStore(services_.proposalsPath), home = services_.home] {
+            return AssistantProposalFilter::offered(store.load(), home);
+        });
+    whenFinished(std::move(reading), this,
+                 [this, generation](std::vector<AssistantProposal> offered) {
+                     finishRead(generation, std::move(offered));
+                 });
 }
 
 void AssistantSheetModel::finishRead(std::uint64_t generation,

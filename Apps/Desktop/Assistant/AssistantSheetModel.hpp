@@ -24,7 +24,7 @@ namespace tandor {
 
 // Threads: every action runs on the main thread, the switch's write and the
 // removal of proposals from their file included; the proposals are read and
-// checked on the background pool and posted back with a queued call.
+// checked on the background pool and come back through whenFinished.
 //
 // The state of the assistant sheet: the switch that lets AI assistants read
 // Tandor's analysis (the file "assistant.json" that every "--mcp" process

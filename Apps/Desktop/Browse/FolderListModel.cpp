@@ -1,7 +1,6 @@
 #include "Browse/FolderListModel.hpp"
 
 #include <QFile>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "Pile/PileModel.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/RecentListOrAccessTimeReader.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -202,25 +202,7 @@ void FolderListModel::loadLastOpened() {
     if (!wanted) {
         return;
     }
-    auto* watcher = new QFutureWatcher<LastOpenedAnswer>(this);
-    connect(watcher, &QFutureWatcher<LastOpenedAnswer>::finished, this,
-            [this, watcher, generation, tree = treeRoot_] {
-                watcher->deleteLater();
-                LastOpenedAnswer answer = watcher->result();
-                // A reader made for an older tree would answer from its dates.
-                if (reader_ == nullptr && tree == treeRoot_) {
-                    reader_ = answer.reader;
-                }
-                if (generation != generation_ || answer.dates.size() != lastOpened_.size()) {
-                    return;
-                }
-                lastOpened_ = std::move(answer.dates);
-                if (!children_.empty()) {
-                    emit dataChanged(index(0), index(rowCount() - 1), {LastOpenedRole});
-                }
-                emit lastOpenedLoaded();
-            });
-    watcher->setFuture(QtConcurrent::run(
+    auto reading = QtConcurrent::run(
         BackgroundPool::shared(), [reader = reader_, factory = readerFactory_, tree = treeRoot_,
                                    paths = std::move(paths)]() mutable {
             if (reader == nullptr) {
@@ -231,7 +213,22 @@ void FolderListModel::loadLastOpened() {
                 answer.dates.push_back(path.empty() ? std::nullopt : reader->lastUsedDate(path));
             }
             return answer;
-        }));
+        });
+    whenFinished(std::move(reading), this,
+                 [this, generation, tree = treeRoot_](LastOpenedAnswer answer) {
+                     // A reader made for an older tree would answer from its dates.
+                     if (reader_ == nullptr && tree == treeRoot_) {
+                         reader_ = answer.reader;
+                     }
+                     if (generation != generation_ || answer.dates.size() != lastOpened_.size()) {
+                         return;
+                     }
+                     lastOpened_ = std::move(answer.dates);
+                     if (!children_.empty()) {
+                         emit dataChanged(index(0), index(rowCount() - 1), {LastOpenedRole});
+                     }
+                     emit lastOpenedLoaded();
+                 });
 }
 
 void FolderListModel::open(int row) {

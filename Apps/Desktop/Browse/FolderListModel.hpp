@@ -21,7 +21,7 @@ class BrowseState;
 class PileModel;
 
 // Threads: actions run on the main thread; the rows' last-opened dates are read
-// on the background pool and come back through a future watcher, dropped when
+// on the background pool and come back through whenFinished, dropped when
 // another folder opened meanwhile.
 //
 // The children of the folder open in the browser's list, largest first. Rows

@@ -38,14 +38,14 @@ std::vector<std::vector<UUID>> recordIDs(const std::vector<HistorySession>& sess
 }
 
 // Tells changes what came back; true when the tree shows all of it again.
-bool showsAgain(DiskChanges* changes, const RestoreResult& result) {
+bool showsAgain(DiskChanges& changes, const RestoreResult& result) {
     std::set<std::string> back;
     for (const auto& record : result.restored) {
         back.insert(record.originalPath);
     }
     // An item the tree holds shows again at once; one moved before the tree
     // was made needs a new scan.
-    return changes != nullptr && changes->putBack(back) == back.size();
+    return changes.putBack(back) == back.size();
 }
 
 // The move into a sorting folder that took the record's item on after
@@ -87,7 +87,10 @@ HistoryModel::HistoryModel(QObject* parent) : HistoryModel(Services::standard(),
 }
 
 HistoryModel::HistoryModel(Services services, QObject* parent)
-    : QAbstractListModel(parent), services_(std::move(services)) {
+    : QAbstractListModel(parent),
+      services_(std::move(services)),
+      ownChanges_(new DiskChanges(this)) {
+    connect(ownChanges_, &DiskChanges::puttingBackChanged, this, &HistoryModel::followPutBack);
 }
 
 HistoryModel::~HistoryModel() = default;
@@ -151,11 +154,17 @@ std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& his
 }
 
 void HistoryModel::reload() {
+    if (isRecovering()) {
+        return;
+    }
     ++readings_;
     publish(std::move(*read(services_.historyURL)));
 }
 
 void HistoryModel::refresh() {
+    if (isRecovering()) {
+        return;
+    }
     const std::uint64_t reading = ++readings_;
     auto made = QtConcurrent::run(BackgroundPool::shared(),
                                   [url = services_.historyURL] { return read(url); });
@@ -243,6 +252,10 @@ void HistoryModel::setLoadError(const QString& error) {
     }
 }
 
+DiskChanges* HistoryModel::changes() const {
+    return changes_ ? changes_.data() : ownChanges_;
+}
+
 void HistoryModel::setChanges(DiskChanges* changes) {
     if (changes_ != changes) {
         if (changes_) {
@@ -275,15 +288,35 @@ void HistoryModel::setSorting(SortingModel* sorting) {
     }
 }
 
+void HistoryModel::setPile(PileModel* pile) {
+    if (pile_ != pile) {
+        if (pile_) {
+            disconnect(pile_, nullptr, this, nullptr);
+        }
+        pile_ = pile;
+        if (pile_) {
+            connect(pile_, &PileModel::recoveringHistoryChanged, this,
+                    &HistoryModel::followRecovery);
+        }
+        emit pileChanged();
+        emit recoveringChanged();
+    }
+}
+
 bool HistoryModel::isRestoring() const {
-    return restoring_ || (changes_ && changes_->isPuttingBack());
+    return changes()->isPuttingBack();
+}
+
+bool HistoryModel::isRecovering() const {
+    return pile_ && pile_->isRecoveringHistory();
 }
 
 void HistoryModel::restore(const std::vector<UUID>& ids) {
-    if (!history_ || ids.empty() || isRestoring()) {
+    if (!history_ || ids.empty() || isRestoring() || isRecovering()) {
         return;
     }
-    setRestoring(true);
+    ownPutBack_ = true;
+    changes()->setPuttingBack(true);
     message_ = HistoryText::puttingBack();
     emit messageChanged();
     // The history is read again there too, so that the window does not wait
@@ -296,30 +329,19 @@ void HistoryModel::restore(const std::vector<UUID>& ids) {
                                      });
     // The change record outlives the screen: it learns what came back, and
     // that the put-back ended, also when the screen has closed meanwhile.
-    QObject* receiver = changes_ ? static_cast<QObject*>(changes_.data()) : this;
-    whenFinished(
-        std::move(putBack), receiver,
-        [model = QPointer<HistoryModel>(this), changes = changes_, reading](const PutBack& done) {
-            const bool allShown = showsAgain(changes, done.result);
-            if (changes) {
-                changes->setPuttingBack(false);
-            }
-            if (model) {
-                model->finishRestore(done, reading, allShown);
-            }
-        });
-}
-
-void HistoryModel::setRestoring(bool restoring) {
-    restoring_ = restoring;
-    if (changes_ && restoring) {
-        changes_->setPuttingBack(true);
-    }
-    emit restoringChanged();
+    DiskChanges* changes = this->changes();
+    whenFinished(std::move(putBack), changes,
+                 [model = QPointer<HistoryModel>(this), changes, reading](const PutBack& done) {
+                     const bool allShown = showsAgain(*changes, done.result);
+                     changes->setPuttingBack(false);
+                     if (model) {
+                         model->finishRestore(done, reading, allShown);
+                     }
+                 });
 }
 
 void HistoryModel::finishRestore(const PutBack& done, std::uint64_t reading, bool allShown) {
-    setRestoring(false);
+    ownPutBack_ = false;
     message_ = HistoryText::restoreMessage(done.result, allShown);
     emit messageChanged();
     if (reading == readings_) {
@@ -332,9 +354,14 @@ void HistoryModel::finishRestore(const PutBack& done, std::uint64_t reading, boo
 void HistoryModel::followPutBack() {
     emit restoringChanged();
     // What the Trash holds changed under the rows read before.
-    if (!isRestoring() && history_) {
+    if (!isRestoring() && !ownPutBack_ && history_) {
         reload();
     }
+}
+
+void HistoryModel::followRecovery() {
+    emit recoveringChanged();
+    reload();
 }
 
 void HistoryModel::restoreRow(int row) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Pile/PileModel.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -24,10 +25,12 @@ namespace tandor {
 // Threads: actions run on the main thread; a put-back, which takes as long as a
 // copy from another disk, runs on the background pool while
 // DiskChanges::puttingBack holds off other put-backs and commits, and its
-// result comes back through a future watcher, with the history read again
-// there; so does the reading of a refresh. Each reading, reload's on the main
-// thread included, checks the records' state on disk on the scanner's
-// parallel loop, the calling thread waiting for it.
+// result comes back through whenFinished, with the history read again there;
+// so does the reading of a refresh. Each reading, reload's on the main thread
+// included, checks the records' state on disk on the scanner's parallel loop,
+// the calling thread waiting for it. While the pile merges a commit cut short
+// into the history at start, the model neither reads nor puts back, and reads
+// once that has ended.
 //
 // The History tab's model: the cleanup history read into sessions (newest
 // first), the restore status of every record as the file system showed it at
@@ -55,14 +58,21 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // Why the last reload failed; empty after a good one.
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
-    // Learns what is put back; may be null.
+    // Learns what is put back, and says whether a put-back runs; without one
+    // given, the model keeps one of its own.
     Q_PROPERTY(tandor::DiskChanges* changes READ changes WRITE setChanges NOTIFY changesChanged)
     // The moves into sorting folders, which know where an item went that
     // another program put back and a swipe then moved; may be null.
     Q_PROPERTY(tandor::SortingModel* sorting READ sorting WRITE setSorting NOTIFY sortingChanged)
+    // Whose start-up recovery of a commit cut short holds the history; may be
+    // null.
+    Q_PROPERTY(tandor::PileModel* pile READ pile WRITE setPile NOTIFY pileChanged)
     // A put-back runs, this screen's or one that an earlier History screen
     // started: no other starts until it ends.
     Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
+    // The pile's start-up recovery runs: nothing is read or put back, and what
+    // was read before is not shown.
+    Q_PROPERTY(bool recovering READ isRecovering NOTIFY recoveringChanged)
 
   public:
     enum Role {
@@ -106,10 +116,12 @@ class HistoryModel : public QAbstractListModel {
 
     // Tests put a fake file manager in the place of a model that QML made.
     void setRevealer(Revealer reveal);
-    DiskChanges* changes() const { return changes_; }
+    DiskChanges* changes() const;
     void setChanges(DiskChanges* changes);
     SortingModel* sorting() const { return sorting_; }
     void setSorting(SortingModel* sorting);
+    PileModel* pile() const { return pile_; }
+    void setPile(PileModel* pile);
 
     const std::vector<HistorySession>& sessions() const { return sessions_; }
     std::int64_t totalMovedBytes() const { return totalMovedBytes_; }
@@ -118,6 +130,7 @@ class HistoryModel : public QAbstractListModel {
     QString summary() const;
     bool hasSessions() const { return !sessions_.empty(); }
     bool isRestoring() const;
+    bool isRecovering() const;
 
     // The status the last reload found; a record it did not see is restored
     // when its flag says so, else missing from the Trash, never restorable.
@@ -127,7 +140,8 @@ class HistoryModel : public QAbstractListModel {
     // The session's records that can be put back now, in session order.
     std::vector<UUID> restorableIDs(const HistorySession& session) const;
 
-    // Reads the history file again and recomputes every status.
+    // Reads the history file again and recomputes every status; nothing while
+    // recovering.
     Q_INVOKABLE void reload();
     // As reload, the reading done on the background pool; a reload or a
     // put-back that starts meanwhile takes its place.
@@ -136,8 +150,8 @@ class HistoryModel : public QAbstractListModel {
     // last good reload opened; the message says so at once. Once they are
     // back, the change record learns it (also when this model is gone by
     // then), the message says what came back and the model reloads. Nothing
-    // happens before a good reload, for an empty list or while a put-back
-    // runs.
+    // happens before a good reload, for an empty list, while a put-back runs
+    // or while recovering.
     void restore(const std::vector<UUID>& ids);
 
     // A record row puts that record back; a session row every record of it
@@ -158,7 +172,9 @@ class HistoryModel : public QAbstractListModel {
     void loadErrorChanged();
     void changesChanged();
     void sortingChanged();
+    void pileChanged();
     void restoringChanged();
+    void recoveringChanged();
 
   private:
     // What a reload publishes, read on any thread.
@@ -194,16 +210,21 @@ class HistoryModel : public QAbstractListModel {
     std::unordered_map<UUID, std::string> movesAfterPutBack() const;
     void rebuildRows();
     void setLoadError(const QString& error);
-    void setRestoring(bool restoring);
     // Publishes the history read after the put-back, unless a reload came
     // after the put-back started; then it reloads.
     void finishRestore(const PutBack& done, std::uint64_t reading, bool allShown);
-    // A put-back that another History screen started began or ended.
+    // A put-back began or ended; one that another History screen started
+    // changed what the Trash holds under the rows.
     void followPutBack();
+    // The pile's recovery began or ended; the history is read once it has.
+    void followRecovery();
 
     Services services_;
+    // The record given, else ownChanges_.
     QPointer<DiskChanges> changes_;
+    DiskChanges* ownChanges_;
     QPointer<SortingModel> sorting_;
+    QPointer<PileModel> pile_;
     // Where a sorting move took the item of a record after another program
     // had put it back, by record id, as the last reload found it.
     std::unordered_map<UUID, std::string> movedOn_;
@@ -218,7 +239,9 @@ class HistoryModel : public QAbstractListModel {
     QString message_;
     QString loadError_;
     std::vector<Row> rows_;
-    bool restoring_ = false;
+    // The running put-back is this model's: it publishes the history read
+    // after it, which its end need not read again.
+    bool ownPutBack_ = false;
     // Counts the readings started: only the latest is published.
     std::uint64_t readings_ = 0;
 };

@@ -8,19 +8,19 @@ import Tandor.Shared
 // Trash, with each item's state and Put Back, one item or a whole session at a
 // time; above them the moves into sorting folders. It reads the history when
 // shown, on Refresh, after each restore and after every commit of the pile.
-// While the start-up recovery of a cleanup cut short runs, it neither reads
-// nor restores, and reads once the recovery has ended.
+// While the start-up recovery of a cleanup cut short runs, the model neither
+// reads nor restores, and reads once the recovery has ended.
 Item {
     id: view
 
     property ScanModel scanModel: null
-    readonly property bool recovering: scanModel !== null && scanModel.pile.recoveringHistory
 
     HistoryModel {
         id: history
         objectName: "historyModel"
         changes: view.scanModel ? view.scanModel.changes : null
-        sorting: view.scanModel ? view.scanModel.swipe.sorting : null
+        sorting: view.scanModel ? view.scanModel.sorting : null
+        pile: view.scanModel ? view.scanModel.pile : null
     }
 
     // Puts back a row or a whole cleanup. The row's button waits, then goes
@@ -41,22 +41,13 @@ Item {
         list.positionViewAtBeginning()
     }
 
-    Component.onCompleted: {
-        if (!view.recovering) {
-            history.reload()
-        }
-    }
+    Component.onCompleted: history.reload()
 
     // Every commit, also one whose message reads as the last one did, read on
     // the background pool: a commit of thousands makes a long history.
     Connections {
         target: view.scanModel ? view.scanModel.pile : null
         function onCommitted() { history.refresh() }
-        function onRecoveringHistoryChanged() {
-            if (!view.recovering) {
-                history.reload()
-            }
-        }
     }
 
     ColumnLayout {
@@ -85,7 +76,7 @@ Item {
                     Layout.fillWidth: true
                     // Nothing read yet while the recovery runs.
                     Accessible.name: text
-                    text: view.recovering ? "" : history.summary
+                    text: history.recovering ? "" : history.summary
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
                 }
@@ -110,7 +101,7 @@ Item {
                 objectName: "historyRefresh"
                 Layout.alignment: Qt.AlignTop
                 text: Texts.tr("Refresh")
-                enabled: !view.recovering && !history.restoring
+                enabled: !history.recovering && !history.restoring
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: Texts.tr("Check the Trash again")
@@ -139,7 +130,7 @@ Item {
                 objectName: "historyRecovering"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: view.recovering
+                visible: history.recovering
                 Accessible.name: text
                 text: Texts.tr("Finishing the last cleanup…")
                 wrapMode: Text.Wrap
@@ -152,7 +143,7 @@ Item {
                 objectName: "historyLoadError"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: !view.recovering && history.loadError.length > 0
+                visible: !history.recovering && history.loadError.length > 0
                 Accessible.name: text
                 text: history.loadError
                 textFormat: Text.PlainText
@@ -166,7 +157,7 @@ Item {
                 id: list
                 objectName: "historyList"
                 anchors.fill: parent
-                visible: !view.recovering && history.loadError.length === 0
+                visible: !history.recovering && history.loadError.length === 0
                 clip: true
                 model: history
                 boundsBehavior: Flickable.StopAtBounds
@@ -192,7 +183,7 @@ Item {
                             Qt.callLater(list.positionViewAtBeginning)
                         }
                     }
-                    sorting: view.scanModel ? view.scanModel.swipe.sorting : null
+                    sorting: view.scanModel ? view.scanModel.sorting : null
                 }
 
                 // Below the moves, in the rest of the height.

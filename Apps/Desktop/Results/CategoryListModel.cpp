@@ -1,6 +1,5 @@
 #include "Results/CategoryListModel.hpp"
 
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "Results/ResultsText.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorShared/Texts.hpp"
 
 namespace tandor {
@@ -56,16 +56,7 @@ void CategoryListModel::recount() {
         }
         return;
     }
-    auto* watcher = new QFutureWatcher<std::optional<StorageBreakdown>>(this);
-    connect(watcher, &QFutureWatcher<std::optional<StorageBreakdown>>::finished, this,
-            [this, watcher, generation] {
-                watcher->deleteLater();
-                if (generation == recountGeneration_) {
-                    recounted_ = watcher->result();
-                    rebuild();
-                }
-            });
-    watcher->setFuture(
+    auto counting =
         QtConcurrent::run(BackgroundPool::shared(),
                           [shown = scanModel_->currentRoot(),
                            places = scanModel_->homePlaces()]() -> std::optional<StorageBreakdown> {
@@ -73,7 +64,14 @@ void CategoryListModel::recount() {
                                   return std::nullopt;
                               }
                               return HomeScan::breakdown(shown, places);
-                          }));
+                          });
+    whenFinished(std::move(counting), this,
+                 [this, generation](std::optional<StorageBreakdown> counted) {
+                     if (generation == recountGeneration_) {
+                         recounted_ = std::move(counted);
+                         rebuild();
+                     }
+                 });
 }
 
 void CategoryListModel::followPile() {

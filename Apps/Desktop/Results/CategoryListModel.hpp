@@ -15,7 +15,7 @@ namespace tandor {
 
 // Threads: select runs on the main thread; once Tandor has moved something
 // since the scan, the sizes are counted again on the background pool and come
-// back through a future watcher, the latest count only.
+// back through whenFinished, the latest count only.
 //
 // The sidebar of the categories screen: for each category of the breakdown
 // (largest first) a header row, then a row for each of its kinds. Selecting a

@@ -31,7 +31,7 @@ Item {
 
     // The sorting moves live on the History screen, opened there.
     Connections {
-        target: contentView.scanModel ? contentView.scanModel.swipe.sorting : null
+        target: contentView.scanModel ? contentView.scanModel.sorting : null
         function onMovesRequested() {
             content.opensMoves = true
             viewModel.tab = "History"
@@ -97,7 +97,7 @@ Item {
 
     FolderChooserDialog {
         objectName: "folderChooserDialog"
-        chooser: contentView.scanModel ? contentView.scanModel.swipe.sorting.folderChooser : null
+        chooser: contentView.scanModel ? contentView.scanModel.sorting.folderChooser : null
     }
 
     ColumnLayout {

@@ -17,7 +17,7 @@ ApplicationWindow {
     // stays, says so, and closes once the move has ended.
     readonly property bool moving: contentView.scanModel !== null
                                    && (contentView.scanModel.changes.puttingBack
-                                       || contentView.scanModel.swipe.sorting.moving)
+                                       || contentView.scanModel.sorting.moving)
     property bool quitWhenMoved: false
 
     function quit() {

@@ -43,7 +43,9 @@ ScanModel::ScanModel(QObject* parent)
       scanStarted_(std::chrono::system_clock::now()),
       changes_(new DiskChanges(this)),
       pile_(new PileModel(*changes_, this)),
-      swipe_(new SwipeModel(SwipeModel::Services::standard(), pile_, changes_, this)) {
+      sorting_(new SortingModel(SortingModel::Services::standard(), this)),
+      swipe_(new SwipeModel(SwipeModel::Services::standard(), sorting_, pile_, changes_, this)) {
+    connect(sorting_, &SortingModel::itemMoved, changes_, &DiskChanges::moved);
     connect(changes_, &DiskChanges::changed, this, [this] {
         pruneSuggestions();
         emit suggestionsChanged();

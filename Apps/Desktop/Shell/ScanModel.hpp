@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Pile/PileModel.hpp"
+#include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorAnalyzers/StorageBreakdown.hpp"
@@ -41,10 +42,11 @@ struct Outcome;
 //
 // The application's central model: runs the scan of the home folder and
 // publishes its results to every screen. It owns the review pile, the record
-// of what Tandor changed on disk since the tree was made, and the swipe
-// model, and hands the swipe model each new tree. One instance lives on the
-// main thread for the whole run; QML reaches it as the singleton ScanModel,
-// C++ view models are given a pointer to it.
+// of what Tandor changed on disk since the tree was made, the sorting model,
+// which tells that record every move, and the swipe model, which it hands the
+// sorting model and each new tree. One instance lives on the main thread for
+// the whole run; QML reaches it as the singleton ScanModel, C++ view models
+// are given a pointer to it.
 class ScanModel : public QObject {
     Q_OBJECT
 
@@ -62,7 +64,10 @@ class ScanModel : public QObject {
     // tree was made, made with the scan model.
     Q_PROPERTY(tandor::PileModel* pile READ pile CONSTANT)
     Q_PROPERTY(tandor::DiskChanges* changes READ changes CONSTANT)
-    // The one swipe model, made with the scan model; it owns the sorting model.
+    // The one sorting model, for the Swipe tab's moves, History's list of
+    // them and the window's folder chooser; made with the scan model.
+    Q_PROPERTY(tandor::SortingModel* sorting READ sorting CONSTANT)
+    // The one swipe model, made with the scan model.
     Q_PROPERTY(tandor::SwipeModel* swipe READ swipe CONSTANT)
 
     // True while a scan runs: the Scan buttons are disabled and scanHome()
@@ -127,6 +132,7 @@ class ScanModel : public QObject {
 
     PileModel* pile() const { return pile_; }
     DiskChanges* changes() const { return changes_; }
+    SortingModel* sorting() const { return sorting_; }
     SwipeModel* swipe() const { return swipe_; }
 
     // Starts a scan of the home folder in the background; refused (false)
@@ -174,6 +180,7 @@ class ScanModel : public QObject {
     std::vector<Suggestion> scannedSuggestions_;
     DiskChanges* changes_;
     PileModel* pile_;
+    SortingModel* sorting_;
     SwipeModel* swipe_;
     // Counts the scans started; results and progress of any other scan than
     // the latest are dropped.

@@ -1,7 +1,6 @@
 #include "Sorting/SortingModel.hpp"
 
 #include <QCollator>
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QSettings>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,6 +14,7 @@
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/KeptText.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/SortingFolderChoice.hpp"
 #include "TandorReview/SortingItemPresence.hpp"
@@ -306,21 +306,6 @@ void SortingModel::runOnWorker(std::function<Result(SortingStore&)> work,
     // The store's result or its error, and the lists as they stand
     // afterwards, read on the worker too.
     using Published = std::pair<Outcome<Result>, Lists>;
-    auto* watcher = new QFutureWatcher<Published>(this);
-    connect(watcher, &QFutureWatcher<Published>::finished, this,
-            [this, watcher, finished = std::move(finished), publishedBefore = publications_] {
-                watcher->deleteLater();
-                Published published = watcher->result();
-                setMoving(false);
-                // A change made here meanwhile is newer than what the worker
-                // read.
-                if (publications_ == publishedBefore) {
-                    publish(std::move(published.second));
-                } else {
-                    reload();
-                }
-                finished(published.first);
-            });
     auto job = [store = store_, work = std::move(work)]() -> Published {
         try {
             Result result = work(*store);
@@ -329,7 +314,19 @@ void SortingModel::runOnWorker(std::function<Result(SortingStore&)> work,
             return {std::current_exception(), read(*store)};
         }
     };
-    watcher->setFuture(QtConcurrent::run(BackgroundPool::shared(), std::move(job)));
+    whenFinished(QtConcurrent::run(BackgroundPool::shared(), std::move(job)), this,
+                 [this, finished = std::move(finished),
+                  publishedBefore = publications_](Published published) {
+                     setMoving(false);
+                     // A change made here meanwhile is newer than what the
+                     // worker read.
+                     if (publications_ == publishedBefore) {
+                         publish(std::move(published.second));
+                     } else {
+                         reload();
+                     }
+                     finished(published.first);
+                 });
 }
 
 bool SortingModel::showFailure(const std::exception_ptr* error) {
@@ -360,7 +357,7 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
             }
             auto& moved = std::get<SortingStore::MoveResult>(outcome);
             setMoveMessage(SortingText::doneMessage(moved.record.leftBehind, moved.keptFromOthers,
-                                                moved.saveError));
+                                                    moved.saveError));
             emit itemMoved(moved.record.originalPath, moved.record.movedPath);
             done(std::move(moved.record));
         });
@@ -384,7 +381,7 @@ void SortingModel::undo(const UUID& id, UndoDone done) {
             if (back) {
                 const auto& undone = std::get<SortingStore::UndoResult>(outcome);
                 setMoveMessage(SortingText::doneMessage(undone.leftBehind, undone.keptFromOthers,
-                                                    undone.saveError));
+                                                        undone.saveError));
                 if (record) {
                     emit itemMoved(record->movedPath, record->originalPath);
                 }

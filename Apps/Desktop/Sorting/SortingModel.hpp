@@ -28,7 +28,7 @@ namespace tandor {
 
 // Threads: actions run on the main thread, finishing a folder included; a move
 // and a put back run on the model's worker, a job on the background pool whose
-// result comes back through a future watcher.
+// result comes back through whenFinished.
 //
 // The sorting folders as the views show them: in order of recent use, then by
 // name, with how many files each holds now; the log of moves, newest first; the
@@ -46,7 +46,7 @@ namespace tandor {
 class SortingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The swipe model makes the one sorting model.")
+    QML_UNCREATABLE("The scan model makes the one sorting model.")
 
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // The moves section's rows.

@@ -208,7 +208,7 @@ ScrollView {
 
     SortingFolderList {
         id: sortingFolders
-        sorting: picker.swipe ? picker.swipe.sorting : null
+        sorting: ScanModel.sorting
         pile: picker.swipe ? picker.swipe.pile : null
     }
 }

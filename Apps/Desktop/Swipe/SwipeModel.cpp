@@ -1,6 +1,5 @@
 #include "Swipe/SwipeModel.hpp"
 
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <ctime>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "Support/BackgroundPool.hpp"
+#include "Support/WhenFinished.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorReview/FileMover.hpp"
 #include "TandorReview/SwipeDeckBuilder.hpp"
@@ -25,19 +25,18 @@ QString couldNotSave(const std::exception& error) {
 }  // namespace
 
 SwipeModel::Services SwipeModel::Services::standard() {
-    return {SwipeMemory::defaultURL(), [] { return std::chrono::system_clock::now(); },
-            SortingModel::Services::standard()};
+    return {SwipeMemory::defaultURL(), [] { return std::chrono::system_clock::now(); }};
 }
 
-SwipeModel::SwipeModel(Services services, PileModel* pile, DiskChanges* changes, QObject* parent)
+SwipeModel::SwipeModel(Services services, SortingModel* sorting, PileModel* pile,
+                       DiskChanges* changes, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
       pile_(pile),
       changes_(changes),
-      sorting_(new SortingModel(services_.sorting, this)) {
+      sorting_(sorting) {
     connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::busyChanged);
     if (changes_ != nullptr) {
-        connect(sorting_, &SortingModel::itemMoved, changes_, &DiskChanges::moved);
         connect(changes_, &DiskChanges::changed, this, &SwipeModel::dropTrashedCards);
         connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::dropTrashedCards);
     }
@@ -95,28 +94,24 @@ void SwipeModel::refresh(const FileNodePtr& root, const HomePlaces& places,
                                    installerMinimumBytes, largeVideoBytes, oldFileBytes,
                                    oldFileDays);
     using Outcome = std::pair<std::shared_ptr<const Decks>, Decks>;
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this,
-            [this, watcher, generation, root, day] {
-                watcher->deleteLater();
-                if (generation != refreshGeneration_) {
-                    return;
-                }
-                Outcome outcome = watcher->result();
-                deal_ = Deal{root, day, std::move(outcome.first)};
-                dealing_ = false;
-                publish(std::move(outcome.second));
-                if (const auto kind = std::exchange(startWhenDealt_, std::nullopt);
-                    kind && !cards_[*kind].empty()) {
-                    start(*kind);
-                }
-            });
-    watcher->setFuture(QtConcurrent::run(
+    auto dealing = QtConcurrent::run(
         BackgroundPool::shared(), [builder, root, dealt, pile, memory = memory_]() {
             const std::shared_ptr<const Decks> decks =
                 dealt ? dealt : std::make_shared<const Decks>(builder.decks(root));
             return Outcome{decks, filtered(*decks, pile, memory.get())};
-        }));
+        });
+    whenFinished(std::move(dealing), this, [this, generation, root, day](Outcome outcome) {
+        if (generation != refreshGeneration_) {
+            return;
+        }
+        deal_ = Deal{root, day, std::move(outcome.first)};
+        dealing_ = false;
+        publish(std::move(outcome.second));
+        if (const auto kind = std::exchange(startWhenDealt_, std::nullopt);
+            kind && !cards_[*kind].empty()) {
+            start(*kind);
+        }
+    });
 }
 
 void SwipeModel::refresh() {

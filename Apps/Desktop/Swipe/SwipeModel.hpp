@@ -43,17 +43,16 @@ namespace tandor {
 // cards that need no decision any more, runs a session on one deck batch by
 // batch, applies each decision (toss onto the pile, keep, later, move into a
 // sorting folder), remembers kept files across runs and takes the last
-// decision of a batch back. It owns the one sorting model.
+// decision of a batch back.
 //
-// The pile is the scan model's: every call that may change it is given it in
-// place. The scan model hands it each new tree, the pile and the record of
-// what changed on disk since, which learns every sorting move.
+// The sorting model, the pile and the record of what changed on disk since
+// the tree was made are the scan model's: every call that may change the pile
+// is given it in place. The scan model hands it each new tree.
 class SwipeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scan model makes the one swipe model.")
 
-    Q_PROPERTY(tandor::SortingModel* sorting READ sorting CONSTANT)
     Q_PROPERTY(tandor::PileModel* pile READ pile CONSTANT)
     Q_PROPERTY(int batchSize READ batchSize WRITE setBatchSize NOTIFY batchSizeChanged)
     Q_PROPERTY(int keptCount READ keptCount NOTIFY keptCountChanged)
@@ -69,7 +68,6 @@ class SwipeModel : public QObject {
         // "swipe-kept.json".
         std::string memoryURL;
         Clock now;
-        SortingModel::Services sorting;
 
         static Services standard();
     };
@@ -89,11 +87,13 @@ class SwipeModel : public QObject {
     static constexpr std::int64_t oldFileBytes = 50'000'000;
     static constexpr std::int64_t oldFileDays = 365;
 
+    // sorting moves the Move decisions' items and must outlive the model;
     // pile and changes may be null where no screen reads them.
-    SwipeModel(Services services, PileModel* pile, DiskChanges* changes, QObject* parent = nullptr);
+    SwipeModel(Services services, SortingModel* sorting, PileModel* pile, DiskChanges* changes,
+               QObject* parent = nullptr);
     ~SwipeModel() override;
 
-    SortingModel* sorting() { return sorting_; }
+    SortingModel* sorting() const { return sorting_; }
     PileModel* pile() const { return pile_; }
     DiskChanges* changes() const { return changes_; }
     // The tree the scan model published, as scanned, with its places; the

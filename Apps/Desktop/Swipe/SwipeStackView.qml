@@ -168,7 +168,7 @@ Item {
             SwipeNotice {
                 objectName: "sortingMessage"
                 Layout.fillWidth: true
-                text: stack.swipe ? stack.swipe.sorting.message : ""
+                text: ScanModel.sorting ? ScanModel.sorting.message : ""
                 keyFocus: stack.keyFocus
                 screen: stack
             }
@@ -208,7 +208,7 @@ Item {
 
     SortingFolderList {
         id: sortingFolders
-        sorting: stack.swipe ? stack.swipe.sorting : null
+        sorting: ScanModel.sorting
         pile: stack.swipe ? stack.swipe.pile : null
     }
 

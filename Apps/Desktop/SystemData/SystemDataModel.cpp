@@ -1,9 +1,7 @@
 #include "SystemData/SystemDataModel.hpp"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QPointer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <climits>
@@ -12,6 +10,7 @@
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/FileManagerReveal.hpp"
+#include "Support/WhenFinished.hpp"
 #include "SystemData/SystemDataText.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -72,20 +71,11 @@ void SystemDataModel::load(FileNodePtr tree, HomePlaces places) {
     }
     isLoading_ = true;
     emit isLoadingChanged();
-    const QPointer<SystemDataModel> guard(this);
-    static_cast<void>(QtConcurrent::run(
-        BackgroundPool::shared(),
-        [guard, tree = std::move(tree), places = std::move(places), inspect = services_.inspect] {
-            SystemDataReport report = inspect(tree, places);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, report = std::move(report)]() mutable {
-                    if (guard) {
-                        guard->publish(std::move(report));
-                    }
-                },
-                Qt::QueuedConnection);
-        }));
+    auto inspecting = QtConcurrent::run(
+        BackgroundPool::shared(), [tree = std::move(tree), places = std::move(places),
+                                   inspect = services_.inspect] { return inspect(tree, places); });
+    whenFinished(std::move(inspecting), this,
+                 [this](SystemDataReport report) { publish(std::move(report)); });
 }
 
 void SystemDataModel::load(ScanModel* scanModel) {

@@ -17,9 +17,9 @@
 namespace tandor {
 
 // Threads: every action runs on the main thread. An inspection runs on the
-// background pool, holding the model through a QPointer and the tree it was
-// given strongly; its report is published with a queued call, before isLoading
-// falls. A model destroyed meanwhile drops the report.
+// background pool, holding the tree it was given strongly; its report comes
+// back through whenFinished and is published before isLoading falls. A model
+// destroyed meanwhile drops the report.
 //
 // The System Data tab's model: runs the System Data inspector off the main
 // thread and publishes its report, with every text the tab shows derived
