@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "EveryScreen.hpp"
@@ -616,15 +618,20 @@ TEST_F(AccessibleWindow, AtLaunchNoDialogShowsWithoutTheFocusAndTheTipIsAPanelNa
 // What a screen reader is told took the focus as an item takes it: the item
 // itself, or, as Qt reports it, the nearest object around it that has
 // accessibility properties of its own.
-QString toldFocused(QObject* object) {
+QAccessibleInterface* toldInterface(QObject* object) {
     for (; object != nullptr; object = object->parent()) {
         for (const QObject* child : object->children()) {
             if (child->inherits("QQuickAccessibleAttached")) {
-                return describe(QAccessible::queryAccessibleInterface(object));
+                return QAccessible::queryAccessibleInterface(object);
             }
         }
     }
-    return {};
+    return nullptr;
+}
+
+QString toldFocused(QObject* object) {
+    const QAccessibleInterface* told = toldInterface(object);
+    return told == nullptr ? QString() : describe(told);
 }
 
 TEST_F(AccessibleWindow, AScreenThatReplacesTheFocusedOneTakesTheFocusWithNoPanelReadOnTheWay) {
@@ -728,6 +735,48 @@ TEST_F(AccessibleWindow, CtrlPgDnOntoCategoriesLandsAtTheScreensStart) {
         EXPECT_TRUE(focused == screen || focused == ui::focus_chain::edgeStop(screen, true))
             << fromScreen << ": " << toldFocused(focused).toStdString();
     }
+}
+
+// From a control within Suggestions, whose screen goes, the focus reaches
+// Categories as a change a screen reader tells: the last object told of is
+// not one of the same role, name and place as the one told before it, which
+// a screen reader takes for the same and does not say, while the first it
+// was told of might have come from the control that went, half destroyed,
+// and been lost.
+TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenEndsOnAChangeAScreenReaderTells) {
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+    showTab("Suggestions");
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    QQuickItem* control = ui::focus_chain::edgeStop(first("content"), true);
+    ASSERT_NE(control, nullptr);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    struct Told {
+        QString role;
+        QString name;
+        QRect place;
+    };
+    std::vector<Told> told;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged, [&] {
+            if (const QAccessibleInterface* node = toldInterface(window->activeFocusItem())) {
+                told.push_back({QString::fromStdString(roleName(node->role())),
+                                node->text(QAccessible::Name), node->rect()});
+            }
+        });
+    QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    QObject::disconnect(following);
+    ASSERT_EQ(tab(), "Categories");
+    QStringList trail;
+    for (const Told& each : told) {
+        trail.append(QStringLiteral("%1 \"%2\"").arg(each.role, each.name));
+    }
+    ASSERT_GE(told.size(), 2U) << trail.join(QStringLiteral("\n")).toStdString();
+    const Told& last = told.back();
+    const Told& before = told[told.size() - 2];
+    EXPECT_FALSE(last.role == before.role && last.name == before.name && last.place == before.place)
+        << trail.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(last.name.toStdString(), "Categories");
 }
 
 // Before a scan every tab shows the one screen that asks for it: each switch

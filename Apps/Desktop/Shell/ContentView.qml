@@ -56,7 +56,8 @@ Item {
 
     // The next and previous tab from anywhere in the window, wrapping round.
     function showTabBeside(step) {
-        content.enterTab(() => viewModel.showTabBeside(step))
+        const title = viewModel.tabBeside(step)
+        content.enterTab(title, () => viewModel.tab = title)
     }
 
     Shortcut {
@@ -135,7 +136,7 @@ Item {
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
                     onStepped: step => viewModel.showTabBeside(step)
-                    onEntered: title => content.enterTab(() => viewModel.tab = title)
+                    onEntered: title => content.enterTab(title, () => viewModel.tab = title)
                 }
 
                 SummaryHeader {

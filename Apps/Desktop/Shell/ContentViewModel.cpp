@@ -34,8 +34,12 @@ void ContentViewModel::setTab(const QString& rawValue) {
     emit routeChanged();
 }
 
+QString ContentViewModel::tabBeside(int step) const {
+    return ui::fromEngine(ContentView::rawValue(ContentView::tabBeside(tab_, step)));
+}
+
 void ContentViewModel::showTabBeside(int step) {
-    setTab(ui::fromEngine(ContentView::rawValue(ContentView::tabBeside(tab_, step))));
+    setTab(tabBeside(step));
 }
 
 QVariantList ContentViewModel::tabs() {

@@ -42,7 +42,9 @@ class ContentViewModel : public QObject {
     void setScanModel(ScanModel* model);
     QString tab() const;
     void setTab(const QString& rawValue);
-    // Selects the tab `step` places along the strip, wrapping round.
+    // The tab `step` places along the strip, wrapping round.
+    Q_INVOKABLE QString tabBeside(int step) const;
+    // Selects that tab.
     Q_INVOKABLE void showTabBeside(int step);
     static QVariantList tabs();
     QString route() const;

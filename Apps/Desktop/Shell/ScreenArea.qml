@@ -90,12 +90,19 @@ Loader {
             area.focusRing.focusFirstIn(area.tabBar.buttonOf(area.tabBar.selection))
     }
 
-    // Shows a tab chosen by keys through show(), and moves the focus as this
-    // file's opening says.
-    function enterTab(show) {
+    // Shows the tab of this title, chosen by keys, through show(), and moves
+    // the focus as this file's opening says.
+    function enterTab(title, show) {
         const before = area.Window.activeFocusItem
         const fromScreen = before !== null && area.holds(before)
         const screenBefore = area.item
+        // A control within the screen is not destroyed with it at once: the
+        // focus it would leave as it goes reaches a screen reader from an
+        // object half gone, and nothing is said of the new screen. The focus
+        // waits on the new tab instead, which stays.
+        const tabButton = area.tabBar === null ? null : area.tabBar.buttonOf(title)
+        if (fromScreen && before !== area && before !== screenBefore && tabButton !== null)
+            tabButton.forceActiveFocus(Qt.OtherFocusReason)
         show()
         const focused = area.Window.activeFocusItem
         // Before a scan and while one runs, every tab shows one screen: the
