@@ -157,31 +157,21 @@ class Item {
     const std::string& real() const { return spellings_.back(); }
 
     bool is(const Place& place) const {
-        return anySpelling(place,
-                           [](const auto& item, const auto& folder) {
-                               return caseBlindly(item, folder) == CaseBlindly::same;
-                           }) ||
+        return spelt(place, CaseBlindly::same) ||
                (identity_ && !place.folders.identities().empty() &&
                 *identity_ == place.folders.identities().front());
     }
 
     bool holds(const Place& place) const {
         const auto& above = place.folders.identities();
-        return anySpelling(place,
-                           [](const auto& item, const auto& folder) {
-                               return caseBlindly(item, folder) == CaseBlindly::holds;
-                           }) ||
+        return spelt(place, CaseBlindly::holds) ||
                (identity_ && above.size() > 1 &&
                 std::find(above.begin() + 1, above.end(), *identity_) != above.end());
     }
 
     bool isOrLiesIn(const Place& place) const {
         const auto& holders = holders_.identities();
-        return is(place) ||
-               anySpelling(place,
-                           [](const auto& item, const auto& folder) {
-                               return caseBlindly(item, folder) == CaseBlindly::liesIn;
-                           }) ||
+        return is(place) || spelt(place, CaseBlindly::liesIn) ||
                (!place.folders.identities().empty() &&
                 std::find(holders.begin(), holders.end(), place.folders.identities().front()) !=
                     holders.end());
@@ -190,14 +180,25 @@ class Item {
     bool touches(const Place& place) const { return isOrLiesIn(place) || holds(place); }
 
   private:
-    template <typename Test>
-    bool anySpelling(const Place& place, Test test) const {
-        return std::any_of(spellings_.begin(), spellings_.end(), [&](const std::string& item) {
-            return test(item, place.written) || test(item, place.real);
-        });
+    // Whether a spelling of the item stands so to a spelling of the place.
+    // How each spelling stands to each is found once a place: the checks
+    // above ask it again and again, and a batch asks for thousands of items.
+    bool spelt(const Place& place, CaseBlindly relation) const {
+        auto found = relations_.find(&place);
+        if (found == relations_.end()) {
+            std::vector<CaseBlindly> relations;
+            for (const auto& item : spellings_) {
+                relations.push_back(caseBlindly(item, place.written));
+                relations.push_back(caseBlindly(item, place.real));
+            }
+            found = relations_.emplace(&place, std::move(relations)).first;
+        }
+        return std::find(found->second.begin(), found->second.end(), relation) !=
+               found->second.end();
     }
 
     std::vector<std::string> spellings_;
+    mutable std::map<const Place*, std::vector<CaseBlindly>> relations_;
     std::optional<FileIdentity> identity_;
     const OpenFolders& holders_;
 };
