@@ -83,6 +83,7 @@
 #include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
+#include "FindItem.hpp"
 #include "History/HistoryModel.hpp"
 #include "PhotoFixture.hpp"
 #include "Pile/PileModel.hpp"
@@ -199,22 +200,10 @@ class DrawingWindow {
 
     // The visible item of that name, or null.
     QQuickItem* findItem(const QString& name) const {
-        return findItem(window_->contentItem(), name);
+        return bench::findItem(window_->contentItem(), name);
     }
 
   private:
-    static QQuickItem* findItem(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name && item->isVisible()) {
-            return item;
-        }
-        for (auto* child : item->childItems()) {
-            if (auto* found = findItem(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
     ScanModel model_;
     DuplicatesModel duplicates_{model_};
     QQmlApplicationEngine engine_;

@@ -31,6 +31,7 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
+#include "FindItem.hpp"
 #include "PhotoFixture.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
 namespace {
 
 using tandor::DuplicatesModel;
+using tandor::bench::findItem;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "duplicates-tab-bench: %s\n", what);
@@ -106,18 +108,6 @@ bool waitForFrame(QQuickWindow& window, int timeout) {
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     loop.exec();
     return swapped;
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name && root->isVisible()) {
-        return root;
-    }
-    for (auto* child : root->childItems()) {
-        if (auto* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // Scrolls the list from top to bottom a step per frame and gives the time
