@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tandor
 import Tandor.Shared
 
@@ -63,6 +64,15 @@ Loader {
         }
     }
 
+    // Whether the item lies in a popup over the window.
+    function overlaid(item) {
+        for (let inner = item; inner !== null; inner = inner.parent) {
+            if (inner === area.Overlay.overlay)
+                return true
+        }
+        return false
+    }
+
     // Whether the item lies within the area.
     function holds(item) {
         let inside = item
@@ -105,6 +115,10 @@ Loader {
             tabButton.forceActiveFocus(Qt.OtherFocusReason)
         show()
         const focused = area.Window.activeFocusItem
+        // What the new screen opened over itself as it came (a tour) holds
+        // the keys: taken from it, they would rest behind it, out of reach.
+        if (focused !== null && focused !== before && area.overlaid(focused))
+            return
         // Before a scan and while one runs, every tab shows one screen: the
         // focus left on it is no news of the tab.
         const screenStayed = area.item === screenBefore

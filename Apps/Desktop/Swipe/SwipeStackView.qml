@@ -173,14 +173,13 @@ Item {
         }
     }
 
-    // Shown whenever the stack comes on screen until it has been finished once.
+    // Shown as the stack comes on screen until it has been closed once, by
+    // its buttons or by Escape: a tour put away stays away.
     SortingTutorialView {
         id: tutorial
         objectName: "sortingTutorial"
-        onFinish: {
-            tutorial.close()
-            stack.review.tutorialSeen = true
-        }
+        onFinish: tutorial.close()
+        onClosed: stack.review.tutorialSeen = true
     }
     Component.onCompleted: {
         keyFocus.settle(cardStack.topCard)
