@@ -194,6 +194,28 @@ TEST_F(KeyboardTest, TheArrowKeysMoveAlongTheFocusedTabStrip) {
     EXPECT_EQ(focused(), "tab:History");
 }
 
+// The strip is one stop for Tab, the shown tab's, from the screen below it
+// too; the arrows go from the focused tab, whatever shows.
+TEST_F(KeyboardTest, ShiftTabFromTheScreenLandsOnItsTabAndTheArrowsGoFromTheFocusedTab) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 10'000));
+    for (const char* title : {"Smart", "Browse", "Suggestions"}) {
+        showTab(title);
+        first("scanHomeButton")->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), std::string("tab:") + title);
+    }
+    showTab("Smart");
+    first("tab:History")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
+    EXPECT_EQ(focused(), "tab:Suggestions");
+    showTab("Smart");
+    first("tab:Categories")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Left);
+    EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
+}
+
 TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOpens) {
     std::ofstream(home / "Documents/letter.txt") << "letter";
     std::filesystem::create_directories(home / "Music");

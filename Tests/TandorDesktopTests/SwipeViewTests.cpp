@@ -1291,7 +1291,7 @@ TEST_F(SwipeTabTest, SpaceAndTheArrowsOnAFocusedTabSwitchTabsWhileADeckShows) {
     key(Qt::Key_Right);
     EXPECT_EQ(position(), 0u);
     EXPECT_EQ(model->pile()->count(), 0);
-    ASSERT_TRUE(tabTo("tab:History"));
+    only("tab:History")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 10'000));
     EXPECT_EQ(only("previewCard"), nullptr);

@@ -135,7 +135,6 @@ Item {
                     tabs: viewModel.tabs
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
-                    onStepped: step => viewModel.showTabBeside(step)
                     onEntered: title => content.enterTab(title, () => viewModel.tab = title)
                 }
 
