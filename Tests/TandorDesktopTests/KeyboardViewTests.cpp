@@ -216,6 +216,23 @@ TEST_F(KeyboardTest, ShiftTabFromTheScreenLandsOnItsTabAndTheArrowsGoFromTheFocu
     EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
 }
 
+// Ctrl+Z away from a deck or Duplicates says what left the pile, in the
+// words a deck says it with, on a line that takes the focus.
+TEST_F(KeyboardTest, CtrlZOnBrowseAndHistorySaysWhatLeftThePile) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    for (const char* title : {"Browse", "History"}) {
+        ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+        showTab(title);
+        ASSERT_TRUE(tabTo(std::string("tab:") + title));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(model.pile()->count(), 0) << title;
+        EXPECT_TRUE(focusWithin("pileUndoLine")) << title << ": " << focused();
+        EXPECT_EQ(spoken(), "notes.txt, 5 bytes, off the pile") << title;
+    }
+}
+
 TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOpens) {
     std::ofstream(home / "Documents/letter.txt") << "letter";
     std::filesystem::create_directories(home / "Music");
