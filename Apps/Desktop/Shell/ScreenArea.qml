@@ -22,6 +22,12 @@ Loader {
     property Item header: null
     // The current tab's name, in the current language.
     property string title
+    // What fills the area: see ContentView::Route.
+    property string route
+    // The System Data screen's measurements while that screen shows, for the
+    // toolbar's Measure Again.
+    readonly property SystemDataModel systemData:
+        item !== null && item.objectName === "systemDataView" ? item.model : null
 
     // Set while a scan runs until its results have focus.
     property bool scanned: false
