@@ -204,7 +204,7 @@ TEST_F(DuplicateSearchTest, KeepChangesOnlyAMemberOfAListedGroup) {
     EXPECT_EQ(search.groups().front().keeperReason(), "You chose this copy");
 }
 
-TEST_F(DuplicateSearchTest, ForgetDropsEveryFileAtOrBelowAMovedPath) {
+TEST_F(DuplicateSearchTest, FollowDropsEveryFileAtOrBelowAGonePath) {
     struct Case {
         const char* name;
         std::set<std::string> moved;
@@ -222,7 +222,8 @@ TEST_F(DuplicateSearchTest, ForgetDropsEveryFileAtOrBelowAMovedPath) {
     for (const auto& c : cases) {
         DuplicateSearch fresh;
         fresh.publish(fresh.start(), outcome({group("g", {"/h/b/x", "/h/a/x", "/h/c/x"})}), root);
-        EXPECT_EQ(fresh.forget(c.moved, {}), c.groups.size() != 1 || c.groups.front().size() != 3)
+        EXPECT_EQ(fresh.follow(c.moved, {}, root),
+                  c.groups.size() != 1 || c.groups.front().size() != 3)
             << c.name;
         ASSERT_EQ(fresh.groups().size(), c.groups.size()) << c.name;
         if (!c.groups.empty()) {
@@ -234,14 +235,14 @@ TEST_F(DuplicateSearchTest, ForgetDropsEveryFileAtOrBelowAMovedPath) {
     }
 }
 
-TEST_F(DuplicateSearchTest, ForgetPicksAfreshAwayFromTheDownloadsFolders) {
+TEST_F(DuplicateSearchTest, FollowPicksAfreshAwayFromTheDownloadsFolders) {
     search.publish(search.start(), outcome({group("g", {"/h/b/x", "/h/a/x", "/h/c/x"})}), root);
-    EXPECT_TRUE(search.forget({"/h/b/x"}, {"/h/a"}));
+    EXPECT_TRUE(search.follow({"/h/b/x"}, {"/h/a"}, root));
     EXPECT_EQ(search.groups().front().keeperPath(), "/h/c/x");
     EXPECT_EQ(search.groups().front().keeperReason(), "Keeps the copy outside Downloads");
 }
 
-TEST_F(DuplicateSearchTest, ForgetKeepsTheUsersChoiceOrPicksAfresh) {
+TEST_F(DuplicateSearchTest, FollowKeepsTheUsersChoiceOrPicksAfresh) {
     search.publish(search.start(),
                    outcome({group("g", {"/h/a/x", "/h/b/x", "/h/c/x"})},
                            {SimilarPhotoGroup({photo("/p/1.jpg", 300), photo("/p/2.jpg", 200),
@@ -250,15 +251,46 @@ TEST_F(DuplicateSearchTest, ForgetKeepsTheUsersChoiceOrPicksAfresh) {
     ASSERT_TRUE(search.keep("/h/c/x", "g"));
     ASSERT_TRUE(search.keepPhoto("/p/3.jpg", "/p/1.jpg"));
 
-    EXPECT_TRUE(search.forget({"/h/b/x", "/p/2.jpg"}, {}));
+    EXPECT_TRUE(search.follow({"/h/b/x", "/p/2.jpg"}, {}, root));
     EXPECT_EQ(search.groups().front().keeperPath(), "/h/c/x");
     EXPECT_EQ(search.photoGroups().front().bestPath(), "/p/3.jpg");
     EXPECT_THAT(pathsOf(search.photoGroups().front()), ElementsAre("/p/1.jpg", "/p/3.jpg"));
 
-    EXPECT_TRUE(search.forget({"/p/3.jpg"}, {}));
+    EXPECT_TRUE(search.follow({"/h/b/x", "/p/2.jpg", "/p/3.jpg"}, {}, root));
     EXPECT_THAT(search.photoGroups(), IsEmpty());
-    EXPECT_TRUE(search.forget({"/h/c"}, {}));
+    EXPECT_TRUE(search.follow({"/h/b/x", "/p/2.jpg", "/p/3.jpg", "/h/c"}, {}, root));
     EXPECT_THAT(search.groups(), IsEmpty());
+}
+
+// What comes back from the Trash shows again in its group, the group again
+// in its place with its own id and the copy the user chose to keep; results
+// of a tree since replaced keep what went gone for good.
+TEST_F(DuplicateSearchTest, FollowShowsAgainWhatCameBackToTheSearchedTree) {
+    search.publish(
+        search.start(),
+        outcome({group("first", {"/h/a/x", "/h/b/x"}), group("g", {"/h/a/y", "/h/b/y", "/h/c/y"}),
+                 group("last", {"/h/a/z", "/h/b/z"})}),
+        root);
+    ASSERT_TRUE(search.keep("/h/c/y", "g"));
+    const auto ids = [&] {
+        std::vector<std::string> shown;
+        for (const auto& group : search.groups()) {
+            shown.push_back(group.id());
+        }
+        return shown;
+    };
+    EXPECT_TRUE(search.follow({"/h/b/y", "/h/c/y"}, {}, root));
+    EXPECT_THAT(ids(), ElementsAre("first", "last"));
+    EXPECT_TRUE(search.follow({}, {}, root));
+    EXPECT_THAT(ids(), ElementsAre("first", "g", "last"));
+    EXPECT_EQ(search.groups()[1].keeperPath(), "/h/c/y");
+    EXPECT_EQ(pathsOf(search.groups()[1]).size(), 3u);
+    EXPECT_FALSE(search.follow({}, {}, root));
+
+    const FileNodePtr newTree = folderNode("/home/user");
+    EXPECT_TRUE(search.follow({"/h/a/x"}, {}, newTree));
+    EXPECT_FALSE(search.follow({}, {}, newTree));
+    EXPECT_THAT(ids(), ElementsAre("g", "last"));
 }
 
 // The user's choice of the copy (or shot) to keep holds across searches for

@@ -175,7 +175,7 @@ TEST_F(DuplicatesModelTest, ThePhotosListSaysHowManyPhotosWereTooSmall) {
 
 // Real copies found by the real finders; a commit made while no view is
 // shown still takes the moved copies out of the groups.
-TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsWithoutAnyView) {
+TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsAndComeBackWithoutAnyView) {
     const std::string content(1'200'000, 'r');
     for (const char* name : {"Documents/report.pdf", "Downloads/report.pdf",
                              "Downloads/report copy.pdf", "Desktop/old/report.pdf"}) {
@@ -207,6 +207,11 @@ TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsWithoutAnyView) {
     for (const auto& file : left.files()) {
         EXPECT_EQ(file.path.find(home / "Desktop/old"), std::string::npos);
     }
+
+    // Put back from History, the copy shows in its group again.
+    scanModel.changes()->putBack({home / "Desktop/old"});
+    ASSERT_EQ(model.identical()->rowCount(), 1);
+    EXPECT_EQ(model.search().groups().front().files().size(), 3u);
 }
 
 // The tree still holds what commits moved, before the search and while it

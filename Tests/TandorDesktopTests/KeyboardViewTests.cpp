@@ -21,6 +21,7 @@
 #include "Shell/ScanModel.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "Swipe/SwipeReview.hpp"
+#include "SwipeDeck.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -191,6 +192,45 @@ TEST_F(KeyboardTest, TheArrowKeysMoveAlongTheFocusedTabStrip) {
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_EQ(tab(), QStringLiteral("History"));
     EXPECT_EQ(focused(), "tab:History");
+}
+
+// The strip is one stop for Tab, the shown tab's, from the screen below it
+// too; the arrows go from the focused tab, whatever shows.
+TEST_F(KeyboardTest, ShiftTabFromTheScreenLandsOnItsTabAndTheArrowsGoFromTheFocusedTab) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "scanHomeButton"; }, 10'000));
+    for (const char* title : {"Smart", "Browse", "Suggestions"}) {
+        showTab(title);
+        first("scanHomeButton")->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), std::string("tab:") + title);
+    }
+    showTab("Smart");
+    first("tab:History")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
+    EXPECT_EQ(focused(), "tab:Suggestions");
+    showTab("Smart");
+    first("tab:Categories")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Left);
+    EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
+}
+
+// Ctrl+Z away from a deck or Duplicates says what left the pile, in the
+// words a deck says it with, on a line that takes the focus.
+TEST_F(KeyboardTest, CtrlZOnBrowseAndHistorySaysWhatLeftThePile) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    for (const char* title : {"Browse", "History"}) {
+        ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+        showTab(title);
+        ASSERT_TRUE(tabTo(std::string("tab:") + title));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(model.pile()->count(), 0) << title;
+        EXPECT_TRUE(focusWithin("pileUndoLine")) << title << ": " << focused();
+        EXPECT_EQ(spoken(), "notes.txt, 5 bytes, off the pile") << title;
+    }
 }
 
 TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOpens) {
@@ -415,6 +455,66 @@ TEST_F(KeyboardTest, EachFirstLaunchStepAfterTheTourReadsItsHeadingAndReturnGoes
         press(Qt::Key_Return);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+}
+
+// A deck left half-way by the keys and come back to: the tour put away once
+// stays away, the focus is on the deck, and its keys decide.
+TEST_F(KeyboardTest, ADeckComeBackToHalfWayTakesItsKeysAgain) {
+    for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip", "e.zip"}) {
+        testing::writeAgedFile(home / (std::string("Downloads/") + name), 2'000'000, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Swipe");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("deckTile") != nullptr; }, 10'000));
+    ASSERT_TRUE(tabTo("deckTile"));
+    press(Qt::Key_Return);
+    QObject* tutorial = openedPopup("sortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tutorial->property("visible").toBool(); }, 5000));
+    const SwipeModel& swipe = *model.swipe();
+    const auto decideByRight = [&] {
+        const auto* review =
+            first("swipeView")->findChild<SwipeReview*>(QStringLiteral("swipeReview"));
+        const std::size_t before = swipe.session()->position();
+        press(Qt::Key_Right);
+        return QTest::qWaitFor(
+            [&] { return swipe.session()->position() == before + 1 && !review->isPending(); },
+            5000);
+    };
+    ASSERT_TRUE(decideByRight());
+
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("Browse"));
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("Swipe"));
+    ASSERT_NO_FATAL_FAILURE(testing::waitForTheDeck(window->contentItem()));
+    EXPECT_EQ(openedPopup("sortingTutorial"), nullptr);
+    EXPECT_TRUE(focusWithin("swipeView")) << focused();
+    EXPECT_TRUE(decideByRight());
+    EXPECT_EQ(swipe.keptCount(), 2);
+
+    // A tour that shows as the deck comes back holds the keys: it is read,
+    // and Escape puts it away.
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    QSettings().setValue(SwipeReview::tutorialSeenKey, false);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    tutorial = openedPopup("sortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "tutorialNext"; }, 5000)) << focused();
+    EXPECT_EQ(dialogAroundFocus(), "Sort while you swipe");
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tutorial->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(focusWithin("swipeView")) << focused();
+    EXPECT_TRUE(decideByRight());
+
+    // Escape leaves the deck, and the window's keys go round the tabs.
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !swipe.session(); }, 5000));
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tab(), QStringLiteral("Browse"));
 }
 
 // The main road by keys alone: scan, a suggestion onto the pile, the pile to

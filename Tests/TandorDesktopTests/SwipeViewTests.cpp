@@ -1068,11 +1068,11 @@ TEST_F(SwipeTabTest, TheKeysTipWaitsForTheTutorial) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 10'000));
 }
 
-// The keys tip closes for good by a click on its close button or by Space on
-// it; the preview stays closed.
-TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrSpaceOnItsCloseButton) {
-    for (const bool bySpace : {false, true}) {
-        SCOPED_TRACE(bySpace ? "Space" : "a click");
+// The keys tip closes for good by a click on its close button or by Space,
+// Return or Enter on it; the preview stays closed.
+TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrAKeyOnItsCloseButton) {
+    for (const Qt::Key pressed : {Qt::Key_unknown, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(pressed);
         QSettings().remove(QStringLiteral("tips/SwipeKeysTip/dismissed"));
         startDownloads();
         auto* close = only("swipeView")
@@ -1080,12 +1080,12 @@ TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrSpaceOnItsCloseButton) {
                           ->property("closeButton")
                           .value<QQuickItem*>();
         ASSERT_TRUE(testing::popupOpened(close));
-        if (bySpace) {
+        if (pressed != Qt::Key_unknown) {
             for (int step = 0; step < 40 && focusedItem() != close; ++step) {
                 key(Qt::Key_Tab);
             }
             ASSERT_EQ(focusedItem(), close);
-            key(Qt::Key_Space);
+            key(pressed);
         } else {
             click(close);
         }
@@ -1098,6 +1098,39 @@ TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrSpaceOnItsCloseButton) {
         review->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 10'000));
     }
+}
+
+// The tip's close button is a stop between the control it explains and the
+// next, by Tab and by Shift+Tab alike, in the deck's row and in the pile.
+TEST_F(SwipeTabTest, ShiftTabFromTheStopAfterATipReachesItsCloseButton) {
+    startDownloads();
+    const auto closeOf = [&](QQuickItem* owner, const char* tip) {
+        return owner->findChild<QObject*>(QString::fromUtf8(tip))
+            ->property("closeButton")
+            .value<QQuickItem*>();
+    };
+    QQuickItem* keysClose = closeOf(only("swipeView"), "keysTip");
+    only("pileButton")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedItem(), keysClose);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "previewButton");
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedItem(), keysClose);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "pileButton");
+
+    QQuickItem* panel = window->findChild<QQuickItem*>(QStringLiteral("pilePanel"));
+    QQuickItem* pileClose = closeOf(panel, "pileTip");
+    ASSERT_TRUE(testing::popupOpened(pileClose));
+    pileClose->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    QQuickItem* after = focusedItem();
+    ASSERT_NE(after, pileClose);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedItem(), pileClose) << after->objectName().toStdString();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pileClose->isVisible(); }, 10'000));
 }
 
 // In a short picker the tiles follow the scrolling: scrolled to the end, a
@@ -1291,7 +1324,7 @@ TEST_F(SwipeTabTest, SpaceAndTheArrowsOnAFocusedTabSwitchTabsWhileADeckShows) {
     key(Qt::Key_Right);
     EXPECT_EQ(position(), 0u);
     EXPECT_EQ(model->pile()->count(), 0);
-    ASSERT_TRUE(tabTo("tab:History"));
+    only("tab:History")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return only("historyView") != nullptr; }, 10'000));
     EXPECT_EQ(only("previewCard"), nullptr);

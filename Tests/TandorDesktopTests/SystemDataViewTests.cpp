@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
@@ -141,6 +142,28 @@ TEST_F(SystemDataTabTest, MeasureAgainKeepsTheOldReportOnScreenUntilTheNewOne) {
               "them.");
     EXPECT_TRUE(shown("openSettings").isEmpty());
     EXPECT_EQ(shown("freeLegend").front()->property("text").toString(), "Free 500 KB");
+}
+
+// Measure Again comes with the tab, greyed while it measures, and moves none
+// of the toolbar's other buttons: a click aimed at one lands on it.
+TEST_F(SystemDataTabTest, TheToolbarsButtonsStayPutAsTheTabMeasures) {
+    const auto places = [&] {
+        std::vector<QPointF> points;
+        for (const char* name : {"assistantButton", "helpAndLanguageButton", "scanButton"}) {
+            QQuickItem* button = first(name);
+            points.push_back(button == nullptr ? QPointF(-1, -1)
+                                               : button->mapToScene(QPointF(0, 0)));
+        }
+        return points;
+    };
+    settle();
+    const std::vector<QPointF> before = places();
+    showTab("System Data");
+    ASSERT_FALSE(shown("measureAgainButton").isEmpty());
+    EXPECT_EQ(places(), before) << "while it measures";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemData() && systemData()->hasReport(); }, 30'000));
+    settle();
+    EXPECT_EQ(places(), before) << "once it has measured";
 }
 
 // Each showing of the tab is a new view with a new model that measures anew;

@@ -30,35 +30,33 @@ bool isAtOrBelow(std::string_view path, const MovedPaths& moved) {
     return moved.contains("/");
 }
 
-// The groups without the moved files, and whether any group changed.
+// The groups without the moved files.
 template <typename Group, typename Items, typename Rebuild>
-bool dropMoved(std::vector<Group>& groups, const MovedPaths& moved, Items itemsOf,
-               Rebuild rebuild) {
-    bool changed = false;
+std::vector<Group> withoutMoved(const std::vector<Group>& groups, const MovedPaths& moved,
+                                Items itemsOf, Rebuild rebuild) {
     std::vector<Group> kept;
     kept.reserve(groups.size());
-    for (auto& group : groups) {
+    for (const auto& group : groups) {
         const auto& items = itemsOf(group);
         const auto isMoved = [&](const auto& item) { return isAtOrBelow(item.path, moved); };
         if (std::none_of(items.begin(), items.end(), isMoved)) {
-            kept.push_back(std::move(group));
+            kept.push_back(group);
             continue;
         }
-        changed = true;
         std::remove_cvref_t<decltype(items)> staying;
         std::remove_copy_if(items.begin(), items.end(), std::back_inserter(staying), isMoved);
         if (staying.size() >= 2) {
             kept.push_back(rebuild(group, std::move(staying)));
         }
     }
-    groups = std::move(kept);
-    return changed;
+    return kept;
 }
 
-// Makes each group keep the chosen item it holds, and leaves in chosen only
-// the items some group still holds.
+// Makes each group keep the chosen item it holds; with forgetAbsent, leaves
+// in chosen only the items some group still holds.
 template <typename Group, typename Items>
-void keepChosen(std::vector<Group>& groups, std::set<std::string>& chosen, Items itemsOf) {
+void keepChosen(std::vector<Group>& groups, std::set<std::string>& chosen, Items itemsOf,
+                bool forgetAbsent) {
     std::set<std::string> found;
     for (auto& group : groups) {
         const auto& items = itemsOf(group);
@@ -71,7 +69,9 @@ void keepChosen(std::vector<Group>& groups, std::set<std::string>& chosen, Items
             found.insert(path);
         }
     }
-    chosen = std::move(found);
+    if (forgetAbsent) {
+        chosen = std::move(found);
+    }
 }
 
 // Replaces the group's earlier choice, if any, by path.
@@ -200,26 +200,29 @@ bool DuplicateSearch::publish(std::uint64_t generation, Outcome outcome, const F
     footnotes_ = footnotes(outcome.duplicates, outcome.photos);
     cloudOnlyFiles_ = outcome.duplicates.cloudOnlyFiles();
     photosTooSmall_ = outcome.photos.photosTooSmall;
-    unreadablePaths_ = outcome.duplicates.unreadablePaths();
-    unreadablePaths_.insert(unreadablePaths_.end(), outcome.photos.unreadablePaths.begin(),
+    foundUnreadable_ = outcome.duplicates.unreadablePaths();
+    foundUnreadable_.insert(foundUnreadable_.end(), outcome.photos.unreadablePaths.begin(),
                             outcome.photos.unreadablePaths.end());
+    unreadablePaths_ = foundUnreadable_;
     cloneGroups_ = std::move(outcome.duplicates).cloneGroups();
-    groups_ = std::move(outcome.duplicates).groups();
-    photoGroups_ = std::move(outcome.photos.groups);
-    applyChoices();
+    foundGroups_ = std::move(outcome.duplicates).groups();
+    foundPhotoGroups_ = std::move(outcome.photos.groups);
+    groups_ = foundGroups_;
+    photoGroups_ = foundPhotoGroups_;
+    applyChoices(true);
     searchedRoot_ = root;
     phase_ = Phase::ready;
     phaseText_.clear();
     return true;
 }
 
-void DuplicateSearch::applyChoices() {
+void DuplicateSearch::applyChoices(bool forgetAbsent) {
     keepChosen(
         groups_, chosenKeepers_,
-        [](const DuplicateGroup& group) -> const auto& { return group.files(); });
+        [](const DuplicateGroup& group) -> const auto& { return group.files(); }, forgetAbsent);
     keepChosen(
         photoGroups_, chosenBest_,
-        [](const SimilarPhotoGroup& group) -> const auto& { return group.photos(); });
+        [](const SimilarPhotoGroup& group) -> const auto& { return group.photos(); }, forgetAbsent);
 }
 
 bool DuplicateSearch::fail(std::uint64_t generation, const QString& message) {
@@ -268,32 +271,44 @@ bool DuplicateSearch::keepPhoto(const std::string& path, const std::string& grou
     return differs;
 }
 
-bool DuplicateSearch::forget(const std::set<std::string>& movedPaths,
-                             const std::vector<std::string>& downloadsFolders) {
-    if (movedPaths.empty()) {
-        return false;
+bool DuplicateSearch::follow(const std::set<std::string>& goneFromTree,
+                             const std::vector<std::string>& downloadsFolders,
+                             const FileNodePtr& currentRoot) {
+    const MovedPaths gone(goneFromTree.begin(), goneFromTree.end());
+    const auto filesOf = [](const DuplicateGroup& group) -> const auto& {
+        return group.files();
+    };
+    const auto photosOf = [](const SimilarPhotoGroup& group) -> const auto& {
+        return group.photos();
+    };
+    const auto rebuildGroup = [&downloadsFolders](const DuplicateGroup& group,
+                                                  std::vector<DuplicateFile> files) {
+        return DuplicateGroup(group.id(), group.logicalSize(), std::move(files), downloadsFolders)
+            .keeping(group.keeperPath());
+    };
+    const auto rebuildPhotos = [](const SimilarPhotoGroup& group,
+                                  std::vector<SimilarPhoto> photos) {
+        return SimilarPhotoGroup(std::move(photos)).keeping(group.bestPath());
+    };
+    const auto isGone = [&](const std::string& path) { return isAtOrBelow(path, gone); };
+    if (!isFrom(currentRoot)) {
+        foundGroups_ = withoutMoved(foundGroups_, gone, filesOf, rebuildGroup);
+        foundPhotoGroups_ = withoutMoved(foundPhotoGroups_, gone, photosOf, rebuildPhotos);
+        std::erase_if(foundUnreadable_, isGone);
     }
-    const MovedPaths moved(movedPaths.begin(), movedPaths.end());
-    const bool groupsChanged = dropMoved(
-        groups_, moved, [](const DuplicateGroup& group) -> const auto& { return group.files(); },
-        [&downloadsFolders](const DuplicateGroup& group, std::vector<DuplicateFile> files) {
-            return DuplicateGroup(group.id(), group.logicalSize(), std::move(files),
-                                  downloadsFolders)
-                .keeping(group.keeperPath());
-        });
-    const bool photoGroupsChanged = dropMoved(
-        photoGroups_, moved,
-        [](const SimilarPhotoGroup& group) -> const auto& { return group.photos(); },
-        [](const SimilarPhotoGroup& group, std::vector<SimilarPhoto> photos) {
-            return SimilarPhotoGroup(std::move(photos)).keeping(group.bestPath());
-        });
-    const bool unreadableChanged = std::erase_if(unreadablePaths_, [&](const std::string& path) {
-                                       return isAtOrBelow(path, moved);
-                                   }) > 0;
+    auto groups = withoutMoved(foundGroups_, gone, filesOf, rebuildGroup);
+    auto photoGroups = withoutMoved(foundPhotoGroups_, gone, photosOf, rebuildPhotos);
+    auto unreadable = foundUnreadable_;
+    std::erase_if(unreadable, isGone);
+    std::swap(groups, groups_);
+    std::swap(photoGroups, photoGroups_);
+    applyChoices(false);
+    const bool unreadableChanged = unreadable.size() != unreadablePaths_.size();
+    unreadablePaths_ = std::move(unreadable);
     if (unreadableChanged) {
         footnotes_ = footnotes(cloneGroups_.size(), cloudOnlyFiles_, unreadablePaths_.size());
     }
-    return groupsChanged || photoGroupsChanged || unreadableChanged;
+    return groups != groups_ || photoGroups != photoGroups_ || unreadableChanged;
 }
 
 }  // namespace tandor

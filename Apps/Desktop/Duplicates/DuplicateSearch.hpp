@@ -84,21 +84,26 @@ class DuplicateSearch {
     // keeps the same copy for as long as it finds it.
     bool keep(const std::string& path, const std::string& groupID);
     bool keepPhoto(const std::string& path, const std::string& groupID);
-    // Drops every file at or below a moved path from the groups, and from the
-    // files that could not be read (a search can read a tree's file after a
-    // commit moved it); a group left with one file goes, a kept copy that
-    // stays is still kept, and a group that lost its kept copy chooses again,
-    // avoiding the user's downloadsFolders. False when nothing was dropped.
-    bool forget(const std::set<std::string>& movedPaths,
-                const std::vector<std::string>& downloadsFolders);
+    // Shows the results as the disk is now: without every file at or below a
+    // gone path, in the groups and in the files that could not be read (a
+    // search can read a tree's file after a commit moved it). goneFromTree is
+    // the whole of what is gone from currentRoot's tree now, so a file put
+    // back shows again in its group. A group left with one file is not
+    // shown, a kept copy that stays is still kept, and a group without its
+    // kept copy chooses again, avoiding the user's downloadsFolders. Results
+    // of another tree than currentRoot drop what is gone for good: the tree
+    // they came from has no record of changes any more. False when nothing
+    // shown changed.
+    bool follow(const std::set<std::string>& goneFromTree,
+                const std::vector<std::string>& downloadsFolders, const FileNodePtr& currentRoot);
 
   private:
     bool isLatest(std::uint64_t generation) const { return generation == generation_; }
     static QStringList footnotes(std::size_t cloneGroups, std::int64_t cloudOnlyFiles,
                                  std::size_t unreadableFiles);
-    // Applies the user's choices to freshly published groups and forgets the
-    // choices of copies the search no longer found.
-    void applyChoices();
+    // Applies the user's choices to the groups shown; a fresh search also
+    // forgets the choices of copies it no longer found.
+    void applyChoices(bool forgetAbsent);
 
     Phase phase_ = Phase::idle;
     QString phaseText_;
@@ -109,6 +114,10 @@ class DuplicateSearch {
     std::int64_t cloudOnlyFiles_ = 0;
     std::int64_t photosTooSmall_ = 0;
     std::vector<std::string> unreadablePaths_;
+    // What the search found, of which the above show what is still there.
+    std::vector<DuplicateGroup> foundGroups_;
+    std::vector<SimilarPhotoGroup> foundPhotoGroups_;
+    std::vector<std::string> foundUnreadable_;
     // The searched tree, held weakly: a new tree can never pass for it.
     std::weak_ptr<FileNode> searchedRoot_;
     // The copies and shots the user chose to keep.

@@ -30,8 +30,7 @@ DuplicatesModel::DuplicatesModel(ScanModel& scan, DuplicateFinders finders, QObj
       finders_(std::move(finders)),
       identical_(new IdenticalFilesListModel(*this, this)),
       similar_(new SimilarPhotosListModel(*this, this)) {
-    connect(scan_.changes(), &DiskChanges::changed, this,
-            [this] { forget(scan_.changes()->goneFromTree()); });
+    connect(scan_.changes(), &DiskChanges::changed, this, &DuplicatesModel::followChanges);
     connect(&scan_, &ScanModel::resultsChanged, this, [this] {
         if (resultsAreCurrent() != lastCurrent_) {
             lastCurrent_ = !lastCurrent_;
@@ -159,8 +158,8 @@ void DuplicatesModel::finish(std::uint64_t generation, DuplicateSearch::Outcome 
         return;
     }
     // The search may have read a file before Tandor moved it.
-    search_.forget(scan_.changes()->goneFromTree(),
-                   scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download));
+    search_.follow(scan_.changes()->goneFromTree(),
+                   scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download), scan_.root());
     emit resultsChanged();
     emit phaseChanged();
     lastCurrent_ = resultsAreCurrent();
@@ -186,9 +185,10 @@ bool DuplicatesModel::keepPhoto(const std::string& path, const std::string& grou
     return search_.keepPhoto(path, groupID);
 }
 
-void DuplicatesModel::forget(const std::set<std::string>& movedPaths) {
-    if (search_.forget(movedPaths,
-                       scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download))) {
+void DuplicatesModel::followChanges() {
+    if (search_.follow(scan_.changes()->goneFromTree(),
+                       scan_.homePlaces().foldersOf(HomePlaces::UserFolder::download),
+                       scan_.root())) {
         emit resultsChanged();
     }
 }

@@ -80,9 +80,9 @@ class DuplicatesModel : public QObject {
     // Each returns whether the group changed.
     bool keep(const std::string& path, const std::string& groupID);
     bool keepPhoto(const std::string& path, const std::string& groupID);
-    // Drops the moved files from the groups and from the files that could
-    // not be read.
-    void forget(const std::set<std::string>& movedPaths);
+    // Shows the results as the record of changes has the disk now: without
+    // what went to the Trash or was sorted away, with what came back.
+    void followChanges();
 
   signals:
     void phaseChanged();

@@ -1,10 +1,12 @@
 #include "Pile/PileListModel.hpp"
 
+#include <QStringList>
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
 #include "Pile/PileCommit.hpp"
+#include "Pile/PileText.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -214,10 +216,22 @@ void PileListModel::remove(int row) {
     }
 }
 
-void PileListModel::undo() {
-    if (pileModel_ && !rows_.empty()) {
-        pileModel_->undoLastAddition();
+QString PileListModel::undo() {
+    if (!pileModel_ || rows_.empty()) {
+        return {};
     }
+    const std::vector<ReviewPile::Entry> before = rows_;
+    pileModel_->undoLastAddition();
+    const PathSet after = pathsOf(rows_, 0);
+    QStringList names;
+    std::int64_t bytes = 0;
+    for (const auto& entry : before) {
+        if (!after.contains(entry.path)) {
+            names.append(displayName(entry.path));
+            bytes += entry.bytes;
+        }
+    }
+    return names.isEmpty() ? QString() : PileText::offThePile(names, bytes);
 }
 
 void PileListModel::commit() {

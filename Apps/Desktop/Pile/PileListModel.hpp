@@ -62,8 +62,9 @@ class PileListModel : public QAbstractListModel {
 
     // Takes the entry of this row back out of the pile.
     Q_INVOKABLE void remove(int row);
-    // Takes the last addition back out.
-    Q_INVOKABLE void undo();
+    // Takes the last addition back out; gives back what left, as
+    // "name, size, off the pile", or "" when nothing did.
+    Q_INVOKABLE QString undo();
     // Moves the pile to the Trash; the view asks for confirmation first.
     Q_INVOKABLE void commit();
 

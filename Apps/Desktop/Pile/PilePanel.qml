@@ -27,7 +27,35 @@ Item {
     Shortcut {
         sequences: [StandardKey.Undo]
         enabled: !pile.isEmpty
-        onActivated: pile.undo()
+        onActivated: panel.undo()
+    }
+
+    // Takes the last addition back out and says what left. A screen that
+    // shows what left says it itself, on a line that takes the focus (a
+    // deck, a group of copies); from anywhere else the pile's line says it.
+    function undo() {
+        const before = panel.Window.activeFocusItem
+        const said = pile.undo()
+        const now = panel.Window.activeFocusItem
+        const saidOnScreen = now !== before && now !== null && now.activeFocusOnTab
+                             && !panel.holds(now)
+        if (said.length > 0 && !saidOnScreen)
+            undoLine.say(said)
+    }
+    function holds(item) {
+        for (let inner = item; inner !== null; inner = inner.parent) {
+            if (inner === panel)
+                return true
+        }
+        return false
+    }
+    // Words of an earlier undo go with any other change, unless being read.
+    Connections {
+        target: pile
+        function onPileChanged() {
+            if (!undoLine.activeFocus)
+                undoLine.say("")
+        }
     }
 
     ColumnLayout {
@@ -150,7 +178,7 @@ Item {
             Button {
                 text: Texts.tr("Undo")
                 enabled: !pile.isEmpty
-                onClicked: pile.undo()
+                onClicked: panel.undo()
                 Accessible.onPressAction: clicked()
             }
             Item { Layout.fillWidth: true }
@@ -168,6 +196,12 @@ Item {
                     confirmation.open()
                 }
             }
+        }
+        SpokenLine {
+            id: undoLine
+            objectName: "pileUndoLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
         }
         // What the commit did takes the focus once the confirmation closes,
         // so that a screen reader reads it out (the buttons above it are

@@ -7,6 +7,8 @@ list(APPEND TANDOR_UI_SOURCES
   Pile/PileListModel.cpp
   Pile/PileModel.hpp
   Pile/PileModel.cpp
+  Pile/PileText.hpp
+  Pile/PileText.cpp
 )
 list(APPEND TANDOR_UI_QML
   Pile/PilePanel.qml

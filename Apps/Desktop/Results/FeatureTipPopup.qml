@@ -17,9 +17,18 @@ Popup {
     // The tip's close button, which the owner lets Tab reach from `tabFrom`
     // (KeyNavigation): a popup is a fence that Tab neither enters nor leaves
     // on its own. Tab goes on from the close button to what follows
-    // `tabFrom`, Shift+Tab back to it.
+    // `tabFrom`, Shift+Tab back to it; Shift+Tab from what follows comes
+    // back to the close button.
     readonly property alias closeButton: closeButton
     property Item tabFrom: target
+
+    Shortcut {
+        sequences: ["Shift+Tab", "Shift+Backtab", "Backtab"]
+        enabled: popup.visible && popup.tabFrom !== null
+                 && closeButton.Window.activeFocusItem !== null
+                 && closeButton.Window.activeFocusItem === popup.stopAfter(popup.tabFrom)
+        onActivated: closeButton.forceActiveFocus(Qt.BacktabFocusReason)
+    }
 
     // The first stop past item and all it holds (the rows of a list).
     function stopAfter(item) {
@@ -150,6 +159,9 @@ Popup {
                     next.forceActiveFocus(Qt.TabFocusReason)
             }
             Keys.onBacktabPressed: popup.tabFrom.forceActiveFocus(Qt.BacktabFocusReason)
+            // A tool button answers Space alone.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             Accessible.name: Texts.tr("Close the tip")
             Accessible.description: popup.tip ? popup.tip.title : ""
             Accessible.onPressAction: clicked()

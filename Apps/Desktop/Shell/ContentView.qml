@@ -112,7 +112,7 @@ Item {
             Layout.rightMargin: 12
             Layout.topMargin: 6
             scanModel: contentView.scanModel
-            screenArea: content
+            systemData: content.systemData
             canScan: viewModel.canScan
             relaunchDialog: relaunchDialog
             onAssistantRequested: assistantSheet.open()
@@ -135,7 +135,6 @@ Item {
                     tabs: viewModel.tabs
                     selection: viewModel.tab
                     onSelected: title => viewModel.tab = title
-                    onStepped: step => viewModel.showTabBeside(step)
                     onEntered: title => content.enterTab(title, () => viewModel.tab = title)
                 }
 
@@ -219,8 +218,7 @@ Item {
                     title: Texts.tr(viewModel.tab)
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    // The route names what fills the area: see ContentView::Route.
-                    readonly property string route: viewModel.route
+                    route: viewModel.route
                     // The screens no launch starts on load from their files when
                     // their route shows: naming their types in this file would
                     // read them, and all they use, before the first frame.

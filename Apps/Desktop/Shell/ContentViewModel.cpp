@@ -38,10 +38,6 @@ QString ContentViewModel::tabBeside(int step) const {
     return ui::fromEngine(ContentView::rawValue(ContentView::tabBeside(tab_, step)));
 }
 
-void ContentViewModel::showTabBeside(int step) {
-    setTab(tabBeside(step));
-}
-
 QVariantList ContentViewModel::tabs() {
     QVariantList list;
     for (const auto tab : ContentView::allTabs) {

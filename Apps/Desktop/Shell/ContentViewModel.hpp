@@ -44,8 +44,6 @@ class ContentViewModel : public QObject {
     void setTab(const QString& rawValue);
     // The tab `step` places along the strip, wrapping round.
     Q_INVOKABLE QString tabBeside(int step) const;
-    // Selects that tab.
-    Q_INVOKABLE void showTabBeside(int step);
     static QVariantList tabs();
     QString route() const;
     bool showsHeader() const;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tandor
 import Tandor.Shared
 
@@ -21,6 +22,12 @@ Loader {
     property Item header: null
     // The current tab's name, in the current language.
     property string title
+    // What fills the area: see ContentView::Route.
+    property string route
+    // The System Data screen's measurements while that screen shows, for the
+    // toolbar's Measure Again.
+    readonly property SystemDataModel systemData:
+        item !== null && item.objectName === "systemDataView" ? item.model : null
 
     // Set while a scan runs until its results have focus.
     property bool scanned: false
@@ -61,6 +68,15 @@ Loader {
                     area.named = true
             })
         }
+    }
+
+    // Whether the item lies in a popup over the window.
+    function overlaid(item) {
+        for (let inner = item; inner !== null; inner = inner.parent) {
+            if (inner === area.Overlay.overlay)
+                return true
+        }
+        return false
     }
 
     // Whether the item lies within the area.
@@ -105,6 +121,10 @@ Loader {
             tabButton.forceActiveFocus(Qt.OtherFocusReason)
         show()
         const focused = area.Window.activeFocusItem
+        // What the new screen opened over itself as it came (a tour) holds
+        // the keys: taken from it, they would rest behind it, out of reach.
+        if (focused !== null && focused !== before && area.overlaid(focused))
+            return
         // Before a scan and while one runs, every tab shows one screen: the
         // focus left on it is no news of the tab.
         const screenStayed = area.item === screenBefore

@@ -20,9 +20,6 @@ Item {
     property string selection
     // Asks the owner to select the tab with this title.
     signal selected(string title)
-    // Asks the owner to select the tab `step` places along (the arrow keys of
-    // a focused tab); focus follows the selection.
-    signal stepped(int step)
     // Asks the owner to show the tab with this title and take the keys into
     // its screen (Return or Space on a focused tab).
     signal entered(string title)
@@ -94,9 +91,13 @@ Item {
         scrollTo(edges.revealTarget(button.x + row.x, button.width))
     }
 
-    function step(by) {
-        bar.stepped(by)
-        const button = buttonOf(selection)
+    // The arrow keys of a focused tab select the tab `by` places along from
+    // it, wrapping round; focus follows the selection.
+    function step(from, by) {
+        const index = tabs.findIndex(tab => tab.title === from)
+        const title = tabs[(index + by + tabs.length) % tabs.length].title
+        bar.selected(title)
+        const button = buttonOf(title)
         if (button)
             button.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -158,7 +159,9 @@ Item {
                     topPadding: 6
                     bottomPadding: 6
                     hoverEnabled: true
-                    focusPolicy: Qt.TabFocus
+                    // One stop for Tab, the shown tab's, from either side;
+                    // the arrows go from tab to tab.
+                    focusPolicy: isSelection ? Qt.TabFocus : Qt.NoFocus
                     // The owner keeps the selection.
                     checkable: false
 
@@ -212,8 +215,8 @@ Item {
                         if (activeFocus)
                             bar.reveal(button)
                     }
-                    Keys.onLeftPressed: bar.step(-1)
-                    Keys.onRightPressed: bar.step(1)
+                    Keys.onLeftPressed: bar.step(title, -1)
+                    Keys.onRightPressed: bar.step(title, 1)
                     // Before the button's own Space, which would only click.
                     Keys.onReturnPressed: bar.entered(title)
                     Keys.onEnterPressed: bar.entered(title)

@@ -5,15 +5,16 @@ import Tandor
 import Tandor.Shared
 
 // The main window's toolbar: the line that says a cut-short cleanup is being
-// finished, then the assistant, help and language, Measure Again on System
-// Data, and Scan.
+// finished and Measure Again on System Data at its start, then the assistant,
+// help and language, and Scan at its end. Measure Again comes and goes with
+// its screen at the start, where it moves none of the others.
 RowLayout {
     id: toolBar
 
     property ScanModel scanModel: null
-    // The area showing the current screen, whose System Data screen Measure
-    // Again measures.
-    property ScreenArea screenArea: null
+    // What the System Data screen measured, while that screen shows: Measure
+    // Again measures anew.
+    property SystemDataModel systemData: null
     property bool canScan: false
     property RelaunchDialog relaunchDialog: null
 
@@ -46,6 +47,15 @@ RowLayout {
         visible: toolBar.scanModel !== null && toolBar.scanModel.pile.recoveringHistory
         text: Texts.tr("Finishing the last cleanup…")
         color: Theme.secondaryText
+    }
+
+    SymbolToolButton {
+        objectName: "measureAgainButton"
+        visible: toolBar.systemData !== null
+        symbol: "circlepath"
+        text: Texts.tr("Measure Again")
+        enabled: visible && !toolBar.systemData.isLoading
+        onClicked: toolBar.systemData.load(toolBar.scanModel)
     }
 
     Item { Layout.fillWidth: true }
@@ -104,16 +114,6 @@ RowLayout {
                 relaunchDialog: toolBar.relaunchDialog
             }
         }
-    }
-
-    SymbolToolButton {
-        objectName: "measureAgainButton"
-        visible: toolBar.screenArea !== null && toolBar.screenArea.route === "systemData"
-        symbol: "circlepath"
-        text: Texts.tr("Measure Again")
-        enabled: visible && toolBar.screenArea.item !== null
-                 && toolBar.screenArea.item.loading === false
-        onClicked: toolBar.screenArea.item.measureAgain()
     }
 
     SymbolToolButton {

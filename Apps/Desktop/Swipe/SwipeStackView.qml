@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Tandor
 import Tandor.Shared
 
@@ -92,29 +91,13 @@ Item {
         review.close()
     }
 
-    // Keys of the whole window. Space gives way to a focused control that it
-    // presses, so that it still reaches the tabs and the toolbar; Left and
-    // Right give way to the focused tab strip, which they move along.
-    component KeyShortcut: Shortcut {
-        property bool givesWay: false
-        property bool givesWayToTabs: false
-        autoRepeat: false
-        context: Qt.WindowShortcut
-        enabled: stack.keysActive
-                 && !(givesWay && stack.keyFocus.pressesWithKeys(stack.Window.activeFocusItem))
-                 && !(givesWayToTabs && stack.Window.activeFocusItem instanceof T.TabButton)
-        onActivated: stack.keyFocus.byKeys = true
-    }
-    KeyShortcut { sequences: ["Left"]; givesWayToTabs: true; onActivated: stack.decide("toss") }
-    KeyShortcut { sequences: ["Right"]; givesWayToTabs: true; onActivated: stack.decide("keep") }
-    KeyShortcut { sequences: ["Down"]; onActivated: stack.decide("later") }
-    KeyShortcut { sequences: ["Up"]; onActivated: stack.decide("move") }
-    KeyShortcut { sequences: ["Backspace", "Delete"]; onActivated: stack.undo() }
-    KeyShortcut { sequences: ["Escape"]; onActivated: stack.leave() }
-    KeyShortcut {
-        sequences: ["Space"]
-        givesWay: true
-        onActivated: stack.togglePreview()
+    SwipeStackKeys {
+        keyFocus: stack.keyFocus
+        active: stack.keysActive
+        onDecide: decision => stack.decide(decision)
+        onUndo: stack.undo()
+        onLeave: stack.leave()
+        onTogglePreview: stack.togglePreview()
     }
 
     // The page scrolls once the card, its preview at its least, no longer
@@ -190,14 +173,13 @@ Item {
         }
     }
 
-    // Shown whenever the stack comes on screen until it has been finished once.
+    // Shown as the stack comes on screen until it has been closed once, by
+    // its buttons or by Escape: a tour put away stays away.
     SortingTutorialView {
         id: tutorial
         objectName: "sortingTutorial"
-        onFinish: {
-            tutorial.close()
-            stack.review.tutorialSeen = true
-        }
+        onFinish: tutorial.close()
+        onClosed: stack.review.tutorialSeen = true
     }
     Component.onCompleted: {
         keyFocus.settle(cardStack.topCard)
@@ -249,68 +231,12 @@ Item {
               && stack.review.tutorialSeen && !tutorial.visible
     }
 
-    // The top card's file, larger, with its name, size and type. Its card
-    // takes the focus as it opens, so that a screen reader reads the dialog's
-    // name and the card; Tab goes on to Close. The window's keys do not reach
-    // past a modal popup: the arrows decide here too, Delete and Backspace
-    // take back, and Space, Return and Enter close it.
-    Popup {
+    SwipeCardPreview {
         id: preview
         objectName: "preview"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 80 : 600, 980)
-        modal: true
-        focus: true
-        padding: 16
-        // Named for a screen reader on the item that draws the popup, where
-        // Qt 6.4 reads it.
-        Component.onCompleted: contentItem.parent.Accessible.name = Texts.tr("Preview")
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 8
-            Keys.onPressed: event => {
-                const decisions = {
-                    [Qt.Key_Left]: "toss", [Qt.Key_Right]: "keep",
-                    [Qt.Key_Down]: "later", [Qt.Key_Up]: "move"
-                }
-                if (event.isAutoRepeat) {
-                    return
-                }
-                event.accepted = true
-                stack.keyFocus.byKeys = true
-                if (decisions[event.key] !== undefined) {
-                    stack.decide(decisions[event.key])
-                } else if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
-                    stack.undo()
-                } else if (event.key === Qt.Key_Space || event.key === Qt.Key_Return
-                           || event.key === Qt.Key_Enter) {
-                    preview.close()
-                } else {
-                    event.accepted = false
-                }
-            }
-            SwipeCardView {
-                id: previewCard
-                objectName: "previewCard"
-                Layout.fillWidth: true
-                showsType: true
-                value: stack.current || ({})
-                activeFocusOnTab: true
-                focus: true
-            }
-            Button {
-                objectName: "closePreview"
-                Layout.alignment: Qt.AlignRight
-                text: Texts.tr("Close")
-                focusPolicy: Qt.TabFocus
-                palette.button: Theme.palette.button
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: preview.close()
-            }
-        }
+        keyFocus: stack.keyFocus
+        card: stack.current
+        onDecide: decision => stack.decide(decision)
+        onUndo: stack.undo()
     }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "Pile/PileText.hpp"
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
@@ -177,8 +178,7 @@ QString offThePile(const std::vector<SwipeCard>& cards) {
     for (const auto& card : cards) {
         names.append(ui::displayPath(card.name));
     }
-    return ui::Texts::tr(QStringLiteral("%@, %@, off the pile"),
-                         {names.join(QStringLiteral(", ")), ui::Texts::byteCount(bytesOf(cards))});
+    return PileText::offThePile(names, bytesOf(cards));
 }
 
 QString back(const SwipeCard& card) {

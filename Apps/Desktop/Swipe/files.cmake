@@ -22,6 +22,8 @@ list(APPEND TANDOR_UI_QML
   Swipe/SwipeActionRow.qml
   Swipe/SwipeStackButton.qml
   Swipe/SwipeCardView.qml
+  Swipe/SwipeCardPreview.qml
+  Swipe/SwipeStackKeys.qml
   Swipe/SwipeStamp.qml
   Swipe/SwipeBatchSummary.qml
   Swipe/SwipeFocus.qml

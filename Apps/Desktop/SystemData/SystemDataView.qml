@@ -12,14 +12,8 @@ Item {
     id: view
 
     property ScanModel scanModel: null
+    // Measured anew by "Measure Again" in the window's toolbar.
     readonly property alias model: systemData
-    // An inspection runs: "Measure Again" waits for it.
-    readonly property bool loading: systemData.isLoading
-
-    // "Measure Again" in the window's toolbar.
-    function measureAgain() {
-        systemData.load(view.scanModel)
-    }
 
     SystemDataModel {
         id: systemData
