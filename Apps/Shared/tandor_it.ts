@@ -1231,8 +1231,12 @@
         <translation>Tiene la copia che non ha il nome di una copia</translation>
     </message>
     <message>
-        <source>Keeps the copy with the shortest path</source>
-        <translation>Tiene la copia con il percorso più corto</translation>
+        <source>Keeps the copy whose date is known</source>
+        <translation>Tiene la copia di cui si conosce la data</translation>
+    </message>
+    <message>
+        <source>Keeps the copy with the fewest folders in its path</source>
+        <translation>Tiene la copia con meno cartelle nel percorso</translation>
     </message>
     <message>
         <source>Keeps the oldest copy</source>
@@ -1633,6 +1637,10 @@
     <message>
         <source>Nothing moved yet.</source>
         <translation>Ancora nulla è stato spostato.</translation>
+    </message>
+    <message>
+        <source>Nothing sets these copies apart; keeps one</source>
+        <translation>Nulla distingue queste copie; ne tiene una</translation>
     </message>
     <message>
         <source>Nothing to do: it shrinks after a restart. Quitting heavy apps keeps it small.</source>

@@ -19,19 +19,7 @@ std::string keeperReasonFor(const std::vector<DuplicateFile>& ranked,
     if (ranked.size() == 1) {
         return "Only copy";
     }
-    const auto& keeper = ranked[0];
-    const auto& runnerUp = ranked[1];
-    for (const auto& factor : KeeperPolicy::factors()) {
-        if (factor.matches(runnerUp.path, downloadsFolders) &&
-            !factor.matches(keeper.path, downloadsFolders)) {
-            return factor.reason;
-        }
-    }
-    if (keeper.modificationDate && runnerUp.modificationDate &&
-        *keeper.modificationDate < *runnerUp.modificationDate) {
-        return "Keeps the oldest copy";
-    }
-    return "Keeps the copy with the shortest path";
+    return KeeperPolicy::reason(ranked[0], ranked[1], downloadsFolders);
 }
 
 bool hasCloneFacts(const DuplicateFile& file) {

@@ -1,6 +1,7 @@
 #include "TandorDuplicates/KeeperPolicy.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 
 #include "TandorCore/Paths.hpp"
@@ -39,24 +40,56 @@ Date dateOrLatest(const DuplicateFile& file) {
     return file.modificationDate.value_or(Date::max());
 }
 
-bool ranksBefore(const DuplicateFile& a, const DuplicateFile& b,
-                 DownloadsFolders downloadsFolders) {
+// The steps of the ranking, in the order they are consulted.
+enum class Step { penalty, date, depth, path };
+
+// Which step of the ranking tells a and b apart, and whether a comes first;
+// none when a and b are the same path.
+struct Verdict {
+    Step step;
+    bool aFirst;
+};
+
+std::optional<Verdict> verdict(const DuplicateFile& a, const DuplicateFile& b,
+                               DownloadsFolders downloadsFolders) {
     const auto penaltyA = KeeperPolicy::penalty(a.path, downloadsFolders);
     const auto penaltyB = KeeperPolicy::penalty(b.path, downloadsFolders);
     if (penaltyA != penaltyB) {
-        return penaltyA < penaltyB;
+        return Verdict{Step::penalty, penaltyA < penaltyB};
     }
     const auto dateA = dateOrLatest(a);
     const auto dateB = dateOrLatest(b);
     if (dateA != dateB) {
-        return dateA < dateB;
+        return Verdict{Step::date, dateA < dateB};
     }
     const auto depthA = paths::components(a.path).size();
     const auto depthB = paths::components(b.path).size();
     if (depthA != depthB) {
-        return depthA < depthB;
+        return Verdict{Step::depth, depthA < depthB};
     }
-    return a.path < b.path;
+    if (a.path != b.path) {
+        return Verdict{Step::path, a.path < b.path};
+    }
+    return std::nullopt;
+}
+
+bool ranksBefore(const DuplicateFile& a, const DuplicateFile& b,
+                 DownloadsFolders downloadsFolders) {
+    const auto found = verdict(a, b, downloadsFolders);
+    return found && found->aFirst;
+}
+
+// The reason of the heaviest factor that marks the runner-up and not the
+// keeper: the one that gave the runner-up the larger penalty.
+std::string penaltyReason(const DuplicateFile& keeper, const DuplicateFile& runnerUp,
+                          DownloadsFolders downloadsFolders) {
+    for (const auto& factor : KeeperPolicy::factors()) {
+        if (factor.matches(runnerUp.path, downloadsFolders) &&
+            !factor.matches(keeper.path, downloadsFolders)) {
+            return factor.reason;
+        }
+    }
+    return std::string(KeeperPolicy::alikeReason);
 }
 
 }  // namespace
@@ -94,6 +127,26 @@ std::vector<DuplicateFile> KeeperPolicy::rank(std::vector<DuplicateFile> files,
                          return ranksBefore(a, b, downloadsFolders);
                      });
     return files;
+}
+
+std::string KeeperPolicy::reason(const DuplicateFile& keeper, const DuplicateFile& runnerUp,
+                                 DownloadsFolders downloadsFolders) {
+    const auto found = verdict(keeper, runnerUp, downloadsFolders);
+    if (!found || !found->aFirst) {
+        return std::string(alikeReason);
+    }
+    switch (found->step) {
+        case Step::penalty:
+            return penaltyReason(keeper, runnerUp, downloadsFolders);
+        case Step::date:
+            return runnerUp.modificationDate ? "Keeps the oldest copy"
+                                             : "Keeps the copy whose date is known";
+        case Step::depth:
+            return "Keeps the copy with the fewest folders in its path";
+        case Step::path:
+            return std::string(alikeReason);
+    }
+    return std::string(alikeReason);
 }
 
 }  // namespace tandor

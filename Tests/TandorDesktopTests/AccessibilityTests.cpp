@@ -2,15 +2,18 @@
 // after the application meets it, read through the accessibility interfaces
 // the bus bridge reads: every control named in words, every row and card
 // exposing its text, every control within reach of Tab.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRect>
@@ -815,6 +818,116 @@ TEST_F(AccessibleWindow, BeforeAScanEachTabSwitchFromTheScreenSaysTheNewTabsName
     QObject::disconnect(following);
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(window->activeFocusItem(), scanButton);
+}
+
+// Each item a screen reader is told took the focus, with whether its window
+// was the active one then: a screen reader hears no other. One at a time.
+class HeardFocus {
+  public:
+    HeardFocus() {
+        current() = this;
+        previous_ = QAccessible::installUpdateHandler(&HeardFocus::heard);
+    }
+    ~HeardFocus() {
+        QAccessible::installUpdateHandler(previous_);
+        current() = nullptr;
+    }
+    HeardFocus(const HeardFocus&) = delete;
+    HeardFocus& operator=(const HeardFocus&) = delete;
+
+    // The object names of the items told of in an active window.
+    QStringList heard() const { return heard_; }
+    QStringList told() const { return told_; }
+
+  private:
+    static HeardFocus*& current() {
+        static HeardFocus* focus = nullptr;
+        return focus;
+    }
+
+    static void heard(QAccessibleEvent* event) {
+        HeardFocus* focus = current();
+        auto* item = qobject_cast<QQuickItem*>(event->object());
+        if (focus == nullptr || item == nullptr || event->type() != QAccessible::Focus) {
+            return;
+        }
+        focus->told_.append(item->objectName());
+        if (item->window() != nullptr && item->window() == QGuiApplication::focusWindow()) {
+            focus->heard_.append(item->objectName());
+        }
+    }
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+    QStringList heard_;
+    QStringList told_;
+};
+
+// Opens the Settings window by its keys and waits until it is the active one.
+QQuickWindow* openSettings(QQuickWindow* window) {
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    auto* settings = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    if (settings == nullptr || !QTest::qWaitForWindowExposed(settings)) {
+        return nullptr;
+    }
+    settings->requestActivate();
+    return QTest::qWaitForWindowActive(settings) ? settings : nullptr;
+}
+
+// Another language chosen in the Settings window: the offer to restart shows
+// in the main window once Settings has gone, and takes the focus there, in
+// the active window, with the sentence on the pile in what is read of it.
+TEST_F(AccessibleWindow, TheRestartOfferFromSettingsIsHeardWithWhatItDoesToThePile) {
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QPointer<QQuickWindow> settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    HeardFocus focus;
+    QQuickItem* choice = settings->findChild<QQuickItem*>(QStringLiteral("languageChoice"));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->hasActiveFocus());
+    QTest::keyClick(settings, Qt::Key_Down);
+    QObject* dialog = window->findChild<QObject*>(QStringLiteral("relaunchDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return settings.isNull() || !settings->isVisible(); }, 10'000));
+    // What the window manager does once the Settings window has gone.
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return focus.heard().contains(QStringLiteral("relaunchLater")); }, 10'000))
+        << "told: " << focus.told().join(QStringLiteral(", ")).toStdString();
+
+    QAccessibleInterface* around = QAccessible::queryAccessibleInterface(
+        dialog->property("contentItem").value<QQuickItem*>()->parentItem());
+    ASSERT_NE(around, nullptr);
+    EXPECT_EQ(roleName(around->role()), roleName(QAccessible::Dialog));
+    EXPECT_EQ(around->text(QAccessible::Name).toStdString(), "Restart Tandor?");
+    EXPECT_THAT(
+        around->text(QAccessible::Description).toStdString(),
+        ::testing::HasSubstr("Restarting empties the pile; nothing on it is moved to the Trash."));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+// Shown again, the Settings window is told of as it was the first time.
+TEST_F(AccessibleWindow, TheSettingsWindowOpenedAgainIsToldOfAsTheFirstTime) {
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QStringList openings[2];
+    for (QStringList& heard : openings) {
+        HeardFocus focus;
+        QPointer<QQuickWindow> settings = openSettings(window);
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !focus.heard().isEmpty(); }, 10'000));
+        heard = focus.heard();
+        QTest::keyClick(settings, Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return settings.isNull() || !settings->isVisible(); }, 10'000));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    EXPECT_EQ(openings[0], QStringList{QStringLiteral("languageChoice")});
+    EXPECT_EQ(openings[1], openings[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -312,6 +313,58 @@ TEST_F(DuplicatesModelTest, TheIdenticalListShowsFlagsAndKeepsRowsOpenByGroup) {
     EXPECT_TRUE(list->data(list->index(0), IdenticalFilesListModel::AllExtrasInPileRole).toBool());
     EXPECT_EQ(list->toggle(0, 2), "");
     EXPECT_FALSE(inPile(2));
+}
+
+// The line under a group says what made the policy keep that copy, even when
+// the copy kept has the longer path.
+TEST_F(DuplicatesModelTest, TheKeeperLineSaysWhyThatCopyIsKept) {
+    struct Case {
+        const char* content;
+        std::vector<const char*> copies;
+        const char* keeper;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"a",
+         {"scans/scan.pdf", "scans-backup/scan.pdf"},
+         "scans-backup/scan.pdf",
+         "Nothing sets these copies apart; keeps one"},
+        {"b",
+         {"Documents/scans/page.pdf", "old/page.pdf"},
+         "old/page.pdf",
+         "Keeps the copy with the fewest folders in its path"},
+        {"c",
+         {"Downloads/form.pdf", "Documents/taxes/2026/form.pdf"},
+         "Documents/taxes/2026/form.pdf",
+         "Keeps the copy outside Downloads"},
+    };
+    const auto sameTime = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& c : cases) {
+        for (const char* copy : c.copies) {
+            testing::writeFile(home / copy, std::string(1'200'000, c.content[0]));
+            std::filesystem::last_write_time(home / copy, sameTime);
+        }
+    }
+    scan();
+    DuplicatesModel model(scanModel);
+    model.run();
+    ASSERT_TRUE(waitForPhase(model, "ready")) << model.phaseText().toStdString();
+    auto* list = model.identical();
+    ASSERT_EQ(list->rowCount(), static_cast<int>(cases.size()));
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const DuplicateGroup& group = model.search().groups()[static_cast<std::size_t>(row)];
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& each) {
+            return group.keeperPath().ends_with(std::string("/") + each.copies.back()) ||
+                   group.keeperPath().ends_with(std::string("/") + each.copies.front());
+        });
+        ASSERT_NE(c, cases.end()) << group.keeperPath();
+        EXPECT_EQ(group.keeperPath(), home / c->keeper);
+        EXPECT_EQ(list->data(list->index(row), IdenticalFilesListModel::SummaryRole)
+                      .toString()
+                      .toStdString(),
+                  std::string("2 copies of 1.2 MB · ") + c->reason)
+            << c->keeper;
+    }
 }
 
 // A change of the pile redraws only the rows whose flags it changed, in runs

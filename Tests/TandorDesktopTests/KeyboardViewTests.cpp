@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -120,7 +121,9 @@ class KeyboardTest : public testing::MainWindowFixture {
     // ASSERT_NO_FATAL_FAILURE.
     void openAndCloseSettings() {
         press(Qt::Key_Comma, Qt::ControlModifier);
-        auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+        // Gone once closed.
+        QPointer<QQuickWindow> settingsWindow =
+            window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
         ASSERT_NE(settingsWindow, nullptr);
         // A new window takes the keyboard when the window manager activates
         // it; the offscreen platform has none to do so.
@@ -136,7 +139,8 @@ class KeyboardTest : public testing::MainWindowFixture {
             EXPECT_NE(node->child(index)->role(), QAccessible::EditableText);
         }
         QTest::keyClick(settingsWindow, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 10'000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return settingsWindow.isNull() || !settingsWindow->isVisible(); }, 10'000));
     }
 
     // The popup of this object name once it has opened, or null.
@@ -278,7 +282,8 @@ TEST_F(KeyboardTest, EscapeClosesTheSettingsWindow) {
 TEST_F(KeyboardTest, TheLanguageBoxSaysItsValueAndItsListSpeaks) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     press(Qt::Key_Comma, Qt::ControlModifier);
-    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    QPointer<QQuickWindow> settingsWindow =
+        window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
     ASSERT_NE(settingsWindow, nullptr);
     settingsWindow->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
@@ -314,7 +319,8 @@ TEST_F(KeyboardTest, TheLanguageBoxSaysItsValueAndItsListSpeaks) {
         << read();
     EXPECT_TRUE(settingsWindow->isVisible());
     QTest::keyClick(settingsWindow, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsWindow->isVisible(); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return settingsWindow.isNull() || !settingsWindow->isVisible(); }, 10'000));
 }
 
 TEST_F(KeyboardTest, F10OpensTheFirstMenuOfTheMenuBarAndEscapeGivesTheKeysBack) {

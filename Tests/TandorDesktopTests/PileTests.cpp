@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -128,6 +129,36 @@ TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
     EXPECT_EQ(names(), (QStringList{"missing"}));
     EXPECT_FALSE(model.lastCommitMessage().isEmpty());
     EXPECT_EQ(model.lastCommitMessage(), scanModel.pile()->lastCommitMessage());
+}
+
+// The message tells of the pile the commit emptied, not of the next one;
+// while entries it could not move stay, it still tells of them.
+TEST_F(PileListTest, TheLastCommitsMessageGoesWithTheFirstEntryOfANewPile) {
+    model.setPileModel(scanModel.pile());
+    const std::function<void(const std::string&)> adds[] = {
+        [&](const std::string& path) {
+            scanModel.pile()->add({path, 10, std::nullopt});
+        },
+        [&](const std::string& path) {
+            scanModel.pile()->change([&](ReviewPile& pile) { pile.add({path, 10, std::nullopt}); });
+        }};
+    for (const auto& add : adds) {
+        addFile("gone", 10);
+        model.commit();
+        ASSERT_TRUE(model.isEmpty());
+        ASSERT_FALSE(model.lastCommitMessage().isEmpty());
+        add(home / "next");
+        EXPECT_EQ(model.lastCommitMessage(), "");
+        model.remove(0);
+    }
+
+    addFile("gone", 10);
+    scanModel.pile()->add({home / "missing", 5, std::nullopt});
+    model.commit();
+    const QString failed = model.lastCommitMessage();
+    ASSERT_FALSE(failed.isEmpty());
+    scanModel.pile()->add({home / "next", 10, std::nullopt});
+    EXPECT_EQ(model.lastCommitMessage(), failed);
 }
 
 // The old name a disk made the commit keep aside is said with the commit,

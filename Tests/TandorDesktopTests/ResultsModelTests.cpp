@@ -126,7 +126,9 @@ TEST(SuggestionList, MainButtonFollowsSafetyAndThePile) {
 }
 
 TEST(SuggestionList, DetailsListTheFirstFiftyItemsWithNotesAndPileState) {
-    auto items = itemsUnder("/h/many", 120);
+    const testing::FixtureHome home;
+    auto items = itemsUnder(home / "many", 120);
+    items[3].path = "/mnt/backup/many/item3";
     items[1].note = "a note";
     ReviewPile pile;
     pile.add({items[2].path, 1000, std::nullopt});
@@ -135,7 +137,9 @@ TEST(SuggestionList, DetailsListTheFirstFiftyItemsWithNotesAndPileState) {
 
     const QVariantList shown = cell(model, 0, Role::ItemsRole).toList();
     ASSERT_EQ(shown.size(), 50);
-    EXPECT_EQ(shown[0].toMap()["path"].toString(), "/h/many/item0");
+    // From the home as "~", as everywhere else; a path outside it whole.
+    EXPECT_EQ(shown[0].toMap()["path"].toString(), "~/many/item0");
+    EXPECT_EQ(shown[3].toMap()["path"].toString(), "/mnt/backup/many/item3");
     EXPECT_EQ(shown[0].toMap()["note"].toString(), "");
     EXPECT_EQ(shown[1].toMap()["note"].toString(), "a note");
     EXPECT_FALSE(shown[1].toMap()["inPile"].toBool());

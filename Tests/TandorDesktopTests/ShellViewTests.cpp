@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QDateTime>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -449,7 +450,9 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresTheLanguageAndOffersTheRelaunch) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return settingsItem->isVisible(); }, 10'000));
     click(settingsItem);
 
-    auto* settingsWindow = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
+    // Gone once closed: the next opening makes a new one.
+    QPointer<QQuickWindow> settingsWindow =
+        window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
     ASSERT_NE(settingsWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settingsWindow));
     EXPECT_EQ(settingsWindow->width(), 360);
@@ -469,11 +472,13 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresTheLanguageAndOffersTheRelaunch) {
 
     // The offer to restart shows in the main window, in place of the Settings
     // window, which is too small to hold it.
-    EXPECT_EQ(settingsWindow->findChild<QObject*>(QStringLiteral("relaunchDialog")), nullptr);
+    if (!settingsWindow.isNull()) {
+        EXPECT_EQ(settingsWindow->findChild<QObject*>(QStringLiteral("relaunchDialog")), nullptr);
+    }
     auto* dialog = window->findChild<QObject*>(QStringLiteral("relaunchDialog"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10'000));
-    EXPECT_FALSE(settingsWindow->isVisible());
+    EXPECT_TRUE(settingsWindow.isNull() || !settingsWindow->isVisible());
     QMetaObject::invokeMethod(dialog, "accept");
     ShellSettings::setRelauncher({});
     EXPECT_GE(relaunches, 1);

@@ -83,6 +83,14 @@ TEST_F(SmartModelTest, PreviewAndRunLeaveOutWhatAlreadyWentToTheTrash) {
                           "Review it, then move it to the Trash."));
 }
 
+TEST_F(SmartModelTest, APreviewShowsItsItemsFromTheHome) {
+    smart.preview(0, &scan);
+    const QVariantList items =
+        smart.proposalRows().value(0).toMap()[QStringLiteral("previewItems")].toList();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toMap()[QStringLiteral("path")].toString(), "~/Downloads/keep.dmg");
+}
+
 // Run now is one click: the items of every automation go with one Undo, and
 // what was on the pile before stays.
 TEST_F(SmartModelTest, ARunIsTakenBackByOneUndo) {

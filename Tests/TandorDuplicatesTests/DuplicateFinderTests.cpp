@@ -99,7 +99,7 @@ TEST_F(DuplicateFinderTest, FindsIdenticalFilesStageByStage) {
     EXPECT_EQ(copies.logicalSize(), 100);
     EXPECT_EQ(pathsOf(copies),
               (std::vector<std::string>{folder / "a1", folder / "a2", folder / "a3"}));
-    EXPECT_EQ(copies.keeperReason(), "Keeps the copy with the shortest path");
+    EXPECT_EQ(copies.keeperReason(), "Nothing sets these copies apart; keeps one");
     EXPECT_EQ(report.groups()[1].id(), "6:" + sha256Of(folder / "s1"));
     EXPECT_TRUE(report.cloneGroups().empty());
 

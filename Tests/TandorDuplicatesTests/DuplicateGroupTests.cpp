@@ -29,9 +29,15 @@ TEST(DuplicateGroup, KeeperAndReasonComeFromTheRunnerUp) {
         {file("/x/Report copy.pdf", year(2020)), file("/x/Report.pdf", year(2020)), "/x/Report.pdf",
          "Keeps the copy that is not named like a copy"},
         {file("/a/f", year(2021)), file("/b/f", year(2019)), "/b/f", "Keeps the oldest copy"},
-        {file("/b/f", year(2019)), file("/a/f", year(2019)), "/a/f",
-         "Keeps the copy with the shortest path"},
-        {file("/b/f", year(2019)), file("/a/f"), "/b/f", "Keeps the copy with the shortest path"},
+        {file("/b/f", year(2019)), file("/a/f"), "/b/f", "Keeps the copy whose date is known"},
+        {file("/home/u/Documents/scans/a.pdf", year(2019)),
+         file("/home/u/scans-backup/a.pdf", year(2019)), "/home/u/scans-backup/a.pdf",
+         "Keeps the copy with the fewest folders in its path"},
+        // Only the path text tells these apart, and it says nothing of the
+        // copies: the longer path comes first here ('-' sorts before '/').
+        {file("/home/u/scans/a.pdf", year(2019)), file("/home/u/scans-backup/a.pdf", year(2019)),
+         "/home/u/scans-backup/a.pdf", "Nothing sets these copies apart; keeps one"},
+        {file("/b/f"), file("/a/f"), "/a/f", "Nothing sets these copies apart; keeps one"},
     };
     for (const auto& c : cases) {
         const DuplicateGroup group("id", 10, {c.first, c.second}, {});

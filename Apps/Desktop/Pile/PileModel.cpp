@@ -114,6 +114,7 @@ std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
         }
     }
     std::vector<std::vector<ReviewPile::Entry>> absorbed;
+    const bool wasEmpty = pile_.isEmpty();
     const std::vector<bool> went = pile_.addAll(offered, &absorbed);
     for (std::size_t i = 0; i < went.size(); ++i) {
         if (went[i]) {
@@ -122,6 +123,7 @@ std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
         }
     }
     if (std::find(added.begin(), added.end(), true) != added.end()) {
+        forgetLastCommitOnANewPile(wasEmpty);
         announce();
     }
     return added;
@@ -203,6 +205,7 @@ void PileModel::change(const std::function<void(ReviewPile&)>& change) {
     if (pile_ == before) {
         return;
     }
+    forgetLastCommitOnANewPile(before.isEmpty());
     const std::uint64_t action = ++lastAction_;
     const std::unordered_set<std::string> wasOn = pathsOf(before);
     const std::unordered_set<std::string> isOn = pathsOf(pile_);
@@ -234,6 +237,12 @@ void PileModel::announce() {
                       [&](const auto& failure) { return !isOn.contains(failure.first); });
     }
     emit changed();
+}
+
+void PileModel::forgetLastCommitOnANewPile(bool wasEmpty) {
+    if (wasEmpty && lastCommit_ && !pile_.isEmpty()) {
+        setLastCommitMessage(QString());
+    }
 }
 
 const CommitResult::Failure* PileModel::failure(const std::string& path) const {

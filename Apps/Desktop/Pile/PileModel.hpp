@@ -110,6 +110,9 @@ class PileModel : public QObject {
     std::vector<std::string> lastActionPaths() const;
     void announce();
     void setLastCommitMessage(const QString& message);
+    // A commit's message tells of the pile it emptied: the first entry of a
+    // new pile takes it away.
+    void forgetLastCommitOnANewPile(bool wasEmpty);
     // Takes what came back out of the last commit's message: updated while
     // some of what it moved is still in the Trash, cleared once none is.
     void forgetPutBack(const std::set<std::string>& paths);

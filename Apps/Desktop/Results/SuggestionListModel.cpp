@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "Results/ResultsText.hpp"
+#include "TandorCore/SupportFolder.hpp"
+#include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -127,12 +130,13 @@ QVariant SuggestionListModel::data(const QModelIndex& index, int role) const {
         }
         case ItemsRole: {
             QVariantList items;
+            const std::string home = homeFolderPath();
             const std::size_t shown = std::min(suggestion.items.size(), shownItemLimit);
             for (std::size_t i = 0; i < shown; ++i) {
                 const SuggestionItem& item = suggestion.items[i];
                 items.append(QVariantMap{
                     {QStringLiteral("sizeText"), ui::Texts::byteCount(item.bytes)},
-                    {QStringLiteral("path"), results::displayPath(item.path)},
+                    {QStringLiteral("path"), ui::displayPath(ui::tildePath(item.path, home))},
                     {QStringLiteral("note"), item.note ? noteText(*item.note) : QString()},
                     {QStringLiteral("inPile"), pile_.contains(item.path)}});
             }

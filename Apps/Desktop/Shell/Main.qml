@@ -182,7 +182,9 @@ ApplicationWindow {
         }
     }
 
-    // The Settings window is made the first time it is asked for.
+    // The Settings window is made each time it is asked for and goes once it
+    // has closed: shown again, the same window was activated before it
+    // counted as showing, and a screen reader ignored it.
     Loader {
         id: settings
 
@@ -192,6 +194,18 @@ ApplicationWindow {
                           {relaunchDialog: contentView.relaunchDialog})
             }
             item.show()
+        }
+
+        function dropClosed() {
+            if (item !== null && !item.visible)
+                setSource("")
+        }
+
+        Connections {
+            target: settings.item
+            function onVisibleChanged() {
+                Qt.callLater(settings.dropClosed)
+            }
         }
     }
 }

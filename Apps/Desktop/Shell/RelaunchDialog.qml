@@ -9,6 +9,14 @@ Dialog {
     id: dialog
 
     readonly property bool pileWillEmpty: ScanModel.pile.count > 0
+    // Opened from the Settings window, the dialog shows while that window is
+    // still the active one, and a screen reader ignores a focus change in a
+    // window that is not active; once the Settings window has gone and this
+    // one is active, no focus change follows and it reads only the window's
+    // name. So Later takes the focus once this window is active.
+    property bool focusWaits: false
+    // The window the dialog shows in, while it shows.
+    readonly property Window shownIn: message.Window.window
 
     objectName: "relaunchDialog"
     modal: true
@@ -28,7 +36,24 @@ Dialog {
         contentItem.parent.Accessible.name = Qt.binding(() => dialog.title)
         contentItem.parent.Accessible.description = Qt.binding(() => message.text)
     }
-    onOpened: later.forceActiveFocus(Qt.TabFocusReason)
+
+    function focusLater() {
+        if (!dialog.focusWaits || dialog.shownIn === null || !dialog.shownIn.active)
+            return
+        dialog.focusWaits = false
+        later.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onOpened: {
+        focusWaits = true
+        focusLater()
+    }
+    onClosed: focusWaits = false
+    Connections {
+        target: dialog.shownIn
+        function onActiveChanged() {
+            Qt.callLater(dialog.focusLater)
+        }
+    }
 
     Label {
         id: message

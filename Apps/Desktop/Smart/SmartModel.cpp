@@ -5,9 +5,11 @@
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "Support/WhenFinished.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 namespace {
@@ -31,15 +33,17 @@ QVariantList evidenceRows(const std::vector<Evidence>& lines) {
 QVariantList previewItemRows(const AutomationPreview& preview, Date now) {
     QVariantList rows;
     const auto shown = std::min(preview.items.size(), SmartModel::shownPreviewItems);
+    const std::string home = homeFolderPath();
     for (std::size_t index = 0; index < shown; ++index) {
         const auto& item = preview.items[index];
         const auto opened = preview.lastOpened.find(item.path);
-        rows.append(QVariantMap{{QStringLiteral("sizeText"), ui::Texts::byteCount(item.bytes)},
-                                {QStringLiteral("path"), ui::displayPath(item.path)},
-                                {QStringLiteral("lastOpened"),
-                                 opened == preview.lastOpened.end()
-                                     ? QString()
-                                     : engineText(LastUsedText::describe(opened->second, now))}});
+        rows.append(
+            QVariantMap{{QStringLiteral("sizeText"), ui::Texts::byteCount(item.bytes)},
+                        {QStringLiteral("path"), ui::displayPath(ui::tildePath(item.path, home))},
+                        {QStringLiteral("lastOpened"),
+                         opened == preview.lastOpened.end()
+                             ? QString()
+                             : engineText(LastUsedText::describe(opened->second, now))}});
     }
     return rows;
 }
