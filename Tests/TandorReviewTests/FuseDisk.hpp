@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport/FileContents.hpp"
+#include "DiskCommands.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor::testing {
@@ -104,17 +104,18 @@ class ExfatDisk {
             return;
         }
         const std::string image = images_ / "exfat.img";
-        if (run({"truncate", "-s", "128M", image}) != 0 || run({"mkfs.exfat", image}) != 0) {
+        if (runCommand({"truncate", "-s", "128M", image}) != 0 ||
+            runCommand({"mkfs.exfat", image}) != 0) {
             failure_ = "mkfs.exfat cannot make an exFAT image (scripts/setup installs exfatprogs)";
             return;
         }
-        const auto device = loopDevice(image);
+        const auto device = attachLoopDevice(image);
         if (!device) {
             failure_ = "no loop device for the exFAT image";
             return;
         }
         device_ = *device;
-        if (run({"mount.exfat-fuse", device_, folder_}) != 0) {
+        if (runCommand({"mount.exfat-fuse", device_, folder_}) != 0) {
             failure_ = "mount.exfat-fuse cannot mount (scripts/setup installs exfat-fuse)";
         } else if (!isMountedApart(folder_)) {
             failure_ = "mount.exfat-fuse ended without a disk at " + folder_;
@@ -127,7 +128,7 @@ class ExfatDisk {
             ::umount2(folder_.c_str(), MNT_DETACH);
         }
         if (!device_.empty()) {
-            run({"losetup", "-d", device_});
+            runCommand({"losetup", "-d", device_});
         }
     }
 
@@ -140,52 +141,13 @@ class ExfatDisk {
         if (::umount2(folder_.c_str(), 0) != 0) {
             return "cannot unmount " + folder_ + ": " + std::strerror(errno);
         }
-        if (run({"mount.exfat-fuse", device_, folder_}) != 0 || !isMountedApart(folder_)) {
+        if (runCommand({"mount.exfat-fuse", device_, folder_}) != 0 || !isMountedApart(folder_)) {
             return "mount.exfat-fuse cannot mount " + folder_ + " again";
         }
         return std::nullopt;
     }
 
   private:
-    // The exit status of the program with these words, its output dropped;
-    // 127 when it cannot be run.
-    static int run(const std::vector<std::string>& words, int output = -1) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-            ::dup2(null, STDIN_FILENO);
-            ::dup2(output >= 0 ? output : null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const auto& word : words) {
-                argv.push_back(const_cast<char*>(word.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            return -1;
-        }
-        return WEXITSTATUS(status);
-    }
-
-    static std::optional<std::string> loopDevice(const std::string& image) {
-        const std::string said = image + ".device";
-        const int output = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const int status = run({"losetup", "-f", "--show", image}, output);
-        ::close(output);
-        std::string device = contentsOf(said);
-        while (!device.empty() && device.back() == '\n') {
-            device.pop_back();
-        }
-        if (status != 0 || device.empty()) {
-            return std::nullopt;
-        }
-        return device;
-    }
-
     std::string folder_;
     TemporaryFolder images_;
     std::string device_;
