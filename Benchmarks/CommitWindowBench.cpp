@@ -235,12 +235,14 @@ int commitInWindow(int argc, char** argv, int files) {
 
     Clock::time_point start;
     Clock::time_point end;
-    QTimer::singleShot(1000, [&] {
-        start = Clock::now();
-        pile.commit();
+    QObject::connect(&pile, &PileModel::committed, [&] {
         end = Clock::now();
         // A second of frames after the commit closes its last gap.
         QTimer::singleShot(1000, [&] { application.quit(); });
+    });
+    QTimer::singleShot(1000, [&] {
+        start = Clock::now();
+        pile.commit();
     });
     QGuiApplication::exec();
     if (pile.count() != 0) {

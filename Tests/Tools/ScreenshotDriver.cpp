@@ -27,6 +27,7 @@
 #include "PhotoFixture.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "Support/DiskChanges.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "TandorAssistant/AssistantProposalStore.hpp"
 #include "TandorAssistant/AssistantSettings.hpp"
@@ -301,13 +302,18 @@ void ageHistory() {
 // files moved into a sorting folder, with the moves section open.
 void runHistory(Driver& driver) {
     tandor::ScanModel& model = driver.model();
-    model.pile()->commit();
+    const auto commit = [&] {
+        model.pile()->commit();
+        Driver::waitFor([&] { return !model.changes()->isCommitting(); }, 60'000,
+                        "the commit to end");
+    };
+    commit();
     ageHistory();
     const std::string reports = tandor::homeFolderPath() + "/Documents/Reports/";
     for (const char* name : {"file-1.txt", "file-2.txt", "file-3.txt"}) {
         model.pile()->add({reports + name, 8, std::nullopt});
     }
-    model.pile()->commit();
+    commit();
     for (const auto& record :
          tandor::CleanupHistory(tandor::CleanupHistory::defaultURL()).records()) {
         if (record.originalPath == reports + "file-2.txt") {

@@ -8,7 +8,8 @@ import Tandor.Shared
 Dialog {
     id: dialog
 
-    readonly property bool pileWillEmpty: ScanModel.pile.count > 0
+    property ScanModel scanModel: null
+    readonly property bool pileWillEmpty: scanModel !== null && scanModel.pile.count > 0
 
     objectName: "relaunchDialog"
     modal: true
@@ -53,6 +54,9 @@ Dialog {
             objectName: "relaunchNow"
             text: Texts.tr("Restart Now")
             primary: true
+            // Not while the pile's items go to the Trash: the restart would
+            // cut the commit short.
+            enabled: dialog.scanModel === null || !dialog.scanModel.changes.committing
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
