@@ -54,6 +54,7 @@ class SwipeModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The scan model makes the one swipe model.")
 
+    Q_PROPERTY(tandor::SortingModel* sorting READ sorting CONSTANT)
     Q_PROPERTY(tandor::PileModel* pile READ pile CONSTANT)
     Q_PROPERTY(int batchSize READ batchSize WRITE setBatchSize NOTIFY batchSizeChanged)
     Q_PROPERTY(int keptCount READ keptCount NOTIFY keptCountChanged)
