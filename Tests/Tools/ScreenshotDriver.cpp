@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -18,12 +17,12 @@
 #include <fstream>
 #include <functional>
 
-#include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
+#include "MainWindowStart.hpp"
 #include "PhotoFixture.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
@@ -727,30 +726,22 @@ int main(int argc, char** argv) {
                                    std::chrono::system_clock::now() - std::chrono::hours(24 * 40));
     }
 
-    tandor::ScanModel model;
-    tandor::DuplicatesModel duplicates(model);
-    QQmlApplicationEngine engine;
-    tandor::ApplicationEngine::prepare(engine, model);
-    tandor::DuplicatesModel::prepare(engine, &duplicates);
-    engine.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        fail(QStringLiteral("Main.qml did not load"));
-    }
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    tandor::MainWindowStart start;
+    QQuickWindow* window = start.window();
     if (window == nullptr) {
-        fail(QStringLiteral("the root object is not a window"));
+        fail(QStringLiteral("Main.qml did not load a window"));
     }
     if (!QTest::qWaitForWindowExposed(window)) {
         fail(QStringLiteral("the window was never shown"));
     }
 
-    Driver driver(*window, model, QString::fromLocal8Bit(argv[1]));
+    Driver driver(*window, start.model(), QString::fromLocal8Bit(argv[1]));
     if (firstLaunch) {
         runFirstLaunch(driver, italian);
     } else if (italian) {
-        runItalian(driver, duplicates);
+        runItalian(driver, start.duplicates());
     } else {
-        runEnglish(driver, duplicates);
+        runEnglish(driver, start.duplicates());
     }
     return 0;
 }
