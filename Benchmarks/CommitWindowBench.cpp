@@ -85,7 +85,7 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "FindItem.hpp"
 #include "History/HistoryModel.hpp"
-#include "PhotoFixture.hpp"
+#include "PhotoBursts.hpp"
 #include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
@@ -235,12 +235,14 @@ int commitInWindow(int argc, char** argv, int files) {
 
     Clock::time_point start;
     Clock::time_point end;
-    QTimer::singleShot(1000, [&] {
-        start = Clock::now();
-        pile.commit();
+    QObject::connect(&pile, &PileModel::committed, [&] {
         end = Clock::now();
         // A second of frames after the commit closes its last gap.
         QTimer::singleShot(1000, [&] { application.quit(); });
+    });
+    QTimer::singleShot(1000, [&] {
+        start = Clock::now();
+        pile.commit();
     });
     QGuiApplication::exec();
     if (pile.count() != 0) {
@@ -540,23 +542,7 @@ void writeHome(const std::string& home, int files) {
 // Writes photos 3000 × 2250 JPEGs into folder, in bursts of five shots of one
 // scene taken seconds apart.
 void writePhotos(const std::string& folder, int photos) {
-    std::filesystem::create_directories(folder);
-    for (int index = 0; index < photos; ++index) {
-        const int burst = index / 5;
-        const int shot = index % 5;
-        testing::PhotoSpec spec;
-        spec.scene = static_cast<std::uint64_t>(burst + 1);
-        spec.width = 3000;
-        spec.height = 2250;
-        spec.variation.left = 0.01 * shot;
-        spec.variation.noiseSeed = static_cast<std::uint64_t>(index + 1);
-        spec.quality = 97;
-        char date[32];
-        std::snprintf(date, sizeof date, "2024:01:%02d %02d:%02d:%02d", 1 + burst / 500,
-                      (burst / 50) % 10 + 8, burst % 50, shot * 5);
-        spec.exifDate = date;
-        testing::writePhoto(folder + "/IMG_" + std::to_string(10'000 + index) + ".jpg", spec);
-    }
+    bench::writePhotoBursts(folder, photos, 3000, 2250);
     ::sync();
 }
 

@@ -1,16 +1,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <cstdio>
 #include <string_view>
 
-#include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
 #include "CommandLine.hpp"
-#include "Duplicates/DuplicatesModel.hpp"
+#include "MainWindowStart.hpp"
 #include "Shell/DesktopAppearance.hpp"
-#include "Shell/ScanModel.hpp"
 #include "Shell/ScreenReaderArrival.hpp"
 #include "Shell/WindowIcon.hpp"
 #include "TandorAssistant/AssistantLaunch.hpp"
@@ -108,18 +105,8 @@ int main(int argc, char** argv) {
     tandor::DesktopAppearance appearance;
     tandor::ui::Texts::installQtTranslations();
 
-    // The one scan model, for the whole run. Declared before the engine, so
-    // that it outlives every view; its destructor stops a scan still running
-    // (quitting never waits for a scan to finish).
-    tandor::ScanModel model;
-    model.pile()->recoverInterruptedCommit();
-    // The one duplicates model beside it, stopping its search when it goes.
-    tandor::DuplicatesModel duplicates(model);
-    QQmlApplicationEngine engine;
-    tandor::ApplicationEngine::prepare(engine, model);
-    tandor::DuplicatesModel::prepare(engine, &duplicates);
-    engine.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
+    const tandor::MainWindowStart start;
+    if (start.window() == nullptr) {
         return 1;
     }
     // A screen reader started later hears which control has the focus.

@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
         const auto scan = tandor::DirectoryScanner(scanOptions).scan(argv[1]);
         const auto scanned = Clock::now();
         const tandor::DuplicateOptions options{
-            1'000'000,
-            tandor::PathFilter({}, true, tandor::PathFilter::defaultSkippedFolderNames(),
-                               tandor::PathFilter::defaultPackageExtensions()),
-            65'536,
-            {}};
+            .minimumSize = 1'000'000,
+            .filter = tandor::PathFilter({}, true, tandor::PathFilter::defaultSkippedFolderNames(),
+                                         tandor::PathFilter::defaultPackageExtensions()),
+            .sampleSize = 65'536,
+            .downloadsFolders = {}};
         const auto report = tandor::DuplicateFinder(options).find(*scan.root);
         const auto found = Clock::now();
         printSets(report.groups());

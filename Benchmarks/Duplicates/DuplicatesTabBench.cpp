@@ -32,7 +32,7 @@
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
 #include "FindItem.hpp"
-#include "PhotoFixture.hpp"
+#include "PhotoBursts.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
 
@@ -165,34 +165,12 @@ tandor::SimilarPhotoReport manyPhotoGroups(int count, int perGroup) {
     return report;
 }
 
-// Writes count photos of width × height into folder, in bursts of five shots
-// of one scene taken a few seconds apart.
-void writePhotos(const std::string& folder, int count, int width, int height) {
-    std::filesystem::create_directories(folder);
-    for (int index = 0; index < count; ++index) {
-        const int burst = index / 5;
-        const int shot = index % 5;
-        tandor::testing::PhotoSpec spec;
-        spec.scene = static_cast<std::uint64_t>(burst + 1);
-        spec.width = width;
-        spec.height = height;
-        spec.variation.left = 0.01 * shot;
-        spec.variation.noiseSeed = static_cast<std::uint64_t>(index + 1);
-        spec.quality = 97;
-        char date[32];
-        std::snprintf(date, sizeof date, "2024:01:%02d %02d:%02d:%02d", 1 + burst / 500,
-                      (burst / 50) % 10 + 8, burst % 50, shot * 5);
-        spec.exifDate = date;
-        tandor::testing::writePhoto(folder + "/IMG_" + std::to_string(10'000 + index) + ".jpg",
-                                    spec);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "write-photos") {
-        writePhotos(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), std::stoi(argv[5]));
+        tandor::bench::writePhotoBursts(argv[2], std::stoi(argv[3]), std::stoi(argv[4]),
+                                        std::stoi(argv[5]));
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -43,9 +43,12 @@ double secondsSince(Clock::time_point start) {
 }
 
 SimilarPhotoFinder::Options searchOptions() {
-    return {0.35f, 1800, 200, 100'000,
-            PathFilter({}, true, PathFilter::defaultSkippedFolderNames(),
-                       PathFilter::defaultPackageExtensions())};
+    return {.threshold = 0.35f,
+            .timeWindow = 1800,
+            .maxComparisonsPerPhoto = 200,
+            .minimumSize = 100'000,
+            .filter = PathFilter({}, true, PathFilter::defaultSkippedFolderNames(),
+                                 PathFilter::defaultPackageExtensions())};
 }
 
 // Photos per second of the finder over count paths that cycle through 16

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/Paths.hpp"
 
 namespace tandor {
@@ -35,9 +36,7 @@ std::string homeFolderPath() {
 }
 
 std::string dataHomePath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    return isAbsolute(dataHome) ? std::string(dataHome)
-                                : paths::join(homeFolderPath(), ".local/share");
+    return HomePlaces::withBaseFolders(homeFolderPath()).dataHome();
 }
 
 std::string homeTrashPath(std::string_view dataHome) {
@@ -50,13 +49,6 @@ std::string homeTrashPath() {
 
 std::string supportFolderPath() {
     return paths::join(dataHomePath(), "Tandor");
-}
-
-std::string cacheFolderPath() {
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    const std::string base =
-        isAbsolute(cacheHome) ? std::string(cacheHome) : paths::join(homeFolderPath(), ".cache");
-    return paths::join(base, "Tandor");
 }
 
 }  // namespace tandor

@@ -10,8 +10,8 @@ namespace tandor {
 std::string homeFolderPath();
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}, the folder of the user's program data
-// (Tandor's support folder, the home Trash). An XDG_DATA_HOME that is empty or
-// relative is ignored, as the XDG rules say.
+// (Tandor's support folder, the home Trash), as HomePlaces resolves it: an
+// XDG_DATA_HOME that is empty or relative is ignored, as the XDG rules say.
 std::string dataHomePath();
 
 // The freedesktop.org home Trash kept in the data home folder dataHome:
@@ -24,9 +24,5 @@ std::string homeTrashPath();
 // Where every store keeps its file: dataHomePath()/Tandor. One function, used
 // by the application and by the assistant server alike.
 std::string supportFolderPath();
-
-// ${XDG_CACHE_HOME:-$HOME/.cache}/Tandor, the cache folder Qt fills as soon as
-// Tandor runs.
-std::string cacheFolderPath();
 
 }  // namespace tandor

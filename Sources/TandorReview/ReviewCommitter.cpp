@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <span>
-#include <unordered_set>
 
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/FileError.hpp"
@@ -29,14 +28,6 @@ std::vector<HistoryJournal::Planned> planned(std::span<const ReviewPile::Entry> 
         batch.push_back({record, record.identity});
     }
     return batch;
-}
-
-std::unordered_set<std::string> originalPaths(const std::vector<HistoryRecord>& records) {
-    std::unordered_set<std::string> paths;
-    for (const auto& record : records) {
-        paths.insert(record.originalPath);
-    }
-    return paths;
 }
 
 std::vector<std::string> trashedPaths(std::span<const HistoryRecord> records) {
@@ -105,7 +96,8 @@ ReviewCommitter::ReviewCommitter(std::shared_ptr<const Trasher> trasher,
     : trasher_(std::move(trasher)), history_(std::move(history)), now_(std::move(now)) {
 }
 
-CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betweenItems) const {
+CommitResult ReviewCommitter::commit(const ReviewPile& pile,
+                                     const BetweenItems& betweenItems) const {
     CommitResult result;
     // Until the trasher's notes of every move are durable, the journal stays
     // for the next start to write them again after a power cut.
@@ -118,7 +110,7 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
     } catch (const std::exception& error) {
         journalError = error.what();
     }
-    const std::vector<ReviewPile::Entry> entries = pile.entries();
+    const std::vector<ReviewPile::Entry>& entries = pile.entries();
     // The moves before this index in result.moved are durable.
     std::size_t madeDurableUpTo = 0;
     for (std::size_t start = 0; start < entries.size(); start += batchSize) {
@@ -156,7 +148,6 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
         }
     }
     durable = madeDurable(std::span(result.moved).subspan(madeDurableUpTo)) && durable;
-    pile.removeAll(originalPaths(result.moved));
     save(journal ? &*journal : nullptr, durable, result);
     return result;
 }

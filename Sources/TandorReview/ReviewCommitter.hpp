@@ -80,17 +80,15 @@ class ReviewCommitter {
     // it) and what an earlier commit left in it is recovered. Then, batch by
     // batch, the entries' records are written to the journal and synced before
     // any of them moves: an entry whose record cannot be written does not move
-    // and fails with the reason, and so do all after it. Each moved entry leaves
-    // the pile and gets a record dated when its own move returned; failed
-    // entries stay. Early in the next batch, and at the end, the trasher makes
-    // what it wrote of a batch's moves durable at one go. Then appends the
-    // recovered and the new records to the history and saves it, on every
-    // commit, even an empty one, and removes the journal (it stays when the
-    // trasher could not make its part durable). Never throws for a save
-    // failure: the result carries it in saveError, and the journal stays. The
-    // pile is read at the start and changed at the end only, so betweenItems
-    // may run code that reads it.
-    CommitResult commit(ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
+    // and fails with the reason, and so do all after it. Each moved entry gets
+    // a record dated when its own move returned. Early in the next batch, and
+    // at the end, the trasher makes what it wrote of a batch's moves durable at
+    // one go. Then appends the recovered and the new records to the history and
+    // saves it, on every commit, even an empty one, and removes the journal (it
+    // stays when the trasher could not make its part durable). Never throws for
+    // a save failure: the result carries it in saveError, and the journal
+    // stays. The pile stays as it is: its owner takes the moved entries off.
+    CommitResult commit(const ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
     // Moves one planned entry and notes where it went.

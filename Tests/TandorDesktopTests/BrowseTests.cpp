@@ -9,6 +9,7 @@
 #include "Browse/BrowseState.hpp"
 #include "Browse/DiskMapGeometry.hpp"
 #include "Browse/FolderListModel.hpp"
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Support/FileManagerReveal.hpp"
@@ -461,7 +462,7 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
     shown.hoverFromList(old + "/image.iso");
     ASSERT_THAT(shown.stack(), ElementsAre(downloads, old));
     ASSERT_TRUE(scan.pile()->add({old, oldBytes, std::nullopt}));
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_TRUE(scan.changes()->isTrashed(old)) << scan.pile()->lastCommitMessage().toStdString();
 
     BrowseState later;

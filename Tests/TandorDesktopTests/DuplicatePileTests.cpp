@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Duplicates/DuplicatePile.hpp"
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/Texts.hpp"
@@ -185,7 +186,7 @@ TEST_F(DuplicatePileTest, ACopyACommitMovedCountsAsGone) {
         group({copy(home / "Documents/report.pdf"), copy(home / "Downloads/report.pdf"),
                copy(home / "Desktop/report.pdf")});
     scan.pile()->add({copies.files()[0].path, 4, std::nullopt});
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_TRUE(scan.changes()->isTrashed(copies.files()[0].path));
 
     EXPECT_EQ(DuplicatePile::add(copies.files()[1], copies, scan), std::nullopt);

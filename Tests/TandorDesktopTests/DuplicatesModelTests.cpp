@@ -18,6 +18,7 @@
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
@@ -199,7 +200,7 @@ TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsAndComeBackWithoutAnyView) 
     ASSERT_NE(copy, files.end());
     EXPECT_EQ(model.identical()->toggle(0, static_cast<int>(copy - files.begin())), "");
     scanModel.pile()->add({home / "Desktop/old", 1, std::nullopt});
-    scanModel.pile()->commit();
+    testing::commitPile(scanModel);
     ASSERT_TRUE(scanModel.changes()->isTrashed(home / "Desktop/old"));
 
     ASSERT_EQ(model.identical()->rowCount(), 1);
@@ -225,7 +226,7 @@ TEST_F(DuplicatesModelTest, WhatCommitsMovedNeverReachesTheResults) {
     }
     scan();
     scanModel.pile()->add({home / "Desktop/old", 1, std::nullopt});
-    scanModel.pile()->commit();
+    testing::commitPile(scanModel);
     ASSERT_TRUE(scanModel.changes()->isTrashed(home / "Desktop/old/report.pdf"));
 
     std::atomic<bool> atPhotos = false;
@@ -243,7 +244,7 @@ TEST_F(DuplicatesModelTest, WhatCommitsMovedNeverReachesTheResults) {
     model.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return atPhotos.load(); }, 20'000));
     scanModel.pile()->add({home / "Documents/report.pdf", 1, std::nullopt});
-    scanModel.pile()->commit();
+    testing::commitPile(scanModel);
     release = true;
     ASSERT_TRUE(waitForPhase(model, "ready")) << model.phaseText().toStdString();
 

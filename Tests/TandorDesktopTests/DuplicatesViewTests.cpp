@@ -21,6 +21,7 @@
 #include "Duplicates/SimilarPhotosListModel.hpp"
 #include "MainWindow.hpp"
 #include "PhotoFixture.hpp"
+#include "PileCommitWait.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
 #include "Shell/ScanModel.hpp"
@@ -491,7 +492,7 @@ TEST_F(DuplicatesTabTest, CopiesMovedFromAnotherTabAreGoneOnReturn) {
     EXPECT_NE(withText("Take them back out"), nullptr);
 
     showTab("Suggestions");
-    model.pile()->commit();
+    testing::commitPile(model);
     settle();
     showTab("Duplicates");
     EXPECT_TRUE(shown("duplicateGroupRow").isEmpty());

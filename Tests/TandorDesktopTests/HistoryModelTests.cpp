@@ -15,6 +15,7 @@
 #include "History/HistoryModel.hpp"
 #include "History/RuleTitle.hpp"
 #include "Pile/PileModel.hpp"
+#include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
@@ -263,7 +264,7 @@ TEST_F(HistoryModelTest, WhileAPutBackRunsNothingActsOnTheHistoryAgain) {
     }
     scan.pile()->add({files[0], 9, std::nullopt});
     scan.pile()->add({files[1], 10, std::nullopt});
-    scan.pile()->commit();
+    testing::commitPile(scan);
     auto started = std::make_unique<HistoryModel>(HistoryModel::Services::standard());
     started->setChanges(scan.changes());
     started->reload();
@@ -276,7 +277,7 @@ TEST_F(HistoryModelTest, WhileAPutBackRunsNothingActsOnTheHistoryAgain) {
     model.restoreRow(0);
     model.restoreRow(2);
     scan.pile()->add({files[2], 9, std::nullopt});
-    scan.pile()->commit();
+    testing::commitPile(scan);
     EXPECT_EQ(scan.pile()->count(), 1);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.changes()->isPuttingBack(); }, 10'000));
@@ -286,7 +287,7 @@ TEST_F(HistoryModelTest, WhileAPutBackRunsNothingActsOnTheHistoryAgain) {
     EXPECT_THAT(statuses(model), ElementsAre("restored", "restorable"));
     EXPECT_EQ(contentsOf(files[0]), "first.txt");
     EXPECT_FALSE(isThere(files[1]));
-    scan.pile()->commit();
+    testing::commitPile(scan);
     EXPECT_EQ(scan.pile()->count(), 0);
 }
 
@@ -541,12 +542,12 @@ TEST_F(HistoryModelTest, ARestoreKeepsRecordsWrittenSinceTheLastGoodReload) {
     writeFile(first, "first");
     writeFile(second, "second");
     scanModel.pile()->add({first, 5, std::nullopt});
-    scanModel.pile()->commit();
+    testing::commitPile(scanModel);
     model.reload();
     ASSERT_EQ(model.sessions().size(), 1u);
 
     scanModel.pile()->add({second, 6, std::nullopt});
-    scanModel.pile()->commit();
+    testing::commitPile(scanModel);
     const std::string file = CleanupHistory::defaultURL();
     std::filesystem::rename(file, file + ".aside");
     std::filesystem::create_directory(file);

@@ -15,6 +15,7 @@
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
@@ -156,7 +157,7 @@ class HistoryTabTest : public testing::MainWindowFixture {
             writeFile(home / name, name);
             ASSERT_TRUE(model.pile()->add({home / name, 5, std::nullopt}));
         }
-        model.pile()->commit();
+        testing::commitPile(model);
         settle();
     }
 

@@ -9,6 +9,7 @@
 #include "Browse/BrowseState.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "History/HistoryModel.hpp"
+#include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
@@ -115,7 +116,7 @@ TEST_F(MovedOnDiskTest, ASortedFileMovedToTheTrashAndPutBackIsShownInItsFolder) 
     const std::string sorted = sort(download);
     ASSERT_FALSE(sorted.empty());
     ASSERT_TRUE(scan.pile()->add({sorted, 2'000'000, std::nullopt}));
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_FALSE(testing::isThere(sorted)) << scan.pile()->lastCommitMessage().toStdString();
     EXPECT_FALSE(browsed(sorted));
     EXPECT_FALSE(browsed(download));
@@ -137,7 +138,7 @@ TEST_F(MovedOnDiskTest, AnItemHistoryPutsBackIsShownAgainAndItsSwipeCanBeTakenBa
     ASSERT_EQ(scan.swipe()->session()->currentCard()->path, download);
     ASSERT_TRUE(review.decide(QStringLiteral("toss")));
     review.cardShown();
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_FALSE(browsed(download));
 
     ASSERT_NO_FATAL_FAILURE(putBackTheOnlyCleanup());

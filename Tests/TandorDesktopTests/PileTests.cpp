@@ -21,9 +21,11 @@
 #include "KeptAsideDisk.hpp"
 #include "Pile/PileCommit.hpp"
 #include "Pile/PileListModel.hpp"
+#include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
+#include "Swipe/SwipeModel.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/SetAsideName.hpp"
@@ -125,6 +127,7 @@ TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
     addFile("gone", 10);
     scanModel.pile()->add({home / "missing", 5, std::nullopt});
     model.commit();
+    testing::waitForCommit(scanModel);
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
     EXPECT_EQ(names(), (QStringList{"missing"}));
     EXPECT_FALSE(model.lastCommitMessage().isEmpty());
@@ -169,6 +172,7 @@ TEST_F(PileListTest, TheCommitSaysWhereItKeptTheOldNameOfAFile) {
     {
         const RenameCallsOverride disk(testing::keepingOldNamesAside());
         model.commit();
+        testing::waitForCommit(scanModel);
     }
     std::string aside;
     for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
@@ -181,26 +185,87 @@ TEST_F(PileListTest, TheCommitSaysWhereItKeptTheOldNameOfAFile) {
                 ::testing::EndsWith("Some of it stayed where it was: " + aside));
 }
 
-// The items move off the window's thread: its frames and other posted work
-// go on while an item is on its way.
-TEST_F(PileListTest, TheWindowsWorkGoesOnWhileAnItemMoves) {
+// The items move off the window's thread, and commit() returns before they
+// have: the window's posted work, its frames among it, runs while an item is
+// on its way, and never inside the commit's call.
+TEST_F(PileListTest, TheCommitReturnsBeforeItsItemsMoveAndPostedWorkRunsOutsideIt) {
     model.setPileModel(scanModel.pile());
     addFile("gone", 10);
     WindowWork work;
     windowWork = &work;
+    bool insideCommit = false;
+    std::optional<bool> ranInsideCommit;
     QTimer::singleShot(0, &model, [&] {
+        ranInsideCommit = insideCommit;
         const std::lock_guard lock(work.mutex);
         work.isDone = true;
         work.ran.notify_all();
     });
     {
         const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
+        insideCommit = true;
         model.commit();
+        insideCommit = false;
+        EXPECT_TRUE(scanModel.changes()->isCommitting());
+        EXPECT_TRUE(std::filesystem::exists(home / "gone"));
+        testing::waitForCommit(scanModel);
     }
     windowWork = nullptr;
+    EXPECT_EQ(ranInsideCommit, std::optional(false));
     EXPECT_EQ(work.wasDoneBeforeTheMove, std::optional(true));
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
     EXPECT_TRUE(model.isEmpty());
+}
+
+// What must wait for a commit waits by the state it is in: while one runs, a
+// second commit, a put-back from History, a swipe decision and anything that
+// would take an entry off the pile are refused; an addition goes on beside
+// the commit and stays once it ends.
+TEST_F(PileListTest, WhileACommitRunsNothingLeavesThePileAndNoOtherMoveStarts) {
+    model.setPileModel(scanModel.pile());
+    addFile("earlier", 5);
+    model.commit();
+    testing::waitForCommit(scanModel);
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(scanModel.changes());
+    history.reload();
+    ASSERT_GT(history.rowCount(), 0);
+    addFile("first", 10);
+    addFile("second", 20);
+    QSignalSpy committed(scanModel.pile(), &PileModel::committed);
+    WindowWork work;
+    windowWork = &work;
+    {
+        const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
+        model.commit();
+        ASSERT_TRUE(scanModel.changes()->isCommitting());
+
+        model.commit();
+        history.restoreRow(0);
+        EXPECT_FALSE(history.isRestoring());
+        EXPECT_TRUE(scanModel.swipe()->isBusy());
+        model.remove(0);
+        model.undo();
+        bool changed = false;
+        scanModel.pile()->change([&](ReviewPile&) { changed = true; });
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(names(), (QStringList{"first", "second"}));
+        addFile("third", 30);
+        EXPECT_EQ(names(), (QStringList{"first", "second", "third"}));
+
+        {
+            const std::lock_guard lock(work.mutex);
+            work.isDone = true;
+            work.ran.notify_all();
+        }
+        testing::waitForCommit(scanModel);
+    }
+    windowWork = nullptr;
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(names(), (QStringList{"third"}));
+    EXPECT_FALSE(std::filesystem::exists(home / "first"));
+    EXPECT_FALSE(std::filesystem::exists(home / "earlier"));
+    EXPECT_FALSE(scanModel.swipe()->isBusy());
 }
 
 // Work queued on the background pool before the commit, a long list's
@@ -233,6 +298,7 @@ TEST_F(PileListTest, ACommitGoesAheadOfWorkQueuedOnTheBackgroundPool) {
     });
 
     model.commit();
+    testing::waitForCommit(scanModel);
 
     EXPECT_FALSE(heldUp);
     queued.release(threads);
@@ -248,6 +314,7 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     model.commit();
+    testing::waitForCommit(scanModel);
 
     // Nothing moved, so only the reasons tell the view something changed.
     ASSERT_FALSE(changed.isEmpty());
@@ -262,9 +329,11 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     EXPECT_EQ(rowValue(model, 0, PileListModel::ReasonRole).toString(), "");
 
     model.commit();
+    testing::waitForCommit(scanModel);
     std::ofstream(missing) << "back";
     addFile("other", 1);
     model.commit();
+    testing::waitForCommit(scanModel);
     EXPECT_TRUE(model.isEmpty());
     EXPECT_EQ(scanModel.pile()->failure(missing), nullptr);
 }
@@ -277,6 +346,7 @@ TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
     addFile("second", 2'000);
     addFile("third", 4'000);
     model.commit();
+    testing::waitForCommit(scanModel);
     ASSERT_EQ(model.lastCommitMessage(),
               "Moved 3 items (7 KB) to the Trash. Empty the Trash to get the space back.");
     HistoryModel history(HistoryModel::Services::standard());

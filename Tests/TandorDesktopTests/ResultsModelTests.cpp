@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "PileCommitWait.hpp"
 #include "Results/CategoryListModel.hpp"
 #include "Results/FeatureTip.hpp"
 #include "Results/ResultsText.hpp"
@@ -393,7 +394,7 @@ TEST(Categories, WhatACommitMovedLeavesTheLargestItemsAndTheSizes) {
     ASSERT_GE(selectKind(shown, images), 0);
     ASSERT_EQ(shown.detail()->largest().size(), 2);
     ASSERT_TRUE(scan.pile()->add({moved, movedBytes, std::nullopt}));
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_TRUE(scan.changes()->isTrashed(moved)) << scan.pile()->lastCommitMessage().toStdString();
     EXPECT_EQ(shown.detail()->largest().size(), 1) << "the item leaves at once";
 

@@ -19,6 +19,7 @@
 
 #include "ApplicationEngine.hpp"
 #include "Pile/PileCommit.hpp"
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/HomeScan.hpp"
 #include "Shell/ScanModel.hpp"
@@ -310,7 +311,7 @@ TEST_F(ScanModelTest, CommittingASuggestionMovesItsItemsIntoTheTrashAndPrunesIt)
     ASSERT_EQ(model.pile()->count(), 1);
     EXPECT_EQ(model.pile()->bytes(), npm.totalBytes());
 
-    model.pile()->commit();
+    testing::commitPile(model);
 
     EXPECT_FALSE(isThere(home / ".npm/_cacache"));
     EXPECT_TRUE(isThere(trashed("_cacache")));
@@ -327,7 +328,7 @@ TEST_F(ScanModelTest, CommittingASuggestionMovesItsItemsIntoTheTrashAndPrunesIt)
 
 TEST_F(ScanModelTest, CommittingAnEmptyPileSaysNothingMoved) {
     QSignalSpy commits(model.pile(), &PileModel::committed);
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(commits.count(), 1);
     EXPECT_EQ(model.pile()->lastCommitMessage(), QStringLiteral("Nothing was moved to the Trash."));
     EXPECT_THAT(model.changes()->goneFromTree(), IsEmpty());
@@ -337,7 +338,7 @@ TEST_F(ScanModelTest, AnItemThatCannotMoveStaysOnThePileAndIsCounted) {
     scanToTheEnd(model);
     ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
     ASSERT_TRUE(model.pile()->add({home / "Documents/gone.txt", 5, std::nullopt}));
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(model.pile()->count(), 1);
     EXPECT_TRUE(model.pile()->entries().contains(home / "Documents/gone.txt"));
     EXPECT_THAT(model.changes()->goneFromTree(),
@@ -357,10 +358,10 @@ TEST_F(ScanModelTest, TheWindowsWorkRunsDuringACommitButNoSecondCommit) {
     int pileDuringCommit = -1;
     QTimer::singleShot(0, model.pile(), [&] {
         pileDuringCommit = commits.count() == 0 ? model.pile()->count() : -1;
-        model.pile()->commit();
+        testing::commitPile(model);
     });
 
-    model.pile()->commit();
+    testing::commitPile(model);
 
     EXPECT_EQ(pileDuringCommit, 2);
     EXPECT_EQ(commits.count(), 1);
@@ -377,7 +378,7 @@ TEST_F(ScanModelTest, ACommitWhoseHistoryCannotBeSavedStillReportsWhatMoved) {
     const Suggestion caches = *suggestion(model, "cache.user");
     model.pile()->addSuggestion(caches);
 
-    model.pile()->commit();
+    testing::commitPile(model);
 
     EXPECT_TRUE(isThere(trashed("com.example.Editor")));
     EXPECT_EQ(model.pile()->count(), 0);
@@ -393,12 +394,12 @@ TEST_F(ScanModelTest, RecordsAHistoryCouldNotSaveGoOutWithTheNextCommit) {
     scanToTheEnd(model);
     const std::string lock = blockHistorySaves();
     model.pile()->addSuggestion(*suggestion(model, "cache.user"));
-    model.pile()->commit();
+    testing::commitPile(model);
     ASSERT_THAT(model.pile()->lastCommitMessage().toStdString(), HasSubstr("Could not update"));
 
     std::filesystem::remove(lock);
     model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
-    model.pile()->commit();
+    testing::commitPile(model);
 
     EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
                 Not(HasSubstr("Could not update")));
@@ -459,7 +460,7 @@ std::string leaveAPutBackThatKeepsAFile(const testing::FixtureHome& home) {
 TEST_F(ScanModelTest, ACommitThatLoadsTheHistoryFirstSaysOnceWhatItsLoadKept) {
     const std::string kept = leaveAPutBackThatKeepsAFile(home);
     ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
               "Moved 1 item (20 bytes) to the Trash. Empty the Trash to get the space back. A "
               "move was cut short. Tandor kept what it left at " +
@@ -467,7 +468,7 @@ TEST_F(ScanModelTest, ACommitThatLoadsTheHistoryFirstSaysOnceWhatItsLoadKept) {
     EXPECT_TRUE(isThere(kept));
 
     ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(model.pile()->lastCommitMessage(),
               QStringLiteral("Moved 1 item (10 bytes) to the Trash. Empty the Trash to get the "
                              "space back."));
@@ -505,7 +506,7 @@ TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
     ASSERT_TRUE(model.scanHome());
     const auto generation = Access::generation(model);
     model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
-    model.pile()->commit();
+    testing::commitPile(model);
 
     HomeScan::Outcome readBeforeTheCommit;
     readBeforeTheCommit.root = model.root();
@@ -522,9 +523,9 @@ TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
 TEST_F(ScanModelTest, WhatMovedSinceTheTreeWasMadeIsKeptUntilTheNextTree) {
     scanToTheEnd(model);
     model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
-    model.pile()->commit();
+    testing::commitPile(model);
     ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_THAT(model.changes()->goneFromTree(),
                 ElementsAre(home / ".npm/_cacache", home / "Documents/letter.txt"));
     EXPECT_TRUE(model.changes()->isGone(home / ".npm/_cacache/index"));
@@ -535,7 +536,7 @@ TEST_F(ScanModelTest, WhatMovedSinceTheTreeWasMadeIsKeptUntilTheNextTree) {
     ASSERT_TRUE(model.scanHome());
     const auto generation = Access::generation(model);
     ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(model.changes()->goneFromTree().size(), 3U);
     HomeScan::Outcome next;
     next.root = model.root();
@@ -549,7 +550,7 @@ TEST_F(ScanModelTest, AHistoryThatCannotBeOpenedMovesNothing) {
     const auto before = model.suggestions();
     model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
 
-    model.pile()->commit();
+    testing::commitPile(model);
 
     EXPECT_TRUE(isThere(home / ".npm/_cacache"));
     EXPECT_EQ(model.pile()->count(), 1);
@@ -559,7 +560,7 @@ TEST_F(ScanModelTest, AHistoryThatCannotBeOpenedMovesNothing) {
 }
 
 TEST_F(ScanModelTest, ANewScanClearsTheCommitMessageAndKeepsThePile) {
-    model.pile()->commit();
+    testing::commitPile(model);
     ASSERT_FALSE(model.pile()->lastCommitMessage().isEmpty());
     ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
     QSignalSpy messages(model.pile(), &PileModel::lastCommitMessageChanged);

@@ -23,9 +23,12 @@
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -33,6 +36,7 @@
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/DialogFolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"
+#include "Support/DiskChanges.hpp"
 #include "Support/FileManagerReveal.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "TandorCore/StoreLock.hpp"
@@ -527,29 +531,37 @@ TEST_F(MainWindowTest, ReturnPressesTheRelaunchDialogsFocusedButtonLaterFirst) {
 }
 
 // Quitting is only observed here: the test's application goes on.
-TEST_F(MainWindowTest, QuittingDuringAPutBackSaysSoAndWaitsForItsEnd) {
+TEST_F(MainWindowTest, QuittingDuringAPutBackOrACommitSaysSoAndWaitsForItsEnd) {
     QObject::disconnect(&engine, &QQmlEngine::quit, nullptr, nullptr);
-    QSignalSpy quit(&engine, &QQmlEngine::quit);
-    model.changes()->setPuttingBack(true);
-    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    settle();
-    EXPECT_EQ(quit.count(), 0);
-    EXPECT_TRUE(window->isVisible());
-    QQuickItem* notice = item("quitNotice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_NE(testing::itemWithText(notice, QStringLiteral("Finishing the move in progress. "
-                                                           "Tandor closes once it is done.")),
-              nullptr);
+    const std::vector<std::pair<const char*, void (DiskChanges::*)(bool)>> moves = {
+        {"put-back", &DiskChanges::setPuttingBack},
+        {"commit", &DiskChanges::setCommitting},
+    };
+    for (const auto& [name, setRunning] : moves) {
+        SCOPED_TRACE(name);
+        window->setProperty("quitWhenMoved", false);
+        QSignalSpy quit(&engine, &QQmlEngine::quit);
+        (model.changes()->*setRunning)(true);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(quit.count(), 0);
+        EXPECT_TRUE(window->isVisible());
+        QQuickItem* notice = item("quitNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_NE(testing::itemWithText(notice, QStringLiteral("Finishing the move in progress. "
+                                                               "Tandor closes once it is done.")),
+                  nullptr);
 
-    // The window's own close button waits the same way.
-    window->close();
-    settle();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(quit.count(), 0);
+        // The window's own close button waits the same way.
+        window->close();
+        settle();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(quit.count(), 0);
 
-    model.changes()->setPuttingBack(false);
-    EXPECT_EQ(quit.count(), 1);
+        (model.changes()->*setRunning)(false);
+        EXPECT_EQ(quit.count(), 1);
+    }
 }
 
 TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems) {
@@ -613,7 +625,7 @@ TEST_F(PendingRecoveryTest, TheWindowShowsFirstAndTheHistoryWaitsForTheRecovery)
     EXPECT_TRUE(model.pile()->isRecoveringHistory());
     EXPECT_TRUE(item("finishingCleanupLine")->isVisible());
     EXPECT_FALSE(trash->isEnabled());
-    model.pile()->commit();
+    testing::commitPile(model);
     EXPECT_EQ(model.pile()->count(), 1);
     testing::showTab(window, QStringLiteral("History"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("historyRecovering") != nullptr; }, 5'000));

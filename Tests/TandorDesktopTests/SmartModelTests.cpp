@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/SmartModel.hpp"
@@ -34,7 +35,7 @@ class SmartModelTest : public ::testing::Test {
         for (const std::string name : {"old1.dmg", "old2.dmg", "old3.dmg"}) {
             ASSERT_TRUE(scan.pile()->add({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
         }
-        scan.pile()->commit();
+        testing::commitPile(scan);
         ASSERT_EQ(scan.changes()->goneFromTree().size(), 3U);
 
         smart.refresh(&scan);
@@ -113,7 +114,7 @@ TEST_F(SmartModelTest, ARunLeavesOutWhatACommitMovedWhileItRan) {
     ASSERT_NO_FATAL_FAILURE(turnOn());
     ASSERT_TRUE(scan.pile()->add({keep, 3'000'000, std::nullopt}));
     smart.runNow(&scan);
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_NO_FATAL_FAILURE(waitForTheRun());
     EXPECT_TRUE(scan.pile()->entries().isEmpty());
     EXPECT_EQ(smart.message().toStdString(), std::string("Automations found nothing new."));

@@ -11,6 +11,7 @@
 
 #include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -35,7 +36,7 @@ class SmartTabTest : public testing::MainWindowFixture {
             testing::writeAgedFile(home / ("Downloads/" + name), 2'000'000, 60);
             ASSERT_TRUE(model.pile()->add({home / ("Downloads/" + name), 2'000'000, std::nullopt}));
         }
-        model.pile()->commit();
+        testing::commitPile(model);
         ASSERT_EQ(model.pile()->count(), 0);
         testing::writeAgedFile(home / "Downloads/new1.dmg", 3'000'000, 60);
         testing::writeAgedFile(home / "Downloads/new2.dmg", 3'000'000, 60);

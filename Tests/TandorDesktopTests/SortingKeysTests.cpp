@@ -15,6 +15,7 @@
 #include <string>
 
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
 #include "Swipe/SwipeModel.hpp"
@@ -335,7 +336,7 @@ TEST_F(SortingKeysTest, TheDecksMessagesAreReadOnceWhereTheFocusLands) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return position() == next && !review->isPending(); },
                                         10'000));
         }
-        model.pile()->commit();
+        testing::commitPile(model);
         ASSERT_TRUE(testing::drawsAFrame(window));
         key(Qt::Key_Backspace);
         EXPECT_TRUE(readOnceIn("undoNotice"));

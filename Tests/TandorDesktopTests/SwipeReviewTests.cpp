@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Swipe/SwipeReview.hpp"
@@ -107,7 +108,7 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
     const SwipeCard tossed = *model->swipe()->session()->currentCard();
     ASSERT_TRUE(review->decide(QStringLiteral("toss")));
     review->cardShown();
-    model->pile()->commit();
+    testing::commitPile(*model);
     ASSERT_TRUE(model->changes()->isTrashed(tossed.path));
 
     review->undo();
@@ -133,7 +134,7 @@ TEST_F(SwipeReviewTest, ACommitTakesItsCardsOutOfTheDeckAndANewDeckStartsWithout
     ASSERT_EQ(cards.size(), 3u);
     const SwipeCard next = cards[1];
     model->pile()->change([&](ReviewPile& pile) { pile.add({next.path, next.bytes, "test"}); });
-    model->pile()->commit();
+    testing::commitPile(*model);
     ASSERT_TRUE(model->changes()->isTrashed(next.path));
     EXPECT_FALSE(dealt(next.path));
     EXPECT_EQ(model->swipe()->session()->cards().size(), 2u);

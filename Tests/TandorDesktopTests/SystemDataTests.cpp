@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "PileCommitWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Support/BackgroundPool.hpp"
@@ -193,7 +194,7 @@ TEST(SystemDataModel, MeasuresTheHomeWithoutWhatACommitMovedToTheTrash) {
     ASSERT_TRUE(scan.scanHome());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 60'000));
     ASSERT_TRUE(scan.pile()->add({moved, 1'000'000, std::nullopt}));
-    scan.pile()->commit();
+    testing::commitPile(scan);
     ASSERT_TRUE(scan.changes()->isTrashed(moved)) << scan.pile()->lastCommitMessage().toStdString();
 
     HeldInspection held;

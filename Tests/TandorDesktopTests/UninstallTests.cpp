@@ -21,6 +21,7 @@
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
@@ -616,7 +617,7 @@ TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFro
 
     clickAndSettle(first("uninstallAddButton"));
     ASSERT_EQ(model.pile()->count(), 4);
-    model.pile()->commit();
+    testing::commitPile(model);
     for (const auto& path : {appImage, entry, settings, cache}) {
         EXPECT_FALSE(testing::isThere(path)) << path;
     }

@@ -34,7 +34,10 @@ PathFilter plainFilter() {
 
 DuplicateFinder finder(std::int64_t minimumSize = 1,
                        FileFactsReader reader = FileFactsReader::standard()) {
-    return DuplicateFinder(DuplicateOptions{minimumSize, plainFilter(), smallSample, {}},
+    return DuplicateFinder(DuplicateOptions{.minimumSize = minimumSize,
+                                            .filter = plainFilter(),
+                                            .sampleSize = smallSample,
+                                            .downloadsFolders = {}},
                            std::move(reader));
 }
 
@@ -255,7 +258,10 @@ TEST(DuplicateFinderStage, RawValues) {
 
 TEST(DuplicateFinderOptions, RefusesASampleSizeOutsideItsRange) {
     for (const std::int64_t size : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 62}) {
-        EXPECT_THROW(DuplicateFinder(DuplicateOptions{1, plainFilter(), size, {}}),
+        EXPECT_THROW(DuplicateFinder(DuplicateOptions{.minimumSize = 1,
+                                                      .filter = plainFilter(),
+                                                      .sampleSize = size,
+                                                      .downloadsFolders = {}}),
                      std::invalid_argument);
     }
 }

@@ -30,11 +30,12 @@ TEST(DuplicateSearchOfAScan, FindsTheCopiesOfAScannedTree) {
 
     const ScanOptions scanOptions(false, std::nullopt, 0, {}, 1, true, {});
     const auto scan = DirectoryScanner(scanOptions).scan(home.path());
-    const DuplicateOptions options{1'000,
-                                   PathFilter({}, true, PathFilter::defaultSkippedFolderNames(),
-                                              PathFilter::defaultPackageExtensions()),
-                                   64,
-                                   {}};
+    const DuplicateOptions options{
+        .minimumSize = 1'000,
+        .filter = PathFilter({}, true, PathFilter::defaultSkippedFolderNames(),
+                             PathFilter::defaultPackageExtensions()),
+        .sampleSize = 64,
+        .downloadsFolders = {}};
     const auto found = DuplicateFinder(options).find(*scan.root);
 
     ASSERT_EQ(found.groups().size(), 1U);
@@ -72,8 +73,11 @@ TEST(DuplicateSearchOfAScan, CopiesInTheTrashAreNeverOffered) {
                                 c.skipsHidden, PathFilter::defaultSkippedFolderNames(),
                                 PathFilter::defaultPackageExtensions());
         EXPECT_FALSE(filter.allows(trashFiles + "/IMG_0001.jpg")) << c.dataHome;
-        const auto found =
-            DuplicateFinder(DuplicateOptions{1'000, filter, 64, {}}).find(*scan.root);
+        const auto found = DuplicateFinder(DuplicateOptions{.minimumSize = 1'000,
+                                                            .filter = filter,
+                                                            .sampleSize = 64,
+                                                            .downloadsFolders = {}})
+                               .find(*scan.root);
         EXPECT_TRUE(found.groups().empty()) << c.dataHome;
         EXPECT_EQ(found.filesCompared(), 0) << c.dataHome;
     }

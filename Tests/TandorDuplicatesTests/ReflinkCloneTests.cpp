@@ -82,7 +82,10 @@ class ReflinkCloneTest : public ::testing::Test {
 
     static DuplicateReport find(const std::vector<std::string>& paths) {
         const DuplicateOptions options{
-            1, PathFilter({}, true, PathFilter::defaultSkippedFolderNames(), {}), 4'096, {}};
+            .minimumSize = 1,
+            .filter = PathFilter({}, true, PathFilter::defaultSkippedFolderNames(), {}),
+            .sampleSize = 4'096,
+            .downloadsFolders = {}};
         return DuplicateFinder(options).find(paths);
     }
 

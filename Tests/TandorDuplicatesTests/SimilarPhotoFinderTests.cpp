@@ -29,7 +29,11 @@ PathFilter defaultFilter() {
 }
 
 SimilarPhotoFinder::Options options(std::optional<double> window = 1800) {
-    return {0.35f, window, 200, 100'000, defaultFilter()};
+    return {.threshold = 0.35f,
+            .timeWindow = window,
+            .maxComparisonsPerPhoto = 200,
+            .minimumSize = 100'000,
+            .filter = defaultFilter()};
 }
 
 // The print of an image of random pixels: equal looks give equal prints,

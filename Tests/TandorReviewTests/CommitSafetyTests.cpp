@@ -220,9 +220,8 @@ TEST(CommitSafety, OnAFullDiskNoItemMovesWithoutItsRecord) {
     testing::fillLeaving(home / "filler", 8);
 
     auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
-    ReviewPile remaining = pile;
     const CommitResult result =
-        ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(remaining);
+        ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
 
     std::vector<std::string> reasons;
     for (const auto& failure : result.failed) {

@@ -55,7 +55,7 @@ TEST(ReviewCommitter, AnEmptyPileStillWritesTheHistory) {
     EXPECT_EQ(contentsOf(CleanupHistory::defaultURL()), "[]\n");
 }
 
-TEST(ReviewCommitter, OneFailureStaysOnThePileWhileTheOthersGo) {
+TEST(ReviewCommitter, OneFailureStopsOnlyItsOwnItem) {
     CommitFixture f;
     writeFile(f.home / "a", "a");
     writeFile(f.home / "c/inner", "c");
@@ -78,7 +78,6 @@ TEST(ReviewCommitter, OneFailureStaysOnThePileWhileTheOthersGo) {
     EXPECT_EQ(result.failed[0].path, f.home / "b");
     EXPECT_THAT(result.failed[0].error, ::testing::HasSubstr("No such file or directory"));
     EXPECT_EQ(result.failed[0].reason, CommitResult::Failure::Reason::gone);
-    EXPECT_EQ(pile.entries(), (std::vector<Entry>{{f.home / "b", 2000, std::nullopt}}));
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(), result.moved);
 }
 
@@ -102,7 +101,6 @@ TEST(ReviewCommitter, AFailedSaveKeepsTheResultAndTheRecordsForTheNextSave) {
     ASSERT_TRUE(result.saveError);
     EXPECT_THAT(*result.saveError, ::testing::HasSubstr(supportFolderPath()));
     ASSERT_EQ(result.moved.size(), 1u);
-    EXPECT_TRUE(pile.isEmpty());
     EXPECT_EQ(f.history->records(), result.moved);
 
     std::filesystem::remove(lock);
@@ -203,7 +201,6 @@ TEST(ReviewCommitter, AnItemWhoseRecordCannotBeWrittenAheadStaysWhereItIsAndSays
     }
     EXPECT_EQ(contentsOf(f.home / "a"), "a");
     EXPECT_EQ(contentsOf(f.home / "b"), "b");
-    EXPECT_EQ(pile.count(), 2u);
     EXPECT_TRUE(result.saveError);
 }
 
@@ -266,7 +263,6 @@ TEST(ReviewCommitter, APartialMoveIsRecordedAndListedWithWhatStayedBehind) {
     ASSERT_EQ(result.partiallyMoved.size(), 1u);
     EXPECT_EQ(result.partiallyMoved[0].originalPath, home / "partly");
     EXPECT_EQ(result.partiallyMoved[0].leftBehind, std::vector<std::string>{home / "partly/late"});
-    EXPECT_TRUE(pile.isEmpty());
 }
 
 // Throws, for each path, the error the test gave for it.

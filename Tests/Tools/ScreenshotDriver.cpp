@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -18,15 +17,16 @@
 #include <fstream>
 #include <functional>
 
-#include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "Duplicates/SimilarPhotosListModel.hpp"
+#include "MainWindowStart.hpp"
 #include "PhotoFixture.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "Support/DiskChanges.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "TandorAssistant/AssistantProposalStore.hpp"
 #include "TandorAssistant/AssistantSettings.hpp"
@@ -301,13 +301,18 @@ void ageHistory() {
 // files moved into a sorting folder, with the moves section open.
 void runHistory(Driver& driver) {
     tandor::ScanModel& model = driver.model();
-    model.pile()->commit();
+    const auto commit = [&] {
+        model.pile()->commit();
+        Driver::waitFor([&] { return !model.changes()->isCommitting(); }, 60'000,
+                        "the commit to end");
+    };
+    commit();
     ageHistory();
     const std::string reports = tandor::homeFolderPath() + "/Documents/Reports/";
     for (const char* name : {"file-1.txt", "file-2.txt", "file-3.txt"}) {
         model.pile()->add({reports + name, 8, std::nullopt});
     }
-    model.pile()->commit();
+    commit();
     for (const auto& record :
          tandor::CleanupHistory(tandor::CleanupHistory::defaultURL()).records()) {
         if (record.originalPath == reports + "file-2.txt") {
@@ -721,30 +726,22 @@ int main(int argc, char** argv) {
                                    std::chrono::system_clock::now() - std::chrono::hours(24 * 40));
     }
 
-    tandor::ScanModel model;
-    tandor::DuplicatesModel duplicates(model);
-    QQmlApplicationEngine engine;
-    tandor::ApplicationEngine::prepare(engine, model);
-    tandor::DuplicatesModel::prepare(engine, &duplicates);
-    engine.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        fail(QStringLiteral("Main.qml did not load"));
-    }
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    tandor::MainWindowStart start;
+    QQuickWindow* window = start.window();
     if (window == nullptr) {
-        fail(QStringLiteral("the root object is not a window"));
+        fail(QStringLiteral("Main.qml did not load a window"));
     }
     if (!QTest::qWaitForWindowExposed(window)) {
         fail(QStringLiteral("the window was never shown"));
     }
 
-    Driver driver(*window, model, QString::fromLocal8Bit(argv[1]));
+    Driver driver(*window, start.model(), QString::fromLocal8Bit(argv[1]));
     if (firstLaunch) {
         runFirstLaunch(driver, italian);
     } else if (italian) {
-        runItalian(driver, duplicates);
+        runItalian(driver, start.duplicates());
     } else {
-        runEnglish(driver, duplicates);
+        runEnglish(driver, start.duplicates());
     }
     return 0;
 }

@@ -18,10 +18,6 @@ QDateTime localTime(Date date) {
 
 }  // namespace
 
-QString bytes(std::int64_t count) {
-    return ui::Texts::byteCount(count);
-}
-
 QString day(Date date) {
     return ui::Texts::locale().toString(localTime(date).date(), QStringLiteral("d MMM yyyy"));
 }

@@ -41,7 +41,7 @@ QString IdenticalFilesListModel::header() const {
 }
 
 QString IdenticalFilesListModel::reclaimableText() const {
-    return DuplicatesText::bytes(model_.search().duplicateBytes());
+    return ui::Texts::byteCount(model_.search().duplicateBytes());
 }
 
 bool IdenticalFilesListModel::isEmpty() const {
@@ -77,7 +77,7 @@ QVariantList IdenticalFilesListModel::files(const DuplicateGroup& group) const {
             {QStringLiteral("path"), ui::displayPath(ui::tildePath(file.path, home))},
             {QStringLiteral("bytes"), static_cast<double>(file.reclaimableBytes())},
             {QStringLiteral("isKeeper"), file.path == group.keeperPath()},
-            {QStringLiteral("sizeText"), DuplicatesText::bytes(file.reclaimableBytes())},
+            {QStringLiteral("sizeText"), ui::Texts::byteCount(file.reclaimableBytes())},
             {QStringLiteral("sizeHelp"), sizeHelp(shared)},
             {QStringLiteral("dateText"),
              file.modificationDate ? DuplicatesText::day(*file.modificationDate) : QString()},
@@ -100,10 +100,10 @@ QVariant IdenticalFilesListModel::data(const QModelIndex& index, int role) const
             return ui::Texts::tr(
                 QStringLiteral("%lld copies of %@ · %@"),
                 {QVariant::fromValue<qlonglong>(static_cast<qlonglong>(group->files().size())),
-                 DuplicatesText::bytes(group->logicalSize()),
+                 ui::Texts::byteCount(group->logicalSize()),
                  ui::Texts::localized(ui::fromEngine(group->keeperReason()))});
         case ReclaimableTextRole:
-            return DuplicatesText::bytes(group->reclaimableBytes());
+            return ui::Texts::byteCount(group->reclaimableBytes());
         case AllExtrasInPileRole:
             return pile_.containsAllBut(group->files(), group->keeperPath());
         case ExpandedRole:

@@ -34,7 +34,7 @@ QString SimilarPhotosListModel::header() const {
 }
 
 QString SimilarPhotosListModel::reclaimableText() const {
-    return DuplicatesText::bytes(model_.search().similarBytes());
+    return ui::Texts::byteCount(model_.search().similarBytes());
 }
 
 bool SimilarPhotosListModel::isEmpty() const {
@@ -85,7 +85,7 @@ QVariantList SimilarPhotosListModel::photos(const SimilarPhotoGroup& group) cons
              ui::Texts::tr(
                  QStringLiteral("%@×%@ · %@"),
                  {QString::number(photo.pixelWidth), QString::number(photo.pixelHeight),
-                  DuplicatesText::bytes(photo.bytes).replace(QLatin1Char(' '), QChar::Nbsp)})},
+                  ui::Texts::byteCount(photo.bytes).replace(QLatin1Char(' '), QChar::Nbsp)})},
             {QStringLiteral("bytes"), static_cast<double>(photo.bytes)},
             {QStringLiteral("isBest"), photo.path == group.bestPath()},
         });
@@ -111,7 +111,7 @@ QVariant SimilarPhotosListModel::data(const QModelIndex& index, int role) const 
             return ui::Texts::tr(QStringLiteral("· %@"),
                                  {ui::Texts::localized(ui::fromEngine(group->bestReason()))});
         case ReclaimableTextRole:
-            return DuplicatesText::bytes(group->reclaimableBytes());
+            return ui::Texts::byteCount(group->reclaimableBytes());
         case AllOthersInPileRole:
             return pile_.containsAllBut(group->photos(), group->bestPath());
         case PhotosRole:

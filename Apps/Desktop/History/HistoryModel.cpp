@@ -312,7 +312,7 @@ bool HistoryModel::isRecovering() const {
 }
 
 void HistoryModel::restore(const std::vector<UUID>& ids) {
-    if (!history_ || ids.empty() || isRestoring() || isRecovering()) {
+    if (!history_ || ids.empty() || isRestoring() || isRecovering() || changes()->isCommitting()) {
         return;
     }
     ownPutBack_ = true;

@@ -2,8 +2,6 @@
 
 #include <QtConcurrent/qtconcurrenttask.h>
 
-#include <QCoreApplication>
-#include <QScopedValueRollback>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
@@ -40,19 +38,20 @@ std::unordered_set<std::string> pathsOf(const ReviewPile& pile) {
     return paths;
 }
 
+}  // namespace
+
 // A commit made on the background pool: the history it went into, what the
 // history's load kept for a person to look at, and the result; or why the
 // history could not be loaded, when nothing moved.
-struct CommitRun {
+struct PileModel::CommitRun {
     std::shared_ptr<CleanupHistory> history;
     std::vector<std::string> kept;
     CommitResult result;
     std::optional<std::string> loadError;
 };
 
-// Commits a copy of the pile into history, or into the history file loaded
-// afresh when there is none.
-CommitRun commitCopy(ReviewPile pile, std::shared_ptr<CleanupHistory> history) {
+PileModel::CommitRun PileModel::commitCopy(const ReviewPile& pile,
+                                           std::shared_ptr<CleanupHistory> history) {
     CommitRun run;
     run.history = std::move(history);
     if (!run.history) {
@@ -68,21 +67,6 @@ CommitRun commitCopy(ReviewPile pile, std::shared_ptr<CleanupHistory> history) {
     run.result = ReviewCommitter(std::make_shared<SystemTrasher>(), run.history).commit(pile);
     return run;
 }
-
-// Runs the window's posted work, its frames among it, but no user input,
-// until future has finished; then its result.
-template <typename T>
-T awaitDrawing(QFuture<T> future, QObject* receiver) {
-    std::optional<T> result;
-    whenFinished(std::move(future), receiver, [&result](T value) { result = std::move(value); });
-    while (!result) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
-    return std::move(*result);
-}
-
-}  // namespace
 
 PileModel::PileModel(DiskChanges& changes, QObject* parent) : QObject(parent), changes_(changes) {
     connect(&changes_, &DiskChanges::cameBack, this, &PileModel::forgetPutBack);
@@ -149,7 +133,7 @@ bool PileModel::isProtected(const std::string& path) {
 }
 
 void PileModel::remove(const std::string& path) {
-    if (pile_.contains(path)) {
+    if (!changes_.isCommitting() && pile_.contains(path)) {
         pile_.remove(path);
         announce();
     }
@@ -176,7 +160,7 @@ std::vector<std::string> PileModel::lastActionPaths() const {
 
 void PileModel::undoLastAddition() {
     const std::vector<std::string> undone = lastActionPaths();
-    if (undone.empty()) {
+    if (undone.empty() || changes_.isCommitting()) {
         return;
     }
     const std::uint64_t action = actionOf(undone.front());
@@ -200,6 +184,9 @@ void PileModel::undoLastAddition() {
 }
 
 void PileModel::change(const std::function<void(ReviewPile&)>& change) {
+    if (changes_.isCommitting()) {
+        return;
+    }
     const ReviewPile before = pile_;
     change(pile_);
     if (pile_ == before) {
@@ -263,22 +250,26 @@ void PileModel::setLastCommitMessage(const QString& message) {
 }
 
 void PileModel::commit() {
-    if (recoveringHistory_ || committing_ || changes_.isPuttingBack()) {
+    if (recoveringHistory_ || changes_.isCommitting() || changes_.isPuttingBack()) {
         return;
     }
-    const QScopedValueRollback committing(committing_, true);
+    changes_.setCommitting(true);
     // A large pile takes a while, and so does loading and saving a long
-    // history: it all runs on the background pool while the window draws, and
-    // what the user does meanwhile waits for the commit's end. It goes ahead
-    // of the pool's queued work, such as a long list's thumbnails.
+    // history: it all runs on the background pool while the window goes on.
+    // It goes ahead of the pool's queued work, such as a long list's
+    // thumbnails.
     QFuture<CommitRun> moving = QtConcurrent::task([pile = pile_, history = unsavedHistory_] {
                                     return commitCopy(pile, history);
                                 })
                                     .onThreadPool(*BackgroundPool::shared())
                                     .withPriority(1)
                                     .spawn();
-    CommitRun run = awaitDrawing(std::move(moving), this);
+    whenFinished(std::move(moving), this, [this](CommitRun run) { finishCommit(std::move(run)); });
+}
+
+void PileModel::finishCommit(CommitRun run) {
     if (run.loadError) {
+        changes_.setCommitting(false);
         setLastCommitMessage(PileCommit::historyFailure(*run.loadError));
         return;
     }
@@ -305,6 +296,7 @@ void PileModel::commit() {
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
     setLastCommitMessage(PileCommit::report(result, kept));
     lastCommit_ = LastCommit{std::move(run.result), std::move(kept)};
+    changes_.setCommitting(false);
     emit committed();
 }
 

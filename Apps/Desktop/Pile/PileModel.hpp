@@ -23,11 +23,10 @@ class CleanupHistory;
 class DiskChanges;
 
 // Threads: actions run on the main thread. A commit moves a copy of the pile's
-// items on the background pool, loading and saving the history there too,
-// while the main thread lets the window draw and user input waits; the pile
-// changes on the main thread once the commit has ended. The start-up recovery
-// of a commit cut short runs on the background pool as well; both come back
-// through a future watcher.
+// items on the background pool, loading and saving the history there too; the
+// change record's committing says it runs, and the pile changes on the main
+// thread once it has ended. The start-up recovery of a commit cut short runs
+// on the background pool as well; both come back through whenFinished.
 //
 // The review pile: its entries, each user action that added some (taken back
 // whole by one Undo, with the entries its additions absorbed), the places
@@ -61,7 +60,9 @@ class PileModel : public QObject {
 
     // The entries of one user action, taken back by one Undo. Answers, entry
     // by entry, whether it went on: an entry the pile already covers and one
-    // of the places never moved to the Trash (isProtected) stay off.
+    // of the places never moved to the Trash (isProtected) stay off. Entries
+    // go on while a commit runs too: the commit moves the pile as it was when
+    // it started, and what it covers stays off.
     std::vector<bool> add(std::vector<ReviewPile::Entry> entries);
     bool add(ReviewPile::Entry entry);
     // The suggestion's items, as one action.
@@ -70,11 +71,15 @@ class PileModel : public QObject {
     // what is inside or holds either of the last two: the screens offer no
     // "add to pile" for it and the pile refuses it.
     static bool isProtected(const std::string& path);
+    // Nothing leaves the pile while a commit runs, from here or through the
+    // two calls below: an entry taken off meanwhile would go to the Trash all
+    // the same.
     void remove(const std::string& path);
     // Takes the last action off the pile and puts back what it absorbed.
     Q_INVOKABLE void undoLastAddition();
     // Lets change act on the pile in place (a swipe decision, a finished
-    // sorting folder, a group of copies): what it adds is one action.
+    // sorting folder, a group of copies): what it adds is one action. change
+    // is not called while a commit runs.
     void change(const std::function<void(ReviewPile&)>& change);
 
     // Why the last commit left the entry with this path on the pile; null for
@@ -83,11 +88,11 @@ class PileModel : public QObject {
     QString lastCommitMessage() const { return lastCommitMessage_; }
     void clearLastCommitMessage();
 
-    // Moves every entry to the Trash, tells the change record and publishes
-    // the outcome; does nothing while the history is being recovered, a
-    // put-back from it runs (it may be putting back into a folder on the pile)
-    // or another commit runs. The window draws while the items move; user
-    // input waits until the commit's end.
+    // Starts moving every entry to the Trash and returns; once the move has
+    // ended, takes the moved entries off, tells the change record and
+    // publishes the outcome, then committed(). Does nothing while the history
+    // is being recovered, a put-back from it runs (it may be putting back into
+    // a folder on the pile) or another commit runs.
     Q_INVOKABLE void commit();
     // At start-up: merges into the history what a commit cut short (killed,
     // or unable to save its history) left in the history's journal, on the
@@ -109,6 +114,11 @@ class PileModel : public QObject {
     // The paths at the end of the pile that the last action added, last first.
     std::vector<std::string> lastActionPaths() const;
     void announce();
+    struct CommitRun;
+    // Commits pile into history, or into the history file loaded afresh when
+    // there is none; on the background pool.
+    static CommitRun commitCopy(const ReviewPile& pile, std::shared_ptr<CleanupHistory> history);
+    void finishCommit(CommitRun run);
     void setLastCommitMessage(const QString& message);
     // A commit's message tells of the pile it emptied: the first entry of a
     // new pile takes it away.
@@ -137,7 +147,6 @@ class PileModel : public QObject {
     };
     std::optional<LastCommit> lastCommit_;
     bool recoveringHistory_ = false;
-    bool committing_ = false;
     // A history whose last save failed. Its unsaved records go out with the
     // next commit's save instead of being lost with the object.
     std::shared_ptr<CleanupHistory> unsavedHistory_;

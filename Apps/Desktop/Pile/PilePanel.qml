@@ -11,6 +11,11 @@ Item {
 
     property ScanModel scanModel: null
     readonly property alias confirming: confirmation.visible
+    // Nothing leaves the pile while its items go to the Trash.
+    readonly property bool committing: scanModel !== null && scanModel.changes.committing
+    // The commit started here has not ended yet: its message takes the focus
+    // when it does.
+    property bool awaitingCommit: false
 
     implicitWidth: 320
 
@@ -26,7 +31,7 @@ Item {
 
     Shortcut {
         sequences: [StandardKey.Undo]
-        enabled: !pile.isEmpty
+        enabled: !pile.isEmpty && !panel.committing
         onActivated: panel.undo()
     }
 
@@ -154,6 +159,7 @@ Item {
                     ToolButton {
                         text: "⊗"
                         hoverEnabled: true
+                        enabled: !panel.committing
                         KeyNavigation.tab: tipPopup.visible && row.index === entries.count - 1
                                            ? tipPopup.closeButton : null
                         Accessible.name: Texts.tr("Take it back out")
@@ -177,7 +183,7 @@ Item {
             Layout.fillWidth: true
             Button {
                 text: Texts.tr("Undo")
-                enabled: !pile.isEmpty
+                enabled: !pile.isEmpty && !panel.committing
                 onClicked: panel.undo()
                 Accessible.onPressAction: clicked()
             }
@@ -186,8 +192,8 @@ Item {
                 id: trashButton
                 text: Texts.tr("Move to Trash")
                 // The history takes no commit until the start-up recovery,
-                // or a put-back from History, ends.
-                enabled: !pile.isEmpty
+                // a put-back from History or the commit running ends.
+                enabled: !pile.isEmpty && !panel.committing
                          && !(panel.scanModel !== null && (panel.scanModel.pile.recoveringHistory
                                                            || panel.scanModel.changes.puttingBack))
                 primary: true
@@ -203,9 +209,9 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
         }
-        // What the commit did takes the focus once the confirmation closes,
-        // so that a screen reader reads it out (the buttons above it are
-        // disabled by then).
+        // What the commit did takes the focus once the commit ends, so that a
+        // screen reader reads it out (the buttons above it are disabled by
+        // then).
         Text {
             id: commitMessage
             objectName: "commitMessage"
@@ -272,6 +278,13 @@ Item {
         onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
         onAccepted: {
             pile.commit()
+            panel.awaitingCommit = panel.committing
+        }
+    }
+
+    onCommittingChanged: {
+        if (!committing && awaitingCommit) {
+            awaitingCommit = false
             commitMessage.forceActiveFocus()
         }
     }

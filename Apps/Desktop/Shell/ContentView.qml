@@ -41,6 +41,7 @@ Item {
 
     RelaunchDialog {
         id: relaunchDialog
+        scanModel: contentView.scanModel
     }
 
     // A scan's results take the focus once it is ready (see ScreenArea).

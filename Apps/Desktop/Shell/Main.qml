@@ -12,11 +12,12 @@ ApplicationWindow {
     // Once the splash has finished it stays gone for the rest of the run.
     property bool showSplash: true
 
-    // A put-back or a sorting move runs on a worker: quitting then would
-    // close the window while the process went on copying unseen. The window
-    // stays, says so, and closes once the move has ended.
+    // A put-back, a sorting move or a commit of the pile runs on a worker:
+    // quitting then would close the window while the process went on moving
+    // unseen. The window stays, says so, and closes once the move has ended.
     readonly property bool moving: contentView.scanModel !== null
                                    && (contentView.scanModel.changes.puttingBack
+                                       || contentView.scanModel.changes.committing
                                        || contentView.scanModel.sorting.moving)
     property bool quitWhenMoved: false
 

@@ -8,7 +8,8 @@ import Tandor.Shared
 Dialog {
     id: dialog
 
-    readonly property bool pileWillEmpty: ScanModel.pile.count > 0
+    property ScanModel scanModel: null
+    readonly property bool pileWillEmpty: scanModel !== null && scanModel.pile.count > 0
     // Opened from the Settings window, the dialog shows while that window is
     // still the active one, and a screen reader ignores a focus change in a
     // window that is not active; once the Settings window has gone and this
@@ -78,6 +79,9 @@ Dialog {
             objectName: "relaunchNow"
             text: Texts.tr("Restart Now")
             primary: true
+            // Not while the pile's items go to the Trash: the restart would
+            // cut the commit short.
+            enabled: dialog.scanModel === null || !dialog.scanModel.changes.committing
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

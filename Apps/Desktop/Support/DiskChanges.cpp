@@ -85,6 +85,13 @@ void DiskChanges::setPuttingBack(bool puttingBack) {
     }
 }
 
+void DiskChanges::setCommitting(bool committing) {
+    if (committing_ != committing) {
+        committing_ = committing;
+        emit committingChanged();
+    }
+}
+
 void DiskChanges::scanStarted() {
     scanStartStamp_ = nextStamp_;
 }

@@ -25,9 +25,9 @@ namespace tandor {
 // started is kept with the tree that scan makes; earlier ones go with the
 // tree they changed.
 //
-// It also knows whether a put-back from History is on its way, for every
-// screen that could act on the same items meanwhile: it outlives the History
-// screen that started it.
+// It also knows whether a put-back from History or a commit of the pile is on
+// its way, for every screen that could act on the same items meanwhile: it
+// outlives the History screen that started a put-back.
 //
 // Main thread only.
 class DiskChanges : public QObject {
@@ -37,6 +37,9 @@ class DiskChanges : public QObject {
 
     // A put-back from History runs: no other starts, and no commit.
     Q_PROPERTY(bool puttingBack READ isPuttingBack NOTIFY puttingBackChanged)
+    // The pile's items are on their way to the Trash: no put-back starts, no
+    // second commit, nothing leaves the pile and no swipe decision is made.
+    Q_PROPERTY(bool committing READ isCommitting NOTIFY committingChanged)
 
   public:
     explicit DiskChanges(QObject* parent = nullptr);
@@ -52,6 +55,8 @@ class DiskChanges : public QObject {
 
     bool isPuttingBack() const { return puttingBack_; }
     void setPuttingBack(bool puttingBack);
+    bool isCommitting() const { return committing_; }
+    void setCommitting(bool committing);
 
     // A scan starts: what changes from now on may be missing from its tree.
     void scanStarted();
@@ -78,6 +83,7 @@ class DiskChanges : public QObject {
     // After putBack(): the items back at these paths.
     void cameBack(const std::set<std::string>& paths);
     void puttingBackChanged();
+    void committingChanged();
 
   private:
     // The change made at `stamp`, counted from the first.
@@ -102,6 +108,7 @@ class DiskChanges : public QObject {
     };
     mutable std::optional<Applied> applied_;
     bool puttingBack_ = false;
+    bool committing_ = false;
 };
 
 }  // namespace tandor

@@ -107,7 +107,7 @@ Item {
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            onClicked: ScanModel.sorting.showMoves()
+            onClicked: summary.swipe.sorting.showMoves()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Row {
                 spacing: 6
@@ -152,7 +152,7 @@ Item {
         SwipeNotice {
             objectName: "sortingMessage"
             Layout.fillWidth: true
-            text: ScanModel.sorting ? ScanModel.sorting.message : ""
+            text: summary.swipe ? summary.swipe.sorting.message : ""
             keyFocus: summary.keyFocus
             screen: summary
         }

@@ -208,7 +208,7 @@ ScrollView {
 
     SortingFolderList {
         id: sortingFolders
-        sorting: ScanModel.sorting
+        sorting: picker.swipe ? picker.swipe.sorting : null
         pile: picker.swipe ? picker.swipe.pile : null
     }
 }

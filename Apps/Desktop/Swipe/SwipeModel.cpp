@@ -37,6 +37,7 @@ SwipeModel::SwipeModel(Services services, SortingModel* sorting, PileModel* pile
       sorting_(sorting) {
     connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::busyChanged);
     if (changes_ != nullptr) {
+        connect(changes_, &DiskChanges::committingChanged, this, &SwipeModel::busyChanged);
         connect(changes_, &DiskChanges::changed, this, &SwipeModel::dropTrashedCards);
         connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::dropTrashedCards);
     }
@@ -70,7 +71,7 @@ void SwipeModel::setOrder(SwipeOrder order) {
 }
 
 bool SwipeModel::isBusy() const {
-    return sorting_->isMoving();
+    return sorting_->isMoving() || (changes_ != nullptr && changes_->isCommitting());
 }
 
 int SwipeModel::dayOf(Date date) const {

@@ -37,7 +37,8 @@ namespace tandor {
 // that a newer one replaced is dropped. A session asked for while a refresh
 // runs starts on that refresh's deal: the previous one may still hold cards a
 // decision has since put on the pile. A Move, and the undo of one, run on the
-// sorting model's worker; while it runs no decision is accepted.
+// sorting model's worker; while it runs, or while the pile is being committed,
+// no decision is accepted.
 //
 // The Swipe tab's model: deals the scanned tree into the four decks, drops the
 // cards that need no decision any more, runs a session on one deck batch by
@@ -53,12 +54,13 @@ class SwipeModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The scan model makes the one swipe model.")
 
+    Q_PROPERTY(tandor::SortingModel* sorting READ sorting CONSTANT)
     Q_PROPERTY(tandor::PileModel* pile READ pile CONSTANT)
     Q_PROPERTY(int batchSize READ batchSize WRITE setBatchSize NOTIFY batchSizeChanged)
     Q_PROPERTY(int keptCount READ keptCount NOTIFY keptCountChanged)
     // Why the kept files could not be opened or saved; empty when they could.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    // A Move is on its way: decisions wait for it.
+    // A Move or a commit of the pile is on its way: decisions wait for it.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
   public:

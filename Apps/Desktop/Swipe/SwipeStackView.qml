@@ -151,7 +151,7 @@ Item {
             SwipeNotice {
                 objectName: "sortingMessage"
                 Layout.fillWidth: true
-                text: ScanModel.sorting ? ScanModel.sorting.message : ""
+                text: stack.swipe ? stack.swipe.sorting.message : ""
                 keyFocus: stack.keyFocus
                 screen: stack
             }
@@ -190,7 +190,7 @@ Item {
 
     SortingFolderList {
         id: sortingFolders
-        sorting: ScanModel.sorting
+        sorting: stack.swipe ? stack.swipe.sorting : null
         pile: stack.swipe ? stack.swipe.pile : null
     }
 
