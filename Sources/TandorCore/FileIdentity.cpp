@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include "TandorCore/FileDescriptor.hpp"
-#include "TandorCore/HashCombiner.hpp"
 
 namespace tandor {
 
@@ -15,23 +14,32 @@ FileIdentity::Look FileIdentity::Look::of(const struct stat& info) {
 }
 
 std::optional<FileIdentity> FileIdentity::of(const std::string& path) {
+    const FileDescriptor opened(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) {
         return std::nullopt;
     }
-    return of(info);
+    return of(info, VolumeIdentity::ofDiskOf(opened.get()));
 }
 
-FileIdentity FileIdentity::of(const struct stat& info) {
+FileIdentity FileIdentity::of(const struct stat& info, std::optional<VolumeIdentity> volume) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            Look::of(info)};
+            Look::of(info), volume};
 }
 
 bool FileIdentity::isAt(const std::string& path) const {
     const FileDescriptor opened(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     return opened.get() >= 0 && ::fstat(opened.get(), &info) == 0 &&
-           matches(of(info), InodeNumbering::ofDiskOf(opened.get()));
+           matches(of(info, VolumeIdentity::ofDiskOf(opened.get())),
+                   InodeNumbering::ofDiskOf(opened.get()));
+}
+
+bool FileIdentity::isOnDiskOf(const FileIdentity& other) const {
+    if (volume && other.volume) {
+        return *volume == *other.volume;
+    }
+    return device == other.device;
 }
 
 bool FileIdentity::matches(const FileIdentity& seen, InodeNumbering numbering) const {
@@ -43,7 +51,9 @@ bool FileIdentity::matches(const FileIdentity& seen, InodeNumbering numbering) c
 
 }  // namespace tandor
 
+// The inode alone: two identities of one item may name its disk differently,
+// one by the file system's identity, the other by the device number.
 std::size_t std::hash<tandor::FileIdentity>::operator()(
     const tandor::FileIdentity& identity) const noexcept {
-    return tandor::HashCombiner().add(identity.device).add(identity.inode).value();
+    return std::hash<std::uint64_t>()(identity.inode);
 }

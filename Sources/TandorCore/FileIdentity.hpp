@@ -9,13 +9,16 @@
 #include <string>
 
 #include "TandorCore/InodeNumbering.hpp"
+#include "TandorCore/VolumeIdentity.hpp"
 
 namespace tandor {
 
-// Which file an item is, whatever its name: its device and inode. A rename
+// Which file an item is, whatever its name: its disk and inode. A rename
 // keeps both, so an item found under another name with the same identity is
 // the one that was moved there, and every hard link to one file has the same
-// identity. On a disk that numbers its items anew on each mount (see
+// identity. The disk is its file system's own identity where it has one (see
+// VolumeIdentity), which a replug under another device number keeps, else its
+// device number. On a disk that numbers its items anew on each mount (see
 // InodeNumbering), the item is known instead by its size and modification
 // time at the name where it is looked for.
 struct FileIdentity {
@@ -33,11 +36,16 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     // Absent for an identity written before looks were kept.
     std::optional<Look> look = std::nullopt;
+    // Absent for an identity written before file systems were known by their
+    // own identity, or read on a disk that has none.
+    std::optional<VolumeIdentity> volume = std::nullopt;
 
     // The identity of the item at path itself (a link as the link), or nothing
     // when nothing can be found there.
     static std::optional<FileIdentity> of(const std::string& path);
-    static FileIdentity of(const struct stat& info);
+    // From what stat said of an item on the disk whose identity is volume.
+    static FileIdentity of(const struct stat& info,
+                           std::optional<VolumeIdentity> volume = std::nullopt);
 
     // Whether the item at path itself is this one, this identity having been
     // read before, maybe in another mount of the disk (see matches).
@@ -47,9 +55,14 @@ struct FileIdentity {
     // the same look. Without both looks only the numbers can tell.
     bool matches(const FileIdentity& seen, InodeNumbering numbering) const;
 
-    // The same device and inode; the looks are not compared.
+    // Whether both were read on one file system: by its own identity where
+    // both know it, else by the device number, as records written before
+    // file systems were known by their identity can only tell.
+    bool isOnDiskOf(const FileIdentity& other) const;
+
+    // The same inode on the same disk; the looks are not compared.
     friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
-        return a.device == b.device && a.inode == b.inode;
+        return a.inode == b.inode && a.isOnDiskOf(b);
     }
 };
 

@@ -14,9 +14,17 @@ std::optional<FileIdentity::Look> lookOf(const nlohmann::json& object) {
                               decode::requireInt64(object, FileIdentityJSON::modifiedKey)};
 }
 
+std::optional<VolumeIdentity> volumeOf(const nlohmann::json& object) {
+    if (decode::isAbsent(object, FileIdentityJSON::volumeKey)) {
+        return std::nullopt;
+    }
+    return VolumeIdentity{decode::requireUInt64(object, FileIdentityJSON::volumeKey)};
+}
+
 FileIdentity requireMembers(const nlohmann::json& object) {
     return {decode::requireUInt64(object, FileIdentityJSON::deviceKey),
-            decode::requireUInt64(object, FileIdentityJSON::inodeKey), lookOf(object)};
+            decode::requireUInt64(object, FileIdentityJSON::inodeKey), lookOf(object),
+            volumeOf(object)};
 }
 
 }  // namespace
@@ -30,6 +38,9 @@ void FileIdentityJSON::addMembers(nlohmann::json& object,
     if (identity && identity->look) {
         object[sizeKey] = identity->look->size;
         object[modifiedKey] = identity->look->modified;
+    }
+    if (identity && identity->volume) {
+        object[volumeKey] = identity->volume->value;
     }
 }
 

@@ -114,8 +114,9 @@ void removeUnfinishedCopy(const std::string& folder, const std::string& name,
         return;
     }
     const InodeNumbering numbering = InodeNumbering::ofDiskOf(parent.get());
+    const auto volume = VolumeIdentity::ofDiskOf(parent.get());
     const auto isTop = [&](const struct stat& now) {
-        return top.matches(FileIdentity::of(now), numbering);
+        return top.matches(FileIdentity::of(now, volume), numbering);
     };
     const FileDescriptor opened(::openat(parent.get(), name.c_str(), walkedFolderFlags));
     struct stat now {};

@@ -74,6 +74,10 @@ void appendRecord(std::string& text, const HistoryRecord& record) {
         appendMember(text, "trashInfoSize", std::to_string(record.trashInfo->size), first);
     }
     appendMember(text, "trashedPath", pathToJSON(record.trashedPath).dump(), first);
+    if (record.identity && record.identity->volume) {
+        appendMember(text, FileIdentityJSON::volumeKey,
+                     std::to_string(record.identity->volume->value), first);
+    }
     text += "\n  }";
 }
 

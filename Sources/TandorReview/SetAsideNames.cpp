@@ -25,7 +25,7 @@ bool isHeldFile(int folder, const std::string& name, const std::vector<FileIdent
     }
     // Another name of the file has its numbers and its look: numbers alone
     // may be another file's on a disk that numbered its items anew since.
-    const FileIdentity seen = FileIdentity::of(entry);
+    const FileIdentity seen = FileIdentity::of(entry, VolumeIdentity::ofDiskOf(folder));
     return std::any_of(held.begin(), held.end(), [&](const FileIdentity& file) {
         return file == seen && (!file.look || file.look == seen.look);
     });

@@ -242,8 +242,9 @@ std::vector<std::string> finishCutRemoval(const std::string& source,
         return {source};
     }
     const InodeNumbering numbering = InodeNumbering::ofDiskOf(folder.get());
+    const auto volume = VolumeIdentity::ofDiskOf(folder.get());
     const auto isItem = [&](const struct stat& info) {
-        return item && item->matches(FileIdentity::of(info), numbering);
+        return item && item->matches(FileIdentity::of(info, volume), numbering);
     };
     for (const auto& aside : folderNames(folder.get()).value_or(std::vector<std::string>{})) {
         struct stat info {};

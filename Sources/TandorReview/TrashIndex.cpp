@@ -18,13 +18,14 @@ TrashIndex::TrashIndex(const std::string& filesFolder) {
         return;
     }
     keepsNumbers_ = InodeNumbering::ofDiskOf(folder.get()).keepsNumbers();
+    const auto volume = VolumeIdentity::ofDiskOf(folder.get());
     const auto names = folderNames(folder.get());
     isWhole_ = names.has_value();
     for (const auto& name : names.value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
             const auto look = FileIdentity::Look::of(info);
-            names_[FileIdentity::of(info)].push_back(name);
+            names_[FileIdentity::of(info, volume)].push_back(name);
             namesByLook_[{look.size, look.modified}].push_back(name);
         }
     }

@@ -25,7 +25,7 @@ class TrashIndex {
     // an identity missing from the index may still be in the folder.
     bool isWhole() const { return isWhole_; }
 
-    // The names in the folder whose entry has this device and inode (several
+    // The names in the folder whose entry has this disk and inode (several
     // for hard links to one file), in listing order; none when no entry has
     // them. For an identity read in this mount of the disk.
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;

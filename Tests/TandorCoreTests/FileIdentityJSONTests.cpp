@@ -74,5 +74,22 @@ TEST(FileIdentityJSON, KeepsTheLookWithTheNumbers) {
     }
 }
 
+// The file system's identity goes with the numbers; an identity written
+// before it was kept reads without it.
+TEST(FileIdentityJSON, KeepsTheVolumeWithTheNumbers) {
+    const FileIdentity identity{2049, 131, std::nullopt, VolumeIdentity{UINT64_MAX}};
+    const auto written = nlohmann::json(identity);
+    EXPECT_EQ(written.dump(), R"({"device":2049,"inode":131,"volume":18446744073709551615})");
+    EXPECT_EQ(written.get<FileIdentity>().volume, identity.volume);
+    EXPECT_EQ(FileIdentityJSON::fromMembers(written)->volume, identity.volume);
+    EXPECT_EQ(nlohmann::json::parse(R"({"device":2049,"inode":131})").get<FileIdentity>().volume,
+              std::nullopt);
+    for (const char* text : {R"({"device":2049,"inode":131,"volume":-1})",
+                             R"({"device":2049,"inode":131,"volume":"5"})"}) {
+        EXPECT_THROW(FileIdentityJSON::fromMembers(nlohmann::json::parse(text)), DecodingError)
+            << text;
+    }
+}
+
 }  // namespace
 }  // namespace tandor
