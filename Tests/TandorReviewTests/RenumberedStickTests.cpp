@@ -38,13 +38,13 @@ using testing::isThere;
 using testing::someDay;
 using testing::writeFile;
 
-dev_t deviceOf(const std::string& path) {
+dev_t deviceNumberOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_dev;
 }
 
-std::set<std::string> namesIn(const std::string& folder) {
+std::set<std::string> entriesOf(const std::string& folder) {
     std::set<std::string> names;
     std::error_code missing;
     for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
@@ -96,10 +96,10 @@ class RenumberedStick : public ::testing::Test {
     }
 
     void replug() {
-        const dev_t before = deviceOf(stick);
+        const dev_t before = deviceNumberOf(stick);
         const auto failure = disk->replugUnderAnotherNumber();
         ASSERT_FALSE(failure) << *failure;
-        ASSERT_NE(deviceOf(stick), before);
+        ASSERT_NE(deviceNumberOf(stick), before);
     }
 
     // The stick's own Trash, as root has it.
@@ -131,7 +131,7 @@ TEST_F(RenumberedStick, ItemsInItsTrashStayRestorableAndComeBack) {
     EXPECT_THAT(history.restoreAll(ids).failed, IsEmpty());
     EXPECT_EQ(contentsOf(stick + "/files/note.txt"), "note");
     EXPECT_EQ(contentsOf(stick + "/files/album/inside.jpg"), "album");
-    EXPECT_THAT(namesIn(trash() + "/files"), IsEmpty());
+    EXPECT_THAT(entriesOf(trash() + "/files"), IsEmpty());
 }
 
 // Sorted onto the stick from the home, which copies, and within the stick.
@@ -157,7 +157,7 @@ TEST_F(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
     EXPECT_EQ(contentsOf(items[0]), "photo");
     EXPECT_EQ(contentsOf(items[1] + "/inside.jpg"), "album");
     EXPECT_EQ(contentsOf(items[2]), "note");
-    EXPECT_THAT(namesIn(stick + "/Sorting"), IsEmpty());
+    EXPECT_THAT(entriesOf(stick + "/Sorting"), IsEmpty());
 }
 
 // A commit of files on the stick killed after some of them moved, at either
@@ -203,9 +203,9 @@ TEST_F(RenumberedStick, ACommitCutShortIsRecoveredAfterTheReplug) {
             ids.push_back(record.id);
         }
         EXPECT_EQ(recorded.size(), static_cast<std::size_t>(killedAfter));
-        EXPECT_EQ(recorded, namesIn(trash() + "/files"));
+        EXPECT_EQ(recorded, entriesOf(trash() + "/files"));
         EXPECT_THAT(history.restoreAll(ids).failed, IsEmpty());
-        EXPECT_EQ(namesIn(stick + "/pile").size(), static_cast<std::size_t>(items));
+        EXPECT_EQ(entriesOf(stick + "/pile").size(), static_cast<std::size_t>(items));
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
             recordedNames.insert(paths::lastComponent(record.trashedPath));
             recordedOriginals.insert(record.originalPath);
         }
-        EXPECT_EQ(recordedNames, namesIn(trash() + "/files"));
+        EXPECT_EQ(recordedNames, entriesOf(trash() + "/files"));
         std::vector<std::string> problems;
         for (const auto& path : pile) {
             if (isThere(path) == recordedOriginals.contains(path)) {
