@@ -179,7 +179,10 @@ Item {
         id: tutorial
         objectName: "sortingTutorial"
         onFinish: tutorial.close()
-        onClosed: stack.review.tutorialSeen = true
+        onClosed: {
+            if (stack.review !== null)
+                stack.review.tutorialSeen = true
+        }
     }
     Component.onCompleted: {
         keyFocus.settle(cardStack.topCard)
