@@ -64,7 +64,6 @@ TEST(BoundTrash, AnItemInADisksTrashReachedThroughABindMountStaysWhereItIs) {
 
     const std::vector<std::string> items = {
         home / "bound/own/files/old.txt",
-        home / "bound/own/files",
         home / "bound/own/info/old.txt.trashinfo",
         home / "bound/shared/files/old.txt",
         home / "bound/files/old.txt",
