@@ -312,7 +312,7 @@ TEST_F(HistoryModelTest, WhileThePileRecoversNothingIsPutBackAndItReadsOnceItEnd
     DiskChanges changes;
     PileModel pile(changes);
     pile.recoverInterruptedCommit();
-    model.setPile(&pile);
+    model.setChanges(&changes);
 
     EXPECT_TRUE(model.isRecovering());
     model.restoreRow(1);

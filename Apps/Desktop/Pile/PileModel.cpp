@@ -254,7 +254,7 @@ void PileModel::setLastCommitMessage(const QString& message) {
 }
 
 void PileModel::commit() {
-    if (recoveringHistory_ || committing_ || changes_.isPuttingBack()) {
+    if (changes_.isRecoveringHistory() || committing_ || changes_.isPuttingBack()) {
         return;
     }
     const QScopedValueRollback committing(committing_, true);
@@ -321,11 +321,10 @@ void PileModel::forgetPutBack(const std::set<std::string>& paths) {
 }
 
 void PileModel::recoverInterruptedCommit() {
-    if (recoveringHistory_) {
+    if (changes_.isRecoveringHistory()) {
         return;
     }
-    recoveringHistory_ = true;
-    emit recoveringHistoryChanged();
+    changes_.setRecoveringHistory(true);
     struct Recovery {
         std::vector<std::string> kept;
         std::optional<std::string> failure;
@@ -343,8 +342,7 @@ void PileModel::recoverInterruptedCommit() {
         } else if (!recovery.kept.empty()) {
             setLastCommitMessage(KeptText::keptByLoad(recovery.kept));
         }
-        recoveringHistory_ = false;
-        emit recoveringHistoryChanged();
+        changes_.setRecoveringHistory(false);
     });
 }
 

@@ -160,7 +160,7 @@ Item {
                 // The history takes no commit until the start-up recovery,
                 // or a put-back from History, ends.
                 enabled: !pile.isEmpty
-                         && !(panel.scanModel !== null && (panel.scanModel.pile.recoveringHistory
+                         && !(panel.scanModel !== null && (panel.scanModel.changes.recoveringHistory
                                                            || panel.scanModel.changes.puttingBack))
                 primary: true
                 onClicked: {

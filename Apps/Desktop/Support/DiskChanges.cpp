@@ -85,6 +85,13 @@ void DiskChanges::setPuttingBack(bool puttingBack) {
     }
 }
 
+void DiskChanges::setRecoveringHistory(bool recovering) {
+    if (recoveringHistory_ != recovering) {
+        recoveringHistory_ = recovering;
+        emit recoveringHistoryChanged();
+    }
+}
+
 void DiskChanges::scanStarted() {
     scanStartStamp_ = nextStamp_;
 }

@@ -27,7 +27,8 @@ namespace tandor {
 //
 // It also knows whether a put-back from History is on its way, for every
 // screen that could act on the same items meanwhile: it outlives the History
-// screen that started it.
+// screen that started it; and whether the pile's start-up recovery of a commit
+// cut short holds the history.
 //
 // Main thread only.
 class DiskChanges : public QObject {
@@ -37,6 +38,10 @@ class DiskChanges : public QObject {
 
     // A put-back from History runs: no other starts, and no commit.
     Q_PROPERTY(bool puttingBack READ isPuttingBack NOTIFY puttingBackChanged)
+    // The pile merges a commit cut short into the history: nothing may touch
+    // the history until it ends, so there is no commit, and History neither
+    // reads nor puts back.
+    Q_PROPERTY(bool recoveringHistory READ isRecoveringHistory NOTIFY recoveringHistoryChanged)
 
   public:
     explicit DiskChanges(QObject* parent = nullptr);
@@ -52,6 +57,8 @@ class DiskChanges : public QObject {
 
     bool isPuttingBack() const { return puttingBack_; }
     void setPuttingBack(bool puttingBack);
+    bool isRecoveringHistory() const { return recoveringHistory_; }
+    void setRecoveringHistory(bool recovering);
 
     // A scan starts: what changes from now on may be missing from its tree.
     void scanStarted();
@@ -78,6 +85,7 @@ class DiskChanges : public QObject {
     // After putBack(): the items back at these paths.
     void cameBack(const std::set<std::string>& paths);
     void puttingBackChanged();
+    void recoveringHistoryChanged();
 
   private:
     // The change made at `stamp`, counted from the first.
@@ -102,6 +110,7 @@ class DiskChanges : public QObject {
     };
     mutable std::optional<Applied> applied_;
     bool puttingBack_ = false;
+    bool recoveringHistory_ = false;
 };
 
 }  // namespace tandor
