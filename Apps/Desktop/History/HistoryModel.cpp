@@ -71,7 +71,8 @@ void HistoryModel::setRevealer(Revealer reveal) {
 QString HistoryModel::summary() const {
     const std::size_t sessions = rows_.sessions().size();
     return rows_.allPutBack() ? HistoryText::allPutBack(sessions)
-                              : HistoryText::summary(sessions, rows_.bytesInTrash());
+                              : HistoryText::summary(sessions, rows_.bytesInTrash(),
+                                                     sorting_ && !sorting_->moves().empty());
 }
 
 std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& historyURL) {
@@ -339,7 +340,7 @@ QVariant HistoryModel::recordData(const HistoryRecord& record, int role) const {
         case NameRole:
             return HistoryText::name(record.originalPath);
         case PathRole:
-            return ui::displayPath(record.originalPath);
+            return HistoryText::shownPath(record.originalPath);
         case RuleTitleRole:
             return record.ruleID ? RuleTitle::shown(*record.ruleID) : QString();
         case SizeTextRole:

@@ -49,8 +49,9 @@ class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
 
-    // "Nothing moved yet." or the bytes of the records whose status says they
-    // are still in the Trash.
+    // "Nothing moved yet.", or "Nothing has gone to the Trash yet." beside
+    // moves into sorting folders, or the bytes of the records whose status
+    // says they are still in the Trash.
     Q_PROPERTY(QString summary READ summary NOTIFY historyChanged)
     Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY historyChanged)
     // The result of the last restore, and what a load kept of a put-back cut
@@ -82,7 +83,7 @@ class HistoryModel : public QAbstractListModel {
         RestorableCountRole,  // int: records that can be put back now
         // Records.
         NameRole,       // QString: last component of the original path
-        PathRole,       // QString: the original path
+        PathRole,       // QString: the original path, home as "~"
         RuleTitleRole,  // QString: the title of the rule it came from; empty when none
         SizeTextRole,   // QString: bytes, formatted
         // QString: "restorable", "restored", "missingFromTrash", "originalPathTaken",

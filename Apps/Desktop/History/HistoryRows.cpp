@@ -23,7 +23,8 @@ std::vector<std::vector<UUID>> recordIDs(const std::vector<HistorySession>& sess
 
 // The move into a sorting folder that took the record's item on after
 // another program had put it back: from the record's original path, of the
-// item itself by its identity, after the cleanup, and not put back since.
+// item itself by its identity where it lay before the move (a move across
+// file systems leaves a copy), after the cleanup, and not put back since.
 // Newest first, as the sorting model lists them.
 const MoveRecord* moveAfterPutBack(const HistoryRecord& record,
                                    const std::vector<MoveRecord>& moves) {
@@ -31,8 +32,10 @@ const MoveRecord* moveAfterPutBack(const HistoryRecord& record,
         return nullptr;
     }
     const auto found = std::find_if(moves.begin(), moves.end(), [&](const MoveRecord& move) {
-        return !move.undone && move.identity == record.identity &&
-               move.originalPath == record.originalPath && move.date >= record.date;
+        const bool sameItem =
+            move.identity == record.identity || move.sourceIdentity == record.identity;
+        return !move.undone && sameItem && move.originalPath == record.originalPath &&
+               move.date >= record.date;
     });
     return found != moves.end() ? &*found : nullptr;
 }
