@@ -53,6 +53,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld folders sorted into folders</source>
+        <translation>
+            <numerusform>%lld folder sorted into folders</numerusform>
+            <numerusform>%lld folders sorted into folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items sorted into folders</source>
+        <translation>
+            <numerusform>%lld item sorted into folders</numerusform>
+            <numerusform>%lld items sorted into folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld files sorted into folders</source>
         <translation>
             <numerusform>%lld file sorted into folders</numerusform>

@@ -175,6 +175,13 @@
             <numerusform>Non è stato possibile leggere %lld cartelle. Il tuo account utente potrebbe non avere il permesso di leggerle.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%lld folders sorted into folders</source>
+        <translation>
+            <numerusform>%lld cartella smistata in cartelle</numerusform>
+            <numerusform>%lld cartelle smistate in cartelle</numerusform>
+        </translation>
+    </message>
     <message>
         <source>%lld groups of files with identical content (same size and SHA-256)</source>
         <translation>%lld gruppi di file con contenuto identico (stessa dimensione e SHA-256)</translation>
@@ -200,6 +207,13 @@
     <message>
         <source>%lld item, %@ on disk</source>
         <translation>%lld elemento, %@ su disco</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items sorted into folders</source>
+        <translation>
+            <numerusform>%lld elemento smistato in cartelle</numerusform>
+            <numerusform>%lld elementi smistati in cartelle</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%lld items · %@</source>

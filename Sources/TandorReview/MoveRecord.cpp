@@ -42,6 +42,9 @@ tandor::MoveRecord nlohmann::adl_serializer<tandor::MoveRecord>::from_json(
         }
     }
     record.identity = FileIdentityJSON::fromMembers(value);
+    if (!decode::isAbsent(value, "source")) {
+        record.sourceIdentity = value.at("source").get<FileIdentity>();
+    }
     return record;
 }
 
@@ -66,6 +69,9 @@ void nlohmann::adl_serializer<tandor::MoveRecord>::to_json(nlohmann::json& value
         }
     }
     FileIdentityJSON::addMembers(value, record.identity);
+    if (record.sourceIdentity) {
+        value["source"] = *record.sourceIdentity;
+    }
 }
 
 std::size_t std::hash<tandor::MoveRecord>::operator()(
@@ -82,8 +88,10 @@ std::size_t std::hash<tandor::MoveRecord>::operator()(
     for (const auto& path : record.leftBehind) {
         combiner.add(path);
     }
-    if (record.identity) {
-        combiner.add(record.identity->device).add(record.identity->inode);
+    for (const auto& identity : {record.identity, record.sourceIdentity}) {
+        if (identity) {
+            combiner.add(identity->device).add(identity->inode);
+        }
     }
     return combiner.value();
 }

@@ -34,6 +34,10 @@ struct MoveRecord {
     // that item and no other put there since; absent in records written before
     // moves kept it.
     std::optional<FileIdentity> identity;
+    // Which item was at originalPath when it moved: across file systems the
+    // item at movedPath is a copy with an identity of its own. Absent in
+    // records written before moves kept it.
+    std::optional<FileIdentity> sourceIdentity;
 
     // The last component of originalPath ("/" for the root).
     std::string name() const;
@@ -49,7 +53,8 @@ struct MoveRecord {
 
 // JSON form: keys named as the fields, "folderID" left out when absent and
 // "leftBehind" when empty, paths in the lossless form, dates ISO 8601; the
-// identity as "device" and "inode", both left out when absent. Decoding
+// identity as "device" and "inode", both left out when absent; the source
+// identity as an object under "source", left out when absent. Decoding
 // requires every key but those and throws DecodingError.
 template <>
 struct nlohmann::adl_serializer<tandor::MoveRecord> {

@@ -250,6 +250,7 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
     if (!moved.identity) {
         throw MoveError::sourceMissing(path);
     }
+    moved.sourceIdentity = moved.identity;
     std::optional<PlanLock> underWay;
     try {
         underWay.emplace(file_.path(), moved.id);

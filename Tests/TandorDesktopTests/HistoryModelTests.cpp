@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "PutBackWait.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Sorting/FolderChooser.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "TandorCore/FileIdentity.hpp"
@@ -179,11 +181,14 @@ TEST_F(HistoryModelTest, EachRecordShowsWhatTheTrashHeldAtTheLastReload) {
     EXPECT_EQ(model.totalMovedBytes(), 4'000);
     EXPECT_EQ(cell(model, 2, Role::RuleTitleRole), "npm cache");
     EXPECT_EQ(cell(model, 1, Role::RuleTitleRole), "");
-    // The place it came from in full, home folder included: no "~" here.
-    EXPECT_EQ(cell(model, 2, Role::PathRole), QString::fromStdString(taken.originalPath));
+    // The place it came from with the home folder as "~", as elsewhere.
+    EXPECT_EQ(cell(model, 2, Role::PathRole), "~/Documents/taken");
     EXPECT_EQ(cell(model, 2, Role::HelpRole),
-              QString::fromStdString("Something new is at " + taken.originalPath +
-                                     ". Move or rename it first; Tandor never overwrites files."));
+              "Something new is at ~/Documents/taken. Move or rename it first; Tandor never "
+              "overwrites files.");
+    EXPECT_EQ(cell(model, 4, Role::HelpRole),
+              "In the Trash. Put Back moves it to "
+              "~/Documents/restorable.");
     const std::vector<bool> inTrash{false, true, false, true};
     for (int record = 0; record < 4; ++record) {
         EXPECT_EQ(cell(model, record + 1, Role::CanShowInTrashRole).toBool(),
@@ -203,8 +208,8 @@ TEST_F(HistoryModelTest, ANameWithANewlineShowsItOnOneLine) {
     model.reload();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(cell(model, 1, Role::NameRole), QString::fromUtf16(u"line\u21B5break.txt"));
-    EXPECT_THAT(cell(model, 1, Role::PathRole).toString().toStdString(),
-                EndsWith("/Documents/line\u21B5break.txt"));
+    EXPECT_EQ(cell(model, 1, Role::PathRole),
+              QString::fromUtf16(u"~/Documents/line\u21B5break.txt"));
 }
 
 TEST_F(HistoryModelTest, APutBackKeepsTheRowsAndANewCleanupMakesThemAgain) {
@@ -313,7 +318,7 @@ TEST_F(HistoryModelTest, WhileThePileRecoversNothingIsPutBackAndItReadsOnceItEnd
     DiskChanges changes;
     PileModel pile(changes);
     pile.recoverInterruptedCommit();
-    model.setPile(&pile);
+    model.setChanges(&changes);
 
     EXPECT_TRUE(model.isRecovering());
     model.restoreRow(1);
@@ -492,6 +497,72 @@ TEST_F(HistoryModelTest, AnItemPutBackOutsideAndThenSortedSaysWhereItWent) {
     EXPECT_EQ(cell(model, 1, Role::HelpRole),
               "Put back from the Trash outside Tandor, then moved to " + where + ".");
     EXPECT_EQ(cell(model, 0, Role::RestoredTextRole), "· 1 put back");
+    EXPECT_EQ(model.summary(), "Everything moved in 1 cleanup was put back.");
+}
+
+// Without a cleanup, the header does not say that nothing moved above the
+// moves into folders.
+TEST_F(HistoryModelTest, WithoutACleanupButWithAMoveNothingHasGoneToTheTrash) {
+    const testing::SettingsFolder settings;
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(report, "report");
+    SortingModel sorting({SortingStore::defaultURL(), home.path(),
+                          [] { return std::chrono::system_clock::now(); }, nullptr});
+    model.setSorting(&sorting);
+    model.reload();
+    EXPECT_EQ(model.summary(), "Nothing moved yet.");
+    const auto folder = sorting.createTemporary("Paperwork", SortingFate::keep());
+    ASSERT_TRUE(folder);
+    sorting.setDestinationID(folder->id);
+    bool moved = false;
+    sorting.move(report, 6, [&](std::optional<MoveRecord> record) { moved = record.has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved; }, 10'000));
+    EXPECT_EQ(model.summary(), "Nothing has gone to the Trash yet.");
+}
+
+// Answers every request for a folder with the one set beforehand.
+struct GivenFolder : FolderChooser {
+    explicit GivenFolder(std::string path) : path(std::move(path)) {}
+    void choose(const QString&, Done done) override { done(path); }
+    std::string path;
+};
+
+// The same when the swipe moved it to another disk, where the moved item is a
+// copy with an identity of its own: the row said "Trash emptied".
+TEST_F(HistoryModelTest, AnItemPutBackOutsideAndThenSortedOntoAnotherDiskSaysWhereItWent) {
+    const testing::SettingsFolder settings;
+    const std::string report = home / "Documents/report.pdf";
+    writeFile(report, "report");
+    struct stat homeDisk {};
+    struct stat shmDisk {};
+    if (::stat(report.c_str(), &homeDisk) != 0 || ::stat("/dev/shm", &shmDisk) != 0 ||
+        homeDisk.st_dev == shmDisk.st_dev) {
+        GTEST_SKIP() << "/dev/shm is not another disk here";
+    }
+    const testing::TemporaryFolder otherDisk = [] {
+        testing::EnvironmentOverride memory;
+        memory.set("TMPDIR", "/dev/shm");
+        return testing::TemporaryFolder();
+    }();
+    commit({{report, 4'200'000}}, someDay);
+    trashRestore(report);
+    SortingModel sorting({SortingStore::defaultURL(), home.path(),
+                          [] { return std::chrono::system_clock::now(); },
+                          std::make_shared<GivenFolder>(otherDisk.path())});
+    sorting.chooseOwnFolder();
+    ASSERT_TRUE(sorting.destination());
+    bool moved = false;
+    sorting.move(report, 4'200'000,
+                 [&](std::optional<MoveRecord> record) { moved = record.has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved; }, 10'000));
+    ASSERT_TRUE(isThere(otherDisk / "report.pdf"));
+
+    model.setSorting(&sorting);
+    model.reload();
+    EXPECT_THAT(statuses(model), ElementsAre("putBackThenMoved"));
+    const QString where = QString::fromStdString(otherDisk.path());
+    EXPECT_EQ(cell(model, 1, Role::HelpRole),
+              "Put back from the Trash outside Tandor, then moved to " + where + ".");
     EXPECT_EQ(model.summary(), "Everything moved in 1 cleanup was put back.");
 }
 

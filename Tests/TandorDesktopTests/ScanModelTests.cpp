@@ -419,7 +419,7 @@ TEST_F(ScanModelTest, TheStartRecoversTheRecordsOfACommitCutShort) {
     }
 
     model.pile()->recoverInterruptedCommit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.changes()->isRecoveringHistory(); }, 10'000));
 
     const auto records = CleanupHistory(CleanupHistory::defaultURL()).records();
     ASSERT_EQ(records.size(), 1U);
@@ -433,7 +433,7 @@ TEST_F(ScanModelTest, AStartThatCannotRecoverSaysSoAndKeepsTheJournal) {
     makeFile(CleanupHistory::defaultURL(), 1);  // "x": not a history
 
     model.pile()->recoverInterruptedCommit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.changes()->isRecoveringHistory(); }, 10'000));
 
     EXPECT_THAT(model.pile()->lastCommitMessage().toStdString(),
                 StartsWith("Could not update the cleanup history: "));
@@ -491,7 +491,7 @@ TEST_F(ScanModelTest, TheStartSaysWhatItsRecoveryKept) {
     testing::writeFile(aside, "saved since");
 
     model.pile()->recoverInterruptedCommit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.changes()->isRecoveringHistory(); }, 10'000));
 
     EXPECT_EQ(model.pile()->lastCommitMessage().toStdString(),
               "A move was cut short. Tandor kept what it left at " + aside);

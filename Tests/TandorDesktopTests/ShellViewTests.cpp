@@ -622,7 +622,7 @@ TEST_F(PendingRecoveryTest, TheWindowShowsFirstAndTheHistoryWaitsForTheRecovery)
     auto* trash = itemWithText(item("pilePanel"), QStringLiteral("Move to Trash"));
     ASSERT_NE(trash, nullptr);
 
-    EXPECT_TRUE(model.pile()->isRecoveringHistory());
+    EXPECT_TRUE(model.changes()->isRecoveringHistory());
     EXPECT_TRUE(item("finishingCleanupLine")->isVisible());
     EXPECT_FALSE(trash->isEnabled());
     testing::commitPile(model);
@@ -633,7 +633,7 @@ TEST_F(PendingRecoveryTest, TheWindowShowsFirstAndTheHistoryWaitsForTheRecovery)
     EXPECT_FALSE(item("historyList")->isVisible());
 
     letGo.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pile()->isRecoveringHistory(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.changes()->isRecoveringHistory(); }, 10'000));
     EXPECT_FALSE(item("finishingCleanupLine")->isVisible());
     EXPECT_TRUE(trash->isEnabled());
     EXPECT_FALSE(item("historyRecovering")->isVisible());

@@ -22,6 +22,7 @@
 #include "Sorting/FolderChooser.hpp"
 #include "Sorting/SortingFolderList.hpp"
 #include "Sorting/SortingModel.hpp"
+#include "Sorting/SortingMoveList.hpp"
 #include "Sorting/SortingText.hpp"
 #include "Support/BackgroundPool.hpp"
 #include "TandorCore/FileIdentity.hpp"
@@ -765,6 +766,36 @@ TEST(SortingText, EveryRefusedMoveIsToldInTheUsersLanguage) {
         EXPECT_NE(italian, english) << error.what();
     }
     ui::Texts::setLanguage(QStringLiteral("en"));
+}
+
+// A folder moved whole is a folder in the moves section's title, where a
+// folder of 5,000 files read "1 file sorted into folders".
+TEST(SortingMoveListTitle, CountsAFolderMovedWholeAsAFolder) {
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    const testing::TemporaryFolder place;
+    std::filesystem::create_directory(place / "album");
+    writeFile(place / "note.txt", "note");
+    const auto movesOf = [&](const std::vector<std::string>& names) {
+        std::vector<MoveRecord> moves;
+        for (const auto& name : names) {
+            moves.emplace_back(place / ("from/" + name), place / name, 1, std::nullopt,
+                               std::chrono::system_clock::now());
+        }
+        return moves;
+    };
+    struct Case {
+        std::vector<std::string> moved;
+        const char* title;
+    };
+    SortingMoveList list(place.path(), {});
+    for (const auto& [moved, title] : std::vector<Case>{
+             {{"album"}, "1 folder sorted into folders"},
+             {{"note.txt"}, "1 file sorted into folders"},
+             {{"album", "note.txt"}, "2 items sorted into folders"},
+         }) {
+        list.setMoves(movesOf(moved));
+        EXPECT_EQ(list.title(), title);
+    }
 }
 
 }  // namespace

@@ -112,6 +112,23 @@ TEST_F(SwipeTextTest, BatchFiguresCountThisBatchAndSayWhetherAnythingMoved) {
         "On the pile from this deck: " + QString::fromStdString(ByteFormat::string(10'000'000)));
 }
 
+// The all-done page follows the record of changes: a move put back since,
+// from History, counts nowhere, as a toss taken back off the pile does.
+TEST_F(SwipeTextTest, AMovePutBackSinceCountsNowhere) {
+    SwipeSession session(SwipeDeckKind::downloads, cardsOf(2, 1'000), 2);
+    ReviewPile pile;
+    decideAll(session, {SwipeDecision::keep, SwipeDecision::move}, pile);
+    const std::string from = session.movedInBatch().front().path;
+    DiskChanges changes;
+    changes.moved(from, "/sorted/moved");
+    EXPECT_EQ(SwipeText::batchFigures(session, pile, &changes).moved, "1 moved into a folder");
+
+    changes.moved("/sorted/moved", from);
+    const auto figures = SwipeText::batchFigures(session, pile, &changes);
+    EXPECT_EQ(figures.moved, "");
+    EXPECT_EQ(figures.reassurance, "Nothing has moved yet.");
+}
+
 TEST_F(SwipeTextTest, AnEmptyDeckIsAllDoneAtOnce) {
     const SwipeSession session(SwipeDeckKind::installers, {}, 10);
     const ReviewPile pile;

@@ -348,9 +348,13 @@ TEST_F(SwipeTabTest, UpWithoutADestinationAsksForOneMovesTheFileThereAndTheSumma
     EXPECT_TRUE(isThere(folder + "/" + name));
     EXPECT_EQ(only("ownFolder"), nullptr);
 
-    // The batch's summary counts the move and opens the moves in History.
+    // The batch's summary counts the move, also in what its way on says, and
+    // opens the moves in History.
     decideWith(Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("movedLink") != nullptr; }, 10'000));
+    const QString said =
+        QAccessible::queryAccessibleInterface(only("backToDecks"))->text(QAccessible::Description);
+    EXPECT_TRUE(said.contains("1 moved into a folder")) << said.toStdString();
     click(only("movedLink"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

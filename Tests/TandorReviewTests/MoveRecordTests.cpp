@@ -16,6 +16,7 @@ TEST(MoveRecord, RoundTripsAndLeavesOutAnAbsentFolderAndAnEmptyLeftBehind) {
     EXPECT_FALSE(json.contains("folderID"));
     EXPECT_FALSE(json.contains("leftBehind"));
     EXPECT_FALSE(json.contains("device"));
+    EXPECT_FALSE(json.contains("source"));
     EXPECT_EQ(json.get<MoveRecord>(), record);
     EXPECT_EQ(record.name(), "caf\xE9.txt");
 
@@ -23,6 +24,8 @@ TEST(MoveRecord, RoundTripsAndLeavesOutAnAbsentFolderAndAnEmptyLeftBehind) {
     inFolder.undone = true;
     inFolder.leftBehind = {"/a/caf\xE9.txt", "/a/new"};
     inFolder.identity = FileIdentity{18446744073709551615u, 131};
+    inFolder.sourceIdentity = FileIdentity{2049, 7};
+    EXPECT_EQ(nlohmann::json(inFolder).get<MoveRecord>().sourceIdentity, inFolder.sourceIdentity);
     EXPECT_EQ(nlohmann::json(inFolder).get<MoveRecord>(), inFolder);
     EXPECT_NE(MoveRecord("/a", "/b/a", 1, std::nullopt, someDay).id,
               MoveRecord("/a", "/b/a", 1, std::nullopt, someDay).id);

@@ -528,6 +528,7 @@ TEST_F(SortingStoreAcrossDevices, APartialMoveIsRecordedWithWhatStayed) {
     handToUnprivileged(home.path());
     handToUnprivileged(other.path());
     ASSERT_EQ(::chmod((home / "tree/locked").c_str(), 0555), 0);
+    const auto before = FileIdentity::of(home / "tree");
 
     EXPECT_EQ(runUnprivileged([&] {
                   return lines(SortingStore(store.fileURL())
@@ -539,6 +540,9 @@ TEST_F(SortingStoreAcrossDevices, APartialMoveIsRecordedWithWhatStayed) {
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].movedPath, other / "Sorting/tree");
     EXPECT_THAT(recorded[0].leftBehind, ElementsAre(home / "tree/locked/kept.txt"));
+    // The copy is another item; the record knows which one it came from.
+    EXPECT_EQ(recorded[0].sourceIdentity, before);
+    EXPECT_NE(recorded[0].identity, before);
     EXPECT_EQ(contentsOf(other / "Sorting/tree/free.txt"), "free");
     EXPECT_EQ(contentsOf(other / "Sorting/tree/locked/kept.txt"), "kept");
 

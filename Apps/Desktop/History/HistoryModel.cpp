@@ -11,7 +11,6 @@
 #include "Support/FileManagerReveal.hpp"
 #include "Support/KeptText.hpp"
 #include "Support/WhenFinished.hpp"
-#include "TandorCore/CheckedMath.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorScanner/ParallelLoop.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -23,20 +22,6 @@ namespace {
 // Records further apart than this belong to two cleanups.
 constexpr double sessionGapSeconds = 60;
 
-// The records of each cleanup, by id: what decides the rows.
-std::vector<std::vector<UUID>> recordIDs(const std::vector<HistorySession>& sessions) {
-    std::vector<std::vector<UUID>> ids;
-    ids.reserve(sessions.size());
-    for (const auto& session : sessions) {
-        std::vector<UUID>& own = ids.emplace_back();
-        own.reserve(session.records.size());
-        for (const auto& record : session.records) {
-            own.push_back(record.id);
-        }
-    }
-    return ids;
-}
-
 // Tells changes what came back; true when the tree shows all of it again.
 bool showsAgain(DiskChanges& changes, const RestoreResult& result) {
     std::set<std::string> back;
@@ -46,22 +31,6 @@ bool showsAgain(DiskChanges& changes, const RestoreResult& result) {
     // An item the tree holds shows again at once; one moved before the tree
     // was made needs a new scan.
     return changes.putBack(back) == back.size();
-}
-
-// The move into a sorting folder that took the record's item on after
-// another program had put it back: from the record's original path, of the
-// item itself by its identity, after the cleanup, and not put back since.
-// Newest first, as the sorting model lists them.
-const MoveRecord* moveAfterPutBack(const HistoryRecord& record,
-                                   const std::vector<MoveRecord>& moves) {
-    if (!record.identity) {
-        return nullptr;
-    }
-    const auto found = std::find_if(moves.begin(), moves.end(), [&](const MoveRecord& move) {
-        return !move.undone && move.identity == record.identity &&
-               move.originalPath == record.originalPath && move.date >= record.date;
-    });
-    return found != moves.end() ? &*found : nullptr;
 }
 
 // What a row answers for a role of the other kind of row, so that one
@@ -90,7 +59,7 @@ HistoryModel::HistoryModel(Services services, QObject* parent)
     : QAbstractListModel(parent),
       services_(std::move(services)),
       ownChanges_(new DiskChanges(this)) {
-    connect(ownChanges_, &DiskChanges::puttingBackChanged, this, &HistoryModel::followPutBack);
+    follow(ownChanges_);
 }
 
 HistoryModel::~HistoryModel() = default;
@@ -100,34 +69,10 @@ void HistoryModel::setRevealer(Revealer reveal) {
 }
 
 QString HistoryModel::summary() const {
-    return allPutBack_ ? HistoryText::allPutBack(sessions_.size())
-                       : HistoryText::summary(sessions_.size(), totalMovedBytes_);
-}
-
-RestoreStatus HistoryModel::status(const HistoryRecord& record) const {
-    if (movedOn_.contains(record.id)) {
-        return RestoreStatus::putBackElsewhere;
-    }
-    const auto found = statuses_.find(record.id);
-    if (found != statuses_.end()) {
-        return found->second;
-    }
-    return record.restored ? RestoreStatus::restored : RestoreStatus::missingFromTrash;
-}
-
-HistorySession::StatusOf HistoryModel::statusOf() const {
-    return [this](const HistoryRecord& record) { return status(record); };
-}
-
-std::vector<UUID> HistoryModel::restorableIDs(const HistorySession& session) const {
-    std::vector<UUID> ids;
-    for (const auto& record : session.records) {
-        const auto found = statuses_.find(record.id);
-        if (found != statuses_.end() && found->second == RestoreStatus::restorable) {
-            ids.push_back(record.id);
-        }
-    }
-    return ids;
+    const std::size_t sessions = rows_.sessions().size();
+    return rows_.allPutBack() ? HistoryText::allPutBack(sessions)
+                              : HistoryText::summary(sessions, rows_.bytesInTrash(),
+                                                     sorting_ && !sorting_->moves().empty());
 }
 
 std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& historyURL) {
@@ -189,21 +134,13 @@ void HistoryModel::publish(Reading reading) {
     // The same rows as before, after a Put Back or a Refresh, stay: only what
     // they say changes, and the control that had the focus lives on, which a
     // screen reader needs to go on from it.
-    const bool sameRows = !rows_.empty() && recordIDs(reading.sessions) == recordIDs(sessions_);
+    const bool sameRows = rows_.size() > 0 && rows_.listSameRecords(reading.sessions);
     if (!sameRows) {
         beginResetModel();
     }
     history_ = std::move(reading.history);
-    sessions_ = std::move(reading.sessions);
-    statuses_ = std::move(reading.statuses);
-    movedOn_ = movesAfterPutBack();
-    totalMovedBytes_ = 0;
-    allPutBack_ = !sessions_.empty();
-    for (const auto& session : sessions_) {
-        totalMovedBytes_ = saturatingAdd(totalMovedBytes_, session.bytesInTrash(statusOf()));
-        allPutBack_ = allPutBack_ && session.putBackCount(statusOf()) == session.records.size();
-    }
-    rebuildRows();
+    rows_ = HistoryRows(std::move(reading.sessions), std::move(reading.statuses),
+                        sorting_ ? sorting_->moves() : std::vector<MoveRecord>());
     if (sameRows) {
         emit dataChanged(index(0), index(rowCount() - 1));
     } else {
@@ -211,38 +148,6 @@ void HistoryModel::publish(Reading reading) {
     }
     emit historyChanged();
     setLoadError({});
-}
-
-std::unordered_map<UUID, std::string> HistoryModel::movesAfterPutBack() const {
-    std::unordered_map<UUID, std::string> movedOn;
-    if (!sorting_) {
-        return movedOn;
-    }
-    for (const auto& session : sessions_) {
-        for (const auto& record : session.records) {
-            const auto found = statuses_.find(record.id);
-            const bool gone = found != statuses_.end() &&
-                              (found->second == RestoreStatus::missingFromTrash ||
-                               found->second == RestoreStatus::noLongerInTrash);
-            if (const MoveRecord* move = gone ? moveAfterPutBack(record, sorting_->moves())
-                                              : nullptr) {
-                movedOn.emplace(record.id, move->movedPath);
-            }
-        }
-    }
-    return movedOn;
-}
-
-void HistoryModel::rebuildRows() {
-    rows_.clear();
-    restorableCounts_.clear();
-    for (std::size_t session = 0; session < sessions_.size(); ++session) {
-        rows_.push_back({session, std::nullopt});
-        for (std::size_t record = 0; record < sessions_[session].records.size(); ++record) {
-            rows_.push_back({session, record});
-        }
-        restorableCounts_.push_back(int(restorableIDs(sessions_[session]).size()));
-    }
 }
 
 void HistoryModel::setLoadError(const QString& error) {
@@ -263,11 +168,17 @@ void HistoryModel::setChanges(DiskChanges* changes) {
         }
         changes_ = changes;
         if (changes_) {
-            connect(changes_, &DiskChanges::puttingBackChanged, this, &HistoryModel::followPutBack);
+            follow(changes_);
         }
         emit changesChanged();
         emit restoringChanged();
+        emit recoveringChanged();
     }
+}
+
+void HistoryModel::follow(DiskChanges* changes) {
+    connect(changes, &DiskChanges::puttingBackChanged, this, &HistoryModel::followPutBack);
+    connect(changes, &DiskChanges::recoveringHistoryChanged, this, &HistoryModel::followRecovery);
 }
 
 void HistoryModel::setSorting(SortingModel* sorting) {
@@ -288,27 +199,12 @@ void HistoryModel::setSorting(SortingModel* sorting) {
     }
 }
 
-void HistoryModel::setPile(PileModel* pile) {
-    if (pile_ != pile) {
-        if (pile_) {
-            disconnect(pile_, nullptr, this, nullptr);
-        }
-        pile_ = pile;
-        if (pile_) {
-            connect(pile_, &PileModel::recoveringHistoryChanged, this,
-                    &HistoryModel::followRecovery);
-        }
-        emit pileChanged();
-        emit recoveringChanged();
-    }
-}
-
 bool HistoryModel::isRestoring() const {
     return changes()->isPuttingBack();
 }
 
 bool HistoryModel::isRecovering() const {
-    return pile_ && pile_->isRecoveringHistory();
+    return changes()->isRecoveringHistory();
 }
 
 void HistoryModel::restore(const std::vector<UUID>& ids) {
@@ -368,8 +264,8 @@ void HistoryModel::restoreRow(int row) {
     if (row < 0 || row >= rowCount()) {
         return;
     }
-    const Row& target = rows_[std::size_t(row)];
-    const HistorySession& session = sessions_[target.session];
+    const HistoryRows::Row& target = rows_.at(row);
+    const HistorySession& session = rows_.sessions()[target.session];
     if (target.record) {
         restore({session.records[*target.record].id});
     } else {
@@ -378,7 +274,7 @@ void HistoryModel::restoreRow(int row) {
 }
 
 void HistoryModel::showInTrash(int row) {
-    const HistoryRecord* record = recordAt(row);
+    const HistoryRecord* record = rows_.recordAt(row);
     if (record == nullptr || !services_.reveal) {
         return;
     }
@@ -389,7 +285,7 @@ void HistoryModel::showInTrash(int row) {
 }
 
 void HistoryModel::showOriginalLocation(int row) {
-    const HistoryRecord* record = recordAt(row);
+    const HistoryRecord* record = rows_.recordAt(row);
     if (record == nullptr || !services_.reveal) {
         return;
     }
@@ -398,20 +294,9 @@ void HistoryModel::showOriginalLocation(int row) {
     const RestoreStatus current = status(*record);
     services_.reveal(
         (current == RestoreStatus::restored || current == RestoreStatus::putBackElsewhere) &&
-                !movedOn_.contains(record->id)
+                rows_.movedOn(*record) == nullptr
             ? record->originalPath
             : paths::deletingLastComponent(record->originalPath));
-}
-
-const HistoryRecord* HistoryModel::recordAt(int row) const {
-    if (row < 0 || row >= rowCount()) {
-        return nullptr;
-    }
-    const Row& target = rows_[std::size_t(row)];
-    if (!target.record) {
-        return nullptr;
-    }
-    return &sessions_[target.session].records[*target.record];
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const {
@@ -425,27 +310,26 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     if (role < IsSessionRole || role > MovedToRole) {
         return {};
     }
-    const Row& row = rows_[std::size_t(index.row())];
+    const HistoryRows::Row& row = rows_.at(index.row());
     if (role == IsSessionRole) {
         return !row.record.has_value();
     }
-    const QVariant value = row.record
-                               ? recordData(sessions_[row.session].records[*row.record], role)
-                               : sessionData(row.session, role);
+    const QVariant value = row.record ? recordData(*rows_.recordAt(index.row()), role)
+                                      : sessionData(row.session, role);
     return value.isValid() ? value : emptyValue(role);
 }
 
 QVariant HistoryModel::sessionData(std::size_t session, int role) const {
-    const HistorySession& shown = sessions_[session];
+    const HistorySession& shown = rows_.sessions()[session];
     switch (role) {
         case DateTextRole:
             return ui::Texts::dateTime(shown.date());
         case ItemsTextRole:
             return HistoryText::sessionItems(shown);
         case RestoredTextRole:
-            return HistoryText::putBackCount(shown.putBackCount(statusOf()));
+            return HistoryText::putBackCount(shown.putBackCount(rows_.statusOf()));
         case RestorableCountRole:
-            return restorableCounts_[session];
+            return rows_.restorableCount(session);
         default:
             return {};
     }
@@ -456,18 +340,18 @@ QVariant HistoryModel::recordData(const HistoryRecord& record, int role) const {
         case NameRole:
             return HistoryText::name(record.originalPath);
         case PathRole:
-            return ui::displayPath(record.originalPath);
+            return HistoryText::shownPath(record.originalPath);
         case RuleTitleRole:
             return record.ruleID ? RuleTitle::shown(*record.ruleID) : QString();
         case SizeTextRole:
             return ui::Texts::byteCount(record.bytes);
         case StatusRole:
-            return movedOn_.contains(record.id) ? QStringLiteral("putBackThenMoved")
-                                                : HistoryText::statusName(status(record));
+            return rows_.movedOn(record) != nullptr ? QStringLiteral("putBackThenMoved")
+                                                    : HistoryText::statusName(status(record));
         case HelpRole: {
-            const auto moved = movedOn_.find(record.id);
-            return moved != movedOn_.end() ? HistoryText::putBackThenMoved(moved->second)
-                                           : HistoryText::help(status(record), record.originalPath);
+            const std::string* moved = rows_.movedOn(record);
+            return moved != nullptr ? HistoryText::putBackThenMoved(*moved)
+                                    : HistoryText::help(status(record), record.originalPath);
         }
         case CanShowInTrashRole: {
             const RestoreStatus current = status(record);
@@ -475,8 +359,8 @@ QVariant HistoryModel::recordData(const HistoryRecord& record, int role) const {
                    current == RestoreStatus::originalPathTaken;
         }
         case MovedToRole: {
-            const auto moved = movedOn_.find(record.id);
-            return moved != movedOn_.end() ? HistoryText::folderOf(moved->second) : QString();
+            const std::string* moved = rows_.movedOn(record);
+            return moved != nullptr ? HistoryText::folderOf(*moved) : QString();
         }
         default:
             return {};

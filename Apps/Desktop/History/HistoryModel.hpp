@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Pile/PileModel.hpp"
+#include "History/HistoryRows.hpp"
 #include "Sorting/SortingModel.hpp"
 #include "Support/DiskChanges.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -29,8 +29,8 @@ namespace tandor {
 // so does the reading of a refresh. Each reading, reload's on the main thread
 // included, checks the records' state on disk on the scanner's parallel loop,
 // the calling thread waiting for it. While the pile merges a commit cut short
-// into the history at start, the model neither reads nor puts back, and reads
-// once that has ended.
+// into the history at start (DiskChanges::recoveringHistory), the model
+// neither reads nor puts back, and reads once that has ended.
 //
 // The History tab's model: the cleanup history read into sessions (newest
 // first), the restore status of every record as the file system showed it at
@@ -38,8 +38,8 @@ namespace tandor {
 // result.
 //
 // As a list it is flat, so that a long history stays a lazy list: each session
-// is a header row followed by one row per record, oldest first. QML asks by
-// row; the paths stay here as bytes.
+// is a header row followed by one row per record, oldest first (HistoryRows).
+// QML asks by row; the paths stay here as bytes.
 //
 // Nothing is read at construction: the view reloads when it is shown. A
 // failed reload keeps what the last good one published, and the history
@@ -49,8 +49,9 @@ class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
 
-    // "Nothing moved yet." or the bytes of the records whose status says they
-    // are still in the Trash.
+    // "Nothing moved yet.", or "Nothing has gone to the Trash yet." beside
+    // moves into sorting folders, or the bytes of the records whose status
+    // says they are still in the Trash.
     Q_PROPERTY(QString summary READ summary NOTIFY historyChanged)
     Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY historyChanged)
     // The result of the last restore, and what a load kept of a put-back cut
@@ -58,15 +59,13 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // Why the last reload failed; empty after a good one.
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
-    // Learns what is put back, and says whether a put-back runs; without one
-    // given, the model keeps one of its own.
+    // Learns what is put back, and says whether a put-back or the pile's
+    // start-up recovery runs; without one given, the model keeps one of its
+    // own.
     Q_PROPERTY(tandor::DiskChanges* changes READ changes WRITE setChanges NOTIFY changesChanged)
     // The moves into sorting folders, which know where an item went that
     // another program put back and a swipe then moved; may be null.
     Q_PROPERTY(tandor::SortingModel* sorting READ sorting WRITE setSorting NOTIFY sortingChanged)
-    // Whose start-up recovery of a commit cut short holds the history; may be
-    // null.
-    Q_PROPERTY(tandor::PileModel* pile READ pile WRITE setPile NOTIFY pileChanged)
     // A put-back runs, this screen's or one that an earlier History screen
     // started: no other starts until it ends.
     Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
@@ -84,7 +83,7 @@ class HistoryModel : public QAbstractListModel {
         RestorableCountRole,  // int: records that can be put back now
         // Records.
         NameRole,       // QString: last component of the original path
-        PathRole,       // QString: the original path
+        PathRole,       // QString: the original path, home as "~"
         RuleTitleRole,  // QString: the title of the rule it came from; empty when none
         SizeTextRole,   // QString: bytes, formatted
         // QString: "restorable", "restored", "missingFromTrash", "originalPathTaken",
@@ -120,25 +119,22 @@ class HistoryModel : public QAbstractListModel {
     void setChanges(DiskChanges* changes);
     SortingModel* sorting() const { return sorting_; }
     void setSorting(SortingModel* sorting);
-    PileModel* pile() const { return pile_; }
-    void setPile(PileModel* pile);
 
-    const std::vector<HistorySession>& sessions() const { return sessions_; }
-    std::int64_t totalMovedBytes() const { return totalMovedBytes_; }
+    const std::vector<HistorySession>& sessions() const { return rows_.sessions(); }
+    std::int64_t totalMovedBytes() const { return rows_.bytesInTrash(); }
     QString message() const { return message_; }
     QString loadError() const { return loadError_; }
     QString summary() const;
-    bool hasSessions() const { return !sessions_.empty(); }
+    bool hasSessions() const { return !rows_.sessions().empty(); }
     bool isRestoring() const;
     bool isRecovering() const;
 
-    // The status the last reload found; a record it did not see is restored
-    // when its flag says so, else missing from the Trash, never restorable.
-    // An item another program put back and a sorting move then took on
-    // counts as put back elsewhere.
-    RestoreStatus status(const HistoryRecord& record) const;
+    // The status the last reload found (see HistoryRows).
+    RestoreStatus status(const HistoryRecord& record) const { return rows_.status(record); }
     // The session's records that can be put back now, in session order.
-    std::vector<UUID> restorableIDs(const HistorySession& session) const;
+    std::vector<UUID> restorableIDs(const HistorySession& session) const {
+        return rows_.restorableIDs(session);
+    }
 
     // Reads the history file again and recomputes every status; nothing while
     // recovering.
@@ -172,7 +168,6 @@ class HistoryModel : public QAbstractListModel {
     void loadErrorChanged();
     void changesChanged();
     void sortingChanged();
-    void pileChanged();
     void restoringChanged();
     void recoveringChanged();
 
@@ -194,21 +189,8 @@ class HistoryModel : public QAbstractListModel {
     static std::shared_ptr<Reading> read(const std::string& historyURL);
     void publish(Reading reading);
 
-    struct Row {
-        std::size_t session;
-        // The record's index in its session; none on a session header.
-        std::optional<std::size_t> record;
-    };
-
-    // status(), for the sums over a session.
-    HistorySession::StatusOf statusOf() const;
-    const HistoryRecord* recordAt(int row) const;
     QVariant sessionData(std::size_t session, int role) const;
     QVariant recordData(const HistoryRecord& record, int role) const;
-    // The items that another program put back and a sorting move then took
-    // elsewhere, with where they went.
-    std::unordered_map<UUID, std::string> movesAfterPutBack() const;
-    void rebuildRows();
     void setLoadError(const QString& error);
     // Publishes the history read after the put-back, unless a reload came
     // after the put-back started; then it reloads.
@@ -216,7 +198,9 @@ class HistoryModel : public QAbstractListModel {
     // A put-back began or ended; one that another History screen started
     // changed what the Trash holds under the rows.
     void followPutBack();
-    // The pile's recovery began or ended; the history is read once it has.
+    // Follows the put-backs and the recovery that changes says run.
+    void follow(DiskChanges* changes);
+    // The start-up recovery began or ended; the history is read once it has.
     void followRecovery();
 
     Services services_;
@@ -224,21 +208,12 @@ class HistoryModel : public QAbstractListModel {
     QPointer<DiskChanges> changes_;
     DiskChanges* ownChanges_;
     QPointer<SortingModel> sorting_;
-    QPointer<PileModel> pile_;
-    // Where a sorting move took the item of a record after another program
-    // had put it back, by record id, as the last reload found it.
-    std::unordered_map<UUID, std::string> movedOn_;
     // Shared with the put-back running on the pool.
     std::shared_ptr<CleanupHistory> history_;
-    std::vector<HistorySession> sessions_;
-    std::unordered_map<UUID, RestoreStatus> statuses_;
-    std::vector<int> restorableCounts_;
-    std::int64_t totalMovedBytes_ = 0;
-    // Every item of every cleanup is back at its place.
-    bool allPutBack_ = false;
+    // What the last good reading published.
+    HistoryRows rows_;
     QString message_;
     QString loadError_;
-    std::vector<Row> rows_;
     // The running put-back is this model's: it publishes the history read
     // after it, which its end need not read again.
     bool ownPutBack_ = false;

@@ -11,9 +11,11 @@
 
 namespace tandor::HistoryText {
 
-QString summary(std::size_t sessions, std::int64_t bytesInTrash) {
+QString summary(std::size_t sessions, std::int64_t bytesInTrash, bool sortedAny) {
     if (sessions == 0) {
-        return ui::Texts::tr(QStringLiteral("Nothing moved yet."));
+        // The moves into folders are listed right below.
+        return sortedAny ? ui::Texts::tr(QStringLiteral("Nothing has gone to the Trash yet."))
+                         : ui::Texts::tr(QStringLiteral("Nothing moved yet."));
     }
     const QString total = ui::Texts::byteCount(bytesInTrash);
     if (sessions == 1) {
@@ -47,6 +49,10 @@ QString putBackCount(std::size_t count) {
                       : ui::Texts::tr(QStringLiteral("· %lld put back"), {qlonglong(count)});
 }
 
+QString shownPath(const std::string& path) {
+    return ui::displayPath(ui::tildePath(path, homeFolderPath()));
+}
+
 QString name(const std::string& originalPath) {
     return ui::displayPath(paths::lastComponent(originalPath));
 }
@@ -70,12 +76,12 @@ QString statusName(RestoreStatus status) {
 }
 
 QString help(RestoreStatus status, const std::string& originalPath) {
-    const QString path = ui::displayPath(originalPath);
+    const QString shown = shownPath(originalPath);
     switch (status) {
         case RestoreStatus::restorable:
-            return ui::Texts::tr(QStringLiteral("In the Trash. Put Back moves it to %@."), {path});
+            return ui::Texts::tr(QStringLiteral("In the Trash. Put Back moves it to %@."), {shown});
         case RestoreStatus::restored:
-            return ui::Texts::tr(QStringLiteral("Already back at %@."), {path});
+            return ui::Texts::tr(QStringLiteral("Already back at %@."), {shown});
         case RestoreStatus::missingFromTrash:
             return ui::Texts::tr(QStringLiteral(
                 "No longer in the Trash, so it cannot be put back. The Trash was probably "
@@ -83,11 +89,11 @@ QString help(RestoreStatus status, const std::string& originalPath) {
         case RestoreStatus::originalPathTaken:
             return ui::Texts::tr(QStringLiteral("Something new is at %@. Move or rename it first; "
                                                 "Tandor never overwrites files."),
-                                 {path});
+                                 {shown});
         case RestoreStatus::putBackElsewhere:
             return ui::Texts::tr(
                 QStringLiteral("Back at %@: it was put back from the Trash outside Tandor."),
-                {path});
+                {shown});
         case RestoreStatus::noLongerInTrash:
             return ui::Texts::tr(
                 QStringLiteral("No longer in the Trash, so it cannot be put back."));
@@ -96,8 +102,7 @@ QString help(RestoreStatus status, const std::string& originalPath) {
 }
 
 QString folderOf(const std::string& movedPath) {
-    return ui::displayPath(
-        ui::tildePath(paths::deletingLastComponent(movedPath), homeFolderPath()));
+    return shownPath(paths::deletingLastComponent(movedPath));
 }
 
 QString putBackThenMoved(const std::string& movedPath) {

@@ -9,9 +9,10 @@
 
 namespace tandor::HistoryText {
 
-// "Nothing moved yet." without sessions, else the bytes still in the Trash over
-// that many cleanups.
-QString summary(std::size_t sessions, std::int64_t bytesInTrash);
+// "Nothing moved yet." without sessions, or "Nothing has gone to the Trash
+// yet." when items were sorted into folders; else the bytes still in the Trash
+// over that many cleanups.
+QString summary(std::size_t sessions, std::int64_t bytesInTrash, bool sortedAny);
 // The header once every item of that many cleanups is back at its place.
 QString allPutBack(std::size_t sessions);
 
@@ -20,6 +21,8 @@ QString sessionItems(const HistorySession& session);
 // "· %lld put back"; empty for none.
 QString putBackCount(std::size_t count);
 
+// A path as the rest of Tandor shows it, home as "~".
+QString shownPath(const std::string& path);
 // The last component of a record's original path.
 QString name(const std::string& originalPath);
 // The status as QML tells the rows apart: "restorable", "restored", ...

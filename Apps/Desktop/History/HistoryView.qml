@@ -20,7 +20,6 @@ Item {
         objectName: "historyModel"
         changes: view.scanModel ? view.scanModel.changes : null
         sorting: view.scanModel ? view.scanModel.sorting : null
-        pile: view.scanModel ? view.scanModel.pile : null
     }
 
     // Puts back a row or a whole cleanup. The row's button waits, then goes
@@ -295,186 +294,18 @@ Item {
 
                     Component {
                         id: historyRow
-                        RowLayout {
-                            id: row
-                            objectName: "historyRow"
-                            spacing: 10
-
-                            readonly property bool restorable: entry.status === "restorable"
-                            readonly property string statusText: {
-                                switch (entry.status) {
-                                case "restored": return Texts.tr("Put back")
-                                case "putBackElsewhere": return Texts.tr("Put back outside Tandor")
-                                case "putBackThenMoved":
-                                    return Texts.tr("Put back, then moved to %@", [entry.movedTo])
-                                case "missingFromTrash": return Texts.tr("Trash emptied")
-                                case "noLongerInTrash": return Texts.tr("No longer in the Trash")
-                                case "originalPathTaken": return Texts.tr("Location in use")
-                                }
-                                return ""
-                            }
-
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: [entry.name, entry.path, entry.ruleTitle, entry.sizeText,
-                                              row.statusText].filter(part => part.length > 0).join(", ")
-                            // A stop for Tab that reads the row out; the Menu
-                            // key and Shift+F10 open its menu there, as a
-                            // right click does.
-                            activeFocusOnTab: true
-                            Accessible.focusable: true
-                            Keys.onMenuPressed: rowMenu.openByKeys()
-                            Keys.onPressed: event => {
-                                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                                    rowMenu.openByKeys()
-                                    event.accepted = true
-                                }
-                            }
-
-                            HoverHandler { id: hover }
-                            TapHandler {
-                                acceptedButtons: Qt.RightButton
-                                onTapped: rowMenu.popup()
-                            }
-                            PlainToolTip {
-                                text: entry.help
-                                visible: hover.hovered
-                                delay: 600
-                            }
-                            TitledMenu {
-                                id: rowMenu
-                                objectName: "historyRowMenu"
-                                title: entry.name
-
-                                function openByKeys() {
-                                    popup(row, 0, row.height)
-                                    focusFirstItem()
-                                }
-                                MenuItem {
-                                    objectName: "showInTrash"
-                                    text: Texts.tr("Show in Trash")
-                                    enabled: entry.canShowInTrash
-                                    onTriggered: history.showInTrash(entry.index)
-                                }
-                                MenuItem {
-                                    objectName: "showOriginalLocation"
-                                    text: Texts.tr("Show Original Location")
-                                    onTriggered: history.showOriginalLocation(entry.index)
-                                }
-                            }
-
-                            Item {
-                                implicitWidth: 18
-                                implicitHeight: 16
-                                SymbolIcon {
-                                    anchors.centerIn: parent
-                                    name: entry.status === "restored"
-                                          || entry.status === "putBackElsewhere"
-                                          || entry.status === "putBackThenMoved"
-                                          ? "arrow.uturn.backward.circle" : "trash"
-                                    size: 15
-                                    color: Theme.secondaryText
-                                    opacity: row.restorable ? 1 : 0.5
-                                }
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                Layout.topMargin: 3
-                                Layout.bottomMargin: 3
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: entry.name
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    color: Theme.primaryText
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: entry.path
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideMiddle
-                                    maximumLineCount: 1
-                                    font.pixelSize: 11
-                                    color: Theme.secondaryText
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    visible: entry.ruleTitle.length > 0
-                                    text: entry.ruleTitle
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 11
-                                    color: Theme.secondaryText
-                                    opacity: 0.7
-                                }
-                            }
-                            Text {
-                                Layout.preferredWidth: 80
-                                horizontalAlignment: Text.AlignRight
-                                text: entry.sizeText
-                                color: Theme.secondaryText
-                            }
-                            Item {
-                                Layout.preferredWidth: 150
-                                implicitHeight: Math.max(putBack.implicitHeight, 20,
-                                                         movedOn.visible ? movedOn.implicitHeight : 0)
-
-                                ActionButton {
-                                    id: putBack
-                                    objectName: "putBack"
-                                    anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: row.restorable
-                                    enabled: !history.restoring
-                                    text: Texts.tr("Put Back")
-                                    Accessible.description: entry.name
-                                    onClicked: view.putBack(entry.index)
-                                }
-                                SymbolLabel {
-                                    anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: entry.status === "restored"
-                                             || entry.status === "putBackElsewhere"
-                                    symbol: "checkmark"
-                                    text: row.statusText
-                                    font.pixelSize: 11
-                                    color: Theme.palette.highlight
-                                }
-                                Text {
-                                    anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: entry.status === "missingFromTrash"
-                                             || entry.status === "noLongerInTrash"
-                                    text: row.statusText
-                                    font.pixelSize: 11
-                                    color: Theme.secondaryText
-                                }
-                                // Where the item went is a path: it takes a
-                                // second line rather than widen the row.
-                                Text {
-                                    id: movedOn
-                                    objectName: "movedOnStatus"
-                                    width: parent.width
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: entry.status === "putBackThenMoved"
-                                    text: row.statusText
-                                    textFormat: Text.PlainText
-                                    horizontalAlignment: Text.AlignRight
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    font.pixelSize: 11
-                                    color: Theme.palette.highlight
-                                }
-                                Text {
-                                    anchors.right: parent.right
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: entry.status === "originalPathTaken"
-                                    text: row.statusText
-                                    font.pixelSize: 11
-                                    color: Theme.orange
-                                }
-                            }
+                        HistoryRecordRow {
+                            historyModel: history
+                            index: entry.index
+                            name: entry.name
+                            path: entry.path
+                            ruleTitle: entry.ruleTitle
+                            sizeText: entry.sizeText
+                            status: entry.status
+                            help: entry.help
+                            canShowInTrash: entry.canShowInTrash
+                            movedTo: entry.movedTo
+                            onPutBackPressed: view.putBack(entry.index)
                         }
                     }
                 }

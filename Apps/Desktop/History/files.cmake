@@ -3,6 +3,8 @@
 list(APPEND TANDOR_UI_SOURCES
   History/HistoryModel.hpp
   History/HistoryModel.cpp
+  History/HistoryRows.hpp
+  History/HistoryRows.cpp
   History/HistoryText.hpp
   History/HistoryText.cpp
   History/RuleTitle.hpp
@@ -10,4 +12,5 @@ list(APPEND TANDOR_UI_SOURCES
 )
 list(APPEND TANDOR_UI_QML
   History/HistoryView.qml
+  History/HistoryRecordRow.qml
 )

@@ -250,7 +250,7 @@ void PileModel::setLastCommitMessage(const QString& message) {
 }
 
 void PileModel::commit() {
-    if (recoveringHistory_ || changes_.isCommitting() || changes_.isPuttingBack()) {
+    if (changes_.isRecoveringHistory() || changes_.isCommitting() || changes_.isPuttingBack()) {
         return;
     }
     changes_.setCommitting(true);
@@ -322,11 +322,10 @@ void PileModel::forgetPutBack(const std::set<std::string>& paths) {
 }
 
 void PileModel::recoverInterruptedCommit() {
-    if (recoveringHistory_) {
+    if (changes_.isRecoveringHistory()) {
         return;
     }
-    recoveringHistory_ = true;
-    emit recoveringHistoryChanged();
+    changes_.setRecoveringHistory(true);
     struct Recovery {
         std::vector<std::string> kept;
         std::optional<std::string> failure;
@@ -344,8 +343,7 @@ void PileModel::recoverInterruptedCommit() {
         } else if (!recovery.kept.empty()) {
             setLastCommitMessage(KeptText::keptByLoad(recovery.kept));
         }
-        recoveringHistory_ = false;
-        emit recoveringHistoryChanged();
+        changes_.setRecoveringHistory(false);
     });
 }
 

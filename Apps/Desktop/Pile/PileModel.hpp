@@ -45,10 +45,6 @@ class PileModel : public QObject {
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(qint64 bytes READ bytes NOTIFY changed)
     Q_PROPERTY(QString lastCommitMessage READ lastCommitMessage NOTIFY lastCommitMessageChanged)
-    // True while the start-up recovery of a commit cut short runs: the
-    // history must not be touched until it ends, so committing is refused and
-    // the History screen waits.
-    Q_PROPERTY(bool recoveringHistory READ isRecoveringHistory NOTIFY recoveringHistoryChanged)
 
   public:
     explicit PileModel(DiskChanges& changes, QObject* parent = nullptr);
@@ -99,14 +95,12 @@ class PileModel : public QObject {
     // background pool. A failure becomes the last commit message, and so does
     // what the recovery and the history's load kept for a person to look at.
     void recoverInterruptedCommit();
-    bool isRecoveringHistory() const { return recoveringHistory_; }
 
   signals:
     void changed();
     // After every commit, also one that moved nothing.
     void committed();
     void lastCommitMessageChanged();
-    void recoveringHistoryChanged();
 
   private:
     // The action that added the entry at path; 0 when unknown.
@@ -146,7 +140,6 @@ class PileModel : public QObject {
         std::vector<std::string> kept;
     };
     std::optional<LastCommit> lastCommit_;
-    bool recoveringHistory_ = false;
     // A history whose last save failed. Its unsaved records go out with the
     // next commit's save instead of being lost with the object.
     std::shared_ptr<CleanupHistory> unsavedHistory_;

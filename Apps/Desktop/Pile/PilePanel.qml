@@ -194,7 +194,7 @@ Item {
                 // The history takes no commit until the start-up recovery,
                 // a put-back from History or the commit running ends.
                 enabled: !pile.isEmpty && !panel.committing
-                         && !(panel.scanModel !== null && (panel.scanModel.pile.recoveringHistory
+                         && !(panel.scanModel !== null && (panel.scanModel.changes.recoveringHistory
                                                            || panel.scanModel.changes.puttingBack))
                 primary: true
                 onClicked: {

@@ -44,7 +44,7 @@ RowLayout {
     Text {
         objectName: "finishingCleanupLine"
         Layout.leftMargin: 4
-        visible: toolBar.scanModel !== null && toolBar.scanModel.pile.recoveringHistory
+        visible: toolBar.scanModel !== null && toolBar.scanModel.changes.recoveringHistory
         text: Texts.tr("Finishing the last cleanup…")
         color: Theme.secondaryText
     }

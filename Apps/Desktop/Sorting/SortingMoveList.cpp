@@ -1,6 +1,7 @@
 #include "Sorting/SortingMoveList.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "TandorCore/Paths.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -18,14 +19,32 @@ void SortingMoveList::setMoves(const std::vector<MoveRecord>& moves) {
     shown_.assign(moves.begin(),
                   moves.begin() + std::ptrdiff_t(std::min(moves.size(), shownLimit)));
     isEmpty_ = moves.empty();
-    notUndone_ = std::count_if(moves.begin(), moves.end(),
-                               [](const MoveRecord& move) { return !move.undone; });
+    filesSorted_ = 0;
+    foldersSorted_ = 0;
+    for (const auto& move : moves) {
+        if (!move.undone) {
+            ++(isFolder(move.movedPath) ? foldersSorted_ : filesSorted_);
+        }
+    }
     endResetModel();
     emit movesChanged();
 }
 
+bool SortingMoveList::isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() ==
+           std::filesystem::file_type::directory;
+}
+
 QString SortingMoveList::title() const {
-    return ui::Texts::tr(QStringLiteral("%lld files sorted into folders"), {notUndone_});
+    if (foldersSorted_ == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld files sorted into folders"), {filesSorted_});
+    }
+    if (filesSorted_ == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld folders sorted into folders"), {foldersSorted_});
+    }
+    return ui::Texts::tr(QStringLiteral("%lld items sorted into folders"),
+                         {filesSorted_ + foldersSorted_});
 }
 
 int SortingMoveList::rowCount(const QModelIndex& parent) const {

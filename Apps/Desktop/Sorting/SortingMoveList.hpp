@@ -28,7 +28,9 @@ class SortingMoveList : public QAbstractListModel {
     // No move was ever recorded: the section shows nothing at all.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY movesChanged)
     // "%lld files sorted into folders", counting every move not put back,
-    // also those beyond the rows shown.
+    // also those beyond the rows shown; a folder moved whole counts as a
+    // folder: "%lld folders sorted into folders", or "%lld items sorted into
+    // folders" beside files.
     Q_PROPERTY(QString title READ title NOTIFY movesChanged)
 
   public:
@@ -66,7 +68,12 @@ class SortingMoveList : public QAbstractListModel {
     PutBack putBack_;
     std::vector<MoveRecord> shown_;
     bool isEmpty_ = true;
-    qlonglong notUndone_ = 0;
+    // Whether the item at path itself is a folder; what is no longer there
+    // counts as a file.
+    static bool isFolder(const std::string& path);
+
+    qlonglong filesSorted_ = 0;
+    qlonglong foldersSorted_ = 0;
 };
 
 }  // namespace tandor

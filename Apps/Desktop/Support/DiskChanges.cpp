@@ -92,6 +92,13 @@ void DiskChanges::setCommitting(bool committing) {
     }
 }
 
+void DiskChanges::setRecoveringHistory(bool recovering) {
+    if (recoveringHistory_ != recovering) {
+        recoveringHistory_ = recovering;
+        emit recoveringHistoryChanged();
+    }
+}
+
 void DiskChanges::scanStarted() {
     scanStartStamp_ = nextStamp_;
 }

@@ -27,7 +27,8 @@ namespace tandor {
 //
 // It also knows whether a put-back from History or a commit of the pile is on
 // its way, for every screen that could act on the same items meanwhile: it
-// outlives the History screen that started a put-back.
+// outlives the History screen that started a put-back; and whether the pile's
+// start-up recovery of a commit cut short holds the history.
 //
 // Main thread only.
 class DiskChanges : public QObject {
@@ -40,6 +41,10 @@ class DiskChanges : public QObject {
     // The pile's items are on their way to the Trash: no put-back starts, no
     // second commit, nothing leaves the pile and no swipe decision is made.
     Q_PROPERTY(bool committing READ isCommitting NOTIFY committingChanged)
+    // The pile merges a commit cut short into the history: nothing may touch
+    // the history until it ends, so there is no commit, and History neither
+    // reads nor puts back.
+    Q_PROPERTY(bool recoveringHistory READ isRecoveringHistory NOTIFY recoveringHistoryChanged)
 
   public:
     explicit DiskChanges(QObject* parent = nullptr);
@@ -57,6 +62,8 @@ class DiskChanges : public QObject {
     void setPuttingBack(bool puttingBack);
     bool isCommitting() const { return committing_; }
     void setCommitting(bool committing);
+    bool isRecoveringHistory() const { return recoveringHistory_; }
+    void setRecoveringHistory(bool recovering);
 
     // A scan starts: what changes from now on may be missing from its tree.
     void scanStarted();
@@ -84,6 +91,7 @@ class DiskChanges : public QObject {
     void cameBack(const std::set<std::string>& paths);
     void puttingBackChanged();
     void committingChanged();
+    void recoveringHistoryChanged();
 
   private:
     // The change made at `stamp`, counted from the first.
@@ -109,6 +117,7 @@ class DiskChanges : public QObject {
     mutable std::optional<Applied> applied_;
     bool puttingBack_ = false;
     bool committing_ = false;
+    bool recoveringHistory_ = false;
 };
 
 }  // namespace tandor

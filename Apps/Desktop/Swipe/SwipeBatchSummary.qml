@@ -57,7 +57,8 @@ Item {
     // The next batch when there is one, else the way back.
     Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
     // The way on that takes the focus says what the batch came to.
-    readonly property string outcome: Texts.sentences([figures.headline, figures.figures])
+    readonly property string outcome: Texts.sentences([figures.headline, figures.figures,
+                                                       figures.moved])
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
     }

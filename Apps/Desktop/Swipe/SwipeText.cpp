@@ -25,11 +25,11 @@ std::int64_t bytesOf(const std::vector<SwipeCard>& cards) {
     return bytes;
 }
 
-// The tossed cards whose place now answers `where`.
-std::vector<SwipeCard> tossedWhere(const std::vector<SwipeCard>& tossed,
-                                   const std::function<bool(const SwipeCard&)>& where) {
+// The cards whose item now answers `where`.
+std::vector<SwipeCard> cardsWhere(const std::vector<SwipeCard>& cards,
+                                  const std::function<bool(const SwipeCard&)>& where) {
     std::vector<SwipeCard> found;
-    std::copy_if(tossed.begin(), tossed.end(), std::back_inserter(found), where);
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(found), where);
     return found;
 }
 
@@ -85,7 +85,7 @@ QString tossedLine(const SwipeSession& session, const ReviewPile& pile) {
         }
     }
     const std::int64_t bytes =
-        bytesOf(tossedWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); }));
+        bytesOf(cardsWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); }));
     if (bytes <= 0) {
         return {};
     }
@@ -103,11 +103,15 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
                             {qlonglong(session.batchIndex() + 1), qlonglong(session.batchCount())});
     const auto tossed = session.tossedInBatch();
     const auto onPile =
-        tossedWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); });
-    const auto inTrash = tossedWhere(tossed, [&](const SwipeCard& card) {
+        cardsWhere(tossed, [&](const SwipeCard& card) { return pile.covers(card.path); });
+    const auto inTrash = cardsWhere(tossed, [&](const SwipeCard& card) {
         return !pile.covers(card.path) && changes != nullptr && changes->isTrashed(card.path);
     });
-    const auto moved = session.movedInBatch();
+    // A move that History or the moves section has since put back counts
+    // nowhere, as a toss taken back off the pile does.
+    const auto moved = cardsWhere(session.movedInBatch(), [&](const SwipeCard& card) {
+        return changes == nullptr || changes->isGone(card.path);
+    });
     if (session.cards().empty()) {
         figures.figures = ui::Texts::tr(QStringLiteral("Nothing left to review here."));
     } else {
