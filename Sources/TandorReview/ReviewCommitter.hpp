@@ -68,7 +68,8 @@ struct CommitResult {
 class ReviewCommitter {
   public:
     using Clock = std::function<Date()>;
-    // Called after each item, once its record is in the journal.
+    // Called after each item has moved or failed, its record in the journal:
+    // where a test stops the commit at a chosen item.
     using BetweenItems = std::function<void()>;
 
     ReviewCommitter(
