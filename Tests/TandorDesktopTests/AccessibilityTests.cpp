@@ -865,8 +865,17 @@ class HeardFocus {
 // Opens the Settings window by its keys and waits until it is the active one.
 QQuickWindow* openSettings(QQuickWindow* window) {
     QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
-    auto* settings = window->findChild<QQuickWindow*>(QStringLiteral("settingsWindow"));
-    if (settings == nullptr || !QTest::qWaitForWindowExposed(settings)) {
+    // A window closed before may linger until its deletion.
+    QQuickWindow* settings = nullptr;
+    const auto shown = [&] {
+        for (auto* each : window->findChildren<QQuickWindow*>(QStringLiteral("settingsWindow"))) {
+            if (each->isVisible()) {
+                settings = each;
+            }
+        }
+        return settings != nullptr;
+    };
+    if (!QTest::qWaitFor(shown, 10'000) || !QTest::qWaitForWindowExposed(settings)) {
         return nullptr;
     }
     settings->requestActivate();

@@ -199,7 +199,7 @@ ApplicationWindow {
 
         function dropClosed() {
             if (item !== null && !item.visible)
-                setSource("")
+                source = ""
         }
 
         Connections {
