@@ -1249,8 +1249,8 @@
         <translation>Tiene la copia di cui si conosce la data</translation>
     </message>
     <message>
-        <source>Keeps the copy with the fewest folders in its path</source>
-        <translation>Tiene la copia con meno cartelle nel percorso</translation>
+        <source>Keeps the copy with the shortest path</source>
+        <translation>Tiene la copia con il percorso più corto</translation>
     </message>
     <message>
         <source>Keeps the oldest copy</source>

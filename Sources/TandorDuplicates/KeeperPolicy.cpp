@@ -142,7 +142,7 @@ std::string KeeperPolicy::reason(const DuplicateFile& keeper, const DuplicateFil
             return runnerUp.modificationDate ? "Keeps the oldest copy"
                                              : "Keeps the copy whose date is known";
         case Step::depth:
-            return "Keeps the copy with the fewest folders in its path";
+            return "Keeps the copy with the shortest path";
         case Step::path:
             return std::string(alikeReason);
     }

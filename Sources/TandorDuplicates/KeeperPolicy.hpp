@@ -48,8 +48,8 @@ class KeeperPolicy {
 
     // Why keeper ranks before runnerUp, in the words of the step of rank that
     // set them apart: a factor's reason, the oldest (or the only known) date,
-    // the fewer folders; alikeReason when only the path text, which says
-    // nothing of the copies, did.
+    // the shortest path (fewer folders); alikeReason when only the path text,
+    // which says nothing of the copies, did.
     static std::string reason(const DuplicateFile& keeper, const DuplicateFile& runnerUp,
                               DownloadsFolders downloadsFolders);
     static constexpr std::string_view alikeReason = "Nothing sets these copies apart; keeps one";

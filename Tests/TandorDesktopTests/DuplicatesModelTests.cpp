@@ -333,7 +333,7 @@ TEST_F(DuplicatesModelTest, TheKeeperLineSaysWhyThatCopyIsKept) {
         {"b",
          {"Documents/scans/page.pdf", "old/page.pdf"},
          "old/page.pdf",
-         "Keeps the copy with the fewest folders in its path"},
+         "Keeps the copy with the shortest path"},
         {"c",
          {"Downloads/form.pdf", "Documents/taxes/2026/form.pdf"},
          "Documents/taxes/2026/form.pdf",

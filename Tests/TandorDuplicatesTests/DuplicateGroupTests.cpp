@@ -32,7 +32,7 @@ TEST(DuplicateGroup, KeeperAndReasonComeFromTheRunnerUp) {
         {file("/b/f", year(2019)), file("/a/f"), "/b/f", "Keeps the copy whose date is known"},
         {file("/home/u/Documents/scans/a.pdf", year(2019)),
          file("/home/u/scans-backup/a.pdf", year(2019)), "/home/u/scans-backup/a.pdf",
-         "Keeps the copy with the fewest folders in its path"},
+         "Keeps the copy with the shortest path"},
         // Only the path text tells these apart, and it says nothing of the
         // copies: the longer path comes first here ('-' sorts before '/').
         {file("/home/u/scans/a.pdf", year(2019)), file("/home/u/scans-backup/a.pdf", year(2019)),
