@@ -79,16 +79,17 @@ class ReviewCommitter {
     // Trashes every entry in pile order; one item's failure never stops the
     // others. First the journal is opened (waiting while another commit holds
     // it) and what an earlier commit left in it is recovered. Then, batch by
-    // batch, the entries' records are written to the journal and synced before
-    // any of them moves: an entry whose record cannot be written does not move
-    // and fails with the reason, and so do all after it. Each moved entry gets
-    // a record dated when its own move returned. Early in the next batch, and
-    // at the end, the trasher makes what it wrote of a batch's moves durable at
-    // one go. Then appends the recovered and the new records to the history and
-    // saves it, on every commit, even an empty one, and removes the journal (it
-    // stays when the trasher could not make its part durable). Never throws for
-    // a save failure: the result carries it in saveError, and the journal
-    // stays. The pile stays as it is: its owner takes the moved entries off.
+    // batch (each twice the one before, up to a limit), the entries' records
+    // are written to the journal and synced before any of them moves: an entry
+    // whose record cannot be written does not move and fails with the reason,
+    // and so do all after it. Each moved entry gets a record dated when its own
+    // move returned. After a batch's moves the trasher makes what it wrote of
+    // them durable at one go, before the next batch is planned. Then appends the
+    // recovered and the new records to the history and saves it, on every
+    // commit, even an empty one, and removes the journal (it stays when the
+    // trasher could not make its part durable). Never throws for a save
+    // failure: the result carries it in saveError, and the journal stays. The
+    // pile stays as it is: its owner takes the moved entries off.
     CommitResult commit(const ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
