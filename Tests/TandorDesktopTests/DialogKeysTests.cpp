@@ -408,7 +408,9 @@ class DialogKeysTest : public KeysFixture {
                  QQuickItem* tour = nullptr;
                  static_cast<void>(QTest::qWaitFor(
                      [&] {
-                         tour = drawn != nullptr ? firstVisibleItem(drawn, "sheetTour") : nullptr;
+                         tour = drawn != nullptr
+                                    ? testing::firstVisibleItem(drawn, QStringLiteral("sheetTour"))
+                                    : nullptr;
                          return tour != nullptr;
                      },
                      10'000));
@@ -526,7 +528,7 @@ TEST_P(FirstLaunchKeysTest, PressesTheFocusedButtonAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FirstLaunchKeysTest,
                          ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
-                         [](const auto& info) { return std::string(keyName(info.param)); });
+                         [](const auto& named) { return std::string(keyName(named.param)); });
 
 }  // namespace
 }  // namespace tandor
