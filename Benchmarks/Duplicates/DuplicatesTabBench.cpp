@@ -4,7 +4,7 @@
 //   search: the longest main-thread stall during a real search
 //   stop: from Stop during the hashing of a 2 GB file to the start card
 //   results: 5,000 groups from their arrival to the first frame
-//   forget: dropping 1,000 moved paths from 5,000 groups
+//   forget: dropping 1,000 moved paths from 5,000 groups as the record of changes has them
 //   flick: from each scroll step to its frame (95th percentile, longest)
 //   click: a tile click with 5,000 pile entries, to the next frame
 //   thumbnails: the first screenful of 12 MP JPEGs, then peak memory
@@ -294,9 +294,10 @@ int main(int argc, char** argv) {
     for (int g = 0; g < 1'000; ++g) {
         moved.insert("/bench/group-" + std::to_string(g * 5) + "/a/report.pdf");
     }
+    // The model follows the record of changes as a commit leaves it.
     QElapsedTimer forgetClock;
     forgetClock.start();
-    large.forget(moved);
+    scan.changes()->trashed(moved);
     std::printf("forget: moved=1000 groups=5000 ms=%.1f\n", milliseconds(forgetClock));
     return 0;
 }

@@ -313,18 +313,23 @@ class DialogKeysTest : public KeysFixture {
     }
 
     // Opens the popup and gives the item that draws it, or null.
-    QQuickItem* opened(QObject* popup) {
-        if (popup == nullptr) {
+    QQuickItem* opened(QObject* found) {
+        // A screen that loads again meanwhile deletes its popups.
+        const QPointer<QObject> popup(found);
+        const auto isOpen = [&] { return !popup.isNull() && popup->property("opened").toBool(); };
+        if (popup.isNull()) {
             return nullptr;
         }
-        if (!popup->property("opened").toBool()) {
+        if (!isOpen()) {
             QMetaObject::invokeMethod(popup, "open");
         }
-        if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 10'000)) {
+        if (!QTest::qWaitFor(isOpen, 10'000)) {
             return nullptr;
         }
         settle();
-        return popup->property("contentItem").value<QQuickItem*>()->parentItem();
+        auto* content =
+            popup.isNull() ? nullptr : popup->property("contentItem").value<QQuickItem*>();
+        return content == nullptr ? nullptr : content->parentItem();
     }
 
     SwipeReview* review() const {
@@ -392,7 +397,7 @@ class DialogKeysTest : public KeysFixture {
              }},
             {"DestinationPickerSheet", onTheStackPopup("destinationPicker")},
             {"FolderPickerDialog", [this] { return folderPicker(); }},
-            {"SwipeStackView", onTheStackPopup("preview")},
+            {"SwipeCardPreview", onTheStackPopup("preview")},
             {"SwipeBatchSummary", [this] { return batchSummary(); }},
             {"AssistantSheet",
              [this] {
