@@ -129,9 +129,6 @@ const char* keyName(Qt::Key key) {
 
 // What pressed: a button by its identity, a shortcut by its type.
 std::string described(const QObject* pressed) {
-    if (pressed == nullptr) {
-        return "gone";
-    }
     const auto* item = qobject_cast<const QQuickItem*>(pressed);
     return (item != nullptr ? identity(item).toStdString() + " " : std::string()) +
            pressed->metaObject()->className();
@@ -214,22 +211,29 @@ class KeysFixture : public testing::MainWindowFixture {
         }
         ASSERT_EQ(window->activeFocusItem(), target) << "not reached by Tab";
 
-        std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QSignalSpy>>> presses;
+        // Named before the press, which may delete them: a page that goes
+        // deletes its buttons.
+        struct Press {
+            std::string name;
+            bool focused;
+            std::unique_ptr<QSignalSpy> spy;
+        };
+        std::vector<Press> presses;
         for (QObject* object : everything()) {
             auto* item = qobject_cast<QQuickItem*>(object);
             if (item != nullptr && isButton(item)) {
-                presses.emplace_back(item, std::make_unique<QSignalSpy>(item, SIGNAL(clicked())));
+                presses.push_back({described(item), item == target,
+                                   std::make_unique<QSignalSpy>(item, SIGNAL(clicked()))});
             } else if (object->inherits("QQuickShortcut")) {
-                presses.emplace_back(object,
-                                     std::make_unique<QSignalSpy>(object, SIGNAL(activated())));
+                presses.push_back({described(object), false,
+                                   std::make_unique<QSignalSpy>(object, SIGNAL(activated()))});
             }
         }
-        QPointer<QObject> pressed = target;
         QTest::keyClick(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         settle();
-        for (const auto& [each, spy] : presses) {
-            EXPECT_EQ(spy->count(), each == pressed ? 1 : 0)
-                << (each == pressed ? "the focused button" : "also " + described(each));
+        for (const Press& each : presses) {
+            EXPECT_EQ(each.spy->count(), each.focused ? 1 : 0)
+                << (each.focused ? "the focused button" : "also " + each.name);
         }
     }
 
@@ -341,6 +345,33 @@ class DialogKeysTest : public KeysFixture {
         return nullptr;
     }
 
+    // The deck picker, alone: the one the tab showed first goes once the
+    // decks are dealt, and its popups with it.
+    bool onThePicker() {
+        showTab("Swipe");
+        if (!QTest::qWaitFor([&] { return review() != nullptr; }, 10'000)) {
+            return false;
+        }
+        if (review()->screen() != QLatin1String("picker")) {
+            review()->close();
+        }
+        const auto pickers = [&] {
+            qsizetype count = 0;
+            for (QObject* object : everything()) {
+                count += isQmlType(object, "SwipeDeckPicker") ? 1 : 0;
+            }
+            return count;
+        };
+        const bool alone = QTest::qWaitFor(
+            [&] {
+                return review()->screen() == QLatin1String("picker") &&
+                       !review()->decks().isEmpty() && pickers() == 1;
+            },
+            10'000);
+        settle();
+        return alone;
+    }
+
     // The downloads deck on its card stack.
     bool onTheStack() {
         showTab("Swipe");
@@ -385,16 +416,10 @@ class DialogKeysTest : public KeysFixture {
             {"RelaunchDialog", popupOf("relaunchDialog")},
             {"NewSortingFolderSheet",
              [this] {
-                 showTab("Swipe");
-                 return opened(instance("NewSortingFolderSheet", [](QObject* sheet) {
-                     return sheet->property("folders").value<QObject*>() != nullptr;
-                 }));
+                 return onThePicker() ? opened(instance("NewSortingFolderSheet")) : nullptr;
              }},
             {"SortingTutorialView",
-             [this] {
-                 showTab("Swipe");
-                 return opened(instance("SortingTutorialView"));
-             }},
+             [this] { return onThePicker() ? opened(instance("SortingTutorialView")) : nullptr; }},
             {"DestinationPickerSheet", onTheStackPopup("destinationPicker")},
             {"FolderPickerDialog", [this] { return folderPicker(); }},
             {"SwipeCardPreview", onTheStackPopup("preview")},
