@@ -392,8 +392,9 @@ class AccessibleScreens : public testing::EveryScreen {
 
     // The controls that neither Tab nor Shift+Tab ever gives focus to, going
     // round from where focus is until it comes back. A list is one stop, its
-    // rows reached with the arrows, and so is a group of radio buttons; the
-    // menu bar is reached with F10, as in other desktop applications.
+    // rows reached with the arrows, and so are a group of radio buttons and
+    // the strip of page tabs; the menu bar is reached with F10, as in other
+    // desktop applications.
     static QStringList outOfTabsReach(QQuickWindow* shown,
                                       const QList<QAccessibleInterface*>& controls) {
         QSet<QQuickItem*> reached;
@@ -426,7 +427,9 @@ class AccessibleScreens : public testing::EveryScreen {
                         break;
                     }
                 }
-            } else if (node->role() == QAccessible::RadioButton && item->parentItem() != nullptr) {
+            } else if ((node->role() == QAccessible::RadioButton ||
+                        node->role() == QAccessible::PageTab) &&
+                       item->parentItem() != nullptr) {
                 stop = item->parentItem();
             }
             const bool inReach = std::any_of(reached.begin(), reached.end(), [&](QQuickItem* f) {

@@ -160,8 +160,10 @@ Item {
                     bottomPadding: 6
                     hoverEnabled: true
                     // One stop for Tab, the shown tab's, from either side;
-                    // the arrows go from tab to tab.
-                    focusPolicy: isSelection ? Qt.TabFocus : Qt.NoFocus
+                    // the arrows go from tab to tab. A tab keeps its stop
+                    // while it holds the focus: Qt refuses to take it then,
+                    // and the tab would stay a second stop for good.
+                    focusPolicy: isSelection || activeFocus ? Qt.TabFocus : Qt.NoFocus
                     // The owner keeps the selection.
                     checkable: false
 

@@ -62,6 +62,13 @@ QPointer<KeyboardFocus>& latestInput() {
     return latest;
 }
 
+// Whether the control is still there to hold the focus: not gone, hidden or
+// disabled. One that gave up its Tab stop is: Qt lets a control give it up
+// only once the focus has left it, which then went where it was sent.
+bool isStillShown(const QQuickItem* item) {
+    return item != nullptr && item->window() != nullptr && item->isVisible() && item->isEnabled();
+}
+
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -238,7 +245,7 @@ void KeyboardFocus::remember(QQuickItem* item) {
 
 void KeyboardFocus::restoreLostFocus() {
     QQuickItem* area = area_;
-    if (quickWindow() == nullptr || area == nullptr || focus_chain::isTabStop(focused_)) {
+    if (quickWindow() == nullptr || area == nullptr || isStillShown(focused_)) {
         return;
     }
     // Focus the user or the application moved on stays where it went.
