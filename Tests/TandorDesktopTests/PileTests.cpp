@@ -148,6 +148,7 @@ TEST_F(PileListTest, TheLastCommitsMessageGoesWithTheFirstEntryOfANewPile) {
     for (const auto& add : adds) {
         addFile("gone", 10);
         model.commit();
+        testing::waitForCommit(scanModel);
         ASSERT_TRUE(model.isEmpty());
         ASSERT_FALSE(model.lastCommitMessage().isEmpty());
         add(home / "next");
@@ -158,6 +159,7 @@ TEST_F(PileListTest, TheLastCommitsMessageGoesWithTheFirstEntryOfANewPile) {
     addFile("gone", 10);
     scanModel.pile()->add({home / "missing", 5, std::nullopt});
     model.commit();
+    testing::waitForCommit(scanModel);
     const QString failed = model.lastCommitMessage();
     ASSERT_FALSE(failed.isEmpty());
     scanModel.pile()->add({home / "next", 10, std::nullopt});

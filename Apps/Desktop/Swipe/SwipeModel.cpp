@@ -39,6 +39,8 @@ SwipeModel::SwipeModel(Services services, SortingModel* sorting, PileModel* pile
     if (changes_ != nullptr) {
         connect(changes_, &DiskChanges::committingChanged, this, &SwipeModel::busyChanged);
         connect(changes_, &DiskChanges::changed, this, &SwipeModel::dropTrashedCards);
+        // A commit tells what went to the Trash before it ends.
+        connect(changes_, &DiskChanges::committingChanged, this, &SwipeModel::dropTrashedCards);
         connect(sorting_, &SortingModel::movingChanged, this, &SwipeModel::dropTrashedCards);
     }
     try {

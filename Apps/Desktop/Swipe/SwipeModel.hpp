@@ -171,7 +171,8 @@ class SwipeModel : public QObject {
     void publish(Decks cards);
     void setSession(std::optional<SwipeSession> session);
     // Drops the session's undecided cards whose items a commit took to the
-    // Trash; waits while a Move runs, which may be moving the current one.
+    // Trash; waits while a Move runs, which may be moving the current one, or
+    // while the commit runs, and comes again when either ends.
     void dropTrashedCards();
     // Takes the session's last decision back, with what it put on pile.
     void takeBackLast(ReviewPile& pile);
