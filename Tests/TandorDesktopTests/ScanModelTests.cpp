@@ -559,10 +559,14 @@ TEST_F(ScanModelTest, AHistoryThatCannotBeOpenedMovesNothing) {
                 StartsWith("Could not update the cleanup history: "));
 }
 
+// The message of a commit that could not move everything stays with what it
+// left on the pile, until a new scan.
 TEST_F(ScanModelTest, ANewScanClearsTheCommitMessageAndKeepsThePile) {
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 20, std::nullopt}));
+    ASSERT_TRUE(model.pile()->add({home / "Documents/missing.txt", 10, std::nullopt}));
     testing::commitPile(model);
     ASSERT_FALSE(model.pile()->lastCommitMessage().isEmpty());
-    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
+    ASSERT_EQ(model.pile()->count(), 1);
     QSignalSpy messages(model.pile(), &PileModel::lastCommitMessageChanged);
     ASSERT_TRUE(model.scanHome());
     EXPECT_TRUE(model.pile()->lastCommitMessage().isEmpty());
