@@ -8,7 +8,9 @@
 #include "TandorAssistant/ToolError.hpp"
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/CheckedMath.hpp"
+#include "TandorCore/HomePlaces.hpp"
 #include "TandorCore/ProtectedPlace.hpp"
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorCore/TextTrimming.hpp"
 #include "TandorCore/UnicodeText.hpp"
 #include "TandorScanner/DirectoryScanner.hpp"
@@ -96,6 +98,7 @@ JSONValue TandorAssistant::propose(const JSONValue& arguments) {
     std::vector<AssistantProposal> made;
     JSONValue::Array refused;
     std::int64_t total = 0;
+    ProtectedPlaces protectedPlaces(HomePlaces::withBaseFolders(homeFolderPath()));
     for (const auto& item : *items) {
         const std::string path = toolArguments::text(item, "path").value_or("");
         const std::string reasonText = toolArguments::text(item, "reason").value_or("");
@@ -111,7 +114,7 @@ JSONValue TandorAssistant::propose(const JSONValue& arguments) {
             refused.push_back(refusal(path, protectedRefusal(ProtectedPlace::homeFolder)));
             continue;
         }
-        if (const auto place = protectedPlaceOf(resolved)) {
+        if (const auto place = protectedPlaces.of(resolved)) {
             refused.push_back(refusal(path, protectedRefusal(*place)));
             continue;
         }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "TandorCore/DiskTrash.hpp"
@@ -14,6 +16,7 @@
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/FolderListing.hpp"
+#include "TandorCore/MountTable.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorCore/UnicodeText.hpp"
@@ -156,6 +159,19 @@ class Item {
     // The resolved spelling.
     const std::string& real() const { return spellings_.back(); }
 
+    // The disks of the item's folder and of the item itself: a disk mounted
+    // on the item is the item's own.
+    std::set<dev_t> devices() const {
+        std::set<dev_t> devices;
+        if (!holders_.identities().empty()) {
+            devices.insert(static_cast<dev_t>(holders_.identities().front().device));
+        }
+        if (identity_) {
+            devices.insert(static_cast<dev_t>(identity_->device));
+        }
+        return devices;
+    }
+
     bool is(const Place& place) const {
         return spelt(place, CaseBlindly::same) ||
                (identity_ && !place.folders.identities().empty() &&
@@ -217,6 +233,50 @@ std::vector<std::string> diskTrashesFor(const std::string& realItem) {
     }
 }
 
+// Where mount shows the folder at path of its disk: inside the point when the
+// folder lies in the mount's root, else nothing.
+std::optional<std::string> shownAt(const Mount& mount, const std::string& path) {
+    if (mount.root == "/" || mount.root == path) {
+        return mount.root == path ? mount.point : paths::join(mount.point, path.substr(1));
+    }
+    if (paths::isInside(path, mount.root)) {
+        return paths::join(mount.point, path.substr(mount.root.size() + 1));
+    }
+    return std::nullopt;
+}
+
+// The folders of a disk's file system that are its Trashes for this user.
+std::vector<std::string> trashesOfADisk() {
+    const std::string uid = std::to_string(::getuid());
+    return {"/.Trash-" + uid, "/.Trash/" + uid};
+}
+
+// Where mount shows a Trash of its disk, or a folder inside one: the mount's
+// point itself when a bind mount shows a folder that lies in a Trash.
+std::vector<std::string> trashesShownBy(const Mount& mount) {
+    std::vector<std::string> shown;
+    for (const auto& trash : trashesOfADisk()) {
+        if (auto place = shownAt(mount, trash)) {
+            shown.push_back(std::move(*place));
+        } else if (paths::isInside(mount.root, trash)) {
+            shown.push_back(mount.point);
+        }
+    }
+    return shown;
+}
+
+// Whether mount shows the disk with the given device. btrfs numbers each
+// subvolume apart from the number the table gives, so its points are looked
+// at, without waking a disk mounted on demand.
+bool showsDevice(const Mount& mount, dev_t device) {
+    if (mount.type != "btrfs") {
+        return mount.device == device;
+    }
+    struct stat info {};
+    return ::fstatat(AT_FDCWD, mount.point.c_str(), &info, AT_NO_AUTOMOUNT) == 0 &&
+           info.st_dev == device;
+}
+
 }  // namespace
 
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path) {
@@ -254,6 +314,36 @@ struct ProtectedPlaces::Opened {
         return diskTrashes.try_emplace(path, path).first->second;
     }
 
+    // The Trashes of every mount of the disk with this device, wherever
+    // they show, each once: a bind mount shows a disk's Trash, or a folder
+    // inside it, at a place of its own, and an item reached there is still in
+    // that Trash. The mount table is read once a batch, a disk's Trashes
+    // looked for once a disk.
+    const std::vector<const Place*>& mountedTrashesOn(dev_t device) {
+        auto found = mountedTrashes.find(device);
+        if (found != mountedTrashes.end()) {
+            return found->second;
+        }
+        if (!mounts) {
+            mounts = mountedDisks();
+        }
+        std::vector<const Place*> trashes;
+        std::unordered_set<FileIdentity> seen;
+        for (const auto& mount : *mounts) {
+            if (!showsDevice(mount, device)) {
+                continue;
+            }
+            for (const auto& shown : trashesShownBy(mount)) {
+                struct stat info {};
+                if (::lstat(shown.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                    seen.insert(FileIdentity::of(info)).second) {
+                    trashes.push_back(&diskTrash(shown));
+                }
+            }
+        }
+        return mountedTrashes.emplace(device, std::move(trashes)).first->second;
+    }
+
     // The folder of the item at path. Only the last one stays open: items
     // come folder by folder, and thousands of folders would hold as many
     // descriptors.
@@ -274,6 +364,8 @@ struct ProtectedPlaces::Opened {
     Place trash;
     std::map<std::string, std::vector<std::string>> diskTrashPaths;
     std::map<std::string, Place> diskTrashes;
+    std::optional<std::vector<Mount>> mounts;
+    std::map<dev_t, std::vector<const Place*>> mountedTrashes;
     std::string lastFolderPath;
     std::optional<ItemFolder> lastFolder;
 };
@@ -307,6 +399,13 @@ std::optional<ProtectedPlace> ProtectedPlaces::of(const std::string& path) {
     }
     if (item.touches(opened_->trash)) {
         return ProtectedPlace::trash;
+    }
+    for (const dev_t device : item.devices()) {
+        for (const Place* trash : opened_->mountedTrashesOn(device)) {
+            if (item.touches(*trash)) {
+                return ProtectedPlace::trash;
+            }
+        }
     }
     return std::nullopt;
 }

@@ -21,8 +21,8 @@ enum class ProtectedPlace {
     // cache folder may go: Tandor fills the cache again.
     ownData,
     // The home Trash or a Trash of the item's own disk (its own
-    // "$top/.Trash-$uid" or its share "$top/.Trash/$uid"), anything in it or
-    // a folder holding it.
+    // "$top/.Trash-$uid" or its share "$top/.Trash/$uid", wherever a mount
+    // shows it), anything in it or a folder holding it.
     trash,
 };
 
@@ -33,7 +33,7 @@ enum class ProtectedPlace {
 // resolved, and by its identity: each place that exists is held open while
 // the item and every folder above it are compared with it and the folders
 // above it, so that another spelling of it on a disk that ignores case, or
-// reached through a link, still leads to it. A link is judged by where it
+// reached through a link or a bind mount, still leads to it. A link is judged by where it
 // lies, not where it points, since the link itself is what would move. Reads
 // the disk.
 std::optional<ProtectedPlace> protectedPlaceOf(const std::string& path);

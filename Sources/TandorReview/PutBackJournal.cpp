@@ -120,44 +120,52 @@ MoveOutcome PutBackJournal::putBack(const UUID& recordID, const std::string& fro
                                     const std::function<void()>& recordBack) const {
     const UUID id = UUID::random();
     const std::string key = id.string();
-    std::optional<PlanLock> underWay;
+    const auto item = FileIdentity::of(from);
+    if (!item) {
+        throw FileError("Cannot move", from, ENOENT);
+    }
+    // Announced within one disk too: a kill between the rename and the
+    // store's save would leave the record saying the item is still away.
+    const PlanLock underWay(path_, id);
+    append(StoreJournal::line({{"putBack", key},
+                               {"record", recordID.string()},
+                               {"from", pathToJSON(from)},
+                               {"to", pathToJSON(to)},
+                               {"item", *item}}));
+    bool isCopyStarted = false;
     const auto announce = [&](const char* step, const FileIdentity& copy) {
+        isCopyStarted = true;
         append(StoreJournal::line({{step, key}, {"copy", copy}}));
     };
-    const auto begin = [&] {
-        if (underWay) {
-            return;
-        }
-        const auto item = FileIdentity::of(from);
-        if (!item) {
-            throw FileError("Cannot move", from, ENOENT);
-        }
-        underWay.emplace(path_, id);
-        const nlohmann::json line = {{"putBack", key},
-                                     {"record", recordID.string()},
-                                     {"from", pathToJSON(from)},
-                                     {"to", pathToJSON(to)},
-                                     {"item", *item}};
-        append(StoreJournal::line(line));
-    };
     const CrossDeviceMove::Witness witness{
-        key, begin, [&](const FileIdentity& copy) { announce("copying", copy); },
-        [&](const FileIdentity& copy) { announce("copied", copy); }, begin};
-    MoveOutcome outcome = FileMover::moveItem(from, to, witness);
-    recordBack();
-    if (underWay) {
-        try {
-            append(StoreJournal::line({{"done", key}}));
-        } catch (const FileError&) {
-            // The next load finds the item back, as recorded.
+        key,
+        {},
+        [&](const FileIdentity& copy) { announce("copying", copy); },
+        [&](const FileIdentity& copy) { announce("copied", copy); },
+        {}};
+    MoveOutcome outcome;
+    try {
+        outcome = FileMover::moveItem(from, to, witness);
+    } catch (const std::exception&) {
+        // Refused before any copy: nothing of this put-back is left to settle,
+        // and whatever took the name meanwhile is not ours to remove.
+        if (!isCopyStarted) {
+            release({Settled{recordID, false, key, from, to, {}}});
         }
+        throw;
+    }
+    recordBack();
+    try {
+        append(StoreJournal::line({{"done", key}}));
+    } catch (const FileError&) {
+        // The next load finds the item back, as recorded.
     }
     return outcome;
 }
 
 std::vector<PutBackJournal::Settled> PutBackJournal::settle() const {
     std::vector<Settled> settled;
-    // Nothing is made for a store that never put anything back across disks.
+    // Nothing is made for a store that never put anything back.
     if (!FileMover::exists(path_)) {
         return {};
     }

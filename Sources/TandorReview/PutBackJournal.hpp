@@ -29,12 +29,12 @@ namespace tandor {
 // The first comes before anything is made under the copy's private name
 // (CrossDeviceMove::temporaryName of key, beside to), with the identity of the
 // item at from; the next two as the copy announces itself; the last once the
-// store has recorded the item as back. A put-back within one disk is one
-// rename and writes nothing, unless it is one of a batch (see announce) or the
-// disk refuses the no-replace rename: then its first line comes before the
-// item's name is held by an empty file or folder (see
-// WithoutOneStep::renameOntoReservation), which a put-back cut short leaves
-// and the next load removes. While a put-back runs its key is locked
+// store has recorded the item as back. Within one disk the first line comes
+// before the rename, so that a kill before the store's save leaves an item
+// back that the next load records as back; on a disk that refuses the
+// no-replace rename, also before the item's name is held by an empty file or
+// folder (see WithoutOneStep::renameOntoReservation), which a put-back cut
+// short leaves and the next load removes. While a put-back runs its key is locked
 // (PlanLock on the journal), so that another process leaves it alone.
 class PutBackJournal {
   public:

@@ -14,6 +14,7 @@
 #include "TandorCore/Paths.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "TestSupport/Tmpfs.hpp"
 
 namespace tandor {
 namespace {
@@ -471,6 +472,43 @@ TEST_F(AssistantToolsTests, ProposeRefusesTheHomeTandorsDataTheTrashAndWhatHolds
         stored.push_back(proposal.path);
     }
     EXPECT_EQ(stored, (std::vector<std::string>{share + "/Tandor2", user + "/data-link"}));
+}
+
+// A second disk's Trashes shown inside the home by bind mounts are Trashes
+// still: nothing in them is proposed.
+TEST_F(AssistantToolsTests, ProposeRefusesADisksTrashShownThroughABindMount) {
+    const testing::TemporaryFolder diskFolder;
+    const testing::Tmpfs disk(diskFolder.path(), "4m");
+    if (disk.failure()) {
+        GTEST_SKIP() << "cannot mount a tmpfs for a second disk (" << *disk.failure()
+                     << "); mounting needs root";
+    }
+    const std::string uid = std::to_string(::getuid());
+    const std::string own = diskFolder / (".Trash-" + uid);
+    const std::string shared = diskFolder / (".Trash/" + uid);
+    makeFile(own + "/files/old.txt", 10);
+    makeFile(shared + "/files/old.txt", 10);
+    fs::create_directories(home / "bound/own");
+    fs::create_directories(home / "bound/shared");
+    fs::create_directories(home / "bound/files");
+    const testing::BindMount ownShown(own, home / "bound/own");
+    const testing::BindMount sharedShown(shared, home / "bound/shared");
+    const testing::BindMount filesShown(own + "/files", home / "bound/files");
+    ASSERT_FALSE(ownShown.failure() || sharedShown.failure() || filesShown.failure());
+
+    JSONValue::Array items;
+    for (const auto* path : {"bound/own/files/old.txt", "bound/own/files", "bound/shared",
+                             "bound/shared/files/old.txt", "bound/files/old.txt"}) {
+        items.push_back(JSONValue::object({{"path", home / path}, {"reason", "old"}}));
+    }
+    const auto answer = assistant.propose(JSONValue::object({{"items", JSONValue(items)}}));
+    EXPECT_EQ(*answer["proposed"], JSONValue(0));
+    for (const auto& refused : *answer["refused"]->arrayValue()) {
+        EXPECT_EQ(*refused["why"]->stringValue(), "The Trash cannot be proposed.")
+            << *refused["path"]->stringValue();
+    }
+    EXPECT_EQ(count(answer, "refused"), items.size());
+    EXPECT_TRUE(AssistantProposalStore(proposalFile).load().empty());
 }
 
 TEST_F(AssistantToolsTests, TheCatalogueListsSixToolsWithTheirSchemas) {

@@ -20,6 +20,7 @@
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/SortingStore.hpp"
 #include "TandorReview/StoreJournal.hpp"
+#include "TandorReview/SystemTrasher.hpp"
 #include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -176,6 +177,44 @@ void PutBackSafety::killPutBacks(const std::string& away) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PutBackSafety, ::testing::Values(sortingUndo, historyPutBack),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The rename of a put-back within one disk, after which the process dies
+// before its store is saved.
+int renameThenDie(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) {
+        ::_exit(0);
+    }
+    return -1;
+}
+
+// A put-back from the Trash killed between its rename and the history's
+// save: the item is at its place, the same file, so the next load reads it
+// as put back, not as put back by another program.
+TEST(PutBackKilledAfterItsRename, TheNextLoadReadsTheItemAsPutBack) {
+    const FixtureHome home;
+    const std::string original = home / "Documents/report.txt";
+    writeFile(original, "report");
+    ReviewPile pile;
+    pile.add(ReviewPile::Entry{original, 6, std::nullopt});
+    auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+    ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+    ASSERT_EQ(history->records().size(), 1U);
+    const UUID id = history->records().front().id;
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const RenameCallsOverride disk({&renameThenDie, RenameCalls::system().link});
+        CleanupHistory(CleanupHistory::defaultURL()).restore(id);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the rename did not happen";
+    ASSERT_TRUE(isThere(original));
+
+    const CleanupHistory loaded(CleanupHistory::defaultURL());
+    EXPECT_EQ(loaded.status(loaded.records().front()), RestoreStatus::restored);
+}
 
 // A commit into a quarantine folder on another disk, killed at random
 // moments, most of them while it copies: once the next start has recovered

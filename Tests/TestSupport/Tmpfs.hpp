@@ -36,6 +36,31 @@ class Tmpfs {
     std::optional<std::string> failure_;
 };
 
+// A folder shown a second time at another folder for the object's lifetime,
+// as a bind mount does. Mounting needs root; failure() says why it could not
+// mount.
+class BindMount {
+  public:
+    BindMount(const std::string& shown, const std::string& folder) : folder_(folder) {
+        if (::mount(shown.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            failure_ = std::strerror(errno);
+        }
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+    ~BindMount() {
+        if (!failure_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+
+    const std::optional<std::string>& failure() const { return failure_; }
+
+  private:
+    std::string folder_;
+    std::optional<std::string> failure_;
+};
+
 // Fills the disk with one file, a page at a time until no page is left, then
 // gives back the given number of pages.
 inline void fillLeaving(const std::string& file, long pages) {
