@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
-#include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
@@ -19,46 +18,9 @@
 namespace tandor {
 namespace {
 
-// The put-backs of restoreAll that share one save of the history: a save
-// rewrites the whole file, so a long history put back item by item would be
-// written thousands of times over.
+// The put-backs of restoreAll that share one save of the history and one
+// sync of the put-back journal.
 constexpr std::size_t putBackBatchSize = 256;
-
-std::vector<HistoryRecord> decodeRecords(const nlohmann::json& json, const std::string& path) {
-    try {
-        if (!json.is_array()) {
-            throw DecodingError("Expected an array of history records");
-        }
-        std::vector<HistoryRecord> records;
-        records.reserve(json.size());
-        for (const auto& element : json) {
-            records.push_back(element.get<HistoryRecord>());
-        }
-        return records;
-    } catch (const DecodingError& error) {
-        throw DecodingError("Cannot decode " + path + ": " + error.what());
-    }
-}
-
-// The file's records in their order, then ours that it lacks; a record put back
-// on either side counts as put back.
-std::vector<HistoryRecord> merged(std::vector<HistoryRecord> onFile,
-                                  const std::vector<HistoryRecord>& ours) {
-    std::unordered_map<UUID, std::size_t> positions;
-    for (std::size_t i = 0; i < onFile.size(); ++i) {
-        positions.emplace(onFile[i].id, i);
-    }
-    for (const auto& record : ours) {
-        const auto found = positions.find(record.id);
-        if (found == positions.end()) {
-            positions.emplace(record.id, onFile.size());
-            onFile.push_back(record);
-        } else if (record.restored) {
-            onFile[found->second].restored = true;
-        }
-    }
-    return onFile;
-}
 
 // Whether the record's item is still where it was put. In a Trash, the slot
 // must also still be this item's: emptied or put back elsewhere, it may hold
@@ -147,13 +109,9 @@ std::string CleanupHistory::defaultURL() {
 }
 
 CleanupHistory::CleanupHistory(std::string fileURL)
-    : file_(std::move(fileURL)), putBacks_(file_.path()) {
-    if (auto text = readFileIfPresent(file_.path())) {
-        records_ = decodeRecords(file_.parse(*text), file_.path());
-        onFile_ = OnFile{std::move(*text), records_};
-    }
+    : file_(std::move(fileURL)), putBacks_(file_.path()), records_(file_.load()) {
+    indexRecords();
     settlePutBacks();
-    indexTrashedPaths();
 }
 
 std::vector<HistoryRecord> CleanupHistory::records() const {
@@ -164,7 +122,7 @@ std::vector<HistoryRecord> CleanupHistory::records() const {
 void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
     const std::lock_guard lock(mutex_);
     records_.insert(records_.end(), records.begin(), records.end());
-    indexTrashedPaths();
+    indexRecords();
     save();
 }
 
@@ -189,7 +147,7 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record, MoveOutcome& g
         record.restored = true;
         SystemTrasher::forgetTrashInfo(trashedPath, originalPath);
         try {
-            save();
+            saveRestored(std::span(&record.id, 1));
         } catch (const std::exception&) {
             saveError = std::current_exception();
         }
@@ -271,13 +229,33 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
 }
 
 void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& result) {
-    // Each record as found, in the order of the ids, with why it stayed.
-    struct Outcome {
-        HistoryRecord record;
-        std::optional<std::string> error;
-    };
-    std::vector<Outcome> outcomes;
     std::vector<PutBackJournal::Item> items;
+    std::vector<BatchOutcome> outcomes = checkedBatch(ids, items);
+    std::optional<PutBackJournal::Batch> batch;
+    try {
+        batch.emplace(putBacks_.announce(items));
+    } catch (const std::exception& error) {
+        for (auto& outcome : outcomes) {
+            if (!outcome.error) {
+                outcome.error = error.what();
+            }
+        }
+    }
+    const std::vector<UUID> back =
+        batch ? moveBatchBack(*batch, outcomes, result) : std::vector<UUID>{};
+    for (auto& outcome : outcomes) {
+        if (outcome.error) {
+            result.failed.push_back({std::move(outcome.record), std::move(*outcome.error)});
+        } else {
+            result.restored.push_back(std::move(outcome.record));
+        }
+    }
+    saveBatch(back, batch, result);
+}
+
+std::vector<CleanupHistory::BatchOutcome> CleanupHistory::checkedBatch(
+    std::span<const UUID> ids, std::vector<PutBackJournal::Item>& items) {
+    std::vector<BatchOutcome> outcomes;
     std::unordered_set<UUID> seen;
     for (const auto& id : ids) {
         const HistoryRecord* found = awayRecord(id);
@@ -292,30 +270,25 @@ void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& resu
             outcomes.back().error = error.what();
         }
     }
-    std::optional<PutBackJournal::Batch> batch;
-    std::optional<std::string> unwritten;
-    try {
-        batch.emplace(putBacks_.announce(items));
-    } catch (const std::exception& error) {
-        unwritten = error.what();
-    }
-    bool isAnyBack = false;
+    return outcomes;
+}
+
+std::vector<UUID> CleanupHistory::moveBatchBack(const PutBackJournal::Batch& batch,
+                                                std::vector<BatchOutcome>& outcomes,
+                                                RestoreResult& result) {
+    std::vector<UUID> back;
     std::size_t item = 0;
     for (auto& outcome : outcomes) {
         if (outcome.error) {
             continue;
         }
         const std::size_t index = item++;
-        if (unwritten) {
-            outcome.error = unwritten;
-            continue;
-        }
         HistoryRecord& record = *awayRecord(outcome.record.id);
         try {
             // Checked again: the batch's earlier moves took their time.
             checkPutBack(record);
             createFolders(paths::deletingLastComponent(record.originalPath));
-            MoveOutcome moved = batch->putBack(index);
+            MoveOutcome moved = batch.putBack(index);
             result.leftBehind.insert(result.leftBehind.end(), moved.leftBehind.begin(),
                                      moved.leftBehind.end());
             result.keptFromOthers.insert(result.keptFromOthers.end(), moved.keptFromOthers.begin(),
@@ -326,23 +299,22 @@ void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& resu
         }
         record.restored = true;
         SystemTrasher::forgetTrashInfo(record.trashedPath, record.originalPath);
-        isAnyBack = true;
+        back.push_back(record.id);
     }
-    for (auto& outcome : outcomes) {
-        if (outcome.error) {
-            result.failed.push_back({std::move(outcome.record), std::move(*outcome.error)});
-        } else {
-            result.restored.push_back(std::move(outcome.record));
-        }
-    }
-    if (!isAnyBack) {
+    return back;
+}
+
+void CleanupHistory::saveBatch(const std::vector<UUID>& back,
+                               const std::optional<PutBackJournal::Batch>& batch,
+                               RestoreResult& result) {
+    if (back.empty()) {
         if (batch) {
             batch->release();
         }
         return;
     }
     try {
-        save();
+        saveRestored(back);
         batch->release();
     } catch (const std::exception& error) {
         // The lines stay: the next load records what came back.
@@ -355,27 +327,23 @@ std::vector<HistorySession> CleanupHistory::sessions(double gap) const {
 }
 
 HistoryRecord* CleanupHistory::awayRecord(const UUID& id) {
-    const auto found = std::find_if(records_.begin(), records_.end(),
-                                    [&](const HistoryRecord& record) { return record.id == id; });
-    return found == records_.end() || found->restored ? nullptr : &*found;
+    const auto found = positions_.find(id);
+    if (found == positions_.end()) {
+        return nullptr;
+    }
+    HistoryRecord& record = records_[found->second];
+    return record.restored ? nullptr : &record;
 }
 
 void CleanupHistory::save() {
-    OnFile written;
-    file_.updateText([&](const std::optional<std::string>& current) {
-        std::vector<HistoryRecord> there;
-        if (current && onFile_ && *current == onFile_->text) {
-            there = onFile_->records;
-        } else if (current) {
-            there = decodeRecords(file_.parse(*current), file_.path());
-        }
-        written.records = merged(std::move(there), records_);
-        written.text = historyFileText(written.records);
-        return written.text;
-    });
-    records_ = written.records;
-    onFile_ = std::move(written);
-    indexTrashedPaths();
+    file_.rewrite(records_);
+    indexRecords();
+}
+
+void CleanupHistory::saveRestored(std::span<const UUID> ids) {
+    if (!file_.saveRestored(records_, ids)) {
+        indexRecords();
+    }
 }
 
 std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
@@ -387,10 +355,13 @@ std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
     return found->second;
 }
 
-void CleanupHistory::indexTrashedPaths() {
+void CleanupHistory::indexRecords() {
+    positions_.clear();
     latestAt_.clear();
     // Records are appended as their items are trashed: a later one is newer.
-    for (const auto& record : records_) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const HistoryRecord& record = records_[i];
+        positions_.emplace(record.id, i);
         if (!record.trashedPath.empty()) {
             latestAt_.insert_or_assign(record.trashedPath, LatestAt{record.id, record.identity});
         }

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TandorCore/JSONStoreFile.hpp"
+#include "TandorReview/HistoryFile.hpp"
 #include "TandorReview/HistoryRecord.hpp"
 #include "TandorReview/HistorySessions.hpp"
 #include "TandorReview/PutBackJournal.hpp"
@@ -16,17 +16,16 @@
 
 namespace tandor {
 
-// The log of everything moved to the Trash, stored as one JSON array in
-// "history.json" in the support folder. Records are never removed; a put-back
-// record stays with `restored` true.
+// The log of everything moved to the Trash, stored in "history.json" in the
+// support folder and the journal of put-backs beside it (see HistoryFile).
+// Records are never removed; a put-back record stays with `restored` true.
 //
-// Every change is saved at once. A save first re-reads the file under the
-// store's file lock and merges it by record id with this object's records (the
-// file's order first, then records it lacks; `restored` once true stays true),
-// so that two objects on one file never erase each other's records; a file
-// still as this object last read or wrote it is not decoded again. A failed
-// save is thrown, and the change stays in memory and goes out with the next save
-// that succeeds. A file that cannot be read or decoded is never written over.
+// Every change is saved at once: records appended rewrite the file, a
+// put-back appends a line to the journal. A save merges by record id with
+// what another object on the file wrote meanwhile (see HistoryFile). A failed
+// save is thrown, and the change stays in memory and goes out with the next
+// save that succeeds. A file that cannot be read or decoded is never written
+// over.
 class CleanupHistory final {
   public:
     // The support folder's "history.json"; computed only.
@@ -87,8 +86,8 @@ class CleanupHistory final {
     RestoreResult restoreAll(const std::vector<UUID>& ids);
 
   private:
-    // The record with the id that is not put back yet, or null. Lock held by
-    // the caller.
+    // The record with the id that is not put back yet, or null; the first
+    // when two share the id. Lock held by the caller.
     HistoryRecord* awayRecord(const UUID& id);
     // Moves the record's item back, marks it restored and saves before a put
     // back from another disk is let go (see PutBackJournal), or throws as
@@ -99,11 +98,34 @@ class CleanupHistory final {
     // Throws as restore does when the record's item cannot be put back now.
     // Lock held by the caller.
     void checkPutBack(const HistoryRecord& record) const;
+    // Each record as restoreBatch found it, with why it stayed.
+    struct BatchOutcome {
+        HistoryRecord record;
+        std::optional<std::string> error;
+    };
+
     // Puts back the records of ids that are away as one batch of restoreAll.
     // Lock held by the caller.
     void restoreBatch(std::span<const UUID> ids, RestoreResult& result);
-    // Lock held by the caller.
+    // The batch's records that are away, each once, in the order of ids, with
+    // the error of those that cannot be put back now; the others go into
+    // items. Lock held by the caller.
+    std::vector<BatchOutcome> checkedBatch(std::span<const UUID> ids,
+                                           std::vector<PutBackJournal::Item>& items);
+    // Moves the announced items back in turn, marks their records restored
+    // and notes why the others stayed; returns the ids of the records put
+    // back. Lock held by the caller.
+    std::vector<UUID> moveBatchBack(const PutBackJournal::Batch& batch,
+                                    std::vector<BatchOutcome>& outcomes, RestoreResult& result);
+    // Saves the batch's records put back, then lets its put-backs go; without
+    // a save the journal's lines stay for the next load. Lock held by the
+    // caller.
+    void saveBatch(const std::vector<UUID>& back, const std::optional<PutBackJournal::Batch>& batch,
+                   RestoreResult& result);
+    // Saves everything. Lock held by the caller.
     void save();
+    // Saves that the records with ids were put back. Lock held by the caller.
+    void saveRestored(std::span<const UUID> ids);
     // Marks the records put back by processes cut short as restored and saves.
     void settlePutBacks();
     // The latest record at a trashed path: its id and its item's identity.
@@ -115,22 +137,15 @@ class CleanupHistory final {
     // The record that came later to the record's trashed path: its item took
     // the name once the record's own item had left it. Lock held by the caller.
     std::optional<LatestAt> successor(const HistoryRecord& record) const;
-    // Notes the latest record at each trashed path. Lock held by the caller.
-    void indexTrashedPaths();
+    // Notes where each record is and the latest record at each trashed path.
+    // Lock held by the caller.
+    void indexRecords();
 
-    // The file as this object last read or wrote it. A save that finds the
-    // same text there merges with these records instead of decoding it
-    // again.
-    struct OnFile {
-        std::string text;
-        std::vector<HistoryRecord> records;
-    };
-
-    JSONStoreFile file_;
+    HistoryFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
-    std::optional<OnFile> onFile_;
+    std::unordered_map<UUID, std::size_t> positions_;
     std::unordered_map<std::string, LatestAt> latestAt_;
     std::vector<std::string> keptBySettling_;
 };

@@ -14,9 +14,13 @@
 namespace tandor {
 namespace {
 
-// Entries whose records share one sync of the journal: large enough that the
-// sync costs little per item, small enough that few items wait for it.
-constexpr std::size_t batchSize = 64;
+// Entries whose records share one sync of the journal and whose moves share
+// one sync of the Trash: a small first batch, so that a small commit does not
+// wait on a long plan, then each batch twice the one before, so that a long
+// commit syncs a few times rather than once per few dozen items, up to a
+// size where few items are planned long before they move.
+constexpr std::size_t firstBatchSize = 64;
+constexpr std::size_t largestBatchSize = 1024;
 
 std::vector<HistoryJournal::Planned> planned(std::span<const ReviewPile::Entry> entries, Date now) {
     std::vector<HistoryJournal::Planned> batch;
@@ -119,11 +123,10 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
         journalError = error.what();
     }
     const std::vector<ReviewPile::Entry> entries = pile.entries();
-    // The moves before this index in result.moved are durable.
-    std::size_t madeDurableUpTo = 0;
-    for (std::size_t start = 0; start < entries.size(); start += batchSize) {
+    for (std::size_t start = 0, size = firstBatchSize; start < entries.size();
+         start += size, size = std::min(size * 2, largestBatchSize)) {
         const auto batch =
-            std::span(entries).subspan(start, std::min(batchSize, entries.size() - start));
+            std::span(entries).subspan(start, std::min(size, entries.size() - start));
         std::vector<HistoryJournal::Planned> records = planned(batch, now_());
         const std::size_t movedBefore = result.moved.size();
         if (!journalError) {
@@ -143,19 +146,9 @@ CommitResult ReviewCommitter::commit(ReviewPile& pile, const BetweenItems& betwe
             if (betweenItems) {
                 betweenItems();
             }
-            // The earlier batch's moves are made durable only once the window
-            // has drawn after this batch's journal sync: two syncs in a row
-            // under a busy disk would stall it twice as long.
-            if (i == 0) {
-                durable =
-                    madeDurable(std::span(result.moved)
-                                    .subspan(madeDurableUpTo, movedBefore - madeDurableUpTo)) &&
-                    durable;
-                madeDurableUpTo = movedBefore;
-            }
         }
+        durable = madeDurable(std::span(result.moved).subspan(movedBefore)) && durable;
     }
-    durable = madeDurable(std::span(result.moved).subspan(madeDurableUpTo)) && durable;
     pile.removeAll(originalPaths(result.moved));
     save(journal ? &*journal : nullptr, durable, result);
     return result;

@@ -68,7 +68,8 @@ struct CommitResult {
 class ReviewCommitter {
   public:
     using Clock = std::function<Date()>;
-    // Called after each item, once its record is in the journal.
+    // Called after each item has moved or failed, its record in the journal:
+    // where a test stops the commit at a chosen item.
     using BetweenItems = std::function<void()>;
 
     ReviewCommitter(
@@ -78,12 +79,13 @@ class ReviewCommitter {
     // Trashes every entry in pile order; one item's failure never stops the
     // others. First the journal is opened (waiting while another commit holds
     // it) and what an earlier commit left in it is recovered. Then, batch by
-    // batch, the entries' records are written to the journal and synced before
-    // any of them moves: an entry whose record cannot be written does not move
-    // and fails with the reason, and so do all after it. Each moved entry leaves
-    // the pile and gets a record dated when its own move returned; failed
-    // entries stay. Early in the next batch, and at the end, the trasher makes
-    // what it wrote of a batch's moves durable at one go. Then appends the
+    // batch (each twice the one before, up to a limit), the entries' records
+    // are written to the journal and synced before any of them moves: an entry
+    // whose record cannot be written does not move and fails with the reason,
+    // and so do all after it. Each moved entry leaves the pile and gets a
+    // record dated when its own move returned; failed entries stay. After a
+    // batch's moves the trasher makes what it wrote of them durable at one go,
+    // before the next batch is planned. Then appends the
     // recovered and the new records to the history and saves it, on every
     // commit, even an empty one, and removes the journal (it stays when the
     // trasher could not make its part durable). Never throws for a save

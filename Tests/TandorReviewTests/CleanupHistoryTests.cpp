@@ -126,6 +126,43 @@ TEST(CleanupHistory, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
               (std::vector<HistoryRecord>{first, theirs, last}));
 }
 
+// A put-back leaves the history file as it is and says what came back in the
+// journal beside it, which every reader applies and the next rewrite folds
+// in, also when another object on the file is the one that rewrites.
+TEST(CleanupHistory, PutBacksGoIntoAJournalThatReadersApplyAndTheNextRewriteFolds) {
+    const FixtureHome home;
+    std::vector<HistoryRecord> records;
+    for (const std::string name : {"a", "b", "c"}) {
+        writeFile(home / ("trash/" + name), name);
+        records.push_back(recordOf(home / name, home / ("trash/" + name)));
+    }
+    CleanupHistory ours(CleanupHistory::defaultURL());
+    ours.append(records);
+    CleanupHistory theirs(CleanupHistory::defaultURL());
+    const std::string before = contentsOf(ours.fileURL());
+    const auto restoredFlags = [&] {
+        std::vector<bool> flags;
+        for (const auto& record : CleanupHistory(CleanupHistory::defaultURL()).records()) {
+            flags.push_back(record.restored);
+        }
+        return flags;
+    };
+
+    ours.restore(records[0].id);
+    ours.restoreAll({records[1].id});
+    EXPECT_EQ(contentsOf(ours.fileURL()), before);
+    EXPECT_THAT(restoredFlags(), ::testing::ElementsAre(true, true, false));
+
+    const HistoryRecord later = recordOf(home / "d", home / "trash/d");
+    theirs.append({later});
+    EXPECT_FALSE(isThere(HistoryFile::restoredPathFor(ours.fileURL())));
+    EXPECT_THAT(restoredFlags(), ::testing::ElementsAre(true, true, false, false));
+
+    ours.restore(records[2].id);
+    EXPECT_THAT(restoredFlags(), ::testing::ElementsAre(true, true, true, false));
+    EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().back().id, later.id);
+}
+
 TEST(CleanupHistory, MissingOrNullRuleIDReadsAsAbsentAndIsLeftOutOnSave) {
     const FixtureHome home;
     const std::string path = CleanupHistory::defaultURL();

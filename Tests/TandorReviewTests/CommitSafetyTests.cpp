@@ -145,10 +145,11 @@ TEST(CommitSafety, ACommitKilledAtAnyMomentLosesNoRecordOnceTheNextStartRecovers
     }
 }
 
-// Between two items the window draws, and the user may close it or the
-// system end the process there: at the first and the last item, at either
-// side of the boundary between two batches of records, nothing is lost.
-TEST(CommitSafety, ACommitKilledWhereTheWindowDrawsLosesNoRecord) {
+// A kill right after a chosen item, where random moments seldom fall: the
+// first and the last item, and either side of the boundary between two
+// batches, where one batch's records are synced to the journal and the
+// moves of the batch before are made durable. Nothing is lost.
+TEST(CommitSafety, ACommitKilledAtTheEdgesOfItsBatchesLosesNoRecord) {
     testing::KillTestSetting setting;
     const FixtureHome home;
     const std::string trash = home / ".local/share/Trash";

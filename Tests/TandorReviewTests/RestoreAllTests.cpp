@@ -84,7 +84,9 @@ class RenamesInto {
     int count_ = 0;
 };
 
-TEST(RestoreAll, PutsBackThousandsOfRecordsWritingTheHistoryAFewTimes) {
+// The put-backs go into the journal beside the history: what they write does
+// not grow with the history.
+TEST(RestoreAll, PutsBackThousandsOfRecordsWithoutRewritingTheHistory) {
     constexpr int items = 1500;
     const FixtureHome home;
     const std::vector<HistoryRecord> records = awayItems(home, items);
@@ -95,7 +97,7 @@ TEST(RestoreAll, PutsBackThousandsOfRecordsWritingTheHistoryAFewTimes) {
 
     EXPECT_EQ(result.restored.size(), std::size_t{items});
     EXPECT_THAT(result.failed, IsEmpty());
-    EXPECT_LE(writes.count(), items / 100);
+    EXPECT_EQ(writes.count(), 0);
     for (const auto& record : CleanupHistory(CleanupHistory::defaultURL()).records()) {
         EXPECT_TRUE(record.restored && isThere(record.originalPath)) << record.originalPath;
     }

@@ -1,0 +1,172 @@
+#include "TandorReview/HistoryFile.hpp"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/JSONDecoding.hpp"
+#include "TandorCore/Paths.hpp"
+#include "TandorCore/StoreLock.hpp"
+
+namespace tandor {
+namespace {
+
+constexpr auto restoredKey = "restored";
+
+std::vector<HistoryRecord> decodeRecords(const nlohmann::json& json, const std::string& path) {
+    try {
+        if (!json.is_array()) {
+            throw DecodingError("Expected an array of history records");
+        }
+        std::vector<HistoryRecord> records;
+        records.reserve(json.size());
+        for (const auto& element : json) {
+            records.push_back(element.get<HistoryRecord>());
+        }
+        return records;
+    } catch (const DecodingError& error) {
+        throw DecodingError("Cannot decode " + path + ": " + error.what());
+    }
+}
+
+// The ids one journal line says were put back. Throws DecodingError.
+std::vector<UUID> restoredIDs(const nlohmann::json& line) {
+    std::vector<UUID> ids;
+    for (const auto& element : decode::requireArray(line, restoredKey)) {
+        const auto id =
+            element.is_string() ? UUID::fromString(element.get<std::string>()) : std::nullopt;
+        if (!id) {
+            throw DecodingError("Expected the id of a history record");
+        }
+        ids.push_back(*id);
+    }
+    return ids;
+}
+
+void markRestored(std::vector<HistoryRecord>& records, const std::unordered_set<UUID>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    for (auto& record : records) {
+        if (ids.contains(record.id)) {
+            record.restored = true;
+        }
+    }
+}
+
+// The file's records in their order, then ours that it lacks; a record put back
+// on either side counts as put back.
+std::vector<HistoryRecord> merged(std::vector<HistoryRecord> onFile,
+                                  const std::vector<HistoryRecord>& ours) {
+    std::unordered_map<UUID, std::size_t> positions;
+    for (std::size_t i = 0; i < onFile.size(); ++i) {
+        positions.emplace(onFile[i].id, i);
+    }
+    for (const auto& record : ours) {
+        const auto found = positions.find(record.id);
+        if (found == positions.end()) {
+            positions.emplace(record.id, onFile.size());
+            onFile.push_back(record);
+        } else if (record.restored) {
+            onFile[found->second].restored = true;
+        }
+    }
+    return onFile;
+}
+
+}  // namespace
+
+HistoryFile::HistoryFile(std::string path)
+    : file_(std::move(path)), restored_(restoredPathFor(file_.path())) {
+}
+
+std::string HistoryFile::restoredPathFor(const std::string& historyPath) {
+    return paths::join(paths::deletingLastComponent(historyPath),
+                       paths::nameWithoutExtension(historyPath) + ".restored");
+}
+
+std::vector<HistoryRecord> HistoryFile::load() {
+    auto text = readFileIfPresent(path());
+    auto journal = restored_.read();
+    std::vector<HistoryRecord> records = decoded(text, journal);
+    onFile_ = OnFile{std::move(text), std::move(journal), records};
+    return records;
+}
+
+void HistoryFile::rewrite(std::vector<HistoryRecord>& records) {
+    isRewriteOwed_ = true;
+    const StoreLock lock(path());
+    rewriteLocked(records);
+}
+
+bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<const UUID> ids) {
+    const bool mayAppend = !isRewriteOwed_;
+    isRewriteOwed_ = true;
+    const StoreLock lock(path());
+    if (!mayAppend || !onFile_ || isJournalDamaged_ ||
+        !StoreJournal::acceptsLine(onFile_->journal) || !fileHolds(path(), onFile_->text) ||
+        !fileHolds(restored_.path(), onFile_->journal, LinkAtPath::refuse)) {
+        rewriteLocked(records);
+        return false;
+    }
+    if (!ids.empty()) {
+        nlohmann::json line = {{restoredKey, nlohmann::json::array()}};
+        for (const auto& id : ids) {
+            line[restoredKey].push_back(id.string());
+        }
+        const std::string text = StoreJournal::line(line);
+        restored_.append(text);
+        onFile_->journal = onFile_->journal.value_or("") + text;
+        markRestored(onFile_->records, std::unordered_set<UUID>(ids.begin(), ids.end()));
+    }
+    isRewriteOwed_ = false;
+    return true;
+}
+
+std::vector<HistoryRecord> HistoryFile::decoded(const std::optional<std::string>& text,
+                                                const std::optional<std::string>& journal) {
+    std::vector<HistoryRecord> records =
+        text ? decodeRecords(file_.parse(*text), path()) : std::vector<HistoryRecord>{};
+    isJournalDamaged_ = false;
+    if (!journal) {
+        return records;
+    }
+    const StoreJournal::Lines lines = restored_.lines(*journal);
+    isJournalDamaged_ = lines.damaged;
+    std::unordered_set<UUID> ids;
+    for (const auto& line : lines.decoded) {
+        try {
+            for (const auto& id : restoredIDs(line)) {
+                ids.insert(id);
+            }
+        } catch (const DecodingError&) {
+            isJournalDamaged_ = true;
+        }
+    }
+    markRestored(records, ids);
+    return records;
+}
+
+void HistoryFile::rewriteLocked(std::vector<HistoryRecord>& records) {
+    auto current = readFileIfPresent(path());
+    auto journal = restored_.read();
+    std::vector<HistoryRecord> there =
+        onFile_ && current == onFile_->text && journal == onFile_->journal
+            ? onFile_->records
+            : decoded(current, journal);
+    OnFile written{std::nullopt, std::nullopt, merged(std::move(there), records)};
+    written.text = historyFileText(written.records);
+    writeFileAtomically(path(), *written.text);
+    const bool isFolded =
+        !journal || (isJournalDamaged_ ? restored_.moveAside() : restored_.remove());
+    if (isFolded) {
+        isJournalDamaged_ = false;
+    } else {
+        written.journal = std::move(journal);
+    }
+    records = written.records;
+    onFile_ = std::move(written);
+    isRewriteOwed_ = false;
+}
+
+}  // namespace tandor
