@@ -453,6 +453,8 @@ TEST_P(AccessibleScreens, NameEveryControlExposeEveryRowAndReachEveryControlByTa
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return object("commitConfirmation")->property("opened").toBool(); }, 5000));
     checkWindow("Commit confirmation", window);
+    // From Cancel, where it opens, to Move to Trash.
+    QTest::keyClick(window, Qt::Key_Tab);
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !object("commitConfirmation")->property("visible").toBool(); }, 5000));

@@ -459,7 +459,10 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     ASSERT_TRUE(tabTo("Move to Trash"));
     press(Qt::Key_Return);
     ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
-    // Its default button, read with the dialog's title and text.
+    // Its safe button, read with the dialog's title and text, then Move to
+    // Trash.
+    EXPECT_EQ(focused(), "cancelMoveToTrash");
+    press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "confirmMoveToTrash");
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5000));

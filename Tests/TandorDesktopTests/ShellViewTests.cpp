@@ -219,9 +219,11 @@ TEST_F(MainWindowTest, AnEmptyPilesButtonsAreDisabledAndLookIt) {
     EXPECT_EQ(textColour(trash), disabled);
 }
 
-// Escape cancels the commit confirmation and Return confirms it, without a
-// click; the one-item confirmation speaks of one item.
-TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturn) {
+// Escape cancels the commit confirmation, which opens on Cancel, and Return
+// presses the focused button, without a click: Cancel leaves the pile and the
+// file where they are, Move to Trash moves it. The one-item confirmation
+// speaks of one item.
+TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturnOnItsFocusedButton) {
     const std::string notes = home / "Documents/notes.txt";
     model.pile()->add({notes, 5, std::nullopt});
     auto* pile = item("pilePanel");
@@ -243,6 +245,16 @@ TEST_F(MainWindowTest, TheCommitConfirmationTakesEscapeAndReturn) {
     EXPECT_TRUE(std::filesystem::exists(notes));
 
     ASSERT_TRUE(openConfirmation());
+    const auto focused = [&] { return window->activeFocusItem()->objectName().toStdString(); };
+    EXPECT_EQ(focused(), "cancelMoveToTrash");
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pile->property("confirming").toBool(); }, 5'000));
+    EXPECT_EQ(model.pile()->count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(notes));
+
+    ASSERT_TRUE(openConfirmation());
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "confirmMoveToTrash");
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.pile()->count() == 0; }, 5'000));
     EXPECT_FALSE(std::filesystem::exists(notes));

@@ -209,13 +209,9 @@ Item {
         anchors.centerIn: Overlay.overlay
         modal: true
         focus: true
-        // Escape cancels through the close policy; Return moves the pile.
+        // Escape cancels through the close policy; Return, Enter and Space
+        // press the focused button, which is Cancel as the dialog opens.
         closePolicy: Popup.CloseOnEscape
-        Shortcut {
-            sequences: ["Return", "Enter"]
-            enabled: confirmation.visible
-            onActivated: confirmation.accept()
-        }
         Label {
             text: pile.count === 1
                   ? Texts.tr("You can put it back from the Trash, or from Tandor's history.")
@@ -224,21 +220,22 @@ Item {
         }
         footer: DialogButtonBox {
             ActionButton {
-                id: confirmButton
                 objectName: "confirmMoveToTrash"
                 text: Texts.tr("Move to Trash")
                 primary: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
-            Button {
+            ActionButton {
+                id: cancelButton
+                objectName: "cancelMoveToTrash"
                 text: Texts.tr("Cancel")
-                Accessible.onPressAction: clicked()
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        // The default button takes the focus as the dialog opens, so that a
-        // screen reader reads the dialog's title and text with it.
-        onOpened: confirmButton.forceActiveFocus()
+        // Cancel takes the focus as the dialog opens, so that a screen
+        // reader reads the dialog's title and text with it, and a Return
+        // meant for something else leaves the pile where it is.
+        onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
         onAccepted: {
             pile.commit()
             commitMessage.forceActiveFocus()

@@ -54,11 +54,12 @@ Popup {
         anchors.fill: parent
         spacing: 16
 
-        // Return presses Create wherever the focus is in the sheet, the name
-        // field included; Escape cancels through the close policy.
-        Shortcut {
-            sequences: ["Return", "Enter"]
-            enabled: sheet.opened && createButton.enabled
+        // Return presses Create from the name field and the choices, and
+        // the focused button elsewhere; Escape cancels through the close
+        // policy.
+        DefaultAction {
+            scope: sheet.contentItem
+            available: sheet.opened && createButton.enabled
             onActivated: sheet.create()
         }
 
