@@ -12,53 +12,47 @@
 
 namespace tandor::testing {
 
-// A tmpfs of its own on a folder for the object's lifetime: a small disk to
-// fill up. Mounting needs root; failure() says why it could not mount.
-class Tmpfs {
+// A mount on a folder for the object's lifetime, undone as the object goes.
+// Mounting needs root; failure() says why it could not mount.
+class Mount {
   public:
-    Tmpfs(const std::string& folder, const std::string& size) : folder_(folder) {
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
-            failure_ = std::strerror(errno);
-        }
-    }
-    Tmpfs(const Tmpfs&) = delete;
-    Tmpfs& operator=(const Tmpfs&) = delete;
-    ~Tmpfs() {
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    ~Mount() {
         if (!failure_) {
             ::umount2(folder_.c_str(), MNT_DETACH);
         }
     }
 
     const std::optional<std::string>& failure() const { return failure_; }
+
+  protected:
+    Mount(const char* source, const std::string& folder, const char* type, unsigned long flags,
+          const std::string& options)
+        : folder_(folder) {
+        if (::mount(source, folder.c_str(), type, flags,
+                    options.empty() ? nullptr : options.c_str()) != 0) {
+            failure_ = std::strerror(errno);
+        }
+    }
 
   private:
     std::string folder_;
     std::optional<std::string> failure_;
 };
 
-// A folder shown a second time at another folder for the object's lifetime,
-// as a bind mount does. Mounting needs root; failure() says why it could not
-// mount.
-class BindMount {
+// A tmpfs of its own on a folder: a small disk to fill up.
+class Tmpfs : public Mount {
   public:
-    BindMount(const std::string& shown, const std::string& folder) : folder_(folder) {
-        if (::mount(shown.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-            failure_ = std::strerror(errno);
-        }
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-    ~BindMount() {
-        if (!failure_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
+    Tmpfs(const std::string& folder, const std::string& size)
+        : Mount("tmpfs", folder, "tmpfs", 0, "size=" + size) {}
+};
 
-    const std::optional<std::string>& failure() const { return failure_; }
-
-  private:
-    std::string folder_;
-    std::optional<std::string> failure_;
+// A folder shown a second time at another folder, as a bind mount does.
+class BindMount : public Mount {
+  public:
+    BindMount(const std::string& shown, const std::string& folder)
+        : Mount(shown.c_str(), folder, nullptr, MS_BIND, "") {}
 };
 
 // Fills the disk with one file, a page at a time until no page is left, then
