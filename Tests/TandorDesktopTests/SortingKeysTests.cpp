@@ -382,8 +382,8 @@ TEST_F(SortingKeysTest, TheRowThatHadTheFocusOutlivesTheChangeOfFolder) {
     }
 }
 
-// Escape puts the deck's tour away unfinished and leaves the deck open to
-// its keys; the tour comes back with the next deck.
+// Escape puts the deck's tour away for good and leaves the deck open to its
+// keys.
 TEST_F(SortingKeysTest, EscapeClosesTheDecksTourAndKeepsTheDeck) {
     review->setTutorialSeen(false);
     ASSERT_NO_FATAL_FAILURE(openDeck());
@@ -391,7 +391,7 @@ TEST_F(SortingKeysTest, EscapeClosesTheDecksTourAndKeepsTheDeck) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("tutorialNext") == nullptr; }, 10'000));
     EXPECT_EQ(review->screen(), "stack");
-    EXPECT_FALSE(review->tutorialSeen());
+    EXPECT_TRUE(review->tutorialSeen());
     key(Qt::Key_Right);
     EXPECT_TRUE(QTest::qWaitFor([&] { return position() == 1u; }, 10'000));
 }
