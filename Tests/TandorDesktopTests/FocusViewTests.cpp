@@ -274,14 +274,12 @@ TEST_F(FocusTest, ShiftTabWalksBackOverThePileAndOutOfIt) {
     const auto onTrashButton = [&] {
         return focused()->property("text").toString() == QStringLiteral("Move to Trash");
     };
-    // Tab goes from the list into the pile's tip, which Shift+Tab leaves out:
-    // a popup is outside the window's chain.
+    // Tab goes from the list through the pile's tip, and Shift+Tab comes back
+    // through it.
     std::vector<QQuickItem*> forward{focused()};
     while (forward.size() < 8 && !onTrashButton()) {
         press(Qt::Key_Tab);
-        if (focused()->objectName() != QStringLiteral("closeTipButton")) {
-            forward.push_back(focused());
-        }
+        forward.push_back(focused());
     }
     ASSERT_TRUE(onTrashButton());
     for (auto stop = forward.rbegin() + 1; stop != forward.rend() - 1; ++stop) {
