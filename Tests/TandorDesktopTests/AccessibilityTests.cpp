@@ -464,9 +464,10 @@ TEST_P(AccessibleScreens, NameEveryControlExposeEveryRowAndReachEveryControlByTa
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !object("commitConfirmation")->property("visible").toBool(); }, 5000));
-    // What the commit did is where focus goes once the confirmation closes,
-    // which a screen reader reads out.
-    ASSERT_NE(window->activeFocusItem(), nullptr);
+    // What the commit did is where focus goes once the commit ends, which a
+    // screen reader reads out.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->activeFocusItem() == object("commitMessage"); }, 10'000));
     QAccessibleInterface* focused =
         QAccessible::queryAccessibleInterface(window->activeFocusItem());
     ASSERT_NE(focused, nullptr);
@@ -839,7 +840,23 @@ class HeardFocus {
     HeardFocus& operator=(const HeardFocus&) = delete;
 
     // The object names of the items told of in an active window.
-    QStringList heard() const { return heard_; }
+    QStringList heard() const {
+        QStringList names;
+        for (const Heard& each : heard_) {
+            names.append(each.name);
+        }
+        return names;
+    }
+    // Those told of while the given window was the active one.
+    QStringList heardIn(const QWindow* window) const {
+        QStringList names;
+        for (const Heard& each : heard_) {
+            if (each.window == window) {
+                names.append(each.name);
+            }
+        }
+        return names;
+    }
     QStringList told() const { return told_; }
 
   private:
@@ -856,12 +873,16 @@ class HeardFocus {
         }
         focus->told_.append(item->objectName());
         if (item->window() != nullptr && item->window() == QGuiApplication::focusWindow()) {
-            focus->heard_.append(item->objectName());
+            focus->heard_.append({item->window(), item->objectName()});
         }
     }
 
+    struct Heard {
+        const QWindow* window;
+        QString name;
+    };
     QAccessible::UpdateHandler previous_ = nullptr;
-    QStringList heard_;
+    QList<Heard> heard_;
     QStringList told_;
 };
 
@@ -930,8 +951,8 @@ TEST_F(AccessibleWindow, TheSettingsWindowOpenedAgainIsToldOfAsTheFirstTime) {
         HeardFocus focus;
         QPointer<QQuickWindow> settings = openSettings(window);
         ASSERT_NE(settings, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !focus.heard().isEmpty(); }, 10'000));
-        heard = focus.heard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !focus.heardIn(settings).isEmpty(); }, 10'000));
+        heard = focus.heardIn(settings);
         QTest::keyClick(settings, Qt::Key_Escape);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return settings.isNull() || !settings->isVisible(); }, 10'000));
