@@ -263,12 +263,15 @@ class KeysFixture : public testing::MainWindowFixture {
     }
 };
 
-// The main window on a home with a deck of downloads.
+// The main window on a home with a deck of twenty downloads: enough that the
+// presses that decide a card leave cards for the rows after them, and one
+// batch, so that the summary's buttons stay the same from one opening to the
+// next.
 class DialogKeysTest : public KeysFixture {
   protected:
     void SetUp() override {
         KeysFixture::SetUp();
-        for (int index = 0; index < 12; ++index) {
+        for (int index = 0; index < 20; ++index) {
             testing::writeFile(home / ("Downloads/file " + std::to_string(index) + ".zip"),
                                std::string(2'000'000, 'x'));
         }
