@@ -6,13 +6,17 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -292,6 +296,52 @@ TEST_F(FocusTest, ShiftTabWalksBackOverThePileAndOutOfIt) {
     EXPECT_EQ(focused()->property("text").toString(), QString());
     press(Qt::Key_Backtab);
     EXPECT_FALSE(pile->isAncestorOf(focused()));
+}
+
+// Once the pile is empty, what the commit or an undo said is the panel's last
+// stop: Shift+Tab leaves it for the tip's close button and goes on from
+// there, as Tab does.
+TEST_F(FocusTest, ShiftTabLeavesTheLineUnderAnEmptyPile) {
+    QQuickItem* pile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(1, pile));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(model.pile()->count(), 0);
+    QQuickItem* line = focused();
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->property("text").toString().isEmpty());
+    press(Qt::Key_Backtab);
+    EXPECT_NE(focused(), line);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("closeTipButton"));
+    press(Qt::Key_Backtab);
+    EXPECT_NE(focused()->objectName(), QStringLiteral("closeTipButton"));
+}
+
+// A keyboard's Shift+Tab matches several forms at once (Backtab, Shift+Backtab,
+// Shift+Tab): a shortcut that lists more than one is reported ambiguous, not
+// activated, and must take that as its key too.
+TEST(ShortcutKeys, AShortcutListingShiftTabTwiceTakesItsAmbiguousMatch) {
+    static const QRegularExpression shortcut(
+        QStringLiteral(R"(Shortcut\s*\{[^{}]*sequences:\s*\[([^\]]*)\][^{}]*\})"));
+    static const QRegularExpression tabs(QStringLiteral(R"re("[^"]*(Shift\+Tab|Backtab)")re"));
+    QDirIterator files(QStringLiteral(TANDOR_SOURCE_DIR "/Apps"), {QStringLiteral("*.qml")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto found = shortcut.globalMatch(text); found.hasNext();) {
+            const QRegularExpressionMatch each = found.next();
+            qsizetype forms = 0;
+            for (auto tab = tabs.globalMatch(each.captured(1)); tab.hasNext(); tab.next()) {
+                ++forms;
+            }
+            if (forms > 1) {
+                EXPECT_TRUE(each.captured(0).contains(QStringLiteral("onActivatedAmbiguously")))
+                    << file.fileName().toStdString() << ": " << each.captured(1).toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(FocusTest, AListThatIsOneTabStopHasItsCurrentRowRingedAndShiftTabLeavesIt) {

@@ -22,12 +22,15 @@ Popup {
     readonly property alias closeButton: closeButton
     property Item tabFrom: target
 
+    // A keyboard's Shift+Tab matches several of these forms at once, which Qt
+    // reports as ambiguous rather than activated.
     Shortcut {
         sequences: ["Shift+Tab", "Shift+Backtab", "Backtab"]
         enabled: popup.visible && popup.tabFrom !== null
                  && closeButton.Window.activeFocusItem !== null
                  && closeButton.Window.activeFocusItem === popup.stopAfter(popup.tabFrom)
         onActivated: closeButton.forceActiveFocus(Qt.BacktabFocusReason)
+        onActivatedAmbiguously: activated()
     }
 
     // The first stop past item and all it holds (the rows of a list).

@@ -65,9 +65,12 @@ Item {
         sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
         onActivated: contentView.showTabBeside(1)
     }
+    // A keyboard's Ctrl+Shift+Tab may match two of these forms at once, which
+    // Qt reports as ambiguous rather than activated.
     Shortcut {
         sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"]
         onActivated: contentView.showTabBeside(-1)
+        onActivatedAmbiguously: activated()
     }
 
     // The sheets load from their files when they open, so that a launch
