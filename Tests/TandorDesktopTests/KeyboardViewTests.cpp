@@ -220,6 +220,30 @@ TEST_F(KeyboardTest, ShiftTabFromTheScreenLandsOnItsTabAndTheArrowsGoFromTheFocu
     EXPECT_EQ(tab(), QStringLiteral("Suggestions"));
 }
 
+// The focus that went with the screen a tab switch replaced rests on the new
+// screen: Shift+Tab from there goes to its tab, as from any control in it.
+TEST_F(KeyboardTest, ShiftTabFromTheScreenTheFocusRestsOnLandsOnItsTab) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Duplicates");
+    ASSERT_TRUE(tabTo("tab:Duplicates"));
+    press(Qt::Key_Tab);
+    ASSERT_NE(focused(), "tab:Duplicates");
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(tab(), QStringLiteral("Smart"));
+    QQuickItem* area = first("content");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* screen = area->property("item").value<QQuickItem*>();
+            return screen != nullptr && window->activeFocusItem() == screen;
+        },
+        10'000))
+        << focused();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "tab:Smart");
+}
+
 // Ctrl+Z away from a deck or Duplicates says what left the pile, in the
 // words a deck says it with, on a line that takes the focus.
 TEST_F(KeyboardTest, CtrlZOnBrowseAndHistorySaysWhatLeftThePile) {

@@ -44,13 +44,18 @@ Loader {
     property bool named: true
 
     // Tab from the screen the focus rests on, or from this area around it
-    // (see enterTab), goes to its first control.
+    // (see enterTab), goes to its first control, and Shift+Tab to its tab,
+    // where the window's order of items would lead it into the pile.
     Keys.onTabPressed: event => {
-        const resting = area.Window.activeFocusItem
-        event.accepted = area.item !== null
-            && (resting === area.item || resting === area)
-            && area.focusRing !== null
-            && area.focusRing.focusFirstIn(area.item)
+        event.accepted = area.resting() && area.focusRing.focusFirstIn(area.item)
+    }
+    Keys.onBacktabPressed: event => {
+        event.accepted = area.resting() && area.tabBar !== null
+            && area.focusRing.focusFirstIn(area.tabBar.buttonOf(area.tabBar.selection))
+    }
+    function resting() {
+        const on = area.Window.activeFocusItem
+        return area.item !== null && (on === area.item || on === area) && area.focusRing !== null
     }
 
     // A panel named by its tab while the focus rests on it (see enterTab, or
