@@ -283,6 +283,15 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
     EXPECT_NE(focusedName(), top);
     QTest::keyClick(window, Qt::Key_Up);
     EXPECT_EQ(focusedName(), top);
+    // The row's menu opens at its first item, which a screen reader reads.
+    QObject* menu = window->activeFocusItem()->findChild<QObject*>(QStringLiteral("rowMenu"));
+    ASSERT_NE(menu, nullptr);
+    press(Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "addToPileItem"; }, 5000)) << focused();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    EXPECT_EQ(focusedName(), top);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return first("folderRow")->property("name") != QString::fromStdString(top); },

@@ -39,10 +39,10 @@ ItemDelegate {
     Accessible.description: row.showsLastOpened ? row.lastOpened : ""
     Accessible.onPressAction: clicked()
     // The node menu from the keyboard, as desktop lists open theirs.
-    Keys.onMenuPressed: menu.popup(row, 0, row.height)
+    Keys.onMenuPressed: menu.openBelow(row)
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            menu.popup(row, 0, row.height)
+            menu.openBelow(row)
             event.accepted = true
         }
     }

@@ -83,7 +83,7 @@ ListView {
     }
 
     // The right-click menu of a photo: one for the whole list, made once.
-    Menu {
+    FittingMenu {
         id: photoMenu
 
         property int row: -1
@@ -95,7 +95,7 @@ ListView {
             photoMenu.photo = photo;
             photoMenu.isBest = isBest;
             if (at) {
-                popup(at, 0, at.height);
+                openBelow(at);
             } else {
                 popup();
             }

@@ -48,10 +48,10 @@ RowLayout {
     // its menu there, as a right click does.
     activeFocusOnTab: true
     Accessible.focusable: true
-    Keys.onMenuPressed: rowMenu.openByKeys()
+    Keys.onMenuPressed: rowMenu.openBelow(row)
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            rowMenu.openByKeys()
+            rowMenu.openBelow(row)
             event.accepted = true
         }
     }
@@ -71,10 +71,6 @@ RowLayout {
         objectName: "historyRowMenu"
         title: row.name
 
-        function openByKeys() {
-            popup(row, 0, row.height)
-            focusFirstItem()
-        }
         MenuItem {
             objectName: "showInTrash"
             text: Texts.tr("Show in Trash")

@@ -10,19 +10,6 @@ import Tandor.Shared
 FittingMenu {
     id: menu
 
-    // Makes the first item that can be chosen current, as a menu opened by
-    // keys does: a screen reader reads the menu and that item as it opens,
-    // where it said nothing until an arrow key.
-    function focusFirstItem() {
-        for (let index = 0; index < count; ++index) {
-            const entry = itemAt(index)
-            if (entry !== null && entry.enabled && entry.visible && entry.text !== undefined) {
-                currentIndex = index
-                return
-            }
-        }
-    }
-
     Component.onCompleted: {
         contentItem.parent.Accessible.name = Qt.binding(() => title)
         contentItem.Accessible.role = Accessible.List

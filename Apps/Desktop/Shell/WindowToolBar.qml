@@ -84,13 +84,9 @@ RowLayout {
         onClicked: helpMenu.open()
         // From the keys the menu opens with its first item current, so that
         // a screen reader reads where it is.
-        Keys.onReturnPressed: openByKeys()
-        Keys.onEnterPressed: openByKeys()
-        Keys.onSpacePressed: openByKeys()
-        function openByKeys() {
-            helpMenu.open()
-            helpMenu.focusFirstItem()
-        }
+        Keys.onReturnPressed: helpMenu.openBelow(helpButton)
+        Keys.onEnterPressed: helpMenu.openBelow(helpButton)
+        Keys.onSpacePressed: helpMenu.openBelow(helpButton)
 
         TitledMenu {
             id: helpMenu

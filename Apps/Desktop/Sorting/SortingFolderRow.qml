@@ -106,18 +106,10 @@ Rectangle {
             Accessible.name: Texts.tr("More")
             Accessible.description: row.folder.name || ""
             contentItem: SymbolIcon { name: "ellipsis.circle" }
-            onClicked: menu.popup(menuButton, 0, menuButton.height)
+            onClicked: menu.openBelow(menuButton)
 
-            Menu {
+            FittingMenu {
                 id: menu
-                // As wide as its widest choice, check mark included.
-                width: {
-                    let widest = implicitWidth - leftPadding - rightPadding
-                    for (let index = 0; index < count; ++index) {
-                        widest = Math.max(widest, itemAt(index).implicitWidth)
-                    }
-                    return widest + leftPadding + rightPadding
-                }
                 MenuItem {
                     text: Texts.tr("Use for ↑")
                     onTriggered: row.folders.useForMove(row.row)
