@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QMetaObject>
@@ -28,6 +26,7 @@
 
 #include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
+#include "QmlSources.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -57,18 +56,13 @@ std::set<std::string> filesThatTakeReturn() {
     static const QRegularExpression rootType(QStringLiteral(R"(^([A-Z][\w.]*)\s*\{)"),
                                              QRegularExpression::MultilineOption);
     std::set<std::string> found;
-    QDirIterator files(QStringLiteral(TANDOR_SOURCE_DIR "/Apps"), {QStringLiteral("*.qml")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
-        const QString root = rootType.match(text).captured(1);
+    for (const testing::QmlSource& source : testing::qmlSources()) {
+        const QString root = rootType.match(source.text).captured(1);
         if (root.endsWith(QStringLiteral("Button")) || root == QStringLiteral("Shortcut")) {
             continue;
         }
-        if (opensOrTakesReturn.match(text).hasMatch()) {
-            found.insert(QFileInfo(file.fileName()).completeBaseName().toStdString());
+        if (opensOrTakesReturn.match(source.text).hasMatch()) {
+            found.insert(QFileInfo(source.path).completeBaseName().toStdString());
         }
     }
     return found;

@@ -6,8 +6,6 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QDirIterator>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -26,6 +24,7 @@
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "FileSuggestions.hpp"
 #include "MainWindow.hpp"
+#include "QmlSources.hpp"
 #include "Results/SuggestionListModel.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/Suggestion.hpp"
@@ -324,13 +323,8 @@ TEST(ShortcutKeys, AShortcutListingShiftTabTwiceTakesItsAmbiguousMatch) {
     static const QRegularExpression shortcut(
         QStringLiteral(R"(Shortcut\s*\{[^{}]*sequences:\s*\[([^\]]*)\][^{}]*\})"));
     static const QRegularExpression tabs(QStringLiteral(R"re("[^"]*(Shift\+Tab|Backtab)")re"));
-    QDirIterator files(QStringLiteral(TANDOR_SOURCE_DIR "/Apps"), {QStringLiteral("*.qml")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto found = shortcut.globalMatch(text); found.hasNext();) {
+    for (const testing::QmlSource& source : testing::qmlSources()) {
+        for (auto found = shortcut.globalMatch(source.text); found.hasNext();) {
             const QRegularExpressionMatch each = found.next();
             qsizetype forms = 0;
             for (auto tab = tabs.globalMatch(each.captured(1)); tab.hasNext(); tab.next()) {
@@ -338,7 +332,7 @@ TEST(ShortcutKeys, AShortcutListingShiftTabTwiceTakesItsAmbiguousMatch) {
             }
             if (forms > 1) {
                 EXPECT_TRUE(each.captured(0).contains(QStringLiteral("onActivatedAmbiguously")))
-                    << file.fileName().toStdString() << ": " << each.captured(1).toStdString();
+                    << source.path.toStdString() << ": " << each.captured(1).toStdString();
             }
         }
     }
