@@ -102,6 +102,7 @@
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "Support/MemoryRelease.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -227,6 +228,7 @@ class DrawingWindow {
   private:
     ScanModel model_;
     DuplicatesModel duplicates_{model_};
+    MemoryRelease memoryRelease_{model_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::vector<Clock::time_point> frames_;
