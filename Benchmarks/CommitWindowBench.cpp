@@ -54,6 +54,18 @@
 // Each step's figures count the second after its end as well, where the
 // window takes what the step made; they are printed as a history run's, with
 // "scan" or "photos" for "history".
+//
+//   commit-window-bench --memory [files, default 74000] [cycles, default 3]
+//
+// A memory run writes a home of about that many files, as a scan run's,
+// 5,000 of them small files for the pile, and runs in one process, on the
+// History screen, that many cycles of what a long day does: a scan, the 5,000
+// onto the pile, their commit and Restore All. Then it starts afresh on the
+// same home and history: the History screen idle, then a scan. It prints the
+// process's resident memory three seconds after each step, which counts what
+// the allocator keeps of what was freed, and last:
+// commit-window-bench memory: files=<n> cycles=<n> fresh_idle_mb=<n>
+//   fresh_scan_mb=<n> last_mb=<n> last_to_fresh=<last / fresh_scan>
 #include <QtQml/qqmlextensionplugin.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -90,6 +102,7 @@
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "Support/MemoryRelease.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -112,6 +125,15 @@ constexpr auto scanArgument = "--scan";
 constexpr auto scanChildArgument = "--scan-in-window";
 constexpr auto photosArgument = "--photos";
 constexpr auto photosChildArgument = "--photos-in-window";
+constexpr auto memoryArgument = "--memory";
+constexpr auto memoryChildArgument = "--memory-in-window";
+constexpr auto freshChildArgument = "--memory-fresh-in-window";
+// The files each cycle of a memory run puts on the pile.
+constexpr int memoryPileFiles = 5000;
+// How long a memory run's step waits after its end before the resident
+// memory is read: the application gives back what a job freed a moment after
+// it ends.
+constexpr std::chrono::seconds memorySettling{3};
 constexpr std::size_t historyCycles = 3;
 // Where the parent made the put-back run's folder on the other disk.
 constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
@@ -206,6 +228,7 @@ class DrawingWindow {
   private:
     ScanModel model_;
     DuplicatesModel duplicates_{model_};
+    MemoryRelease memoryRelease_{model_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::vector<Clock::time_point> frames_;
@@ -613,6 +636,66 @@ int photosInWindow(int argc, char** argv, int photos) {
           isShown, std::chrono::seconds(1)}});
 }
 
+// The memory child: the window drawing all the time on the History screen
+// in the home the parent wrote, and cycles of what a long day does there: a
+// scan, the pile's files onto the pile, their commit and Restore All.
+int memoryInWindow(int argc, char** argv, int cycles) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), memoryPileFiles);
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    window.showTab(QStringLiteral("History"));
+    HistoryModel* history = window.findHistory();
+    if (history == nullptr) {
+        return 1;
+    }
+    PileModel& pile = *window.model().pile();
+    int shown = 0;
+    int awaited = 0;
+    QObject::connect(history, &HistoryModel::historyChanged, [&] { ++shown; });
+    std::vector<HistoryStep> steps{{"idle", [] {}}};
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        steps.push_back(scanStep(window));
+        steps.push_back({"add", [&] { pile.add(entries); }});
+        steps.push_back({"commit",
+                         [&] {
+                             awaited = shown + 1;
+                             pile.commit();
+                         },
+                         [&] { return shown >= awaited; }});
+        steps.push_back({"restore-all", [&] { history->restoreRow(0); },
+                         [&] { return !history->isRestoring(); }});
+    }
+    for (auto& step : steps) {
+        step.after = memorySettling;
+    }
+    return runStepsInWindow(application, window, std::move(steps));
+}
+
+// The fresh start after a memory run: the window on the History screen in
+// the same home with the same history, idle, then a scan.
+int freshInWindow(int argc, char** argv, int) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    window.showTab(QStringLiteral("History"));
+    if (window.findHistory() == nullptr) {
+        return 1;
+    }
+    return runStepsInWindow(application, window,
+                            {{"idle", [] {}, [] { return true; }, memorySettling},
+                             {"scan", [&] { window.model().scanHome(); },
+                              [&] { return !window.model().isScanning(); }, memorySettling}});
+}
+
 std::string quoted(const std::string& text) {
     std::string result = "'";
     for (const char c : text) {
@@ -762,6 +845,69 @@ int stepRuns(const std::string& program, const char* label, const char* argument
     return 0;
 }
 
+// The steps a child printed, "<name> <gap ms> <s> <bytes written> <resident
+// kB>" a line, in the home the parent made, which stays.
+std::vector<StepFigures> childSteps(const std::string& program, const char* argument, int count) {
+    const std::string command =
+        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    std::vector<StepFigures> steps;
+    char name[32];
+    double gap = 0;
+    double seconds = 0;
+    long long written = 0;
+    long long resident = 0;
+    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld", name, &gap, &seconds,
+                                           &written, &resident) == 5) {
+        steps.push_back({name, gap, seconds, double(written) / 1e6, double(resident) / 1024});
+    }
+    const int status = child != nullptr ? ::pclose(child) : -1;
+    if (status != 0 || steps.empty()) {
+        throw std::runtime_error(std::string("the run failed; run \"") + program + " " + argument +
+                                 " " + std::to_string(count) + "\" to see why");
+    }
+    return steps;
+}
+
+// The resident memory after the last step of that name.
+double lastResident(const std::vector<StepFigures>& steps, const std::string& name) {
+    const auto found = std::find_if(steps.rbegin(), steps.rend(),
+                                    [&](const StepFigures& step) { return step.name == name; });
+    return found != steps.rend() ? found->residentMegabytes : 0;
+}
+
+// A memory run: a home of about files files, the cycles in one process,
+// then a fresh start on the same home and history; the lines a cycle and
+// the comparison.
+int memoryRun(const std::string& program, int files, int cycles) {
+    const std::string home = makeHome();
+    std::vector<StepFigures> day;
+    std::vector<StepFigures> fresh;
+    try {
+        writeHome(home, std::max(files - memoryPileFiles, 1));
+        day = childSteps(program, memoryChildArgument, cycles);
+        fresh = childSteps(program, freshChildArgument, 1);
+    } catch (...) {
+        std::filesystem::remove_all(home);
+        throw;
+    }
+    std::filesystem::remove_all(home);
+    int cycle = 0;
+    for (const auto& step : day) {
+        cycle += step.name == "scan" ? 1 : 0;
+        std::printf("commit-window-bench memory: step=%s cycle=%d seconds=%.3f rss_mb=%.0f\n",
+                    step.name.c_str(), cycle, step.seconds, step.residentMegabytes);
+    }
+    const double last = lastResident(day, "restore-all");
+    const double freshScan = lastResident(fresh, "scan");
+    std::printf(
+        "commit-window-bench memory: files=%d cycles=%d fresh_idle_mb=%.0f fresh_scan_mb=%.0f "
+        "last_mb=%.0f last_to_fresh=%.2f\n",
+        files, cycles, lastResident(fresh, "idle"), freshScan, last,
+        freshScan > 0 ? last / freshScan : 0);
+    return 0;
+}
+
 // The folder on PATH that holds an executable gio, or nothing.
 std::optional<std::string> gioProgram() {
     const char* path = std::getenv("PATH");
@@ -839,6 +985,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], photosChildArgument) == 0) {
             return photosInWindow(argc, argv, count);
         }
+        if (std::strcmp(argv[1], memoryChildArgument) == 0) {
+            return memoryInWindow(argc, argv, count);
+        }
+        if (std::strcmp(argv[1], freshChildArgument) == 0) {
+            return freshInWindow(argc, argv, count);
+        }
     }
     const auto isMode = [&](const char* argument) {
         return argc > 1 && std::strcmp(argv[1], argument) == 0;
@@ -847,13 +999,18 @@ int main(int argc, char** argv) {
     const bool historySteps = isMode(historyArgument);
     const bool scan = isMode(scanArgument);
     const bool photos = isMode(photosArgument);
-    const bool steps = historySteps || scan || photos;
+    const bool memory = isMode(memoryArgument);
+    const bool steps = historySteps || scan || photos || memory;
     if (putBack || steps) {
         --argc;
         ++argv;
     }
     // Megabytes for a put-back, photos for a photos run.
     int files = putBack ? 2048 : historySteps ? 5000 : scan ? 71'000 : photos ? 100 : 10'000;
+    if (memory) {
+        files = 74'000;
+    }
+    // Cycles for a memory run.
     int runs = 3;
     if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
         (argc > 2 && !bench::parseCount(argv[2], runs))) {
@@ -862,7 +1019,8 @@ int main(int argc, char** argv) {
                      "       commit-window-bench --put-back [megabytes] [runs]\n"
                      "       commit-window-bench --history [files] [runs]\n"
                      "       commit-window-bench --scan [files] [runs]\n"
-                     "       commit-window-bench --photos [photos] [runs]\n");
+                     "       commit-window-bench --photos [photos] [runs]\n"
+                     "       commit-window-bench --memory [files] [cycles]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -878,6 +1036,9 @@ int main(int argc, char** argv) {
             }
             if (photos) {
                 return stepRuns(program, "photos", photosChildArgument, "photos", files, runs, 1);
+            }
+            if (memory) {
+                return memoryRun(program, files, runs);
             }
             return stepRuns(program, "history", historyChildArgument, "files", files, runs,
                             historyCycles);

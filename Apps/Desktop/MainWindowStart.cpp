@@ -6,7 +6,7 @@
 
 namespace tandor {
 
-MainWindowStart::MainWindowStart() : duplicates_(model_) {
+MainWindowStart::MainWindowStart() : duplicates_(model_), memoryRelease_(model_) {
     model_.pile()->recoverInterruptedCommit();
     ApplicationEngine::prepare(engine_, model_);
     DuplicatesModel::prepare(engine_, &duplicates_);

@@ -4,6 +4,7 @@
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Support/MemoryRelease.hpp"
 
 class QQuickWindow;
 
@@ -12,10 +13,10 @@ namespace tandor {
 // The main window as the application opens it, for main() and the screenshot
 // driver alike, once the QGuiApplication exists: the one scan model for the
 // whole run, with the recovery of a commit cut short started; the one
-// duplicates model beside it; and an engine prepared for both that has loaded
-// Main.qml. The models are declared before the engine, so that they outlive
-// every view; the scan model's end stops a scan still running (quitting never
-// waits for one) and the duplicates model's end its search.
+// duplicates model beside it; the return of the memory the scan model's large
+// jobs free; and an engine prepared for both that has loaded Main.qml. The models are declared
+// before the engine, so that they outlive every view; the scan model's end stops a scan still
+// running (quitting never waits for one) and the duplicates model's end its search.
 class MainWindowStart {
   public:
     MainWindowStart();
@@ -28,6 +29,7 @@ class MainWindowStart {
   private:
     ScanModel model_;
     DuplicatesModel duplicates_;
+    MemoryRelease memoryRelease_;
     QQmlApplicationEngine engine_;
 };
 

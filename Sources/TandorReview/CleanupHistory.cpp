@@ -349,21 +349,27 @@ void CleanupHistory::saveRestored(std::span<const UUID> ids) {
 std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
     const HistoryRecord& record) const {
     const auto found = latestAt_.find(record.trashedPath);
-    if (found == latestAt_.end() || found->second.id == record.id) {
+    if (found == latestAt_.end()) {
         return std::nullopt;
     }
-    return found->second;
+    const HistoryRecord& latest = records_[found->second];
+    if (latest.id == record.id) {
+        return std::nullopt;
+    }
+    return LatestAt{latest.id, latest.identity};
 }
 
 void CleanupHistory::indexRecords() {
     positions_.clear();
     latestAt_.clear();
+    positions_.reserve(records_.size());
+    latestAt_.reserve(records_.size());
     // Records are appended as their items are trashed: a later one is newer.
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const HistoryRecord& record = records_[i];
         positions_.emplace(record.id, i);
         if (!record.trashedPath.empty()) {
-            latestAt_.insert_or_assign(record.trashedPath, LatestAt{record.id, record.identity});
+            latestAt_.insert_or_assign(std::string_view(record.trashedPath), i);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -138,7 +139,8 @@ class CleanupHistory final {
     // the name once the record's own item had left it. Lock held by the caller.
     std::optional<LatestAt> successor(const HistoryRecord& record) const;
     // Notes where each record is and the latest record at each trashed path.
-    // Lock held by the caller.
+    // Lock held by the caller; called after every change to records_ but the
+    // put-back of a record, which leaves its place and its paths as they were.
     void indexRecords();
 
     HistoryFile file_;
@@ -146,7 +148,9 @@ class CleanupHistory final {
     mutable std::mutex mutex_;
     std::vector<HistoryRecord> records_;
     std::unordered_map<UUID, std::size_t> positions_;
-    std::unordered_map<std::string, LatestAt> latestAt_;
+    // The position of the latest record at each trashed path, which the key
+    // is a view of: a long history is held once.
+    std::unordered_map<std::string_view, std::size_t> latestAt_;
     std::vector<std::string> keptBySettling_;
 };
 

@@ -1,5 +1,6 @@
 #include "TandorReview/HistoryFile.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -85,11 +86,20 @@ std::string HistoryFile::restoredPathFor(const std::string& historyPath) {
                        paths::nameWithoutExtension(historyPath) + ".restored");
 }
 
+std::vector<HistoryFile::Listed> HistoryFile::listed(const std::vector<HistoryRecord>& records) {
+    std::vector<HistoryFile::Listed> list;
+    list.reserve(records.size());
+    for (const auto& record : records) {
+        list.push_back({record.id, record.restored});
+    }
+    return list;
+}
+
 std::vector<HistoryRecord> HistoryFile::load() {
-    auto text = readFileIfPresent(path());
+    const auto text = readFileIfPresent(path());
     auto journal = restored_.read();
     std::vector<HistoryRecord> records = decoded(text, journal);
-    onFile_ = OnFile{std::move(text), std::move(journal), records};
+    onFile_ = OnFile{digestOf(text), std::move(journal), listed(records)};
     return records;
 }
 
@@ -104,7 +114,8 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
     isRewriteOwed_ = true;
     const StoreLock lock(path());
     if (!mayAppend || !onFile_ || isJournalDamaged_ ||
-        !StoreJournal::acceptsLine(onFile_->journal) || !fileHolds(path(), onFile_->text) ||
+        !StoreJournal::acceptsLine(onFile_->journal) ||
+        TextDigest::ofFile(path()) != onFile_->text ||
         !fileHolds(restored_.path(), onFile_->journal, LinkAtPath::refuse)) {
         rewriteLocked(records);
         return false;
@@ -117,7 +128,10 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
         const std::string text = StoreJournal::line(line);
         restored_.append(text);
         onFile_->journal = onFile_->journal.value_or("") + text;
-        markRestored(onFile_->records, std::unordered_set<UUID>(ids.begin(), ids.end()));
+        const std::unordered_set<UUID> back(ids.begin(), ids.end());
+        for (auto& record : onFile_->records) {
+            record.restored = record.restored || back.contains(record.id);
+        }
     }
     isRewriteOwed_ = false;
     return true;
@@ -147,16 +161,34 @@ std::vector<HistoryRecord> HistoryFile::decoded(const std::optional<std::string>
     return records;
 }
 
+std::vector<HistoryRecord> HistoryFile::there(const std::vector<HistoryRecord>& records,
+                                              const std::optional<std::string>& text,
+                                              const std::optional<std::string>& journal) {
+    const bool unchanged =
+        onFile_ && digestOf(text) == onFile_->text && journal == onFile_->journal;
+    const auto sameID = [](const Listed& listed, const HistoryRecord& record) {
+        return listed.id == record.id;
+    };
+    if (!unchanged || records.size() < onFile_->records.size() ||
+        !std::equal(onFile_->records.begin(), onFile_->records.end(), records.begin(), sameID)) {
+        return decoded(text, journal);
+    }
+    // A record only ever changes by being put back.
+    std::vector<HistoryRecord> onFile(records.begin(),
+                                      records.begin() + std::ptrdiff_t(onFile_->records.size()));
+    for (std::size_t index = 0; index < onFile.size(); ++index) {
+        onFile[index].restored = onFile_->records[index].restored;
+    }
+    return onFile;
+}
+
 void HistoryFile::rewriteLocked(std::vector<HistoryRecord>& records) {
     auto current = readFileIfPresent(path());
     auto journal = restored_.read();
-    std::vector<HistoryRecord> there =
-        onFile_ && current == onFile_->text && journal == onFile_->journal
-            ? onFile_->records
-            : decoded(current, journal);
-    OnFile written{std::nullopt, std::nullopt, merged(std::move(there), records)};
-    written.text = historyFileText(written.records);
-    writeFileAtomically(path(), *written.text);
+    std::vector<HistoryRecord> all = merged(there(records, current, journal), records);
+    const std::string text = historyFileText(all);
+    writeFileAtomically(path(), text);
+    OnFile written{TextDigest::of(text), std::nullopt, listed(all)};
     const bool isFolded =
         !journal || (isJournalDamaged_ ? restored_.moveAside() : restored_.remove());
     if (isFolded) {
@@ -164,7 +196,7 @@ void HistoryFile::rewriteLocked(std::vector<HistoryRecord>& records) {
     } else {
         written.journal = std::move(journal);
     }
-    records = written.records;
+    records = std::move(all);
     onFile_ = std::move(written);
     isRewriteOwed_ = false;
 }

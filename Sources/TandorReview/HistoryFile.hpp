@@ -8,6 +8,7 @@
 #include "TandorCore/JSONStoreFile.hpp"
 #include "TandorReview/HistoryRecord.hpp"
 #include "TandorReview/StoreJournal.hpp"
+#include "TandorReview/TextDigest.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -63,17 +64,30 @@ class HistoryFile {
     bool saveRestored(std::vector<HistoryRecord>& records, std::span<const UUID> ids);
 
   private:
-    // The files as this object last read or wrote them: a save that finds
-    // them so merges with these records instead of decoding them again.
+    // A record of the array as the files hold it.
+    struct Listed {
+        UUID id;
+        bool restored = false;
+    };
+    // The files as this object last read or wrote them, kept small: the
+    // array by its digest and its records by id, which the records a save is
+    // given hold in the same order as their start (see there). A save that
+    // finds the files so merges with these instead of decoding them again.
     struct OnFile {
-        std::optional<std::string> text;
+        std::optional<TextDigest> text;
         std::optional<std::string> journal;
-        std::vector<HistoryRecord> records;
+        std::vector<Listed> records;
     };
 
+    static std::vector<Listed> listed(const std::vector<HistoryRecord>& records);
     // The records of the array's text with the journal's lines applied.
     std::vector<HistoryRecord> decoded(const std::optional<std::string>& text,
                                        const std::optional<std::string>& journal);
+    // The records the files hold, which are onFile_'s: taken from records
+    // when they start with onFile_'s, else decoded from text and journal.
+    std::vector<HistoryRecord> there(const std::vector<HistoryRecord>& records,
+                                     const std::optional<std::string>& text,
+                                     const std::optional<std::string>& journal);
     // rewrite, with the store's lock held by the caller.
     void rewriteLocked(std::vector<HistoryRecord>& records);
 

@@ -126,6 +126,35 @@ TEST(CleanupHistory, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
               (std::vector<HistoryRecord>{first, theirs, last}));
 }
 
+// The file as it was last read is known by its digest and its records' ids,
+// which the records a save is given start with; records given that do not
+// are merged with the file decoded again, and a file changed to the same
+// length is seen as changed.
+TEST(CleanupHistory, TheFileAsLastReadIsMergedFromItsDigestAndIDs) {
+    const FixtureHome home;
+    const std::string path = CleanupHistory::defaultURL();
+    const HistoryRecord a = recordOf("/home/u/a", "/t/a");
+    const HistoryRecord b = recordOf("/home/u/b", "/t/b");
+    const HistoryRecord c = recordOf("/home/u/c", "/t/c");
+    CleanupHistory(path).append({a, b});
+
+    HistoryFile file(path);
+    ASSERT_EQ(file.load().size(), 2u);
+    std::vector<HistoryRecord> others{c};
+    file.rewrite(others);
+    EXPECT_EQ(others, (std::vector<HistoryRecord>{a, b, c}));
+
+    std::vector<HistoryRecord> ours = file.load();
+    std::string text = contentsOf(path);
+    text.replace(text.find("/home/u/a"), 9, "/home/u/x");
+    writeFile(path, text);
+    const UUID id = ours[1].id;
+    ours[1].restored = true;
+    EXPECT_FALSE(file.saveRestored(ours, std::span(&id, 1)));
+    EXPECT_EQ(ours[0].originalPath, "/home/u/x");
+    EXPECT_TRUE(ours[1].restored);
+}
+
 // A put-back leaves the history file as it is and says what came back in the
 // journal beside it, which every reader applies and the next rewrite folds
 // in, also when another object on the file is the one that rewrites.

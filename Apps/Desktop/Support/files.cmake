@@ -1,7 +1,8 @@
 # What every screen shares: the pool of background work, pooled image
 # responses, the file manager reveal and what it says when nothing answered,
 # what a move or load left behind, and the record of what Tandor changed on
-# disk since the tree was made.
+# disk since the tree was made, and the return to the system of the memory
+# that large jobs freed.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
   Support/BackgroundPool.cpp
@@ -17,6 +18,8 @@ list(APPEND TANDOR_UI_SOURCES
   Support/InstalledThumbnailers.cpp
   Support/KeptText.hpp
   Support/KeptText.cpp
+  Support/MemoryRelease.hpp
+  Support/MemoryRelease.cpp
   Support/PictureFile.hpp
   Support/PictureFile.cpp
   Support/PngText.hpp

@@ -1,0 +1,82 @@
+#include "TandorReview/TextDigest.hpp"
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+#include "TandorCore/FileError.hpp"
+
+namespace tandor {
+namespace {
+
+// SHA-256 over the pieces given to add, in order.
+class Hashing {
+  public:
+    Hashing() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
+            throw std::runtime_error("Cannot start a SHA-256 digest");
+        }
+    }
+
+    void add(std::string_view piece) {
+        if (EVP_DigestUpdate(context_.get(), piece.data(), piece.size()) != 1) {
+            throw std::runtime_error("Cannot compute a SHA-256 digest");
+        }
+    }
+
+    std::array<unsigned char, 32> finish() {
+        std::array<unsigned char, 32> digest{};
+        if (EVP_DigestFinal_ex(context_.get(), digest.data(), nullptr) != 1) {
+            throw std::runtime_error("Cannot compute a SHA-256 digest");
+        }
+        return digest;
+    }
+
+  private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
+};
+
+}  // namespace
+
+TextDigest TextDigest::of(std::string_view text) {
+    Hashing hashing;
+    hashing.add(text);
+    TextDigest digest;
+    digest.size_ = text.size();
+    digest.sha256_ = hashing.finish();
+    return digest;
+}
+
+std::optional<TextDigest> TextDigest::ofFile(const std::string& path, LinkAtPath link) {
+    const FileDescriptor fd = openRegularFile(path, link);
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    Hashing hashing;
+    TextDigest digest;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError("Cannot read", path, errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        hashing.add(std::string_view(buffer, static_cast<std::size_t>(count)));
+        digest.size_ += static_cast<std::uint64_t>(count);
+    }
+    digest.sha256_ = hashing.finish();
+    return digest;
+}
+
+std::optional<TextDigest> digestOf(const std::optional<std::string>& text) {
+    return text ? std::optional(TextDigest::of(*text)) : std::nullopt;
+}
+
+}  // namespace tandor
