@@ -427,6 +427,26 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
     }
 }
 
+// The picker says what each folder holds as it opens, a file put there since
+// the folders were last read included.
+TEST_F(SwipeTabTest, ThePickerSaysWhatEachFolderHoldsAsItOpens) {
+    const std::string folder = home / "Alpha";
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
+    model->sorting()->chooseOwnFolder();
+    model->sorting()->setDestinationID(std::nullopt);
+    startDownloads();
+    testing::writeFile(folder + "/kept.txt", "already there");
+
+    key(Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("pickFolder") != nullptr; }, 10'000));
+    ASSERT_TRUE(testing::popupOpened(only("pickFolder")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(only("pickFolder"))
+                  ->text(QAccessible::Description)
+                  .toStdString(),
+              "1 file, your folder, ~/Alpha");
+}
+
 // The Move destination menu opens named and on the destination's entry, and
 // another folder chosen from it by keys becomes the destination and closes it,
 // although the choice rebuilds the menu's folder entries.
