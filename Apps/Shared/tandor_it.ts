@@ -275,6 +275,10 @@
         <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo</translation>
     </message>
     <message>
+        <source>%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back</source>
+        <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo · %5$lld annullati</translation>
+    </message>
+    <message>
         <source>%lld photos</source>
         <translation>%lld foto</translation>
     </message>

@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRect>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -515,6 +514,11 @@ class AccessibleWindow : public testing::MainWindowFixture {
         node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
 
+    QString focusedName() const {
+        return window->activeFocusItem() == nullptr ? QString()
+                                                    : window->activeFocusItem()->objectName();
+    }
+
     std::string tab() const {
         return window->findChild<QObject*>(QStringLiteral("contentViewModel"))
             ->property("tab")
@@ -697,6 +701,12 @@ TEST_F(AccessibleWindow, EachTabSwitchByKeysSaysTheScreensName) {
                               : !told.isEmpty() && naming(tab()).match(told.last()).hasMatch())
             << tab() << "\n"
             << told.join(QStringLiteral("\n")).toStdString();
+        // From within a screen the new one is all that is told of: a tab the
+        // focus waited on is read out before it.
+        EXPECT_TRUE(step == 0 ||
+                    told.filter(QRegularExpression(QStringLiteral("^PageTab "))).isEmpty())
+            << tab() << "\n"
+            << told.join(QStringLiteral("\n")).toStdString();
         // Tab goes on into the screen the focus rests on.
         QQuickItem* screen = window->activeFocusItem();
         if (QQuickItem* firstStop = ui::focus_chain::edgeStop(screen, true);
@@ -747,12 +757,12 @@ TEST_F(AccessibleWindow, CtrlPgDnOntoCategoriesLandsAtTheScreensStart) {
 }
 
 // From a control within Suggestions, whose screen goes, the focus reaches
-// Categories as a change a screen reader tells: the last object told of is
-// not one of the same role, name and place as the one told before it, which
-// a screen reader takes for the same and does not say, while the first it
-// was told of might have come from the control that went, half destroyed,
-// and been lost.
-TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenEndsOnAChangeAScreenReaderTells) {
+// Categories as a change a screen reader tells: the first object told of,
+// while the control that goes is still whole, is a panel named Categories,
+// which a screen reader reads with the new screen in it, and what follows is
+// the same panel, of which it says nothing more. Neither the tab nor a
+// nameless panel is told of on the way.
+TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenTellsOfTheNewScreenAlone) {
     ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     showTab("Suggestions");
     ASSERT_TRUE(testing::backgroundWorkDone(window));
@@ -762,14 +772,13 @@ TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenEndsOnAChangeAScreenReaderTell
     struct Told {
         QString role;
         QString name;
-        QRect place;
     };
     std::vector<Told> told;
     const QMetaObject::Connection following =
         QObject::connect(window, &QQuickWindow::activeFocusItemChanged, [&] {
             if (const QAccessibleInterface* node = toldInterface(window->activeFocusItem())) {
                 told.push_back({QString::fromStdString(roleName(node->role())),
-                                node->text(QAccessible::Name), node->rect()});
+                                node->text(QAccessible::Name)});
             }
         });
     QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
@@ -780,12 +789,12 @@ TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenEndsOnAChangeAScreenReaderTell
     for (const Told& each : told) {
         trail.append(QStringLiteral("%1 \"%2\"").arg(each.role, each.name));
     }
-    ASSERT_GE(told.size(), 2U) << trail.join(QStringLiteral("\n")).toStdString();
-    const Told& last = told.back();
-    const Told& before = told[told.size() - 2];
-    EXPECT_FALSE(last.role == before.role && last.name == before.name && last.place == before.place)
-        << trail.join(QStringLiteral("\n")).toStdString();
-    EXPECT_EQ(last.name.toStdString(), "Categories");
+    ASSERT_FALSE(told.empty());
+    for (const Told& each : told) {
+        EXPECT_EQ(each.role.toStdString() + " " + each.name.toStdString(),
+                  roleName(QAccessible::Pane) + " Categories")
+            << trail.join(QStringLiteral("\n")).toStdString();
+    }
 }
 
 // Before a scan every tab shows the one screen that asks for it: each switch
@@ -822,6 +831,39 @@ TEST_F(AccessibleWindow, BeforeAScanEachTabSwitchFromTheScreenSaysTheNewTabsName
     QObject::disconnect(following);
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(window->activeFocusItem(), scanButton);
+}
+
+// F10 and then Right or Left go from menu to menu of the bar, each read from
+// its first item, without the focus passing through the window's content on
+// the way, which a screen reader read out, old text and all, before the next
+// menu, of which it then read nothing.
+TEST_F(AccessibleWindow, TheMenuBarsMenusFollowOneAnotherByTheArrowsWithoutTheContent) {
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* scanButton = first("scanHomeButton");
+    ASSERT_NE(scanButton, nullptr);
+    scanButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "settingsMenuItem"; }, 10'000));
+    QStringList told;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged, [&] {
+            QQuickItem* focused = window->activeFocusItem();
+            if (focused != nullptr && first("contentView")->isAncestorOf(focused)) {
+                told.append(toldFocused(focused));
+            }
+        });
+    for (const auto& [key, item] :
+         {std::pair{Qt::Key_Right, "tutorialMenuItem"}, std::pair{Qt::Key_Left, "settingsMenuItem"},
+          std::pair{Qt::Key_Left, "tutorialMenuItem"}}) {
+        QTest::keyClick(window, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == item; }, 10'000))
+            << item << ": " << focusedName().toStdString();
+    }
+    QObject::disconnect(following);
+    EXPECT_TRUE(told.isEmpty()) << told.join(QStringLiteral("\n")).toStdString();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == scanButton; }, 10'000));
 }
 
 // Each item a screen reader is told took the focus, with whether its window

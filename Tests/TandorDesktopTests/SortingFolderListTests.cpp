@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <QVariant>
 #include <filesystem>
@@ -100,6 +101,44 @@ TEST_F(SortingFolderListTest, AnOwnFoldersRowSaysWhereItIs) {
         (QStringList{"0 files · stays a folder",
                      QString::fromStdString("0 files · your folder · " + elsewhere / "Photos"),
                      "0 files · your folder · ~/Photos"}));
+}
+
+// A row says what its folder holds as a file manager lists it, files put there
+// by hand included, and a hidden file only when Tandor moved it there; the
+// finish button still goes by what Tandor moved, which finishing acts on.
+TEST_F(SortingFolderListTest, ARowSaysWhatItsFolderHolds) {
+    answer = folder("Photos");
+    for (const char* name : {"a.jpg", "b.jpg", ".thumbnails"}) {
+        testing::writeFile(home / (std::string("Photos/") + name), "a photo");
+    }
+    sorting().chooseOwnFolder();
+    ASSERT_TRUE(list.create(QStringLiteral("Inbox"), QStringLiteral("pile"), 7));
+    const SortingFolder inbox = *sorting().destination();
+    testing::writeFile(inbox.path + "/mine.txt", "put there by hand");
+    const std::string hidden = home / ".notes";
+    testing::writeFile(hidden, "moved by Tandor");
+    std::optional<bool> moved;
+    sorting().move(hidden, 15,
+                   [&](std::optional<MoveRecord> record) { moved = record.has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.has_value(); }, 10'000));
+    ASSERT_TRUE(*moved);
+
+    const auto row = [&](const QString& name) {
+        for (const QVariant& shown : list.folders()) {
+            if (shown.toMap()["name"] == name) {
+                return shown.toMap();
+            }
+        }
+        return QVariantMap();
+    };
+    EXPECT_EQ(row("Photos")["detail"], "2 files · your folder · ~/Photos");
+    EXPECT_EQ(row("Inbox")["detail"], "2 files · to the pile in 7 days");
+    EXPECT_EQ(row("Inbox")["finishEnabled"], true);
+
+    std::filesystem::remove(inbox.path + "/.notes");
+    list.reload();
+    EXPECT_EQ(row("Inbox")["detail"], "1 file · to the pile in 7 days");
+    EXPECT_EQ(row("Inbox")["finishEnabled"], false);
 }
 
 TEST_F(SortingFolderListTest, MovingOnNeedsAChosenTarget) {

@@ -124,6 +124,37 @@ TEST_F(SwipeReviewTest, UndoAfterACommitSaysTheFileIsInTheTrash) {
     EXPECT_TRUE(review->undoNotice().isEmpty());
 }
 
+// Every card of a finished batch counts once in its figures, also when the
+// pile's Undo took its toss off the pile or History put its move back: the
+// batch said 2 of its 3 cards, then 1.
+TEST_F(SwipeReviewTest, EveryCardOfTheBatchCountsOnceWhateverTookItsDecisionBack) {
+    ASSERT_TRUE(model->sorting()->createTemporary("Sorted", SortingFate::keep()));
+    review->start(0);
+    const auto figures = [&] { return review->summary()["figures"].toString().toStdString(); };
+    ASSERT_TRUE(review->decide(QStringLiteral("toss")));
+    review->cardShown();
+    ASSERT_TRUE(review->decide(QStringLiteral("move")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->swipe()->session()->position() == 2; }, 10'000));
+    review->cardShown();
+    ASSERT_TRUE(review->decide(QStringLiteral("keep")));
+    ASSERT_EQ(review->screen(), "summary");
+    EXPECT_EQ(figures(), "1 on the pile (2 MB) · 1 kept · 0 for later");
+    EXPECT_EQ(review->summary()["moved"], "1 moved into a folder");
+
+    model->pile()->undoLastAddition();
+    EXPECT_EQ(figures(), "0 on the pile (0 bytes) · 1 kept · 0 for later · 1 taken back");
+    EXPECT_EQ(review->summary()["moved"], "1 moved into a folder");
+
+    ASSERT_EQ(model->sorting()->moves().size(), 1u);
+    bool back = false;
+    model->sorting()->undo(model->sorting()->moves()[0].id, [&](bool done) { back = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 10'000));
+    EXPECT_EQ(figures(), "0 on the pile (0 bytes) · 1 kept · 0 for later · 2 taken back");
+    EXPECT_EQ(review->summary()["moved"], "");
+    EXPECT_EQ(review->summary()["reassurance"], "Nothing has moved yet.");
+}
+
 // A commit of an item from elsewhere takes its undecided card out of the
 // running deck, where a Move of it was refused as gone; and the refusal of a
 // Move whose file was deleted meanwhile does not stay on the next deck.

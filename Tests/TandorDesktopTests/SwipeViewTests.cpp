@@ -427,6 +427,26 @@ TEST_F(SwipeTabTest, APressOnAFolderOfThePickerMovesTheFileThere) {
     }
 }
 
+// The picker says what each folder holds as it opens, a file put there since
+// the folders were last read included.
+TEST_F(SwipeTabTest, ThePickerSaysWhatEachFolderHoldsAsItOpens) {
+    const std::string folder = home / "Alpha";
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
+    model->sorting()->chooseOwnFolder();
+    model->sorting()->setDestinationID(std::nullopt);
+    startDownloads();
+    testing::writeFile(folder + "/kept.txt", "already there");
+
+    key(Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("pickFolder") != nullptr; }, 10'000));
+    ASSERT_TRUE(testing::popupOpened(only("pickFolder")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(only("pickFolder"))
+                  ->text(QAccessible::Description)
+                  .toStdString(),
+              "1 file, your folder, ~/Alpha");
+}
+
 // The Move destination menu opens named and on the destination's entry, and
 // another folder chosen from it by keys becomes the destination and closes it,
 // although the choice rebuilds the menu's folder entries.
@@ -755,18 +775,30 @@ TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) 
     EXPECT_EQ(textOf("decisionLine"), offThePile);
     EXPECT_EQ(textOf("tossedLine"), "On the pile from this deck: " + size(cards[0].bytes));
 
+    // Each of the batch's cards counts once, in what its way on says too.
     decideWith(Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 10'000));
-    EXPECT_EQ(textOf("summaryFigures"),
-              "1 on the pile (" + size(cards[0].bytes) + ") · 1 kept · 0 for later");
+    const QString figures =
+        "1 on the pile (" + size(cards[0].bytes) + ") · 1 kept · 0 for later · 1 taken back";
+    EXPECT_EQ(textOf("summaryFigures"), figures);
     EXPECT_EQ(textOf("summaryReassurance"), "Nothing has moved yet.");
+    const auto outcome = [&] {
+        return QAccessible::queryAccessibleInterface(only("backToDecks"))
+            ->text(QAccessible::Description);
+    };
+    EXPECT_EQ(outcome(), "Batch 1 of 2 done. 1 on the pile (" + size(cards[0].bytes) +
+                             "), 1 kept, 0 for later, 1 taken back. Nothing has moved yet.");
 
     model->pile()->commit();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return textOf("summaryFigures").startsWith("0 on the pile"); }, 10'000))
         << textOf("summaryFigures").toStdString();
-    EXPECT_EQ(textOf("summaryReassurance"),
-              "1 now in the Trash (" + size(cards[0].bytes) + "). History can put it back.");
+    const QString inTrash =
+        "1 now in the Trash (" + size(cards[0].bytes) + "). History can put it back.";
+    EXPECT_EQ(textOf("summaryReassurance"), inTrash);
+    EXPECT_EQ(textOf("summaryFigures"),
+              "0 on the pile (0 bytes) · 1 kept · 0 for later · 1 taken back");
+    EXPECT_TRUE(outcome().endsWith(inTrash)) << outcome().toStdString();
 }
 
 // The preview is a dialog named as such, whose card is read as it opens; Tab

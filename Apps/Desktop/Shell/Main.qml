@@ -79,6 +79,36 @@ ApplicationWindow {
 
         component ReleasingMenu: TitledMenu {
             onClosed: Qt.callLater(menuBar.release)
+            // The arrows beside go to the menu beside, as openBeside says.
+            Component.onCompleted: {
+                contentItem.Keys.leftPressed.connect(event => {
+                    event.accepted = true
+                    menuBar.openBeside(-1)
+                })
+                contentItem.Keys.rightPressed.connect(event => {
+                    event.accepted = true
+                    menuBar.openBeside(1)
+                })
+            }
+        }
+
+        // Opens the menu beside the open one, at its first item, before the
+        // open one closes, and lets the bar follow: closed first, the open
+        // one gave the focus back to the window's content, which a screen
+        // reader read out, old text and all, before the next menu, of which
+        // it read nothing.
+        function openBeside(step) {
+            let open = -1
+            for (let index = 0; index < count; ++index) {
+                if (menuAt(index).visible)
+                    open = index
+            }
+            if (open < 0)
+                return
+            const next = (open + step + count) % count
+            menuAt(next).open()
+            menuAt(next).focusFirstItem()
+            itemAt(next).clicked()
         }
 
         ReleasingMenu {

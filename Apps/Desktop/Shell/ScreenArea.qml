@@ -37,7 +37,10 @@ Loader {
     // would read all the text of the nameless panel around, or, left on the
     // destroyed control, nothing at all.
     Accessible.role: Accessible.Pane
-    Accessible.name: named ? title : ""
+    Accessible.name: named ? (coming.length > 0 ? coming : title) : ""
+    // The tab a switch by keys is bringing, which names the area from before
+    // its screen shows.
+    property string coming
     // Unset while the focus goes from here to the screen that stayed, named
     // by the same tab: a screen reader takes two panels of one name and place
     // for one, and says nothing as the focus goes between them.
@@ -120,11 +123,17 @@ Loader {
         // A control within the screen is not destroyed with it at once: the
         // focus it would leave as it goes reaches a screen reader from an
         // object half gone, and nothing is said of the new screen. The focus
-        // waits on the new tab instead, which stays.
-        const tabButton = area.tabBar === null ? null : area.tabBar.buttonOf(title)
-        if (fromScreen && before !== area && before !== screenBefore && tabButton !== null)
-            tabButton.forceActiveFocus(Qt.OtherFocusReason)
+        // waits on this area instead, which stays, named already by the new
+        // tab: a screen reader says it with the new screen in it, and nothing
+        // more as the focus goes on to the screen of that name. Waiting on
+        // the tab, it read the tab out first.
+        if (fromScreen && before !== area && before !== screenBefore) {
+            area.coming = title
+            area.named = true
+            area.forceActiveFocus(Qt.OtherFocusReason)
+        }
         show()
+        area.coming = ""
         const focused = area.Window.activeFocusItem
         // What the new screen opened over itself as it came (a tour) holds
         // the keys: taken from it, they would rest behind it, out of reach.

@@ -32,6 +32,8 @@ Popup {
     height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     padding: 22
 
+    // What the folders hold now, files put there since the last look included.
+    onAboutToShow: if (folders) folders.reload()
     // The first choice takes the focus, so that a screen reader reads the
     // sheet's title with it. Return and Space press the focused button: no
     // button is the default one. Escape cancels through the close policy.

@@ -67,9 +67,9 @@ std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
 
 namespace {
 
-// The file count and the fate; for one of the user's own folders also where it
-// is, which its name alone does not say (two folders of one name, or one on
-// another disk).
+// What the folder holds and its fate; for one of the user's own folders also
+// where it is, which its name alone does not say (two folders of one name, or
+// one on another disk).
 QString detail(const SortingFolder& folder, int count, Date now) {
     const QString fate = SortingFolderText::fate(folder, now);
     if (folder.isTemporary) {
@@ -93,6 +93,8 @@ QVariantList SortingFolderList::folders() const {
     for (const auto& folder : model->folders()) {
         const auto counted = model->counts().find(folder.id);
         const int count = counted == model->counts().end() ? 0 : counted->second;
+        const auto listed = model->held().find(folder.id);
+        const int held = listed == model->held().end() ? count : listed->second;
         const auto finish = SortingFolderText::finishButton(folder, count);
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},
@@ -101,7 +103,7 @@ QVariantList SortingFolderList::folders() const {
              model->missing().contains(folder.id)
                  ? ui::Texts::tr(QStringLiteral("No longer at %@"),
                                  {ui::displayPath(ui::tildePath(folder.path, homeFolderPath()))})
-                 : detail(folder, count, now)},
+                 : detail(folder, held, now)},
             {QStringLiteral("temporary"), folder.isTemporary},
             {QStringLiteral("fate"), fateChoice(folder.fate)},
             {QStringLiteral("destination"), destination == folder.id},

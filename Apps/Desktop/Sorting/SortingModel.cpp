@@ -15,6 +15,8 @@
 #include "Support/BackgroundPool.hpp"
 #include "Support/KeptText.hpp"
 #include "Support/WhenFinished.hpp"
+#include "TandorCore/FolderListing.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/SortingFolderChoice.hpp"
 #include "TandorReview/SortingItemPresence.hpp"
@@ -26,6 +28,7 @@ namespace tandor {
 struct SortingModel::Lists {
     std::vector<SortingFolder> folders;
     std::map<UUID, int> counts;
+    std::map<UUID, int> held;
     std::set<UUID> missing;
     std::vector<MoveRecord> moves;
 };
@@ -127,7 +130,7 @@ std::optional<SortingFolder> SortingModel::destination() const {
 }
 
 SortingModel::Lists SortingModel::read(const SortingStore& store) {
-    Lists lists{store.folders(), {}, {}, store.moves()};
+    Lists lists{store.folders(), {}, {}, {}, store.moves()};
     sortForDisplay(lists.folders, store.recentDestinations());
     // A file listing one id twice counts it once; the first folder holds it.
     for (const auto& folder : lists.folders) {
@@ -146,8 +149,36 @@ SortingModel::Lists SortingModel::read(const SortingStore& store) {
             ++counted->second;
         }
     }
+    lists.held = held(lists.folders, lists.missing, lists.moves, present);
     std::reverse(lists.moves.begin(), lists.moves.end());
     return lists;
+}
+
+std::map<UUID, int> SortingModel::held(const std::vector<SortingFolder>& folders,
+                                       const std::set<UUID>& missing,
+                                       const std::vector<MoveRecord>& moves,
+                                       const std::vector<char>& present) {
+    std::map<UUID, int> held;
+    for (const auto& folder : folders) {
+        const auto names = missing.contains(folder.id) ? std::nullopt : folderNames(folder.path);
+        if (names) {
+            held.try_emplace(
+                folder.id,
+                int(std::count_if(names->begin(), names->end(),
+                                  [](const std::string& name) { return !name.starts_with('.'); })));
+        }
+    }
+    for (std::size_t index = 0; index < moves.size(); ++index) {
+        const MoveRecord& move = moves[index];
+        if (!present[index] || !move.folderID ||
+            !paths::lastComponent(move.movedPath).starts_with('.')) {
+            continue;
+        }
+        if (const auto counted = held.find(*move.folderID); counted != held.end()) {
+            ++counted->second;
+        }
+    }
+    return held;
 }
 
 void SortingModel::reload() {
@@ -166,6 +197,7 @@ void SortingModel::publish(Lists lists) {
     ++publications_;
     folders_ = std::move(lists.folders);
     counts_ = std::move(lists.counts);
+    held_ = std::move(lists.held);
     missing_ = std::move(lists.missing);
     moves_ = std::move(lists.moves);
     emit foldersChanged();

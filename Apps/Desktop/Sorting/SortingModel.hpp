@@ -80,8 +80,12 @@ class SortingModel : public QObject {
 
     bool hasStore() const { return store_ != nullptr; }
     const std::vector<SortingFolder>& folders() const { return folders_; }
-    // Files now in each folder, by folder id.
+    // The files Tandor moved into each folder that are still there, by folder
+    // id: what finishing the folder acts on.
     const std::map<UUID, int>& counts() const { return counts_; }
+    // What each folder holds now, as a file manager lists it, by folder id;
+    // none for a folder that is missing or could not be listed.
+    const std::map<UUID, int>& held() const { return held_; }
     // The folders not found where they were, nor renamed beside it.
     const std::set<UUID>& missing() const { return missing_; }
     // Every move, newest first, put back ones included.
@@ -159,6 +163,13 @@ class SortingModel : public QObject {
     struct Lists;
 
     static Lists read(const SortingStore& store);
+    // The items each listed folder holds: the names not hidden, and what of
+    // the moves into it (present says which are still there) has a hidden
+    // name.
+    static std::map<UUID, int> held(const std::vector<SortingFolder>& folders,
+                                    const std::set<UUID>& missing,
+                                    const std::vector<MoveRecord>& moves,
+                                    const std::vector<char>& present);
     void publish(Lists lists);
     void setMessage(const QString& message);
     void setMoveMessage(const QString& message);
@@ -178,6 +189,7 @@ class SortingModel : public QObject {
     std::shared_ptr<SortingStore> store_;
     std::vector<SortingFolder> folders_;
     std::map<UUID, int> counts_;
+    std::map<UUID, int> held_;
     std::set<UUID> missing_;
     std::vector<MoveRecord> moves_;
     QString message_;

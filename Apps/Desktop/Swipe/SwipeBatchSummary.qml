@@ -56,9 +56,10 @@ Item {
 
     // The next batch when there is one, else the way back.
     Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
-    // The way on that takes the focus says what the batch came to.
+    // The way on that takes the focus says what the batch came to, what is in
+    // the Trash now included.
     readonly property string outcome: Texts.sentences([figures.headline, figures.figures,
-                                                       figures.moved])
+                                                       figures.moved, figures.reassurance])
     component SummaryButton: ActionButton {
         onPressed: summary.keyFocus.byKeys = visualFocus
     }

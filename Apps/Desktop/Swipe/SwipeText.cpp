@@ -33,6 +33,21 @@ std::vector<SwipeCard> cardsWhere(const std::vector<SwipeCard>& cards,
     return found;
 }
 
+// The batch's decisions as they stand: every card of the batch counts once,
+// but for what is in the Trash now, which the reassurance line counts.
+QString figuresLine(const std::vector<SwipeCard>& onPile, std::size_t kept, std::size_t later,
+                    std::size_t takenBack) {
+    const qlonglong tossed = qlonglong(onPile.size());
+    const QString bytes = ui::Texts::byteCount(bytesOf(onPile));
+    if (takenBack == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld on the pile (%@) · %lld kept · %lld for later"),
+                             {tossed, bytes, qlonglong(kept), qlonglong(later)});
+    }
+    return ui::Texts::tr(
+        QStringLiteral("%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back"),
+        {tossed, bytes, qlonglong(kept), qlonglong(later), qlonglong(takenBack)});
+}
+
 }  // namespace
 
 QString deckTitle(SwipeDeckKind kind) {
@@ -107,22 +122,20 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
     const auto inTrash = cardsWhere(tossed, [&](const SwipeCard& card) {
         return !pile.covers(card.path) && changes != nullptr && changes->isTrashed(card.path);
     });
-    // A move that History or the moves section has since put back counts
-    // nowhere, as a toss taken back off the pile does.
     const auto moved = cardsWhere(session.movedInBatch(), [&](const SwipeCard& card) {
         return changes == nullptr || changes->isGone(card.path);
     });
-    if (session.cards().empty()) {
-        figures.figures = ui::Texts::tr(QStringLiteral("Nothing left to review here."));
-    } else {
-        figures.figures = ui::Texts::tr(
-            QStringLiteral("%lld on the pile (%@) · %lld kept · %lld for later"),
-            {qlonglong(onPile.size()), ui::Texts::byteCount(bytesOf(onPile)),
-             qlonglong(session.keptInBatch().size()), qlonglong(session.laterInBatch().size())});
-        if (!moved.empty()) {
-            figures.moved =
-                ui::Texts::tr(QStringLiteral("%lld moved into folders"), {qlonglong(moved.size())});
-        }
+    // A toss the pile's Undo or a take-out took off the pile, or a move that
+    // History or the moves section put back: the file is where it was.
+    const std::size_t takenBack = tossed.size() - onPile.size() - inTrash.size() +
+                                  session.movedInBatch().size() - moved.size();
+    figures.figures = session.cards().empty()
+                          ? ui::Texts::tr(QStringLiteral("Nothing left to review here."))
+                          : figuresLine(onPile, session.keptInBatch().size(),
+                                        session.laterInBatch().size(), takenBack);
+    if (!moved.empty()) {
+        figures.moved =
+            ui::Texts::tr(QStringLiteral("%lld moved into folders"), {qlonglong(moved.size())});
     }
     if (!inTrash.empty()) {
         figures.reassurance =

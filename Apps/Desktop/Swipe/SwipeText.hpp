@@ -34,10 +34,11 @@ QString progress(const SwipeSession& session);
 QString tossedLine(const SwipeSession& session, const ReviewPile& pile);
 
 // What the summary of a finished batch shows. Figures count this batch only,
-// as the pile stands now: a toss the pile already covered counts with its
-// bytes while the pile covers it; one taken back off the pile counts nowhere,
-// and one that a commit moved to the Trash says so; a move counts while the
-// item is still where it was moved.
+// as the pile stands now, each card once: a toss the pile already covered
+// counts with its bytes while the pile covers it; one that a commit moved to
+// the Trash says so; a move counts while the item is still where it was
+// moved; a toss taken back off the pile and a move put back count as taken
+// back.
 struct BatchFigures {
     QString headline;
     // "Nothing left to review here." for a deck without cards.
