@@ -83,30 +83,6 @@ void removeStaleTemporaries(const std::string& folder, const std::string& path) 
     }
 }
 
-// Reads the file at path a piece at a time into take, until its end or until
-// take answers false. False when no file is at path; any other failure throws
-// FileError.
-bool readInPieces(const std::string& path, LinkAtPath link,
-                  const std::function<bool(std::string_view)>& take) {
-    const FileDescriptor fd = openRegularFile(path, link);
-    if (fd.get() < 0) {
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError("Cannot read", path, errno);
-        }
-        if (count == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(count)))) {
-            return true;
-        }
-    }
-}
-
 }  // namespace
 
 // A pipe or a device put in a store's place would block its reader for good,
@@ -206,6 +182,27 @@ void writeFileAtomically(const std::string& path, std::string_view contents) {
         throw;
     }
     syncFolder(folder);
+}
+
+bool readInPieces(const std::string& path, LinkAtPath link,
+                  const std::function<bool(std::string_view)>& take) {
+    const FileDescriptor fd = openRegularFile(path, link);
+    if (fd.get() < 0) {
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError("Cannot read", path, errno);
+        }
+        if (count == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(count)))) {
+            return true;
+        }
+    }
 }
 
 std::optional<std::string> readFileIfPresent(const std::string& path, LinkAtPath link) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ enum class LinkAtPath { follow, refuse };
 // file is there. Anything else (a folder, a pipe or a device at path, a
 // refused link, no permission) throws FileError without waiting for a writer.
 FileDescriptor openRegularFile(const std::string& path, LinkAtPath link = LinkAtPath::follow);
+
+// Reads the regular file at path a piece at a time into take, until its end
+// or until take answers false. False when no file is at path; any other
+// failure throws FileError.
+bool readInPieces(const std::string& path, LinkAtPath link,
+                  const std::function<bool(std::string_view)>& take);
 
 // The whole content of the regular file at path, or nothing when no file is
 // there. Anything else (a folder, a pipe or a device at path, a refused link,

@@ -2,11 +2,8 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
 #include <memory>
 #include <stdexcept>
-
-#include "TandorCore/FileError.hpp"
 
 namespace tandor {
 namespace {
@@ -50,26 +47,15 @@ TextDigest TextDigest::of(std::string_view text) {
 }
 
 std::optional<TextDigest> TextDigest::ofFile(const std::string& path, LinkAtPath link) {
-    const FileDescriptor fd = openRegularFile(path, link);
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
     Hashing hashing;
     TextDigest digest;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError("Cannot read", path, errno);
-        }
-        if (count == 0) {
-            break;
-        }
-        hashing.add(std::string_view(buffer, static_cast<std::size_t>(count)));
-        digest.size_ += static_cast<std::uint64_t>(count);
+    const bool found = readInPieces(path, link, [&](std::string_view piece) {
+        hashing.add(piece);
+        digest.size_ += piece.size();
+        return true;
+    });
+    if (!found) {
+        return std::nullopt;
     }
     digest.sha256_ = hashing.finish();
     return digest;
