@@ -34,7 +34,7 @@ Item {
     implicitHeight: disclosure.implicitHeight + lineGap + changeLine.implicitHeight + 8
 
     Component.onCompleted: changeLine.hear(inPile)
-    onInPileChanged: changeLine.follow(inPile, copyBytes.map(bytes => ({bytes: bytes})),
+    onInPileChanged: changeLine.follow(inPile, (copyBytes ?? []).map(bytes => ({bytes: bytes})),
                                        (changed, bytes) => [
         keeperName, Texts.tr("%lld copies, %@", [changed.length, Texts.bytes(bytes)])])
     ListView.onReused: changeLine.hear(inPile)
