@@ -4,7 +4,10 @@
 // window drew and the commit's time; then moves the same files with
 // "gio trash" for comparison. With --put-back it puts a large folder back from
 // History across disks instead, and prints the longest gap between frames
-// while the folder is copied back.
+// while the folder is copied back. Every run also prints the longest time the
+// window's thread went without coming back to its event loop (a timer asks
+// to tick every 2 ms; the longest gap between ticks): what a person feels as a
+// frozen window, which the offscreen frames alone do not show.
 //
 //   commit-window-bench [files, default 10000] [runs, default 3]
 //   commit-window-bench --put-back [megabytes, default 2048] [runs, default 3]
@@ -18,13 +21,15 @@
 // with the same files; it is skipped when gio (Debian package libglib2.0-bin)
 // is missing. The last line is:
 // commit-window-bench: files=<n> runs=<n> gap_ms=<median> commit_s=<median> gio_s=<median|none>
+//   stretch_ms=<median>
 //
 // A put-back run makes its home in /var/tmp (a real disk) and the folder,
 // files of 64 MB, in /dev/shm, with a history record that says the folder
-// was moved there from the home; the child reads the history as the History
-// screen does and, once the window has drawn for a second, puts the folder
-// back, which copies it to the other disk. The last line is:
+// was moved there from the home; the child shows the History screen and,
+// once the window has drawn for a second, puts the folder back from it,
+// which copies it to the other disk. The last line is:
 // commit-window-bench put-back: megabytes=<n> runs=<n> gap_ms=<median> put_back_s=<median>
+//   stretch_ms=<median>
 //
 //   commit-window-bench --history [files, default 5000] [runs, default 3]
 //
@@ -40,7 +45,7 @@
 // counts what the allocator keeps of what was freed; the
 // last lines, one a step and cycle, are:
 // commit-window-bench history: step=<name> cycle=<n> files=<n> runs=<n> gap_ms=<median>
-//   seconds=<median> written_mb=<median> rss_mb=<median>
+//   seconds=<median> written_mb=<median> rss_mb=<median> stretch_ms=<median>
 //
 //   commit-window-bench --scan [files, default 71000] [runs, default 3]
 //   commit-window-bench --photos [photos, default 100] [runs, default 3]
@@ -54,6 +59,17 @@
 // Each step's figures count the second after its end as well, where the
 // window takes what the step made; they are printed as a history run's, with
 // "scan" or "photos" for "history".
+//
+//   commit-window-bench --swipe [files, default 5000] [runs, default 3]
+//   commit-window-bench --duplicates [copies, default 5001] [runs, default 3]
+//
+// A swipe run makes its home in /var/tmp with a folder of that many small
+// files in Downloads and a sorting folder in /dev/shm, another disk, as the
+// Move destination; it scans, opens Swipe, starts the Downloads deck, moves
+// the folder with Swipe up and puts it back with the undo. A duplicates run
+// scans a home of that many identical copies of a 1 MB file and searches it
+// on the Duplicates tab. Their lines are a history run's, with "swipe" or
+// "duplicates" for "history".
 //
 //   commit-window-bench --memory [files, default 74000] [cycles, default 3]
 //
@@ -102,10 +118,14 @@
 #include "RunTimings.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "Sorting/SortingModel.hpp"
 #include "Support/MemoryRelease.hpp"
+#include "Swipe/SwipeModel.hpp"
+#include "Swipe/SwipeReview.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
+#include "TandorReview/SortingStore.hpp"
 #include "TrashBenchSupport.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
@@ -125,6 +145,10 @@ constexpr auto scanArgument = "--scan";
 constexpr auto scanChildArgument = "--scan-in-window";
 constexpr auto photosArgument = "--photos";
 constexpr auto photosChildArgument = "--photos-in-window";
+constexpr auto swipeArgument = "--swipe";
+constexpr auto swipeChildArgument = "--swipe-in-window";
+constexpr auto duplicatesArgument = "--duplicates";
+constexpr auto duplicatesChildArgument = "--duplicates-in-window";
 constexpr auto memoryArgument = "--memory";
 constexpr auto memoryChildArgument = "--memory-in-window";
 constexpr auto freshChildArgument = "--memory-fresh-in-window";
@@ -135,7 +159,8 @@ constexpr int memoryPileFiles = 5000;
 // it ends.
 constexpr std::chrono::seconds memorySettling{3};
 constexpr std::size_t historyCycles = 3;
-// Where the parent made the put-back run's folder on the other disk.
+// Where the parent made the put-back run's folder, or the swipe run's sorting
+// folder, on the other disk.
 constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
 
 // The run's home: a fresh one, with the settings and caches in it too.
@@ -199,12 +224,19 @@ class DrawingWindow {
             },
             Qt::DirectConnection);
         window_->update();
+        ticks_.reserve(1'000'000);
+        tick_.setTimerType(Qt::PreciseTimer);
+        tick_.setInterval(2);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { ticks_.push_back(Clock::now()); });
+        tick_.start();
         return true;
     }
 
     ScanModel& model() { return model_; }
     DuplicatesModel& duplicates() { return duplicates_; }
     const std::vector<Clock::time_point>& frames() const { return frames_; }
+    // The times the window's thread came back to its event loop.
+    const std::vector<Clock::time_point>& ticks() const { return ticks_; }
 
     void showTab(const QString& title) {
         window_->findChild<QObject*>(QStringLiteral("contentViewModel"))->setProperty("tab", title);
@@ -220,6 +252,12 @@ class DrawingWindow {
         return history;
     }
 
+    // The screen's object of that type and name, or null.
+    template <typename Object>
+    Object* find(const QString& name) const {
+        return window_->findChild<Object*>(name);
+    }
+
     // The visible item of that name, or null.
     QQuickItem* findItem(const QString& name) const {
         return bench::findItem(window_->contentItem(), name);
@@ -232,12 +270,15 @@ class DrawingWindow {
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::vector<Clock::time_point> frames_;
+    QTimer tick_;
+    std::vector<Clock::time_point> ticks_;
 };
 
-void printRun(const std::vector<Clock::time_point>& frames, Clock::time_point start,
-              Clock::time_point end) {
-    std::printf("%.1f %.3f\n", longestGap(frames, start, end),
-                std::chrono::duration<double>(end - start).count());
+// Prints "<gap ms> <s> <stretch ms>".
+void printRun(const DrawingWindow& window, Clock::time_point start, Clock::time_point end) {
+    std::printf("%.1f %.3f %.1f\n", longestGap(window.frames(), start, end),
+                std::chrono::duration<double>(end - start).count(),
+                longestGap(window.ticks(), start, end));
     std::fflush(stdout);
 }
 
@@ -273,7 +314,7 @@ int commitInWindow(int argc, char** argv, int files) {
                      pile.count(), files);
         return 1;
     }
-    printRun(window.frames(), start, end);
+    printRun(window, start, end);
     // Tearing down is not part of the figures.
     std::_Exit(0);
 }
@@ -300,10 +341,10 @@ HistoryRecord writeAwayFolder(const std::string& away, int megabytes) {
     return record;
 }
 
-// The put-back child: the window drawing all the time in the home the parent
-// made, and History putting the folder back from the other disk. Prints
-// "<gap ms> <put-back s>", from the click to the history showing the record
-// as put back.
+// The put-back child: the window drawing all the time on the History screen
+// in the home the parent made, and History putting the folder back from the
+// other disk. Prints "<gap ms> <put-back s> <stretch ms>", from the click to
+// the history showing the record as put back.
 int putBackInWindow(int argc, char** argv, int megabytes) {
     ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
@@ -318,9 +359,12 @@ int putBackInWindow(int argc, char** argv, int megabytes) {
     if (!window.open()) {
         return 1;
     }
-    HistoryModel history(HistoryModel::Services::standard());
-    history.setChanges(window.model().changes());
-    history.reload();
+    window.showTab(QStringLiteral("History"));
+    HistoryModel* shown = window.findHistory();
+    if (shown == nullptr) {
+        return 1;
+    }
+    HistoryModel& history = *shown;
 
     Clock::time_point start;
     Clock::time_point end;
@@ -344,7 +388,7 @@ int putBackInWindow(int argc, char** argv, int megabytes) {
                      qPrintable(history.message()));
         return 1;
     }
-    printRun(window.frames(), start, end);
+    printRun(window, start, end);
     std::_Exit(0);
 }
 
@@ -375,7 +419,7 @@ struct HistoryStep {
 
 // Runs the steps one after the other, each once the window has drawn for
 // half a second after the one before, and prints "<name> <gap ms> <s>
-// <bytes written> <resident kB>" for each.
+// <bytes written> <resident kB> <stretch ms>" for each.
 class HistorySteps {
   public:
     HistorySteps(const DrawingWindow& window, std::vector<HistoryStep> steps)
@@ -416,10 +460,11 @@ class HistorySteps {
         const auto after = steps_[next_].after;
         // The first frame after the end closes the step's last gap.
         QTimer::singleShot(after + std::chrono::milliseconds(500), [this, end, after, written] {
-            std::printf("%s %.1f %.3f %lld %lld\n", steps_[next_].name,
+            std::printf("%s %.1f %.3f %lld %lld %.1f\n", steps_[next_].name,
                         longestGap(window_.frames(), start_, end + after),
                         std::chrono::duration<double>(end - start_).count(), written,
-                        procCounter("status", "VmRSS:"));
+                        procCounter("status", "VmRSS:"),
+                        longestGap(window_.ticks(), start_, end + after));
             std::fflush(stdout);
             ++next_;
             startNext();
@@ -636,6 +681,79 @@ int photosInWindow(int argc, char** argv, int photos) {
           isShown, std::chrono::seconds(1)}});
 }
 
+// The swipe child: the window drawing all the time in the home the parent
+// made, with a folder of files small files in Downloads and the sorting
+// folder the parent made on the other disk as the Move destination: a scan,
+// Swipe's decks, the Downloads deck, Swipe up on the folder, which moves it to
+// the other disk, and its undo, which moves it back.
+int swipeInWindow(int argc, char** argv, int files) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    const char* away = std::getenv(awayVariable);
+    if (away == nullptr) {
+        return 1;
+    }
+    const std::string downloads = homeFolderPath() + "/Downloads";
+    writeFolder(downloads + "/Big folder", "file", files, 1000);
+    ::sync();
+    const SortingFolder destination =
+        SortingStore(SortingStore::defaultURL()).addFolder(away, std::chrono::system_clock::now());
+    QSettings().setValue(SortingModel::destinationKey,
+                         QString::fromStdString(destination.id.string()));
+
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    SwipeModel& swipe = *window.model().swipe();
+    SwipeReview* review = nullptr;
+    const auto isAt = [&](const std::string& folder) {
+        return !swipe.isBusy() && std::filesystem::exists(folder + "/Big folder");
+    };
+    return runStepsInWindow(application, window,
+                            {scanStep(window),
+                             {"swipe-deal", [&] { window.showTab(QStringLiteral("Swipe")); },
+                              [&] {
+                                  review = window.find<SwipeReview>(QStringLiteral("swipeReview"));
+                                  return review != nullptr && !swipe.decks().empty() &&
+                                         swipe.decks().front().count > 0;
+                              }},
+                             {"swipe-start", [&] { review->start(0); }},
+                             {"swipe-move", [&] { review->decide(QStringLiteral("move")); },
+                              [&] { return isAt(away); }, std::chrono::seconds(1)},
+                             {"swipe-put-back", [&] { review->undo(); },
+                              [&] { return isAt(downloads); }, std::chrono::seconds(1)}});
+}
+
+// The duplicates child: the window drawing all the time in the home the
+// parent made, with that many identical copies of a file of a megabyte: a
+// scan and the search on the Duplicates tab.
+int duplicatesInWindow(int argc, char** argv, int copies) {
+    ApplicationStart::beforeApplication();
+    QGuiApplication application(argc, argv);
+    prepareApplication();
+    for (int folder = 0; folder * 500 < copies; ++folder) {
+        writeFolder(homeFolderPath() + "/Copies/" + std::to_string(folder), "copy.dat",
+                    std::min(500, copies - folder * 500), 1'100'000);
+    }
+    ::sync();
+    DrawingWindow window;
+    if (!window.open()) {
+        return 1;
+    }
+    DuplicatesModel& duplicates = window.duplicates();
+    return runStepsInWindow(application, window,
+                            {scanStep(window),
+                             {"duplicates-search",
+                              [&] {
+                                  window.showTab(QStringLiteral("Duplicates"));
+                                  duplicates.run();
+                              },
+                              [&] { return duplicates.phaseName() == QLatin1String("ready"); },
+                              std::chrono::seconds(1)}});
+}
+
 // The memory child: the window drawing all the time on the History screen
 // in the home the parent wrote, and cycles of what a long day does there: a
 // scan, the pile's files onto the pile, their commit and Restore All.
@@ -708,6 +826,8 @@ struct WindowRun {
     double gapMilliseconds = 0;
     // The commit's or the put-back's.
     double seconds = 0;
+    // The longest time the window's thread did not come back to its loop.
+    double stretchMilliseconds = 0;
 };
 
 // One run of the child (argument, count) in the home the parent made, which
@@ -718,8 +838,8 @@ WindowRun runChild(const std::string& program, const char* argument, int count,
         quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
     WindowRun run;
-    const bool read =
-        child != nullptr && std::fscanf(child, "%lf %lf", &run.gapMilliseconds, &run.seconds) == 2;
+    const bool read = child != nullptr && std::fscanf(child, "%lf %lf %lf", &run.gapMilliseconds,
+                                                      &run.seconds, &run.stretchMilliseconds) == 3;
     const int status = child != nullptr ? ::pclose(child) : -1;
     std::filesystem::remove_all(home);
     if (!read || status != 0) {
@@ -734,16 +854,28 @@ WindowRun runInWindow(const std::string& program, int files) {
     return runChild(program, childArgument, files, makeHome());
 }
 
+// A fresh folder in /dev/shm, another disk than the home's in /var/tmp, for
+// the child to find in awayVariable.
+std::string makeAway() {
+    std::string away = "/dev/shm/tandor-commit-window-bench-XXXXXX";
+    if (::mkdtemp(away.data()) == nullptr) {
+        throw std::runtime_error("cannot create a folder in /dev/shm");
+    }
+    ::setenv(awayVariable, away.c_str(), 1);
+    return away;
+}
+
 // One put-back run: a fresh home on the disk, the folder on /dev/shm.
 WindowRun runPutBack(const std::string& program, int megabytes) {
     ::setenv("TMPDIR", "/var/tmp", 1);
     const std::string home = makeHome();
-    std::string away = "/dev/shm/tandor-put-back-bench-XXXXXX";
-    if (::mkdtemp(away.data()) == nullptr) {
+    std::string away;
+    try {
+        away = makeAway();
+    } catch (...) {
         std::filesystem::remove_all(home);
-        throw std::runtime_error("cannot create a folder in /dev/shm");
+        throw;
     }
-    ::setenv(awayVariable, away.c_str(), 1);
     try {
         const WindowRun run = runChild(program, putBackChildArgument, megabytes, home);
         std::filesystem::remove_all(away);
@@ -758,16 +890,23 @@ WindowRun runPutBack(const std::string& program, int megabytes) {
 int putBackRuns(const std::string& program, int megabytes, int runs) {
     std::vector<double> gaps;
     std::vector<double> seconds;
+    std::vector<double> stretches;
     for (int run = 1; run <= runs; ++run) {
         const WindowRun window = runPutBack(program, megabytes);
         gaps.push_back(window.gapMilliseconds);
         seconds.push_back(window.seconds);
-        std::printf("run %d: longest gap between frames %.1f ms, put back %.3f s\n", run,
-                    window.gapMilliseconds, window.seconds);
+        stretches.push_back(window.stretchMilliseconds);
+        std::printf(
+            "run %d: longest gap between frames %.1f ms, window thread busy %.1f ms, put back "
+            "%.3f s\n",
+            run, window.gapMilliseconds, window.stretchMilliseconds, window.seconds);
         std::fflush(stdout);
     }
-    std::printf("commit-window-bench put-back: megabytes=%d runs=%d gap_ms=%.1f put_back_s=%.3f\n",
-                megabytes, runs, bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5));
+    std::printf(
+        "commit-window-bench put-back: megabytes=%d runs=%d gap_ms=%.1f put_back_s=%.3f "
+        "stretch_ms=%.1f\n",
+        megabytes, runs, bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5),
+        bench::percentile(stretches, 0.5));
     return 0;
 }
 
@@ -778,12 +917,12 @@ struct StepFigures {
     double seconds = 0;
     double writtenMegabytes = 0;
     double residentMegabytes = 0;
+    double stretchMilliseconds = 0;
 };
 
-// One run of the child (argument, count) that prints steps, in a fresh home:
-// its steps in order.
-std::vector<StepFigures> runSteps(const std::string& program, const char* argument, int count) {
-    const std::string home = makeHome();
+// The steps the child (argument, count) printed, in order, in the home the
+// caller made.
+std::vector<StepFigures> childSteps(const std::string& program, const char* argument, int count) {
     const std::string command =
         quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
@@ -793,17 +932,40 @@ std::vector<StepFigures> runSteps(const std::string& program, const char* argume
     double seconds = 0;
     long long written = 0;
     long long resident = 0;
-    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld", name, &gap, &seconds,
-                                           &written, &resident) == 5) {
-        steps.push_back({name, gap, seconds, double(written) / 1e6, double(resident) / 1024});
+    double stretch = 0;
+    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld %lf", name, &gap,
+                                           &seconds, &written, &resident, &stretch) == 6) {
+        steps.push_back(
+            {name, gap, seconds, double(written) / 1e6, double(resident) / 1024, stretch});
     }
     const int status = child != nullptr ? ::pclose(child) : -1;
-    std::filesystem::remove_all(home);
     if (status != 0 || steps.empty()) {
         throw std::runtime_error(std::string("the run failed; run \"") + program + " " + argument +
                                  " " + std::to_string(count) + "\" to see why");
     }
     return steps;
+}
+
+// One run of the child (argument, count) that prints steps, in a fresh home:
+// its steps in order.
+std::vector<StepFigures> runSteps(const std::string& program, const char* argument, int count) {
+    const std::string home = makeHome();
+    const std::optional<std::string> away =
+        std::strcmp(argument, swipeChildArgument) == 0 ? std::optional(makeAway()) : std::nullopt;
+    const auto removeRunFolders = [&] {
+        std::filesystem::remove_all(home);
+        if (away) {
+            std::filesystem::remove_all(*away);
+        }
+    };
+    try {
+        std::vector<StepFigures> steps = childSteps(program, argument, count);
+        removeRunFolders();
+        return steps;
+    } catch (...) {
+        removeRunFolders();
+        throw;
+    }
 }
 
 // The runs of a child that prints steps, in cycles of as many steps each, and
@@ -815,7 +977,8 @@ int stepRuns(const std::string& program, const char* label, const char* argument
         all.push_back(runSteps(program, argument, count));
         std::printf("run %d:", run);
         for (const auto& step : all.back()) {
-            std::printf(" %s %.0f ms", step.name.c_str(), step.gapMilliseconds);
+            std::printf(" %s %.0f ms (busy %.0f ms)", step.name.c_str(), step.gapMilliseconds,
+                        step.stretchMilliseconds);
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -826,47 +989,26 @@ int stepRuns(const std::string& program, const char* label, const char* argument
         std::vector<double> seconds;
         std::vector<double> written;
         std::vector<double> resident;
+        std::vector<double> stretches;
         for (const auto& run : all) {
             if (index < run.size()) {
                 gaps.push_back(run[index].gapMilliseconds);
                 seconds.push_back(run[index].seconds);
                 written.push_back(run[index].writtenMegabytes);
                 resident.push_back(run[index].residentMegabytes);
+                stretches.push_back(run[index].stretchMilliseconds);
             }
         }
         std::printf(
             "commit-window-bench %s: step=%s cycle=%zu %s=%d runs=%d gap_ms=%.1f "
-            "seconds=%.3f written_mb=%.1f rss_mb=%.0f\n",
+            "seconds=%.3f written_mb=%.1f rss_mb=%.0f stretch_ms=%.1f\n",
             label, all.front()[index].name.c_str(),
             index / std::max<std::size_t>(stepsPerCycle, 1) + 1, counted, count, runs,
             bench::percentile(gaps, 0.5), bench::percentile(seconds, 0.5),
-            bench::percentile(written, 0.5), bench::percentile(resident, 0.5));
+            bench::percentile(written, 0.5), bench::percentile(resident, 0.5),
+            bench::percentile(stretches, 0.5));
     }
     return 0;
-}
-
-// The steps a child printed, "<name> <gap ms> <s> <bytes written> <resident
-// kB>" a line, in the home the parent made, which stays.
-std::vector<StepFigures> childSteps(const std::string& program, const char* argument, int count) {
-    const std::string command =
-        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
-    FILE* child = ::popen(command.c_str(), "r");
-    std::vector<StepFigures> steps;
-    char name[32];
-    double gap = 0;
-    double seconds = 0;
-    long long written = 0;
-    long long resident = 0;
-    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld", name, &gap, &seconds,
-                                           &written, &resident) == 5) {
-        steps.push_back({name, gap, seconds, double(written) / 1e6, double(resident) / 1024});
-    }
-    const int status = child != nullptr ? ::pclose(child) : -1;
-    if (status != 0 || steps.empty()) {
-        throw std::runtime_error(std::string("the run failed; run \"") + program + " " + argument +
-                                 " " + std::to_string(count) + "\" to see why");
-    }
-    return steps;
 }
 
 // The resident memory after the last step of that name.
@@ -985,6 +1127,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], photosChildArgument) == 0) {
             return photosInWindow(argc, argv, count);
         }
+        if (std::strcmp(argv[1], swipeChildArgument) == 0) {
+            return swipeInWindow(argc, argv, count);
+        }
+        if (std::strcmp(argv[1], duplicatesChildArgument) == 0) {
+            return duplicatesInWindow(argc, argv, count);
+        }
         if (std::strcmp(argv[1], memoryChildArgument) == 0) {
             return memoryInWindow(argc, argv, count);
         }
@@ -999,17 +1147,23 @@ int main(int argc, char** argv) {
     const bool historySteps = isMode(historyArgument);
     const bool scan = isMode(scanArgument);
     const bool photos = isMode(photosArgument);
+    const bool swipe = isMode(swipeArgument);
+    const bool duplicates = isMode(duplicatesArgument);
     const bool memory = isMode(memoryArgument);
-    const bool steps = historySteps || scan || photos || memory;
+    const bool steps = historySteps || scan || photos || swipe || duplicates || memory;
     if (putBack || steps) {
         --argc;
         ++argv;
     }
     // Megabytes for a put-back, photos for a photos run.
-    int files = putBack ? 2048 : historySteps ? 5000 : scan ? 71'000 : photos ? 100 : 10'000;
-    if (memory) {
-        files = 74'000;
-    }
+    int files = putBack        ? 2048
+                : memory       ? 74'000
+                : historySteps ? 5000
+                : scan         ? 71'000
+                : photos       ? 100
+                : swipe        ? 5000
+                : duplicates   ? 5001
+                               : 10'000;
     // Cycles for a memory run.
     int runs = 3;
     if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
@@ -1020,6 +1174,8 @@ int main(int argc, char** argv) {
                      "       commit-window-bench --history [files] [runs]\n"
                      "       commit-window-bench --scan [files] [runs]\n"
                      "       commit-window-bench --photos [photos] [runs]\n"
+                     "       commit-window-bench --swipe [files] [runs]\n"
+                     "       commit-window-bench --duplicates [copies] [runs]\n"
                      "       commit-window-bench --memory [files] [cycles]\n");
         return 2;
     }
@@ -1037,8 +1193,17 @@ int main(int argc, char** argv) {
             if (photos) {
                 return stepRuns(program, "photos", photosChildArgument, "photos", files, runs, 1);
             }
+            if (swipe) {
+                // The home on a real disk, the sorting folder on another.
+                ::setenv("TMPDIR", "/var/tmp", 1);
+                return stepRuns(program, "swipe", swipeChildArgument, "files", files, runs, 1);
+            }
             if (memory) {
                 return memoryRun(program, files, runs);
+            }
+            if (duplicates) {
+                return stepRuns(program, "duplicates", duplicatesChildArgument, "copies", files,
+                                runs, 1);
             }
             return stepRuns(program, "history", historyChildArgument, "files", files, runs,
                             historyCycles);
@@ -1055,13 +1220,17 @@ int main(int argc, char** argv) {
         const std::string program = ownProgram();
         std::vector<double> gaps;
         std::vector<double> commits;
+        std::vector<double> stretches;
         std::vector<double> peers;
         for (int run = 1; run <= runs; ++run) {
             const WindowRun window = runInWindow(program, files);
             gaps.push_back(window.gapMilliseconds);
             commits.push_back(window.seconds);
-            std::printf("run %d: longest gap between frames %.1f ms, commit %.3f s", run,
-                        window.gapMilliseconds, window.seconds);
+            stretches.push_back(window.stretchMilliseconds);
+            std::printf(
+                "run %d: longest gap between frames %.1f ms, window thread busy %.1f ms, commit "
+                "%.3f s",
+                run, window.gapMilliseconds, window.stretchMilliseconds, window.seconds);
             if (gio) {
                 peers.push_back(runGio(*gio, files));
                 std::printf(", gio trash %.3f s", peers.back());
@@ -1073,9 +1242,11 @@ int main(int argc, char** argv) {
         if (!peers.empty()) {
             std::snprintf(peer, sizeof peer, "%.3f", bench::percentile(peers, 0.5));
         }
-        std::printf("commit-window-bench: files=%d runs=%d gap_ms=%.1f commit_s=%.3f gio_s=%s\n",
-                    files, runs, bench::percentile(gaps, 0.5), bench::percentile(commits, 0.5),
-                    peer);
+        std::printf(
+            "commit-window-bench: files=%d runs=%d gap_ms=%.1f commit_s=%.3f gio_s=%s "
+            "stretch_ms=%.1f\n",
+            files, runs, bench::percentile(gaps, 0.5), bench::percentile(commits, 0.5), peer,
+            bench::percentile(stretches, 0.5));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
         return 1;

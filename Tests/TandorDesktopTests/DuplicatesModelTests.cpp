@@ -291,9 +291,13 @@ TEST_F(DuplicatesModelTest, TheIdenticalListShowsFlagsAndKeepsRowsOpenByGroup) {
             .toList()[file]
             .toBool();
     };
-    EXPECT_TRUE(flag(0, "isKeeper"));
+    const auto bytes = list->data(list->index(0), IdenticalFilesListModel::CopyBytesRole).toList();
+    EXPECT_EQ(bytes, QVariantList({2'000'000.0, 2'000'000.0, 2'000'000.0}));
+    // A closed group hands over only its copies' sizes, however many copies it has.
+    EXPECT_TRUE(files().isEmpty());
 
     list->setExpanded(0, true);
+    EXPECT_TRUE(flag(0, "isKeeper"));
     EXPECT_EQ(list->toggle(0, 1), "");
     EXPECT_TRUE(inPile(1));
     EXPECT_FALSE(list->data(list->index(0), IdenticalFilesListModel::AllExtrasInPileRole).toBool());

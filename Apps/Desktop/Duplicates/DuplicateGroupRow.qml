@@ -16,8 +16,11 @@ Item {
     required property string reclaimableText
     required property bool allExtrasInPile
     required property bool expanded
+    // The copies of an open group; empty while it is closed.
     required property var files
     required property var inPile
+    // What each copy frees, open or closed.
+    required property var copyBytes
     property IdenticalFilesListModel list: null
 
     signal noticeSet(string text)
@@ -31,7 +34,8 @@ Item {
     implicitHeight: disclosure.implicitHeight + lineGap + changeLine.implicitHeight + 8
 
     Component.onCompleted: changeLine.hear(inPile)
-    onInPileChanged: changeLine.follow(inPile, files, (changed, bytes) => [
+    onInPileChanged: changeLine.follow(inPile, (copyBytes ?? []).map(bytes => ({bytes: bytes})),
+                                       (changed, bytes) => [
         keeperName, Texts.tr("%lld copies, %@", [changed.length, Texts.bytes(bytes)])])
     ListView.onReused: changeLine.hear(inPile)
 

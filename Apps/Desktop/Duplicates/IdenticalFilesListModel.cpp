@@ -86,6 +86,15 @@ QVariantList IdenticalFilesListModel::files(const DuplicateGroup& group) const {
     return list;
 }
 
+QVariantList IdenticalFilesListModel::copyBytes(const DuplicateGroup& group) {
+    QVariantList bytes;
+    bytes.reserve(static_cast<qsizetype>(group.files().size()));
+    for (const auto& file : group.files()) {
+        bytes.append(static_cast<double>(file.reclaimableBytes()));
+    }
+    return bytes;
+}
+
 QVariant IdenticalFilesListModel::data(const QModelIndex& index, int role) const {
     const DuplicateGroup* group = groupAt(index.row());
     if (!index.isValid() || group == nullptr) {
@@ -109,9 +118,11 @@ QVariant IdenticalFilesListModel::data(const QModelIndex& index, int role) const
         case ExpandedRole:
             return expanded_.contains(group->id());
         case FilesRole:
-            return files(*group);
+            return expanded_.contains(group->id()) ? files(*group) : QVariantList();
         case InPileRole:
             return pile_.flagsOf(group->files());
+        case CopyBytesRole:
+            return copyBytes(*group);
         default:
             return {};
     }
@@ -127,6 +138,7 @@ QHash<int, QByteArray> IdenticalFilesListModel::roleNames() const {
         {ExpandedRole, "expanded"},
         {FilesRole, "files"},
         {InPileRole, "inPile"},
+        {CopyBytesRole, "copyBytes"},
     };
 }
 
@@ -140,7 +152,7 @@ void IdenticalFilesListModel::setExpanded(int row, bool expanded) {
     } else {
         expanded_.erase(group->id());
     }
-    emit dataChanged(index(row), index(row), {ExpandedRole});
+    emit dataChanged(index(row), index(row), {ExpandedRole, FilesRole});
 }
 
 QString IdenticalFilesListModel::addCopies(int row) {

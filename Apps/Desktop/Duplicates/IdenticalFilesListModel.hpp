@@ -20,10 +20,13 @@ class DuplicatesModel;
 // only.
 //
 // The groups of identical files, one row per group, for the "Identical files"
-// list. The copies of a group travel in one role; QML names a copy by its
-// row and its index in the group, and the byte paths stay here. A row's open
-// state is kept by group id, so it survives a new pile, a change of the kept
-// copy and the removal of other groups.
+// list. The copies of an open group travel in one role; QML names a copy by
+// its row and its index in the group, and the byte paths stay here. A closed
+// group gives only its copies' sizes: a group of thousands of copies would
+// otherwise have each copy's texts made and handed to QML as its row
+// appears, which holds the window up. A row's open state is kept by group id,
+// so it survives a new pile, a change of the kept copy and the removal of
+// other groups.
 class IdenticalFilesListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,13 +47,16 @@ class IdenticalFilesListModel : public QAbstractListModel {
         AllExtrasInPileRole,  // bool: every extra copy has its own pile entry
         ExpandedRole,         // bool: the row is open
         // QVariantList of maps, one per copy in the group's order: "path"
-        // (display), "isKeeper", "sizeText", "sizeHelp", "dateText" ("" without
-        // a date).
+        // (display), "bytes", "isKeeper", "sizeText", "sizeHelp", "dateText"
+        // ("" without a date); empty while the row is closed.
         FilesRole,
         // QVariantList of bools, one per copy in the group's order: the copy
         // has its own pile entry. Apart from the copies, so that a change of
         // the pile redraws flags and never the copies' rows.
         InPileRole,
+        // QVariantList of numbers, one per copy in the group's order: what
+        // moving the copy frees, open or closed.
+        CopyBytesRole,
     };
     Q_ENUM(Role)
 
@@ -89,6 +95,7 @@ class IdenticalFilesListModel : public QAbstractListModel {
     const DuplicateGroup* groupAt(int row) const;
     const DuplicateFile* fileAt(int row, int file) const;
     QVariantList files(const DuplicateGroup& group) const;
+    static QVariantList copyBytes(const DuplicateGroup& group);
     void followPile();
     void reset();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <utility>
 
 #include "History/HistoryText.hpp"
 #include "History/RuleTitle.hpp"
@@ -44,6 +45,17 @@ QVariant emptyValue(int role) {
         default:
             return QString();
     }
+}
+
+// Frees what a reading no longer shown held on the pool: the records of a
+// long history take the window a while to free.
+void freeOnPool(std::shared_ptr<CleanupHistory> history, HistoryRows rows) {
+    auto held = std::make_shared<HistoryRows>(std::move(rows));
+    BackgroundPool::shared()->start(
+        [history = std::move(history), held = std::move(held)]() mutable {
+            history.reset();
+            held.reset();
+        });
 }
 
 }  // namespace
@@ -138,9 +150,10 @@ void HistoryModel::publish(Reading reading) {
     if (!sameRows) {
         beginResetModel();
     }
-    history_ = std::move(reading.history);
-    rows_ = HistoryRows(std::move(reading.sessions), std::move(reading.statuses),
-                        sorting_ ? sorting_->moves() : std::vector<MoveRecord>());
+    freeOnPool(std::exchange(history_, std::move(reading.history)),
+               std::exchange(
+                   rows_, HistoryRows(std::move(reading.sessions), std::move(reading.statuses),
+                                      sorting_ ? sorting_->moves() : std::vector<MoveRecord>())));
     if (sameRows) {
         emit dataChanged(index(0), index(rowCount() - 1));
     } else {

@@ -28,7 +28,8 @@ namespace tandor {
 // result comes back through whenFinished, with the history read again there;
 // so does the reading of a refresh. Each reading, reload's on the main thread
 // included, checks the records' state on disk on the scanner's parallel loop,
-// the calling thread waiting for it. While the pile merges a commit cut short
+// the calling thread waiting for it; the reading a newer one replaced is
+// freed on the pool. While the pile merges a commit cut short
 // into the history at start (DiskChanges::recoveringHistory), the model
 // neither reads nor puts back, and reads once that has ended.
 //
