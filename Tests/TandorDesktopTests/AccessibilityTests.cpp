@@ -756,6 +756,39 @@ TEST_F(AccessibleWindow, CtrlPgDnOntoCategoriesLandsAtTheScreensStart) {
     }
 }
 
+// From the toolbar, outside every screen, Ctrl+PgDn onto each tab takes the
+// focus to a control of the new screen, or to its tab when it has none, and
+// tells of no nameless panel on the way: a screen reader reads such a
+// panel whole, without saying which screen it is.
+TEST_F(AccessibleWindow, CtrlPgDnFromTheToolBarLandsOnAControlOfEachScreen) {
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+    QQuickItem* area = first("content");
+    QQuickItem* scanButton = first("scanButton");
+    ASSERT_NE(scanButton, nullptr);
+    for (int step = 0; step < 8; ++step) {
+        scanButton->forceActiveFocus(Qt::TabFocusReason);
+        QStringList told;
+        const QMetaObject::Connection following =
+            QObject::connect(window, &QQuickWindow::activeFocusItemChanged,
+                             [&] { told.append(toldFocused(window->activeFocusItem())); });
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        QObject::disconnect(following);
+        QQuickItem* screen = area->property("item").value<QQuickItem*>();
+        ASSERT_NE(screen, nullptr);
+        QQuickItem* focused = window->activeFocusItem();
+        const std::string trail = told.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE((screen->isAncestorOf(focused) && ui::focus_chain::isTabStop(focused)) ||
+                    focused == first(("tab:" + tab()).c_str()))
+            << tab() << ": " << toldFocused(focused).toStdString() << "\n"
+            << trail;
+        EXPECT_TRUE(
+            told.filter(QRegularExpression(QStringLiteral("^(Pane|Grouping) \\S+ \"\""))).isEmpty())
+            << tab() << "\n"
+            << trail;
+    }
+}
+
 // From a control within Suggestions, whose screen goes, the focus reaches
 // Categories as a change a screen reader tells: the first object told of,
 // while the control that goes is still whole, is a panel named Categories,

@@ -63,6 +63,12 @@ Item {
     }
     property Loader card: firstCard
     onPhaseCardChanged: {
+        // A phase that keeps its card, as the model's first phase does while
+        // the screen is made, makes no second card: the copy that went would
+        // take the focus with it, and a screen reader would read the screen
+        // without a name.
+        if (card.sourceComponent === phaseCard)
+            return
         const other = hiddenCard()
         // The other card still waits to hand the focus over: the one shown
         // makes way instead.
@@ -100,7 +106,10 @@ Item {
         anchors.fill: parent
         opacity: view.card === firstCard ? 1 : 0
         z: view.card === firstCard ? 1 : 0
-        Component.onCompleted: sourceComponent = view.phaseCard
+        Component.onCompleted: {
+            if (view.card === firstCard && sourceComponent === null)
+                sourceComponent = view.phaseCard
+        }
     }
     Loader {
         id: secondCard
