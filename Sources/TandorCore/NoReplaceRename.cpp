@@ -178,12 +178,24 @@ int renameOntoEmptyFolder(const RenameCalls& calls, int fromFolder, const std::s
     return -1;
 }
 
-// Whether anything was written into the held file since it was made: a write
-// grows it or moves its modification time.
-bool isWrittenSince(int held, const struct stat& made) {
+// Whether anything was written into the held file since seen was taken of it:
+// a write changes its size or moves its modification time. A write still on
+// its way through a FUSE disk's daemon holds the file's lock, which the seek
+// to its end waits for, so that it is counted rather than missed.
+bool isWrittenSince(int held, const struct stat& seen) {
     struct stat now {};
-    return ::fstat(held, &now) != 0 || now.st_size != 0 ||
-           now.st_mtim.tv_sec != made.st_mtim.tv_sec || now.st_mtim.tv_nsec != made.st_mtim.tv_nsec;
+    return ::lseek(held, 0, SEEK_END) < 0 || ::fstat(held, &now) != 0 ||
+           now.st_size != seen.st_size || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
+           now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec;
+}
+
+// Waits for a rename or creation in toFolder that is under way, which a FUSE
+// disk's daemon may not have answered yet while its folder still shows the
+// name as before: renaming a name onto itself changes nothing, yet waits for
+// the folder's lock that such a change holds. A look at to after it sees what
+// that change left there.
+void awaitChangesUnderWay(int toFolder, const std::string& to) {
+    ::renameat(toFolder, to.c_str(), toFolder, to.c_str());
 }
 
 // The name beside to with a number: "report 2.pdf", ".env 2".
@@ -222,9 +234,16 @@ bool copyAll(int in, int out) {
     }
 }
 
+// Copies all of in over what out held.
+bool copyOver(int in, int out) {
+    return ::ftruncate(out, 0) == 0 && copyAll(in, out);
+}
+
 // What another program wrote into the held file, which the rename has just
 // taken from its name, goes under a free numbered name beside to, so that
-// neither its bytes nor the entry renamed there are lost.
+// neither its bytes nor the entry renamed there are lost. Bytes still coming
+// while they are copied are copied again, for as long as the program writes
+// within a few copies.
 void keepWhatWasWritten(int held, int toFolder, const std::string& to, Reservation* reservation) {
     for (unsigned long long number = 2;; ++number) {
         const std::string beside = numberedBeside(to, number);
@@ -233,7 +252,13 @@ void keepWhatWasWritten(int held, int toFolder, const std::string& to, Reservati
         if (out.get() < 0 && errno == EEXIST) {
             continue;
         }
-        if (out.get() < 0 || !copyAll(held, out.get())) {
+        struct stat copied {};
+        bool isKept = out.get() >= 0;
+        for (int copy = 0; isKept && copy < 4 && (copy == 0 || isWrittenSince(held, copied));
+             ++copy) {
+            isKept = ::fstat(held, &copied) == 0 && copyOver(held, out.get());
+        }
+        if (!isKept) {
             std::fprintf(stderr, "tandor: what another program wrote at %s could not be kept: %s\n",
                          to.c_str(), std::strerror(errno));
             return;
@@ -274,9 +299,16 @@ int renameOntoHeldFile(const RenameCalls& calls, int fromFolder, const std::stri
         errno = error;
         return -1;
     };
+    // The last look comes right before the rename, after the changes the
+    // folder had under way, so that what another program renames there goes
+    // unseen only if it starts in that moment.
+    if (isWrittenSince(held.get(), made)) {
+        return letGo(EEXIST);
+    }
+    awaitChangesUnderWay(toFolder, to);
     struct stat there {};
     if (::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !isSameEntry(there, made) || isWrittenSince(held.get(), made)) {
+        !isSameEntry(there, made)) {
         return letGo(EEXIST);
     }
     if (calls.rename(fromFolder, from.c_str(), toFolder, to.c_str()) != 0) {

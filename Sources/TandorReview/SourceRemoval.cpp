@@ -75,12 +75,12 @@ void finishSetAsideWithin(int folder, int copyFolder, const std::string& path,
 }
 
 // Lists what kept a copied folder from being removed: everything in it but a
-// copied folder that still is the one copied, whose own removal listed what
-// of it stayed; the folder itself when it cannot be read.
+// copied folder that still is the one copied, whose own listing says what of
+// it stayed; the folder itself when it cannot be read or holds nothing now.
 void listWhatStayed(int folder, const std::string& path, const CopiedEntry& entry,
                     std::vector<std::string>& leftBehind) {
     const auto names = folderNames(folder);
-    if (!names) {
+    if (!names || names->empty()) {
         leftBehind.push_back(path);
         return;
     }
@@ -143,12 +143,53 @@ class LinkedFiles {
     std::map<std::pair<dev_t, ino_t>, timespec> changeTimes_;
 };
 
+// The copied folders that stayed for what is in them, listed only once the
+// whole removal is over: a save into a folder that stayed goes on while the
+// rest of the tree is removed, and what it leaves there is listed too. Each
+// is opened again by its path then, and a folder found there that is no
+// longer the one that stayed is listed whole.
+class StayedFolders {
+  public:
+    void add(const std::string& path, const struct stat& folder, const CopiedEntry& entry) {
+        stayed_.push_back({path, folder, &entry});
+    }
+
+    void list(std::vector<std::string>& leftBehind) const {
+        for (const auto& stayed : stayed_) {
+            const FileDescriptor opened(::open(stayed.path.c_str(), walkedFolderFlags));
+            struct stat now {};
+            if (opened.get() >= 0 && ::fstat(opened.get(), &now) == 0 &&
+                isSameEntry(now, stayed.folder)) {
+                listWhatStayed(opened.get(), stayed.path, *stayed.entry, leftBehind);
+            } else if (isEntryThere(AT_FDCWD, stayed.path)) {
+                leftBehind.push_back(stayed.path);
+            }
+        }
+    }
+
+  private:
+    struct Stayed {
+        std::string path;
+        struct stat folder;
+        const CopiedEntry* entry;
+    };
+    std::vector<Stayed> stayed_;
+};
+
+// What a removal of the source goes on with, entry after entry.
+struct Removal {
+    const RemovalObserver& observer;
+    const std::string& setAsideKey;
+    LinkedFiles linked;
+    StayedFolders stayed;
+};
+
 void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
-                  std::vector<std::string>& leftBehind, const RemovalObserver& observer,
-                  const std::string& setAsideKey, LinkedFiles& linked) {
+                  std::vector<std::string>& leftBehind, Removal& removal) {
     if (!S_ISDIR(entry.source.st_mode)) {
         noteWhatStayed(folder, entry.name, path,
-                       linked.remove(folder, entry.name, path, entry.source, observer, setAsideKey),
+                       removal.linked.remove(folder, entry.name, path, entry.source,
+                                             removal.observer, removal.setAsideKey),
                        leftBehind);
         return;
     }
@@ -161,25 +202,24 @@ void removeCopied(int folder, const CopiedEntry& entry, const std::string& path,
         return;
     }
     for (auto child = entry.entries.rbegin(); child != entry.entries.rend(); ++child) {
-        removeCopied(opened.get(), *child, paths::join(path, child->name), leftBehind, observer,
-                     setAsideKey, linked);
+        removeCopied(opened.get(), *child, paths::join(path, child->name), leftBehind, removal);
     }
     // A folder that still holds something keeps its name: it is not set aside
     // for a removal bound to fail.
     const auto names = folderNames(opened.get());
-    const StepRemoval removal =
+    const StepRemoval step =
         names && !names->empty()
             ? StepRemoval{StepRemoval::Result::kept, ENOTEMPTY, {}}
             : removeInOneStep(
                   folder, entry.name,
                   [&](const struct stat& there) { return isSameEntry(there, now); }, {},
-                  setAsideKey);
-    if (removal.result == StepRemoval::Result::kept &&
-        (removal.error == ENOTEMPTY || removal.error == EEXIST)) {
-        listWhatStayed(opened.get(), path, entry, leftBehind);
+                  removal.setAsideKey);
+    if (step.result == StepRemoval::Result::kept &&
+        (step.error == ENOTEMPTY || step.error == EEXIST)) {
+        removal.stayed.add(path, now, entry);
         return;
     }
-    noteWhatStayed(folder, entry.name, path, removal, leftBehind);
+    noteWhatStayed(folder, entry.name, path, step, leftBehind);
 }
 
 }  // namespace
@@ -224,8 +264,9 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
                         std::vector<std::string>& leftBehind, const RemovalObserver& observer,
                         const std::string& setAsideKey) {
-    LinkedFiles linked;
-    removeCopied(folder, entry, path, leftBehind, observer, setAsideKey, linked);
+    Removal removal{observer, setAsideKey, {}, {}};
+    removeCopied(folder, entry, path, leftBehind, removal);
+    removal.stayed.list(leftBehind);
 }
 
 std::vector<std::string> finishCutRemoval(const std::string& source,

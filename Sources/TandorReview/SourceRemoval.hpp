@@ -44,8 +44,9 @@ void noteWhatStayed(int folder, const std::string& name, const std::string& path
 // meanwhile, and a folder that is no longer the one copied, whose contents
 // are not looked at. A file linked more than once in the tree is judged at
 // each name against the change time the removal of its previous name gave it,
-// so that a rewrite between two of them keeps the names left. leftBehind may
-// list a path twice.
+// so that a rewrite between two of them keeps the names left. What is in the
+// folders that stayed is listed once all the rest is removed, so that what
+// arrives in one meanwhile is listed too. leftBehind may list a path twice.
 // Each entry is set aside under a private name with setAsideKey.
 void removeCopiedSource(int folder, const CopiedEntry& entry, const std::string& path,
                         std::vector<std::string>& leftBehind, const RemovalObserver& observer,

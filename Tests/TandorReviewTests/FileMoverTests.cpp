@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -483,6 +484,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"over a file already removed", twoFiles, "tree", 2},
                       SaveCase{
                           "over a single moved file", {{"single.txt", "old"}}, "single.txt", 1}));
+
+// A program goes on saving into a folder of the tree that stayed for its
+// first save, while the removal is on in the rest of the tree: what it leaves
+// there later is said to have stayed too.
+TEST_F(FileMoverAcrossDevices, WhatArrivesInAFolderThatStayedWhileTheRestIsRemovedIsListed) {
+    const Tree files{{"tree/one/a.txt", "a"}, {"tree/two/b.txt", "b"}};
+    for (const auto& [path, contents] : files) {
+        writeFile(work / path, contents);
+    }
+    std::vector<std::string> removing;
+    std::string late;
+    const auto saveIntoTheFolderThatStayed = [&](const std::string& path) {
+        removing.push_back(path);
+        saveByRenamingOver(path, "saved");
+        if (removing.size() == 2) {
+            late = paths::join(paths::deletingLastComponent(removing.front()), "late.txt");
+            writeFile(late, "late");
+        }
+    };
+
+    const MoveOutcome outcome =
+        CrossDeviceMove(work / "tree", other / "tree", {}, {}, saveIntoTheFolderThatStayed).run();
+
+    ASSERT_EQ(removing.size(), 2u);
+    std::vector<std::string> stayed{removing[0], removing[1], late};
+    std::sort(stayed.begin(), stayed.end());
+    EXPECT_EQ(outcome.leftBehind, stayed);
+}
 
 // Another user who may write in the target's folder renames the fresh copy
 // away and a folder of the mover's to its name; then the copy fails (here: the
