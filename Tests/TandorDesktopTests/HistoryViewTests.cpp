@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,6 +20,7 @@
 #include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "ScreenReader.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Sorting/SortingModel.hpp"
@@ -240,6 +242,61 @@ TEST_F(HistoryTabTest, EveryCommitMadeBesideItShows) {
     EXPECT_EQ(shown("sessionHeader").size(), 2);
     EXPECT_EQ(shown("historySummary").front()->property("text").toString(),
               "10 bytes moved to the Trash in 2 cleanups. Restoring never overwrites anything.");
+}
+
+// Words shown to a screen reader while the tab comes: what became visible,
+// by name.
+class ShownWords {
+  public:
+    ShownWords() {
+        current() = this;
+        previous_ = QAccessible::installUpdateHandler(&ShownWords::heard);
+    }
+    ~ShownWords() {
+        QAccessible::installUpdateHandler(previous_);
+        current() = nullptr;
+    }
+    ShownWords(const ShownWords&) = delete;
+    ShownWords& operator=(const ShownWords&) = delete;
+
+    const QStringList& shown() const { return shown_; }
+
+  private:
+    static ShownWords*& current() {
+        static ShownWords* words = nullptr;
+        return words;
+    }
+    static void heard(QAccessibleEvent* event) {
+        QAccessibleInterface* node = current() != nullptr && event->object() != nullptr &&
+                                             event->type() == QAccessible::ObjectShow
+                                         ? event->accessibleInterface()
+                                         : nullptr;
+        if (node != nullptr) {
+            current()->shown_.append(node->text(QAccessible::Name));
+        }
+    }
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+    QStringList shown_;
+};
+
+// A history with a cleanup in it never shows, even for the moment before it
+// is read, the words of one without: a screen reader reading the screen as it
+// came said "No cleanups yet." before the cleanup.
+TEST_F(HistoryTabTest, AHistoryWithACleanupNeverShowsTheWordsOfOneWithout) {
+    commit({"first.txt"});
+    testing::setAccessibilityActive(true);
+    QStringList shownWords;
+    {
+        ShownWords words;
+        ASSERT_NO_FATAL_FAILURE(showHistory());
+        settle();
+        shownWords = words.shown();
+    }
+    testing::setAccessibilityActive(false);
+    EXPECT_FALSE(shownWords.contains(QStringLiteral("No cleanups yet.")))
+        << shownWords.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(shown("historyEmptyState").empty());
 }
 
 TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {

@@ -40,7 +40,14 @@ Item {
         list.positionViewAtBeginning()
     }
 
-    Component.onCompleted: history.reload()
+    // Set once the history has been read as the screen came: until then the
+    // screen knows nothing of it, and a screen reader that reads the screen
+    // as it comes would hear "No cleanups yet." over a history that has some.
+    property bool read: false
+    Component.onCompleted: {
+        history.reload()
+        read = true
+    }
 
     // Every commit, also one whose message reads as the last one did, read on
     // the background pool: a commit of thousands makes a long history.
@@ -188,7 +195,7 @@ Item {
                 // Below the moves, in the rest of the height.
                 footer: Item {
                     width: list.width
-                    visible: !history.hasSessions
+                    visible: view.read && !history.hasSessions
                     implicitHeight: visible ? Math.max(emptyState.implicitHeight + 80,
                                                        list.height - (list.headerItem
                                                                       ? list.headerItem.height : 0))
