@@ -272,11 +272,11 @@
     </message>
     <message>
         <source>%lld on the pile (%@) · %lld kept · %lld for later</source>
-        <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo</translation>
+        <translation>%1$lld nella pila (%2$@) · tenuti: %3$lld · per dopo: %4$lld</translation>
     </message>
     <message>
         <source>%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back</source>
-        <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo · %5$lld annullati</translation>
+        <translation>%1$lld nella pila (%2$@) · tenuti: %3$lld · per dopo: %4$lld · annullati: %5$lld</translation>
     </message>
     <message>
         <source>%lld photos</source>

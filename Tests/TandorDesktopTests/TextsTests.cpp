@@ -323,6 +323,54 @@ TEST_F(TextsInLanguage, ACountOfOneReadsInTheSingularInBothLanguages) {
     }
 }
 
+// Texts that show a count of one or two: every word that agrees with a count
+// agrees with it, and a text with several counts lets no word depend on one.
+// Engine sentences are English as the engines write them and read in Italian
+// through their templates.
+TEST_F(TextsInLanguage, WordsAgreeWithACountOfOneAndOfTwo) {
+    enum class Through { tr, engine };
+    struct Case {
+        const char* language;
+        Through through;
+        const char* key;
+        QVariantList args;
+        const char* expected;
+    };
+    const char* const pile = "%lld on the pile (%@) · %lld kept · %lld for later";
+    const char* const pileAndBack =
+        "%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back";
+    const std::vector<Case> cases{
+        {"en", Through::tr, pile, {1, "2 MB", 1, 1}, "1 on the pile (2 MB) · 1 kept · 1 for later"},
+        {"en",
+         Through::tr,
+         pileAndBack,
+         {2, "2 MB", 2, 2, 2},
+         "2 on the pile (2 MB) · 2 kept · 2 for later · 2 taken back"},
+        {"it",
+         Through::tr,
+         pile,
+         {1, "2 MB", 1, 1},
+         "1 nella pila (2 MB) · tenuti: 1 · per dopo: 1"},
+        {"it",
+         Through::tr,
+         pileAndBack,
+         {1, "2 MB", 1, 1, 1},
+         "1 nella pila (2 MB) · tenuti: 1 · per dopo: 1 · annullati: 1"},
+        {"it",
+         Through::tr,
+         pileAndBack,
+         {2, "2 MB", 2, 2, 2},
+         "2 nella pila (2 MB) · tenuti: 2 · per dopo: 2 · annullati: 2"},
+    };
+    for (const auto& item : cases) {
+        ui::Texts::setLanguage(QString::fromUtf8(item.language));
+        const QString key = QString::fromUtf8(item.key);
+        const QString shown =
+            item.through == Through::tr ? ui::Texts::tr(key, item.args) : ui::Texts::localized(key);
+        EXPECT_EQ(shown.toStdString(), item.expected) << item.language << ": " << item.key;
+    }
+}
+
 TEST_F(TextsInLanguage, ByteCountsAreWordsOfTheLanguage) {
     ui::Texts::setLanguage(QStringLiteral("it"));
     EXPECT_EQ(ui::Texts::bytes(0), QStringLiteral("0 byte"));
