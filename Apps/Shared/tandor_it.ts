@@ -3,9 +3,12 @@
 <TS version="2.1" language="it_IT">
 <context>
     <name>Tandor</name>
-    <message>
+    <message numerus="yes">
         <source>%@ (most recent; dates known for %lld of %lld items)</source>
-        <translation>%@ (il più recente; date note per %lld elementi su %lld)</translation>
+        <translation>
+            <numerusform>%@ (il più recente; date note per %lld elemento su %lld)</numerusform>
+            <numerusform>%@ (il più recente; date note per %lld elementi su %lld)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ (the most recent of %lld items)</source>
@@ -182,13 +185,19 @@
             <numerusform>%lld cartelle smistate in cartelle</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld groups of files with identical content (same size and SHA-256)</source>
-        <translation>%lld gruppi di file con contenuto identico (stessa dimensione e SHA-256)</translation>
+        <translation>
+            <numerusform>%lld gruppo di file con contenuto identico (stessa dimensione e SHA-256)</numerusform>
+            <numerusform>%lld gruppi di file con contenuto identico (stessa dimensione e SHA-256)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld groups of photos that look alike, compared on this computer by their image fingerprints</source>
-        <translation>%lld gruppi di foto simili, confrontate su questo computer in base alla loro impronta visiva</translation>
+        <translation>
+            <numerusform>%lld gruppo di foto simili, confrontate su questo computer in base alla loro impronta visiva</numerusform>
+            <numerusform>%lld gruppi di foto simili, confrontate su questo computer in base alla loro impronta visiva</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%lld groups · %@ besides the best shots</source>
@@ -266,17 +275,20 @@
             <numerusform>%1$lld già nel Cestino (%2$@). La Cronologia può rimetterli a posto.</numerusform>
         </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld of them matched by name only: check they are not used by another app</source>
-        <translation>%lld trovati solo per nome: controlla che non li usi un'altra app</translation>
+        <translation>
+            <numerusform>%lld trovato solo per nome: controlla che non lo usi un'altra app</numerusform>
+            <numerusform>%lld trovati solo per nome: controlla che non li usi un'altra app</numerusform>
+        </translation>
     </message>
     <message>
         <source>%lld on the pile (%@) · %lld kept · %lld for later</source>
-        <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo</translation>
+        <translation>%1$lld nella pila (%2$@) · tenuti: %3$lld · per dopo: %4$lld</translation>
     </message>
     <message>
         <source>%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back</source>
-        <translation>%1$lld nella pila (%2$@) · %3$lld tenuti · %4$lld per dopo · %5$lld annullati</translation>
+        <translation>%1$lld nella pila (%2$@) · tenuti: %3$lld · per dopo: %4$lld · annullati: %5$lld</translation>
     </message>
     <message>
         <source>%lld photos</source>
@@ -461,9 +473,12 @@
         <source>App %@ · %@</source>
         <translation>App %@ · %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>App %@, %lld leftover %@ %@</source>
-        <translation>App %@, %lld residui %@ %@</translation>
+        <translation>
+            <numerusform>App %1$@, %2$lld %3$@ residuo %4$@</numerusform>
+            <numerusform>App %1$@, %2$lld %3$@ residui %4$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>App caches</source>
@@ -1448,9 +1463,12 @@
         <source>More views</source>
         <translation>Altre viste</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Most recent change %lld days ago (%@)</source>
-        <translation>Modifica più recente %lld giorni fa (%@)</translation>
+        <translation>
+            <numerusform>Modifica più recente %lld giorno fa (%@)</numerusform>
+            <numerusform>Modifica più recente %lld giorni fa (%@)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Move</source>
@@ -2686,9 +2704,12 @@
         <source>You never put one back</source>
         <translation>Non ne hai mai ripristinato nessuno</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>You put back %lld of them</source>
-        <translation>Ne hai ripristinati %lld</translation>
+        <translation>
+            <numerusform>Ne hai ripristinato %lld</numerusform>
+            <numerusform>Ne hai ripristinati %lld</numerusform>
+        </translation>
     </message>
     <message>
         <source>You seem to remove these once you are done with them. Files opened in the last 30 days are left alone.</source>

@@ -107,7 +107,7 @@ TEST(TextFormat, WholeNumbersAreGroupedForTheLanguage) {
 
 // A strings table for the template engine, without a .qm file.
 StringTemplates makeTemplates(const QHash<QString, QString>& table) {
-    return StringTemplates([table](const QString& key) { return table.value(key); });
+    return StringTemplates([table](const QString& key, int) { return table.value(key); });
 }
 
 TEST(StringTemplates, RebuildsEngineTextsFromTheirTranslations) {
@@ -320,6 +320,127 @@ TEST_F(TextsInLanguage, ACountOfOneReadsInTheSingularInBothLanguages) {
         EXPECT_EQ(ui::Texts::tr(QString::fromUtf8(item.key), item.args),
                   QString::fromUtf8(item.expected))
             << item.language << ": " << item.key;
+    }
+}
+
+// Texts that show a count of one or two: every word that agrees with a count
+// agrees with it, and a text with several counts lets no word depend on one.
+// Engine sentences are English as the engines write them and read in Italian
+// through their templates.
+TEST_F(TextsInLanguage, WordsAgreeWithACountOfOneAndOfTwo) {
+    enum class Through { tr, engine };
+    struct Case {
+        const char* language;
+        Through through;
+        const char* key;
+        QVariantList args;
+        const char* expected;
+    };
+    const char* const pile = "%lld on the pile (%@) · %lld kept · %lld for later";
+    const char* const pileAndBack =
+        "%lld on the pile (%@) · %lld kept · %lld for later · %lld taken back";
+    const std::vector<Case> cases{
+        {"en", Through::tr, pile, {1, "2 MB", 1, 1}, "1 on the pile (2 MB) · 1 kept · 1 for later"},
+        {"en",
+         Through::tr,
+         pileAndBack,
+         {2, "2 MB", 2, 2, 2},
+         "2 on the pile (2 MB) · 2 kept · 2 for later · 2 taken back"},
+        {"it",
+         Through::tr,
+         pile,
+         {1, "2 MB", 1, 1},
+         "1 nella pila (2 MB) · tenuti: 1 · per dopo: 1"},
+        {"it",
+         Through::tr,
+         pileAndBack,
+         {1, "2 MB", 1, 1, 1},
+         "1 nella pila (2 MB) · tenuti: 1 · per dopo: 1 · annullati: 1"},
+        {"it",
+         Through::tr,
+         pileAndBack,
+         {2, "2 MB", 2, 2, 2},
+         "2 nella pila (2 MB) · tenuti: 2 · per dopo: 2 · annullati: 2"},
+        {"it",
+         Through::engine,
+         "Most recent change 1 days ago (Jun 14, 2025)",
+         {},
+         "Modifica più recente 1 giorno fa (Jun 14, 2025)"},
+        {"it",
+         Through::engine,
+         "Most recent change 2 days ago (Jun 13, 2025)",
+         {},
+         "Modifica più recente 2 giorni fa (Jun 13, 2025)"},
+        {"it",
+         Through::engine,
+         "Last opened 3 days ago (most recent; dates known for 1 of 2 items)",
+         {},
+         "Ultima apertura 3 giorni fa (il più recente; date note per 1 elemento su 2)"},
+        {"it",
+         Through::engine,
+         "Last opened 3 days ago (most recent; dates known for 2 of 3 items)",
+         {},
+         "Ultima apertura 3 giorni fa (il più recente; date note per 2 elementi su 3)"},
+        {"it",
+         Through::engine,
+         "App 5 MB, 1 leftover item 2 MB",
+         {},
+         "App 5 MB, 1 elemento residuo 2 MB"},
+        {"it",
+         Through::engine,
+         "App 5 MB, 2 leftover items 2 MB",
+         {},
+         "App 5 MB, 2 elementi residui 2 MB"},
+        {"it",
+         Through::engine,
+         "1 of them matched by name only: check they are not used by another app",
+         {},
+         "1 trovato solo per nome: controlla che non lo usi un'altra app"},
+        {"it",
+         Through::engine,
+         "2 of them matched by name only: check they are not used by another app",
+         {},
+         "2 trovati solo per nome: controlla che non li usi un'altra app"},
+        {"it", Through::engine, "You put back 1 of them", {}, "Ne hai ripristinato 1"},
+        {"it", Through::engine, "You put back 2 of them", {}, "Ne hai ripristinati 2"},
+        {"it",
+         Through::engine,
+         "1 groups of files with identical content (same size and SHA-256)",
+         {},
+         "1 gruppo di file con contenuto identico (stessa dimensione e SHA-256)"},
+        {"it",
+         Through::engine,
+         "2 groups of files with identical content (same size and SHA-256)",
+         {},
+         "2 gruppi di file con contenuto identico (stessa dimensione e SHA-256)"},
+        {"it",
+         Through::engine,
+         "1 groups of photos that look alike, compared on this computer by their image "
+         "fingerprints",
+         {},
+         "1 gruppo di foto simili, confrontate su questo computer in base alla loro impronta "
+         "visiva"},
+        {"it",
+         Through::engine,
+         "2 groups of photos that look alike, compared on this computer by their image "
+         "fingerprints",
+         {},
+         "2 gruppi di foto simili, confrontate su questo computer in base alla loro impronta "
+         "visiva"},
+        // In English the engines' own sentences are shown as they are written.
+        {"en", Through::engine, "You put back 1 of them", {}, "You put back 1 of them"},
+        {"en",
+         Through::engine,
+         "App 5 MB, 1 leftover item 2 MB",
+         {},
+         "App 5 MB, 1 leftover item 2 MB"},
+    };
+    for (const auto& item : cases) {
+        ui::Texts::setLanguage(QString::fromUtf8(item.language));
+        const QString key = QString::fromUtf8(item.key);
+        const QString shown =
+            item.through == Through::tr ? ui::Texts::tr(key, item.args) : ui::Texts::localized(key);
+        EXPECT_EQ(shown.toStdString(), item.expected) << item.language << ": " << item.key;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "TandorShared/TextFormat.hpp"
 
@@ -53,6 +55,16 @@ QList<int> nameValues(const QString& key) {
         {QStringLiteral("Same email %@"), {1}},
     };
     return names.value(key);
+}
+
+// The whole number an English text shows ("1", "1,234"); -1 for none.
+int capturedCount(const QString& value) {
+    bool isNumber = false;
+    const double number = QString(value).remove(u',').toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number)) {
+        return -1;
+    }
+    return static_cast<int>(std::min(std::trunc(number), double(INT_MAX)));
 }
 
 }  // namespace
@@ -122,7 +134,7 @@ void StringTemplates::buildTable() {
     };
     QList<Weighted> weighted;
     for (const QString& key : keys()) {
-        const QString translation = lookup_(key);
+        const QString translation = lookup_(key, -1);
         if (translation.isNull()) {
             continue;
         }
@@ -159,7 +171,9 @@ void StringTemplates::buildTable() {
         if (!expression.isValid()) {
             continue;
         }
-        weighted.append({{expression, translation, nameValues(key)}, graphemeCount(literal)});
+        weighted.append({{expression, key, translation, nameValues(key),
+                          TextFormat::countArgument(key).value_or(0)},
+                         graphemeCount(literal)});
     }
     std::stable_sort(weighted.begin(), weighted.end(),
                      [](const Weighted& a, const Weighted& b) { return a.weight > b.weight; });
@@ -191,7 +205,7 @@ std::optional<QString> StringTemplates::translate(const QString& text) {
             const QString value = match.captured(group);
             values.append(entry.names.contains(group) ? value : localized(value));
         }
-        result = TextFormat::format(entry.format, values);
+        result = TextFormat::format(formatFor(entry, match), values);
         break;
     }
     const std::lock_guard lock(cacheMutex_);
@@ -199,8 +213,20 @@ std::optional<QString> StringTemplates::translate(const QString& text) {
     return result;
 }
 
+QString StringTemplates::formatFor(const Entry& entry, const QRegularExpressionMatch& match) const {
+    if (entry.count == 0) {
+        return entry.format;
+    }
+    const QString form = lookup_(entry.key, capturedCount(match.captured(entry.count)));
+    // A plural form that names other values than its key is not used.
+    if (form.isNull() || !TextFormat::samePlaceholders(entry.key, form)) {
+        return entry.format;
+    }
+    return form;
+}
+
 QString StringTemplates::localized(const QString& text) {
-    const QString entry = lookup_(text);
+    const QString entry = lookup_(text, -1);
     if (!entry.isNull()) {
         return entry;
     }

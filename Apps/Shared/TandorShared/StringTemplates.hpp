@@ -14,10 +14,14 @@ namespace tandor::ui {
 // Translates the English sentences the engines build at run time ("Last
 // opened 12 days ago") by matching them against the translated keys that
 // carry placeholders, then filling the translation with the captured values.
+// A key with plural forms takes the one for the number captured by its first
+// whole-number placeholder.
 class StringTemplates {
   public:
-    // The translation of one whole key, or a null QString when there is none.
-    using Lookup = std::function<QString(const QString&)>;
+    // The translation of one whole key, or a null QString when there is none;
+    // with a count of 0 or more, the plural form for that count where the key
+    // has them (-1: no count).
+    using Lookup = std::function<QString(const QString& key, int count)>;
 
     // The English keys that may become templates, in the program's order.
     static const QStringList& keys();
@@ -34,10 +38,16 @@ class StringTemplates {
   private:
     struct Entry {
         QRegularExpression pattern;
+        QString key;
         QString format;
         // The values shown as captured, untranslated (names).
         QList<int> names;
+        // The captured value that chooses the plural form; 0 for none.
+        int count = 0;
     };
+
+    // The translation of entry's key for the values captured in match.
+    QString formatFor(const Entry& entry, const QRegularExpressionMatch& match) const;
 
     void buildTable();
 

@@ -86,8 +86,10 @@ std::shared_ptr<const Language> makeLanguage(const QString& name) {
     // The engines write English: only another language rebuilds their texts.
     std::shared_ptr<QTranslator> translator =
         name == QStringLiteral("en") ? nullptr : language->translator;
-    language->templates = std::make_shared<StringTemplates>(
-        [translator](const QString& key) { return lookup(translator.get(), key); });
+    language->templates =
+        std::make_shared<StringTemplates>([translator](const QString& key, int count) {
+            return lookup(translator.get(), key, count);
+        });
     return language;
 }
 
