@@ -142,7 +142,8 @@ TEST_P(RenumberedStick, ItemsInItsTrashStayRestorableAndComeBack) {
     EXPECT_THAT(entriesOf(trash() + "/files"), IsEmpty());
 }
 
-// Sorted onto the stick from the home, which copies, and within the stick.
+// Sorted into a folder on the stick from the home, which copies, and within
+// the stick: the folder is still found, and each item comes back.
 TEST_P(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
     const std::vector<std::string> items{home / "files/photo.jpg", home / "files/album",
                                          stick + "/files/note.txt"};
@@ -150,15 +151,17 @@ TEST_P(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
     writeFile(items[1] + "/inside.jpg", "album");
     writeFile(items[2], "note");
     std::filesystem::create_directories(stick + "/Sorting");
+    const UUID folder =
+        SortingStore(SortingStore::defaultURL()).addFolder(stick + "/Sorting", someDay).id;
     std::vector<UUID> ids;
     for (const auto& item : items) {
-        ids.push_back(SortingStore(SortingStore::defaultURL())
-                          .move(item, 1, stick + "/Sorting", std::nullopt, someDay)
-                          .record.id);
+        ids.push_back(
+            SortingStore(SortingStore::defaultURL()).move(item, 1, folder, someDay).record.id);
     }
 
     replug();
     SortingStore store(SortingStore::defaultURL());
+    EXPECT_TRUE(SortingStore::isThere(store.folder(folder).value()));
     for (const auto& id : ids) {
         EXPECT_NO_THROW(store.undo(id));
     }
