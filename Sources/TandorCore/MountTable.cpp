@@ -32,7 +32,8 @@ std::string unescaped(const std::string& field) {
 }
 
 // "36 35 98:0 /root /point rw,noatime master:1 - ext4 /dev/sda1 rw": the
-// device, root and point come fourth to fifth, the type after the "-".
+// device, root and point come third to fifth, the type and source after the
+// "-".
 std::optional<Mount> mountOn(const std::string& line) {
     std::istringstream fields(line);
     std::string id;
@@ -47,14 +48,16 @@ std::optional<Mount> mountOn(const std::string& line) {
     while (fields >> field && field != "-") {
     }
     std::string type;
+    std::string source;
     unsigned major = 0;
     unsigned minor = 0;
     char colon = 0;
     std::istringstream numbers(device);
-    if (!(fields >> type) || !(numbers >> major >> colon >> minor) || colon != ':') {
+    if (!(fields >> type >> source) || !(numbers >> major >> colon >> minor) || colon != ':') {
         return std::nullopt;
     }
-    return Mount{::makedev(major, minor), unescaped(root), unescaped(point), type};
+    return Mount{::makedev(major, minor), unescaped(root), unescaped(point), type,
+                 unescaped(source)};
 }
 
 }  // namespace

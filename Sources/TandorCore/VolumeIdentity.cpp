@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+
+#include "TandorCore/FileSystemUUID.hpp"
 
 namespace tandor {
 namespace {
@@ -32,6 +35,31 @@ bool isDeviceNumber(std::uint64_t id, dev_t device) {
     });
 }
 
+// The value of a hexadecimal digit, or nothing for another character.
+std::optional<std::uint8_t> digitValue(char digit) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return std::nullopt;
+}
+
+// The eight bytes whose digits start at first, as a little-endian number:
+// how ext4 reads each half of its UUID.
+std::uint64_t littleEndian(const std::vector<std::uint8_t>& digits, std::size_t first) {
+    std::uint64_t value = 0;
+    for (std::size_t byte = 0; byte < 8; ++byte) {
+        const auto at = first + 2 * byte;
+        value |= static_cast<std::uint64_t>(digits[at] << 4 | digits[at + 1]) << (8 * byte);
+    }
+    return value;
+}
+
 }  // namespace
 
 std::optional<VolumeIdentity> VolumeIdentity::ofDiskOf(int descriptor) {
@@ -40,7 +68,11 @@ std::optional<VolumeIdentity> VolumeIdentity::ofDiskOf(int descriptor) {
     if (::fstatfs(descriptor, &disk) != 0 || ::fstat(descriptor, &info) != 0) {
         return std::nullopt;
     }
-    return fromFileSystemID(joined(disk.f_fsid), info.st_dev);
+    if (auto own = fromFileSystemID(joined(disk.f_fsid), info.st_dev)) {
+        return own;
+    }
+    const auto uuid = fileSystemUUIDOf(info.st_dev);
+    return uuid ? fromUUID(*uuid) : std::nullopt;
 }
 
 std::optional<VolumeIdentity> VolumeIdentity::fromFileSystemID(std::uint64_t id, dev_t device) {
@@ -48,6 +80,28 @@ std::optional<VolumeIdentity> VolumeIdentity::fromFileSystemID(std::uint64_t id,
         return std::nullopt;
     }
     return VolumeIdentity{id};
+}
+
+std::optional<VolumeIdentity> VolumeIdentity::fromUUID(std::string_view uuid) {
+    std::vector<std::uint8_t> digits;
+    for (const char each : uuid) {
+        const auto digit = digitValue(each);
+        if (!digit && each != '-') {
+            return std::nullopt;
+        }
+        if (digit) {
+            digits.push_back(*digit);
+        }
+    }
+    std::uint64_t value = 0;
+    if (digits.size() == 32) {
+        value = littleEndian(digits, 0) ^ littleEndian(digits, 16);
+    } else if (digits.size() <= 16) {
+        for (const auto digit : digits) {
+            value = value << 4 | digit;
+        }
+    }
+    return value == 0 ? std::nullopt : std::optional(VolumeIdentity{value});
 }
 
 }  // namespace tandor

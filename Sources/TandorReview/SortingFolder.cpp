@@ -8,6 +8,7 @@
 
 #include "TandorCore/FileIdentityJSON.hpp"
 #include "TandorCore/HashCombiner.hpp"
+#include "TandorCore/InodeNumbering.hpp"
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/PathJSON.hpp"
 
@@ -71,11 +72,19 @@ std::optional<std::int64_t> SortingFolder::daysLeft(Date now) const {
 }
 
 bool SortingFolder::isAt(const std::string& folderPath) const {
-    if (identity) {
-        return FileIdentity::of(folderPath) == identity;
-    }
     struct stat there {};
-    return ::lstat(folderPath.c_str(), &there) == 0 && S_ISDIR(there.st_mode);
+    const bool isFolder = ::lstat(folderPath.c_str(), &there) == 0 && S_ISDIR(there.st_mode);
+    if (!identity) {
+        return isFolder;
+    }
+    const auto seen = FileIdentity::of(folderPath);
+    // A disk that numbers its items anew on each mount keeps no number of a
+    // folder, whose look changes with every item moved in: there the folder
+    // is known by its own place on its disk, and not followed elsewhere.
+    if (seen && !InodeNumbering::ofDiskAt(folderPath).keepsNumbers()) {
+        return isFolder && folderPath == path && seen->isOnDiskOf(*identity);
+    }
+    return seen == identity;
 }
 
 void to_json(nlohmann::json& value, const SortingFolder& folder) {

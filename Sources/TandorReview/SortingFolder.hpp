@@ -30,7 +30,8 @@ struct SortingFolder {
 
     // Whether the folder at path is this one, told by its identity: the one
     // place that tells a sorting folder by it. A folder not seen yet is any
-    // folder at path.
+    // folder at path; on a disk that numbers its items anew on each mount,
+    // the folder at its own path on its disk.
     bool isAt(const std::string& path) const;
 
     // For pileAfter: createdAt plus `days` calendar days in the process's time

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/FileSystemUUID.hpp"
+#include "TandorCore/MountTable.hpp"
 #include "TandorCore/VolumeIdentity.hpp"
+#include "TestSupport/TemporaryFolder.hpp"
 
 namespace tandor {
 namespace {
@@ -66,6 +72,75 @@ TEST(VolumeIdentity, TellsTheDiskOfAnItemBeforeItsDeviceNumber) {
                 << each.what;
         }
     }
+}
+
+// A UUID read from udev's links names the disk by the same 64 bits as ext4's
+// statfs id for the same file system, and a serial number by itself.
+TEST(VolumeIdentity, FromAUUIDAsTheLinksNameIt) {
+    const struct {
+        const char* uuid;
+        std::optional<std::uint64_t> value;
+    } cases[] = {
+        // mkfs.ext4 made this one; statfs said 0xaf309bf0ec10aadd.
+        {"6761f2c4-3ce4-4086-bacb-e228cc7f7029", 0xaf309bf0ec10aadd},
+        {"6761F2C4-3CE4-4086-BACB-E228CC7F7029", 0xaf309bf0ec10aadd},
+        {"EF7F-FFBF", 0xef7fffbf},
+        {"0123456789ABCDEF", 0x0123456789abcdef},
+        {"00000000-0000-0000-0000-000000000000", std::nullopt},
+        {"0123456789ABCDEF01", std::nullopt},
+        {"vpTEq7-6KQv-Ue8g", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& each : cases) {
+        const auto identity = VolumeIdentity::fromUUID(each.uuid);
+        EXPECT_EQ(identity ? std::optional(identity->value) : std::nullopt, each.value)
+            << each.uuid;
+    }
+}
+
+// Some block device of this machine, to which the links of a test may lead.
+std::optional<std::string> someBlockDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
+            return entry.path().string();
+        }
+    }
+    return std::nullopt;
+}
+
+// The link that leads to a disk's block device names its file system, found
+// by the device number of its items, or for a FUSE disk, which has a number
+// of its own, by the block device its mount names.
+TEST(FileSystemUUID, IsTheNameOfTheLinkToTheDisksBlockDevice) {
+    const auto device = someBlockDevice();
+    if (!device) {
+        GTEST_SKIP() << "no block device here";
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(device->c_str(), &info), 0);
+    const testing::TemporaryFolder links;
+    std::filesystem::create_symlink("/dev/null", links / "0000-1111");
+    std::filesystem::create_symlink(*device, links / "EF7F-FFBF");
+    const dev_t fuse = ::makedev(0, 77);
+    const dev_t bindfs = ::makedev(0, 78);
+    const auto mounts = mountsIn("61 27 0:77 / /media/stick rw - fuse " + *device +
+                                 " rw\n62 27 0:78 / /media/mirror rw - fuse /home/user/x rw\n");
+    const struct {
+        const char* what;
+        dev_t device;
+        std::optional<std::string> uuid;
+    } cases[] = {
+        {"the block device", info.st_rdev, "EF7F-FFBF"},
+        {"a FUSE disk of the block device", fuse, "EF7F-FFBF"},
+        {"a FUSE disk of a folder", bindfs, std::nullopt},
+        {"a disk no link leads to", ::makedev(0, 79), std::nullopt},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(fileSystemUUIDOf(each.device, mounts, links.path()), each.uuid) << each.what;
+    }
+    EXPECT_EQ(fileSystemUUIDOf(info.st_rdev, mounts, links / "missing"), std::nullopt);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Ext4Disk.hpp"
+#include "LoopStick.hpp"
 #include "ReviewTestSupport.hpp"
+#include "TandorCore/FileSystemUUID.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -26,8 +27,9 @@
 #include "TestSupport/TemporaryFolder.hpp"
 
 // A stick plugged in again comes back under the next free device number: the
-// same ext4 file system with another st_dev. What Tandor wrote down of the
-// items on it must still know them.
+// same file system with another st_dev. What Tandor wrote down of the items on
+// it must still know them, whether the file system tells its UUID in its
+// statfs id (ext4) or only through udev's links (XFS, exFAT).
 namespace tandor {
 namespace {
 
@@ -85,15 +87,20 @@ void writeAsBefore(const std::string& path) {
     writeFile(path, written);
 }
 
-class RenumberedStick : public ::testing::Test {
+class RenumberedStick : public ::testing::TestWithParam<testing::StickKind> {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(stick);
-        disk.emplace(stick);
+        // Whether or not udev runs here, the test keeps its own links.
+        lookForDiskLinksIn(links.path());
+        disk.emplace(GetParam(), stick, links.path());
         if (disk->failure()) {
-            GTEST_SKIP() << "no ext4 stick here (" << *disk->failure() << ")";
+            GTEST_SKIP() << "no " << testing::nameOf(GetParam()) << " stick here ("
+                         << *disk->failure() << ")";
         }
     }
+
+    void TearDown() override { lookForDiskLinksIn(defaultDiskLinksFolder); }
 
     void replug() {
         const dev_t before = deviceNumberOf(stick);
@@ -107,10 +114,11 @@ class RenumberedStick : public ::testing::Test {
 
     FixtureHome home;
     const std::string stick = home / "stick";
-    std::optional<testing::Ext4Disk> disk;
+    testing::TemporaryFolder links;
+    std::optional<testing::LoopStick> disk;
 };
 
-TEST_F(RenumberedStick, ItemsInItsTrashStayRestorableAndComeBack) {
+TEST_P(RenumberedStick, ItemsInItsTrashStayRestorableAndComeBack) {
     writeFile(stick + "/files/note.txt", "note");
     writeFile(stick + "/files/album/inside.jpg", "album");
     ReviewPile pile;
@@ -134,23 +142,26 @@ TEST_F(RenumberedStick, ItemsInItsTrashStayRestorableAndComeBack) {
     EXPECT_THAT(entriesOf(trash() + "/files"), IsEmpty());
 }
 
-// Sorted onto the stick from the home, which copies, and within the stick.
-TEST_F(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
+// Sorted into a folder on the stick from the home, which copies, and within
+// the stick: the folder is still found, and each item comes back.
+TEST_P(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
     const std::vector<std::string> items{home / "files/photo.jpg", home / "files/album",
                                          stick + "/files/note.txt"};
     writeFile(items[0], "photo");
     writeFile(items[1] + "/inside.jpg", "album");
     writeFile(items[2], "note");
     std::filesystem::create_directories(stick + "/Sorting");
+    const UUID folder =
+        SortingStore(SortingStore::defaultURL()).addFolder(stick + "/Sorting", someDay).id;
     std::vector<UUID> ids;
     for (const auto& item : items) {
-        ids.push_back(SortingStore(SortingStore::defaultURL())
-                          .move(item, 1, stick + "/Sorting", std::nullopt, someDay)
-                          .record.id);
+        ids.push_back(
+            SortingStore(SortingStore::defaultURL()).move(item, 1, folder, someDay).record.id);
     }
 
     replug();
     SortingStore store(SortingStore::defaultURL());
+    EXPECT_TRUE(SortingStore::isThere(store.folder(folder).value()));
     for (const auto& id : ids) {
         EXPECT_NO_THROW(store.undo(id));
     }
@@ -163,7 +174,7 @@ TEST_F(RenumberedStick, ItemsSortedOntoItCanBeTakenBack) {
 // A commit of files on the stick killed after some of them moved, at either
 // side of a save of the history; the stick is plugged in again before the next
 // start recovers: each item in its Trash has its record, and comes back.
-TEST_F(RenumberedStick, ACommitCutShortIsRecoveredAfterTheReplug) {
+TEST_P(RenumberedStick, ACommitCutShortIsRecoveredAfterTheReplug) {
     constexpr int items = 130;
     for (const int killedAfter : {1, 65}) {
         SCOPED_TRACE("killed after item " + std::to_string(killedAfter));
@@ -212,7 +223,11 @@ TEST_F(RenumberedStick, ACommitCutShortIsRecoveredAfterTheReplug) {
 // Kills at random moments of a commit of files on the stick, each followed by
 // a replug and the next start's recovery: every item is in its place or in the
 // stick's Trash with its record, never both, never neither.
-TEST_F(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
+TEST_P(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
+    if (GetParam() == testing::StickKind::exfat) {
+        GTEST_SKIP() << "exFAT numbers its items anew on each mount: they are known by their "
+                        "look, whatever the device number";
+    }
     constexpr int items = 400;
     constexpr int kills = 20;
     testing::KillTestSetting setting;
@@ -265,7 +280,7 @@ TEST_F(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
 
 // Records written before disks were known by their file system still know
 // their items while the stick keeps its number.
-TEST_F(RenumberedStick, RecordsWrittenBeforeStillKnowTheirItems) {
+TEST_P(RenumberedStick, RecordsWrittenBeforeStillKnowTheirItems) {
     writeFile(stick + "/files/note.txt", "note");
     writeFile(stick + "/files/photo.jpg", "photo");
     ReviewPile pile;
@@ -294,6 +309,11 @@ TEST_F(RenumberedStick, RecordsWrittenBeforeStillKnowTheirItems) {
     EXPECT_EQ(contentsOf(stick + "/files/note.txt"), "note");
     EXPECT_EQ(contentsOf(stick + "/files/photo.jpg"), "photo");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RenumberedStick,
+                         ::testing::Values(testing::StickKind::ext4, testing::StickKind::xfs,
+                                           testing::StickKind::exfat),
+                         [](const auto& kind) { return std::string(testing::nameOf(kind.param)); });
 
 }  // namespace
 }  // namespace tandor
