@@ -93,9 +93,9 @@ class ReviewCommitter {
     CommitResult commit(const ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
-    // Moves one planned entry and notes where it went.
-    void move(const ReviewPile::Entry& entry, HistoryRecord record, HistoryJournal& journal,
-              CommitResult& result) const;
+    // Moves one planned entry within its batch's moves and notes where it went.
+    void move(Trasher::Batch& moves, const ReviewPile::Entry& entry, HistoryRecord record,
+              HistoryJournal& journal, CommitResult& result) const;
     // Has the trasher make what it wrote of a batch's moves durable: false
     // when it could not.
     bool madeDurable(std::span<const HistoryRecord> moved) const;
