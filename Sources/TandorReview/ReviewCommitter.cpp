@@ -116,6 +116,7 @@ CommitResult ReviewCommitter::commit(const ReviewPile& pile,
         journalError = error.what();
     }
     const std::vector<ReviewPile::Entry>& entries = pile.entries();
+    result.moved.reserve(entries.size());
     for (std::size_t start = 0, size = firstBatchSize; start < entries.size();
          start += size, size = std::min(size * 2, largestBatchSize)) {
         const auto batch =

@@ -82,8 +82,9 @@ class ReviewCommitter {
     // batch (each twice the one before, up to a limit), the entries' records
     // are written to the journal and synced before any of them moves: an entry
     // whose record cannot be written does not move and fails with the reason,
-    // and so do all after it. Each moved entry gets a record dated when its own
-    // move returned. After a batch's moves the trasher makes what it wrote of
+    // and so do all after it. A batch's entries move through one
+    // Trasher::Batch. Each moved entry gets a record dated when its own move
+    // returned. After a batch's moves the trasher makes what it wrote of
     // them durable at one go, before the next batch is planned. Then appends the
     // recovered and the new records to the history and saves it, on every
     // commit, even an empty one, and removes the journal (it stays when the

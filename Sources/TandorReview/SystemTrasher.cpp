@@ -29,7 +29,21 @@
 #include "TandorReview/TrashPaths.hpp"
 
 namespace tandor {
+
+// Outside the anonymous namespace, since SystemTrasher::Moves holds one.
+namespace trashmoves {
+
+// A folder items were moved from, and its place with every link resolved.
+struct ResolvedFolder {
+    std::string path;
+    std::string realPath;
+};
+
+}  // namespace trashmoves
+
 namespace {
+
+using trashmoves::ResolvedFolder;
 
 // The folder that holds the item being moved, open. The checks and the move
 // itself go through this descriptor, never through the path again: a folder on
@@ -50,18 +64,23 @@ bool leadsTo(const std::string& path, int fd) {
 
 // Opens the folder of the item at absolute. Its real place is read only once
 // the folder is open, and must lead to the same folder: a swap in between is
-// refused as a move to try again.
-ItemFolder openItemFolder(const std::string& given, const std::string& absolute) {
+// refused as a move to try again. The place last resolved, of the folder the
+// item before came from, is taken when it still leads there: items come
+// folder by folder.
+ItemFolder openItemFolder(const std::string& given, const std::string& absolute,
+                          ResolvedFolder& last) {
     const std::string folder = paths::deletingLastComponent(absolute);
     FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw FileError("Cannot move to the Trash", absolute, errno);
     }
-    std::string realPath = canonicalFolder(folder);
-    if (!leadsTo(realPath, fd.get())) {
-        throw FileError("Cannot move to the Trash", given, EAGAIN);
+    if (last.path != folder || !leadsTo(last.realPath, fd.get())) {
+        last = {folder, canonicalFolder(folder)};
+        if (!leadsTo(last.realPath, fd.get())) {
+            throw FileError("Cannot move to the Trash", given, EAGAIN);
+        }
     }
-    return {std::move(fd), std::move(realPath)};
+    return {std::move(fd), last.realPath};
 }
 
 // The item itself, a link as the link, as its open folder holds it.
@@ -141,7 +160,8 @@ class SystemTrasher::Moves final : public Trasher::Batch {
     // paths; null when it has none that we may use.
     const TrashFolders* foldersOf(const std::string& trash);
 
-    const Observer& beforeMove_;
+    const Observer beforeMove_;
+    trashmoves::ResolvedFolder lastFolder_;
     std::optional<std::string> home_;
     dev_t homeDevice_ = 0;
     std::optional<ProtectedPlaces> places_;
@@ -156,7 +176,7 @@ MoveOutcome SystemTrasher::Moves::trash(const std::string& path) {
     if (absolute == "/") {
         throw ReviewError::protectedFromTrash(path);
     }
-    const ItemFolder folder = openItemFolder(path, absolute);
+    const ItemFolder folder = openItemFolder(path, absolute, lastFolder_);
     const struct stat info = itemIn(folder, absolute);
     // The item is judged in its real place, a symbolic link as the link it is.
     const std::string item = paths::join(folder.realPath, paths::lastComponent(absolute));

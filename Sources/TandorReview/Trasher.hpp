@@ -26,8 +26,9 @@ class Trasher {
     // Moves made one after another, as a commit's batch makes them: whatever
     // every move would look up again (which places are protected, the Trash
     // folders) may be looked up once. It answers for those places as they
-    // were when it looked, so it lives for one batch only, on one thread. By
-    // default each move is a trash() of its own.
+    // were when it looked, so it lives for one batch only, on one thread, and
+    // never longer than its trasher. By default each move is a trash() of its
+    // own.
     class Batch {
       public:
         explicit Batch(const Trasher& trasher) : trasher_(trasher) {}
