@@ -38,11 +38,30 @@ std::string nearestOpenable(std::string folder) {
     return folder.empty() ? "/" : folder;
 }
 
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLowercased(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether two names differ at most in letter case. Plain ASCII names, most of
+// them, are compared without the Unicode tables, which fold them alike.
+bool differOnlyInCase(std::string_view one, std::string_view other) {
+    if (isASCII(one) && isASCII(other)) {
+        return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                          [](char a, char b) { return asciiLowercased(a) == asciiLowercased(b); });
+    }
+    return unicode::lowercased(one) == unicode::lowercased(other);
+}
+
 // Whether spelt, an entry of folder, is name spelt in another letter case on
 // a disk that ignores case: the disk finds it, while the folder holds no entry
 // of that very name.
 bool isOtherCaseOf(const std::string& folder, std::string_view spelt, std::string_view name) {
-    if (unicode::lowercased(spelt) != unicode::lowercased(name)) {
+    if (!differOnlyInCase(spelt, name)) {
         return false;
     }
     const std::string entry(spelt);

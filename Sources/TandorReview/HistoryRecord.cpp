@@ -87,14 +87,19 @@ std::string historyFileText(const std::vector<HistoryRecord>& records) {
     if (records.empty()) {
         return "[]\n";
     }
+    // Roughly what a record takes, so that the text is not copied again and
+    // again as it grows.
+    constexpr std::size_t bytesPerRecord = 512;
     std::string text = "[\n";
+    text.reserve(records.size() * bytesPerRecord);
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (i > 0) {
             text += ",\n";
         }
         appendRecord(text, records[i]);
     }
-    return text + "\n]\n";
+    text += "\n]\n";
+    return text;
 }
 
 }  // namespace tandor

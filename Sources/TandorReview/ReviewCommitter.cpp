@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <span>
 
 #include "TandorCore/CheckedMath.hpp"
@@ -115,6 +116,7 @@ CommitResult ReviewCommitter::commit(const ReviewPile& pile,
         journalError = error.what();
     }
     const std::vector<ReviewPile::Entry>& entries = pile.entries();
+    result.moved.reserve(entries.size());
     for (std::size_t start = 0, size = firstBatchSize; start < entries.size();
          start += size, size = std::min(size * 2, largestBatchSize)) {
         const auto batch =
@@ -128,12 +130,13 @@ CommitResult ReviewCommitter::commit(const ReviewPile& pile,
                 journalError = error.what();
             }
         }
+        const std::unique_ptr<Trasher::Batch> moves = trasher_->startBatch();
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (journalError) {
                 result.failed.push_back(
                     {batch[i].path, *journalError, CommitResult::Failure::Reason::notRecorded});
             } else {
-                move(batch[i], std::move(records[i].record), *journal, result);
+                move(*moves, batch[i], std::move(records[i].record), *journal, result);
             }
             if (betweenItems) {
                 betweenItems();
@@ -171,11 +174,12 @@ void ReviewCommitter::save(HistoryJournal* journal, bool durable, CommitResult& 
     }
 }
 
-void ReviewCommitter::move(const ReviewPile::Entry& entry, HistoryRecord record,
-                           HistoryJournal& journal, CommitResult& result) const {
+void ReviewCommitter::move(Trasher::Batch& moves, const ReviewPile::Entry& entry,
+                           HistoryRecord record, HistoryJournal& journal,
+                           CommitResult& result) const {
     MoveOutcome outcome;
     try {
-        outcome = trasher_->trash(entry.path);
+        outcome = moves.trash(entry.path);
     } catch (const std::exception& error) {
         result.failed.push_back({entry.path, error.what(), reasonOf(error)});
         return;

@@ -82,8 +82,9 @@ class ReviewCommitter {
     // batch (each twice the one before, up to a limit), the entries' records
     // are written to the journal and synced before any of them moves: an entry
     // whose record cannot be written does not move and fails with the reason,
-    // and so do all after it. Each moved entry gets a record dated when its own
-    // move returned. After a batch's moves the trasher makes what it wrote of
+    // and so do all after it. A batch's entries move through one
+    // Trasher::Batch. Each moved entry gets a record dated when its own move
+    // returned. After a batch's moves the trasher makes what it wrote of
     // them durable at one go, before the next batch is planned. Then appends the
     // recovered and the new records to the history and saves it, on every
     // commit, even an empty one, and removes the journal (it stays when the
@@ -93,9 +94,9 @@ class ReviewCommitter {
     CommitResult commit(const ReviewPile& pile, const BetweenItems& betweenItems = {}) const;
 
   private:
-    // Moves one planned entry and notes where it went.
-    void move(const ReviewPile::Entry& entry, HistoryRecord record, HistoryJournal& journal,
-              CommitResult& result) const;
+    // Moves one planned entry within its batch's moves and notes where it went.
+    void move(Trasher::Batch& moves, const ReviewPile::Entry& entry, HistoryRecord record,
+              HistoryJournal& journal, CommitResult& result) const;
     // Has the trasher make what it wrote of a batch's moves durable: false
     // when it could not.
     bool madeDurable(std::span<const HistoryRecord> moved) const;

@@ -44,6 +44,13 @@ class SystemTrasher final : public Trasher {
     // was being moved.
     MoveOutcome trash(const std::string& path) const override;
 
+    // Moves as trash() does, with the home Trash, each Trash's folders and
+    // the protected places looked up once for the batch: a Trash whose
+    // folders no longer lie at its paths is opened again, and the protected
+    // places are opened again after a Trash the batch had not opened yet,
+    // which the move may have made.
+    std::unique_ptr<Batch> startBatch() const override;
+
     // Called once the item at trashedPath has been put back at originalPath:
     // removes the .trashinfo beside it when that file describes originalPath,
     // so that other Trash tools stop listing the item. Anything else (a
@@ -90,6 +97,8 @@ class SystemTrasher final : public Trasher {
     static bool infoDescribes(const std::string& infoPath, const std::string& originalPath);
 
   private:
+    class Moves;
+
     Observer beforeMove_;
 };
 

@@ -21,8 +21,8 @@ namespace {
 constexpr int ownFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The folder at name below folder, made when missing; invalid unless it is a
-// real folder that belongs to us.
-FileDescriptor openOwnFolder(int folder, const std::string& name) {
+// real folder that belongs to us. Which folder it is goes to place.
+FileDescriptor openOwnFolder(int folder, const std::string& name, TrashFolders::Opened& place) {
     if (::mkdirat(folder, name.c_str(), 0700) != 0 && errno != EEXIST) {
         return FileDescriptor();
     }
@@ -31,6 +31,7 @@ FileDescriptor openOwnFolder(int folder, const std::string& name) {
     if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0 || info.st_uid != ::getuid()) {
         return FileDescriptor();
     }
+    place = {info.st_dev, info.st_ino};
     return opened;
 }
 
@@ -50,22 +51,26 @@ bool makeTrashFolders(const std::string& trash) {
     return makeOwnFolder(trash) && makeOwnFolder(layout.files()) && makeOwnFolder(layout.info());
 }
 
-bool leadsTo(const std::string& path, int fd) {
+bool leadsTo(const std::string& path, TrashFolders::Opened opened) {
     struct stat there {};
-    struct stat opened {};
-    return ::lstat(path.c_str(), &there) == 0 && ::fstat(fd, &opened) == 0 &&
-           there.st_dev == opened.st_dev && there.st_ino == opened.st_ino;
+    return ::lstat(path.c_str(), &there) == 0 && there.st_dev == opened.device &&
+           there.st_ino == opened.inode;
 }
 
 }  // namespace
 
 std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
-    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path);
+    Opened trashOpened;
+    const FileDescriptor trash = openOwnFolder(AT_FDCWD, path, trashOpened);
     if (trash.get() < 0) {
         return std::nullopt;
     }
-    TrashFolders folders{path, openOwnFolder(trash.get(), std::string(TrashPaths::filesName)),
-                         openOwnFolder(trash.get(), std::string(TrashPaths::infoName))};
+    TrashFolders folders;
+    folders.path = path;
+    folders.files =
+        openOwnFolder(trash.get(), std::string(TrashPaths::filesName), folders.filesOpened);
+    folders.info =
+        openOwnFolder(trash.get(), std::string(TrashPaths::infoName), folders.infoOpened);
     if (folders.files.get() < 0 || folders.info.get() < 0) {
         return std::nullopt;
     }
@@ -74,7 +79,7 @@ std::optional<TrashFolders> TrashFolders::open(const std::string& path) {
 
 bool TrashFolders::isInPlace() const {
     const TrashPaths layout(path);
-    return leadsTo(layout.files(), files.get()) && leadsTo(layout.info(), info.get());
+    return leadsTo(layout.files(), filesOpened) && leadsTo(layout.info(), infoOpened);
 }
 
 std::string TrashFolders::home(const std::string& item) {

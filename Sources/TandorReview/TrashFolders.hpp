@@ -19,9 +19,17 @@ namespace tandor {
 // item on its disk, else "$topdir/.Trash-$uid" at the top folder of the
 // item's own disk. Nothing is ever copied between disks.
 struct TrashFolders {
+    // Which folder a descriptor holds, read when it was opened.
+    struct Opened {
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
     std::string path;
     FileDescriptor files;
     FileDescriptor info;
+    Opened filesOpened;
+    Opened infoOpened;
 
     // The Trash at path, its folders made with mode 0700 when missing; nothing
     // when a folder of it is not a real folder that belongs to us.

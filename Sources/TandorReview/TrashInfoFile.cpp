@@ -41,12 +41,6 @@ int writeAll(int fd, std::string_view contents) {
     return 0;
 }
 
-// Starts writing the file's data out without waiting for it: a later sync of
-// many such files then finds it mostly written.
-void startWriteOut(int fd) {
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 // The info file made whole before it has a name: written as an unnamed file,
 // then linked under its name, which fails when the name is taken. So no kill
 // ever leaves an info file without its Path. True when made, false when the
@@ -61,7 +55,6 @@ std::optional<bool> reserveUnnamed(int infoFolder, const std::string& name,
     if (const int error = writeAll(fd.get(), contents); error != 0) {
         throw FileError("Cannot write", infoPath, error);
     }
-    startWriteOut(fd.get());
     const std::string unnamed = "/proc/self/fd/" + std::to_string(fd.get());
     if (::linkat(AT_FDCWD, unnamed.c_str(), infoFolder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
@@ -115,7 +108,6 @@ bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string
         throw FileError("Cannot create", infoPath, errno);
     }
     int error = writeAll(fd, contents);
-    startWriteOut(fd);
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }

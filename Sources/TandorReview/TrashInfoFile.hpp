@@ -22,9 +22,10 @@ std::string trashInfo(const std::string& originalPath, Date deletedAt);
 // Creates the info file name in the open info folder exclusively, whole before
 // it has its name where the file system allows, so that no kill leaves an info
 // file without its Path. It is not synced: until syncTrashInfos, a power cut
-// may leave it empty or without its name. Its write-out starts at once, so
-// that the sync finds little left to do. False when the name is taken
-// already. Throws FileError naming path, the file's path for messages.
+// may leave it empty or without its name. Nor is its write-out started:
+// that is one more call per item, and the sync writes a batch's files out
+// together. False when the name is taken already. Throws FileError naming path, the file's path for
+// messages.
 bool reserveTrashInfo(int infoFolder, const std::string& name, const std::string& contents,
                       const std::string& path);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,28 @@ class Trasher {
   public:
     virtual ~Trasher() = default;
     virtual MoveOutcome trash(const std::string& path) const = 0;
+
+    // Moves made one after another, as a commit's batch makes them: whatever
+    // every move would look up again (which places are protected, the Trash
+    // folders) may be looked up once. It answers for those places as they
+    // were when it looked, so it lives for one batch only, on one thread, and
+    // never longer than its trasher. By default each move is a trash() of its
+    // own.
+    class Batch {
+      public:
+        explicit Batch(const Trasher& trasher) : trasher_(trasher) {}
+        virtual ~Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Moves as the trasher's trash() does.
+        virtual MoveOutcome trash(const std::string& path) { return trasher_.trash(path); }
+
+      private:
+        const Trasher& trasher_;
+    };
+
+    virtual std::unique_ptr<Batch> startBatch() const { return std::make_unique<Batch>(*this); }
 
     // Makes what trash() wrote down about these moved items survive a power
     // cut, given their returned paths; a commit calls it once per batch

@@ -187,6 +187,27 @@ TEST(SystemTrasher, AFilesFolderSwappedForALinkCannotSendTheItemElsewhere) {
     EXPECT_TRUE(std::filesystem::is_empty(trash + "/info"));
 }
 
+// A batch opens the Trash's folders once. When another program moves the
+// Trash away between two moves, the next item goes into the Trash made anew at
+// its path, not after the one moved away.
+TEST(SystemTrasher, ABatchFollowsATrashMovedAwayBetweenItsMoves) {
+    const FixtureHome home;
+    const std::string trash = home / ".local/share/Trash";
+    writeFile(home / "one", "1");
+    writeFile(home / "two", "2");
+    const SystemTrasher trasher;
+    const auto batch = trasher.startBatch();
+
+    EXPECT_EQ(batch->trash(home / "one").path, trash + "/files/one");
+    std::filesystem::rename(trash, home / "emptied");
+    EXPECT_EQ(batch->trash(home / "two").path, trash + "/files/two");
+
+    EXPECT_EQ(contentsOf(trash + "/files/two"), "2");
+    EXPECT_THAT(contentsOf(infoFile(trash, "two")), ::testing::HasSubstr("Path=" + home / "two"));
+    EXPECT_FALSE(isThere(home / "emptied/files/two"));
+    EXPECT_FALSE(isThere(infoFile(home / "emptied", "two")));
+}
+
 TEST(SystemTrasher, AMissingItemIsAPlatformError) {
     const FixtureHome home;
     EXPECT_THROW(SystemTrasher().trash(home / "nothing"), FileError);
