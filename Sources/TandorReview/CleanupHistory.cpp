@@ -109,19 +109,27 @@ std::string CleanupHistory::defaultURL() {
 }
 
 CleanupHistory::CleanupHistory(std::string fileURL)
-    : file_(std::move(fileURL)), putBacks_(file_.path()), records_(file_.load()) {
+    : file_(std::move(fileURL)),
+      putBacks_(file_.path()),
+      records_(std::make_shared<std::vector<HistoryRecord>>(file_.load())) {
     indexRecords();
     settlePutBacks();
 }
 
 std::vector<HistoryRecord> CleanupHistory::records() const {
     const std::lock_guard lock(mutex_);
+    return *records_;
+}
+
+HistoryRecords CleanupHistory::sharedRecords() const {
+    const std::lock_guard lock(mutex_);
     return records_;
 }
 
 void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
     const std::lock_guard lock(mutex_);
-    records_.insert(records_.end(), records.begin(), records.end());
+    std::vector<HistoryRecord>& own = ownRecords();
+    own.insert(own.end(), records.begin(), records.end());
     indexRecords();
     save();
 }
@@ -323,25 +331,37 @@ void CleanupHistory::saveBatch(const std::vector<UUID>& back,
 }
 
 std::vector<HistorySession> CleanupHistory::sessions(double gap) const {
-    return sessions(records(), gap);
+    return sessions(sharedRecords(), gap);
+}
+
+std::vector<HistoryRecord>& CleanupHistory::ownRecords() {
+    // Only sharedRecords shares them, under the lock this caller holds: a
+    // count of one stays one.
+    if (records_.use_count() > 1) {
+        records_ = std::make_shared<std::vector<HistoryRecord>>(*records_);
+        indexRecords();
+    }
+    return *records_;
 }
 
 HistoryRecord* CleanupHistory::awayRecord(const UUID& id) {
+    // Before the look-up: a copy indexes the records anew.
+    std::vector<HistoryRecord>& records = ownRecords();
     const auto found = positions_.find(id);
     if (found == positions_.end()) {
         return nullptr;
     }
-    HistoryRecord& record = records_[found->second];
+    HistoryRecord& record = records[found->second];
     return record.restored ? nullptr : &record;
 }
 
 void CleanupHistory::save() {
-    file_.rewrite(records_);
+    file_.rewrite(ownRecords());
     indexRecords();
 }
 
 void CleanupHistory::saveRestored(std::span<const UUID> ids) {
-    if (!file_.saveRestored(records_, ids)) {
+    if (!file_.saveRestored(ownRecords(), ids)) {
         indexRecords();
     }
 }
@@ -352,7 +372,7 @@ std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
     if (found == latestAt_.end()) {
         return std::nullopt;
     }
-    const HistoryRecord& latest = records_[found->second];
+    const HistoryRecord& latest = (*records_)[found->second];
     if (latest.id == record.id) {
         return std::nullopt;
     }
@@ -362,11 +382,12 @@ std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
 void CleanupHistory::indexRecords() {
     positions_.clear();
     latestAt_.clear();
-    positions_.reserve(records_.size());
-    latestAt_.reserve(records_.size());
+    const std::vector<HistoryRecord>& records = *records_;
+    positions_.reserve(records.size());
+    latestAt_.reserve(records.size());
     // Records are appended as their items are trashed: a later one is newer.
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        const HistoryRecord& record = records_[i];
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const HistoryRecord& record = records[i];
         positions_.emplace(record.id, i);
         if (!record.trashedPath.empty()) {
             latestAt_.insert_or_assign(std::string_view(record.trashedPath), i);

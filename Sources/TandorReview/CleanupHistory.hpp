@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -46,6 +47,9 @@ class CleanupHistory final {
     // PutBackJournal::Settled::kept). Empty when it kept nothing.
     const std::vector<std::string>& keptBySettling() const { return keptBySettling_; }
     std::vector<HistoryRecord> records() const;
+    // The records as they are now, shared rather than copied: a change made
+    // later goes to a copy of its own.
+    HistoryRecords sharedRecords() const;
 
     // Appends in order and saves, also when records is empty.
     void append(const std::vector<HistoryRecord>& records);
@@ -70,6 +74,7 @@ class CleanupHistory final {
     // a record joining the session before it when it follows the session's
     // latest record by at most gap seconds; newest session first.
     static std::vector<HistorySession> sessions(std::vector<HistoryRecord> from, double gap);
+    static std::vector<HistorySession> sessions(const HistoryRecords& from, double gap);
     std::vector<HistorySession> sessions(double gap) const;
 
     // The record judged as given, not as this history holds it. A later record
@@ -87,6 +92,9 @@ class CleanupHistory final {
     RestoreResult restoreAll(const std::vector<UUID>& ids);
 
   private:
+    // The records to change, copied first while a reading shares them, so
+    // that it never sees them change. Lock held by the caller.
+    std::vector<HistoryRecord>& ownRecords();
     // The record with the id that is not put back yet, or null; the first
     // when two share the id. Lock held by the caller.
     HistoryRecord* awayRecord(const UUID& id);
@@ -146,7 +154,8 @@ class CleanupHistory final {
     HistoryFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
-    std::vector<HistoryRecord> records_;
+    // Never null; changed only through ownRecords.
+    std::shared_ptr<std::vector<HistoryRecord>> records_;
     std::unordered_map<UUID, std::size_t> positions_;
     // The position of the latest record at each trashed path, which the key
     // is a view of: a long history is held once.

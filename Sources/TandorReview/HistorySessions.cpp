@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <numeric>
 
 #include "TandorCore/CheckedMath.hpp"
 #include "TandorReview/CleanupHistory.hpp"
@@ -9,7 +11,7 @@
 namespace tandor {
 namespace {
 
-std::int64_t sumOfBytes(const std::vector<HistoryRecord>& records) {
+std::int64_t sumOfBytes(const auto& records) {
     std::int64_t total = 0;
     for (const auto& record : records) {
         total = saturatingAdd(total, record.bytes);
@@ -56,18 +58,25 @@ std::int64_t RestoreResult::restoredBytes() const {
 }
 
 std::vector<HistorySession> CleanupHistory::sessions(std::vector<HistoryRecord> from, double gap) {
-    std::stable_sort(from.begin(), from.end(), [](const HistoryRecord& a, const HistoryRecord& b) {
-        return a.date < b.date;
+    return sessions(std::make_shared<const std::vector<HistoryRecord>>(std::move(from)), gap);
+}
+
+std::vector<HistorySession> CleanupHistory::sessions(const HistoryRecords& from, double gap) {
+    const std::vector<HistoryRecord>& records = *from;
+    std::vector<std::size_t> byDate(records.size());
+    std::iota(byDate.begin(), byDate.end(), std::size_t{0});
+    std::stable_sort(byDate.begin(), byDate.end(), [&](std::size_t a, std::size_t b) {
+        return records[a].date < records[b].date;
     });
     std::vector<HistorySession> sessions;
-    for (auto& record : from) {
+    for (const std::size_t position : byDate) {
         // A gap that is not a number compares false and opens a new session.
-        const bool joins = !sessions.empty() &&
-                           secondsBetween(sessions.back().records.back().date, record.date) <= gap;
+        const bool joins = !sessions.empty() && secondsBetween(sessions.back().records.back().date,
+                                                               records[position].date) <= gap;
         if (!joins) {
-            sessions.push_back(HistorySession{});
+            sessions.push_back(HistorySession{SessionRecords(from)});
         }
-        sessions.back().records.push_back(std::move(record));
+        sessions.back().records.push_back(position);
     }
     std::reverse(sessions.begin(), sessions.end());
     return sessions;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,12 +36,67 @@ bool isPutBack(RestoreStatus status);
 // Still in the Trash, whether or not its place is free.
 bool isInTrash(RestoreStatus status);
 
+// A history's records as one reading holds them, never changed: the sessions
+// read from them and the history that gave them share one copy, since a long
+// history held twice is most of what the History screen keeps.
+using HistoryRecords = std::shared_ptr<const std::vector<HistoryRecord>>;
+
+// Some of a reading's records, by their positions in it.
+class SessionRecords {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = HistoryRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const HistoryRecord*;
+        using reference = const HistoryRecord&;
+
+        Iterator() = default;
+        Iterator(const std::vector<HistoryRecord>* all, std::vector<std::size_t>::const_iterator at)
+            : all_(all), at_(at) {}
+        reference operator*() const { return (*all_)[*at_]; }
+        pointer operator->() const { return &**this; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+      private:
+        const std::vector<HistoryRecord>* all_ = nullptr;
+        std::vector<std::size_t>::const_iterator at_;
+    };
+
+    explicit SessionRecords(HistoryRecords all) : all_(std::move(all)) {}
+
+    // position must be below the reading's size.
+    void push_back(std::size_t position) { positions_.push_back(position); }
+
+    std::size_t size() const { return positions_.size(); }
+    bool empty() const { return positions_.empty(); }
+    const HistoryRecord& operator[](std::size_t index) const { return (*all_)[positions_[index]]; }
+    const HistoryRecord& front() const { return (*this)[0]; }
+    const HistoryRecord& back() const { return (*this)[size() - 1]; }
+    Iterator begin() const { return {all_.get(), positions_.begin()}; }
+    Iterator end() const { return {all_.get(), positions_.end()}; }
+
+  private:
+    HistoryRecords all_;
+    std::vector<std::size_t> positions_;
+};
+
 // Records trashed close together: one cleanup as the user sees it.
 struct HistorySession {
     using StatusOf = std::function<RestoreStatus(const HistoryRecord&)>;
 
     // Oldest first; never empty.
-    std::vector<HistoryRecord> records;
+    SessionRecords records;
 
     // The first record's id and date.
     UUID id() const { return records.front().id; }

@@ -140,5 +140,33 @@ TEST(CleanupHistory, RestoreAllGoesOnPastFailuresAndSkipsRepeats) {
     EXPECT_TRUE(history.restoreAll({}).restored.empty());
 }
 
+// A reading shares the history's records: what the history changes after it
+// must go to a copy of the history's own, never into what was read.
+TEST(CleanupHistory, AReadingKeepsWhatItReadWhileTheHistoryChanges) {
+    const FixtureHome home;
+    CleanupHistory history(CleanupHistory::defaultURL());
+    HistoryRecord first(home / "first", home / "trash/first", 5, std::nullopt, start);
+    HistoryRecord second(home / "second", home / "trash/second", 7, std::nullopt, start);
+    writeFile(first.trashedPath, "1");
+    writeFile(second.trashedPath, "2");
+    history.append({first});
+    const auto before = history.sessions(60);
+
+    history.restore(first.id);
+    history.append({second});
+    const auto between = history.sessions(60);
+    EXPECT_TRUE(history.restoreAll({second.id}).failed.empty());
+
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(before.front().records.size(), 1u);
+    EXPECT_FALSE(before.front().records.front().restored);
+    ASSERT_EQ(between.front().records.size(), 2u);
+    EXPECT_TRUE(between.front().records[0].restored);
+    EXPECT_FALSE(between.front().records[1].restored);
+    EXPECT_TRUE(isThere(first.originalPath));
+    EXPECT_TRUE(isThere(second.originalPath));
+    EXPECT_EQ(history.records().back().restored, true);
+}
+
 }  // namespace
 }  // namespace tandor

@@ -95,7 +95,9 @@ std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& his
         reading->error = error.what();
         return reading;
     }
-    std::vector<HistoryRecord> records = reading->history->records();
+    // Shared with the history: the rows list the records it holds.
+    const HistoryRecords shared = reading->history->sharedRecords();
+    const std::vector<HistoryRecord>& records = *shared;
     // Two or three lstat calls a record: a long history asks them in parallel.
     std::vector<RestoreStatus> checked(records.size());
     const CleanupHistory& history = *reading->history;
@@ -106,7 +108,7 @@ std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& his
         // An id written twice keeps the status of its first record.
         reading->statuses.try_emplace(records[index].id, checked[index]);
     }
-    reading->sessions = CleanupHistory::sessions(std::move(records), sessionGapSeconds);
+    reading->sessions = CleanupHistory::sessions(shared, sessionGapSeconds);
     return reading;
 }
 
