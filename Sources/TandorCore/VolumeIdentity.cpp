@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TandorCore/FileSystemUUID.hpp"
+#include "TandorCore/HexDigit.hpp"
 
 namespace tandor {
 namespace {
@@ -33,20 +34,6 @@ bool isDeviceNumber(std::uint64_t id, dev_t device) {
         const std::uint64_t swapped = (number << 32) | (number >> 32);
         return id == number || id == swapped;
     });
-}
-
-// The value of a hexadecimal digit, or nothing for another character.
-std::optional<std::uint8_t> digitValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return std::nullopt;
 }
 
 // The eight bytes whose digits start at first, as a little-endian number:
@@ -85,12 +72,12 @@ std::optional<VolumeIdentity> VolumeIdentity::fromFileSystemID(std::uint64_t id,
 std::optional<VolumeIdentity> VolumeIdentity::fromUUID(std::string_view uuid) {
     std::vector<std::uint8_t> digits;
     for (const char each : uuid) {
-        const auto digit = digitValue(each);
+        const auto digit = hexDigitValue(each);
         if (!digit && each != '-') {
             return std::nullopt;
         }
         if (digit) {
-            digits.push_back(*digit);
+            digits.push_back(static_cast<std::uint8_t>(*digit));
         }
     }
     std::uint64_t value = 0;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/HexDigit.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorScanner/StatValues.hpp"
@@ -12,19 +13,6 @@
 
 namespace tandor {
 namespace {
-
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
 
 // The byte path of a local "file://" URI; absent for other schemes, remote
 // hosts, broken escapes and escaped NUL bytes.
@@ -47,8 +35,8 @@ std::optional<std::string> localPath(std::string_view uri) {
             path += uri[i];
             continue;
         }
-        const auto high = i + 2 < uri.size() ? hexDigit(uri[i + 1]) : std::nullopt;
-        const auto low = i + 2 < uri.size() ? hexDigit(uri[i + 2]) : std::nullopt;
+        const auto high = i + 2 < uri.size() ? hexDigitValue(uri[i + 1]) : std::nullopt;
+        const auto low = i + 2 < uri.size() ? hexDigitValue(uri[i + 2]) : std::nullopt;
         if (!high || !low || (*high == 0 && *low == 0)) {
             return std::nullopt;
         }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QAccessibleEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,6 +28,7 @@
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -244,42 +244,6 @@ TEST_F(HistoryTabTest, EveryCommitMadeBesideItShows) {
               "10 bytes moved to the Trash in 2 cleanups. Restoring never overwrites anything.");
 }
 
-// Words shown to a screen reader while the tab comes: what became visible,
-// by name.
-class ShownWords {
-  public:
-    ShownWords() {
-        current() = this;
-        previous_ = QAccessible::installUpdateHandler(&ShownWords::heard);
-    }
-    ~ShownWords() {
-        QAccessible::installUpdateHandler(previous_);
-        current() = nullptr;
-    }
-    ShownWords(const ShownWords&) = delete;
-    ShownWords& operator=(const ShownWords&) = delete;
-
-    const QStringList& shown() const { return shown_; }
-
-  private:
-    static ShownWords*& current() {
-        static ShownWords* words = nullptr;
-        return words;
-    }
-    static void heard(QAccessibleEvent* event) {
-        QAccessibleInterface* node = current() != nullptr && event->object() != nullptr &&
-                                             event->type() == QAccessible::ObjectShow
-                                         ? event->accessibleInterface()
-                                         : nullptr;
-        if (node != nullptr) {
-            current()->shown_.append(node->text(QAccessible::Name));
-        }
-    }
-
-    QAccessible::UpdateHandler previous_ = nullptr;
-    QStringList shown_;
-};
-
 // A history with a cleanup in it never shows, even for the moment before it
 // is read, the words of one without: a screen reader reading the screen as it
 // came said "No cleanups yet." before the cleanup.
@@ -288,10 +252,10 @@ TEST_F(HistoryTabTest, AHistoryWithACleanupNeverShowsTheWordsOfOneWithout) {
     testing::setAccessibilityActive(true);
     QStringList shownWords;
     {
-        ShownWords words;
+        testing::ToldWords words(QAccessible::ObjectShow);
         ASSERT_NO_FATAL_FAILURE(showHistory());
         settle();
-        shownWords = words.shown();
+        shownWords = words.take();
     }
     testing::setAccessibilityActive(false);
     EXPECT_FALSE(shownWords.contains(QStringLiteral("No cleanups yet.")))

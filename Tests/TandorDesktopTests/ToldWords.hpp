@@ -11,11 +11,13 @@ namespace tandor::testing {
 // What a screen reader is told while it lives, from the events the bus
 // bridge would pass on: the name of each item that takes the focus. A change
 // of the focused item's words alone reaches the bridge without the words, and
-// the screen reader says nothing, so it is not counted. Accessibility must be
-// active (setAccessibilityActive). One at a time.
+// the screen reader says nothing, so it is not counted. Given another event,
+// the names of the items it is about instead (ObjectShow: each item that comes
+// into sight). Accessibility must be active (setAccessibilityActive). One at a
+// time.
 class ToldWords {
   public:
-    ToldWords() {
+    explicit ToldWords(QAccessible::Event heard = QAccessible::Focus) : event_(heard) {
         current() = this;
         previous_ = QAccessible::installUpdateHandler(&ToldWords::heard);
     }
@@ -41,7 +43,7 @@ class ToldWords {
 
     static void heard(QAccessibleEvent* event) {
         ToldWords* words = current();
-        if (words == nullptr || event->object() == nullptr || event->type() != QAccessible::Focus) {
+        if (words == nullptr || event->object() == nullptr || event->type() != words->event_) {
             return;
         }
         QAccessibleInterface* node = event->accessibleInterface();
@@ -50,6 +52,7 @@ class ToldWords {
         }
     }
 
+    QAccessible::Event event_;
     QAccessible::UpdateHandler previous_ = nullptr;
     QStringList told_;
 };
