@@ -241,6 +241,15 @@ class DrawingWindow {
     void showTab(const QString& title) {
         window_->findChild<QObject*>(QStringLiteral("contentViewModel"))->setProperty("tab", title);
     }
+    // Opens the window on the History screen: its model, or null when the
+    // window could not be made or the screen does not show.
+    HistoryModel* openOnHistory() {
+        if (!open()) {
+            return nullptr;
+        }
+        showTab(QStringLiteral("History"));
+        return findHistory();
+    }
     // The History screen's model, once the screen shows; null when it does not.
     HistoryModel* findHistory() {
         HistoryModel* history = nullptr;
@@ -356,11 +365,7 @@ int putBackInWindow(int argc, char** argv, int megabytes) {
     const HistoryRecord record = writeAwayFolder(away, megabytes);
 
     DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    window.showTab(QStringLiteral("History"));
-    HistoryModel* shown = window.findHistory();
+    HistoryModel* shown = window.openOnHistory();
     if (shown == nullptr) {
         return 1;
     }
@@ -501,11 +506,7 @@ int historyInWindow(int argc, char** argv, int files) {
     const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
 
     DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    window.showTab(QStringLiteral("History"));
-    HistoryModel* history = window.findHistory();
+    HistoryModel* history = window.openOnHistory();
     if (history == nullptr) {
         return 1;
     }
@@ -763,11 +764,7 @@ int memoryInWindow(int argc, char** argv, int cycles) {
     prepareApplication();
     const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), memoryPileFiles);
     DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    window.showTab(QStringLiteral("History"));
-    HistoryModel* history = window.findHistory();
+    HistoryModel* history = window.openOnHistory();
     if (history == nullptr) {
         return 1;
     }
@@ -801,11 +798,7 @@ int freshInWindow(int argc, char** argv, int) {
     QGuiApplication application(argc, argv);
     prepareApplication();
     DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    window.showTab(QStringLiteral("History"));
-    if (window.findHistory() == nullptr) {
+    if (window.openOnHistory() == nullptr) {
         return 1;
     }
     return runStepsInWindow(application, window,
