@@ -57,13 +57,10 @@ bool differOnlyInCase(std::string_view one, std::string_view other) {
     return unicode::lowercased(one) == unicode::lowercased(other);
 }
 
-// Whether spelt, an entry of folder, is name spelt in another letter case on
-// a disk that ignores case: the disk finds it, while the folder holds no entry
-// of that very name.
-bool isOtherCaseOf(const std::string& folder, std::string_view spelt, std::string_view name) {
-    if (!differOnlyInCase(spelt, name)) {
-        return false;
-    }
+// Whether spelt, an entry of folder that differs from a name only in letter
+// case, is that name on a disk that ignores case: the disk finds it, while the
+// folder holds no entry of that very name.
+bool isOtherCaseOf(const std::string& folder, std::string_view spelt) {
     const std::string entry(spelt);
     const auto names = folderNames(folder);
     struct stat info {};
@@ -71,33 +68,16 @@ bool isOtherCaseOf(const std::string& folder, std::string_view spelt, std::strin
            ::lstat(paths::join(folder, entry).c_str(), &info) == 0;
 }
 
-// How an item's spelling stands to a place's, letter case aside. A FUSE disk
-// that ignores case gives each spelling of an entry a number of its own, so
-// there identities cannot tell two spellings of one place.
-enum class CaseBlindly { apart, same, liesIn, holds };
-
-CaseBlindly caseBlindly(const std::string& item, const std::string& place) {
-    const auto itemParts = paths::components(item);
-    const auto placeParts = paths::components(place);
-    const std::size_t common = std::min(itemParts.size(), placeParts.size());
-    // The folder that holds the parts at index, spelt as the place spells it.
-    const auto folderAt = [&](std::size_t index) {
-        std::string folder = "/";
-        for (std::size_t above = 0; above < index; ++above) {
-            folder = paths::join(folder, placeParts[above]);
-        }
-        return folder;
-    };
-    for (std::size_t index = 0; index < common; ++index) {
-        if (itemParts[index] != placeParts[index] &&
-            !isOtherCaseOf(folderAt(index), itemParts[index], placeParts[index])) {
-            return CaseBlindly::apart;
-        }
+// The identity of the item at path itself, a link as the link. It is only
+// compared with the places' open folders, which are known by their device
+// number, so the disk's own identity is not read: one lookup an item, where
+// a batch offers thousands.
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat info {};
+    if (::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
+        return std::nullopt;
     }
-    if (itemParts.size() == placeParts.size()) {
-        return CaseBlindly::same;
-    }
-    return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
+    return FileIdentity::of(info);
 }
 
 }  // namespace
@@ -105,6 +85,19 @@ CaseBlindly caseBlindly(const std::string& item, const std::string& place) {
 // The places a batch keeps open: outside the anonymous namespace, since
 // ProtectedPlaces holds them.
 namespace openplaces {
+
+// A path and its components, split once: each item of a batch is compared
+// with every place, and a batch offers thousands of items.
+struct Spelling {
+    explicit Spelling(std::string written) : path(std::move(written)) {
+        for (const std::string_view part : paths::components(path)) {
+            parts.emplace_back(part);
+        }
+    }
+
+    std::string path;
+    std::vector<std::string> parts;
+};
 
 // A folder and every folder above it to "/", nearest first, each held open
 // while this lives: a disk that numbers its items as it looks them up keeps
@@ -139,10 +132,10 @@ class OpenFolders {
 // A protected place: as written, with its links resolved, and open.
 struct Place {
     explicit Place(const std::string& path)
-        : written(FileNode::normalize(path)), real(resolved(written)), folders(written) {}
+        : written(FileNode::normalize(path)), real(resolved(written.path)), folders(written.path) {}
 
-    std::string written;
-    std::string real;
+    Spelling written;
+    Spelling real;
     OpenFolders folders;
 };
 
@@ -163,6 +156,39 @@ namespace {
 using openplaces::ItemFolder;
 using openplaces::OpenFolders;
 using openplaces::Place;
+using openplaces::Spelling;
+
+// How an item's spelling stands to a place's, letter case aside. A FUSE disk
+// that ignores case gives each spelling of an entry a number of its own, so
+// there identities cannot tell two spellings of one place.
+enum class CaseBlindly { apart, same, liesIn, holds };
+
+CaseBlindly caseBlindly(const Spelling& item, const Spelling& place) {
+    const auto& itemParts = item.parts;
+    const auto& placeParts = place.parts;
+    const std::size_t common = std::min(itemParts.size(), placeParts.size());
+    // The folder that holds the parts at index, spelt as the place spells it.
+    const auto folderAt = [&](std::size_t index) {
+        std::string folder = "/";
+        for (std::size_t above = 0; above < index; ++above) {
+            folder = paths::join(folder, placeParts[above]);
+        }
+        return folder;
+    };
+    for (std::size_t index = 0; index < common; ++index) {
+        const std::string& spelt = itemParts[index];
+        const std::string& name = placeParts[index];
+        // The folder is spelt out only for names that differ in case alone.
+        if (spelt != name &&
+            !(differOnlyInCase(spelt, name) && isOtherCaseOf(folderAt(index), spelt))) {
+            return CaseBlindly::apart;
+        }
+    }
+    if (itemParts.size() == placeParts.size()) {
+        return CaseBlindly::same;
+    }
+    return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
+}
 
 // The item: as written and with its folder resolved (its own name kept: the
 // item itself would move), the identity of the item itself, and the folders
@@ -170,13 +196,14 @@ using openplaces::Place;
 class Item {
   public:
     Item(const std::string& path, const ItemFolder& folder)
-        : spellings_{path,
-                     path == "/" ? path : paths::join(folder.real, paths::lastComponent(path))},
-          identity_(FileIdentity::of(path)),
+        : spellings_{Spelling(path),
+                     Spelling(path == "/" ? path
+                                          : paths::join(folder.real, paths::lastComponent(path)))},
+          identity_(identityOf(path)),
           holders_(folder.holders) {}
 
     // The resolved spelling.
-    const std::string& real() const { return spellings_.back(); }
+    const std::string& real() const { return spellings_.back().path; }
 
     // The disks of the item's folder and of the item itself: a disk mounted
     // on the item is the item's own.
@@ -232,7 +259,7 @@ class Item {
                found->second.end();
     }
 
-    std::vector<std::string> spellings_;
+    std::vector<Spelling> spellings_;
     mutable std::map<const Place*, std::vector<CaseBlindly>> relations_;
     std::optional<FileIdentity> identity_;
     const OpenFolders& holders_;

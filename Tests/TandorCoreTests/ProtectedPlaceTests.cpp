@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TandorCore/ProtectedPlace.hpp"
@@ -119,6 +121,49 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
         {sharedTrash + "/files/old.png", trash},
         {sharedTrash, trash},
         {disk + "/.Trash", trash},
+    });
+}
+
+// A bind mount shows a folder a second time under a spelling of its own:
+// only the item's identity tells that it is the protected place itself.
+TEST(ProtectedPlace, KnowsAProtectedPlaceShownElsewhereByABindMount) {
+    const testing::TemporaryFolder root;
+    const std::string home = root / "users/me";
+    const std::string share = home + "/.local/share";
+    testing::EnvironmentOverride environment;
+    environment.set("HOME", home)
+        .set("XDG_DATA_HOME", share)
+        .set("XDG_CACHE_HOME", std::nullopt)
+        .set("XDG_CONFIG_HOME", std::nullopt)
+        .set("XDG_STATE_HOME", std::nullopt);
+    writeFile(share + "/Tandor/history.json", "[]");
+    writeFile(share + "/Trash/files/old.txt", "");
+    writeFile(home + "/Downloads/big.bin", "");
+    const std::vector<std::pair<std::string, std::string>> shown = {
+        {home, "home"},
+        {root / "users", "users"},
+        {share + "/Tandor", "data"},
+        {share + "/Trash", "trash"},
+        {home + "/Downloads", "downloads"},
+    };
+    std::vector<std::unique_ptr<testing::BindMount>> mounts;
+    for (const auto& [folder, name] : shown) {
+        fs::create_directories(root / ("shown/" + name));
+        mounts.push_back(std::make_unique<testing::BindMount>(folder, root / ("shown/" + name)));
+        if (mounts.back()->failure()) {
+            GTEST_SKIP() << "cannot bind a folder (" << *mounts.back()->failure()
+                         << "); mounting needs root";
+        }
+    }
+
+    using enum ProtectedPlace;
+    expectCases({
+        {root / "shown/home", homeFolder},
+        {root / "shown/users", holdsHomeFolder},
+        {root / "shown/data", ownData},
+        {root / "shown/trash", trash},
+        {root / "shown/downloads", std::nullopt},
+        {root / "shown/downloads/big.bin", std::nullopt},
     });
 }
 

@@ -90,6 +90,8 @@ std::vector<bool> PileModel::add(std::vector<ReviewPile::Entry> entries) {
     std::vector<bool> added(entries.size(), false);
     std::vector<std::size_t> allowed;
     std::vector<ReviewPile::Entry> offered;
+    allowed.reserve(entries.size());
+    offered.reserve(entries.size());
     ProtectedPlaces protectedPlaces(HomePlaces::withBaseFolders(homeFolderPath()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!protectedPlaces.of(entries[i].path)) {
