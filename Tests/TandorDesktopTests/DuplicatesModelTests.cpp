@@ -211,7 +211,8 @@ TEST_F(DuplicatesModelTest, MovedCopiesLeaveTheGroupsAndComeBackWithoutAnyView) 
     }
 
     // Put back from History, the copy shows in its group again.
-    scanModel.changes()->putBack({home / "Desktop/old"});
+    scanModel.changes()->putBack({HistoryRecord(home / "Desktop/old", "", 1, std::nullopt,
+                                                std::chrono::system_clock::now())});
     ASSERT_EQ(model.identical()->rowCount(), 1);
     EXPECT_EQ(model.search().groups().front().files().size(), 3u);
 }

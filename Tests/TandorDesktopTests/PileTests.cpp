@@ -29,6 +29,7 @@
 #include "TandorCore/ByteFormat.hpp"
 #include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/SetAsideName.hpp"
+#include "TandorReview/CleanupHistory.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -372,6 +373,35 @@ TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
     testing::waitForPutBack(history);
     EXPECT_TRUE(std::filesystem::exists(home / "third"));
     EXPECT_EQ(model.lastCommitMessage(), "");
+}
+
+// An earlier cleanup's item put back at the path of the item the last commit
+// moved leaves that item, still in the Trash, in the commit's message.
+TEST_F(PileListTest, AnEarlierCleanupsItemComingBackLeavesTheLastCommitsMessage) {
+    model.setPileModel(scanModel.pile());
+    addFile("notes", 1'000);
+    model.commit();
+    testing::waitForCommit(scanModel);
+    addFile("notes", 2'000);
+    model.commit();
+    testing::waitForCommit(scanModel);
+    const QString message = model.lastCommitMessage();
+    ASSERT_EQ(message, "Moved 1 item (2 KB) to the Trash. Empty the Trash to get the space back.");
+    std::vector<UUID> earlier;
+    for (const auto& record : CleanupHistory(CleanupHistory::defaultURL()).records()) {
+        if (record.bytes == 1'000) {
+            earlier.push_back(record.id);
+        }
+    }
+    ASSERT_EQ(earlier.size(), 1u);
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(scanModel.changes());
+    history.reload();
+
+    history.restore(earlier);
+    testing::waitForPutBack(history);
+    EXPECT_EQ(std::filesystem::file_size(home / "notes"), 1'000u);
+    EXPECT_EQ(model.lastCommitMessage(), message);
 }
 
 TEST(PileFailureReason, AnUnknownErrorShowsTheEnginesSentenceInEitherLanguage) {

@@ -31,7 +31,7 @@ bool showsAgain(DiskChanges& changes, const RestoreResult& result) {
     }
     // An item the tree holds shows again at once; one moved before the tree
     // was made needs a new scan.
-    return changes.putBack(back) == back.size();
+    return changes.putBack(result.restored) == back.size();
 }
 
 // What a row answers for a role of the other kind of row, so that one

@@ -22,7 +22,6 @@
 #include "TandorCore/ProtectedPlace.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/CleanupHistory.hpp"
-#include "TandorReview/FileMover.hpp"
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 
@@ -302,15 +301,14 @@ void PileModel::finishCommit(CommitRun run) {
     emit committed();
 }
 
-void PileModel::forgetPutBack(const std::set<std::string>& paths) {
+void PileModel::forgetPutBack(const std::unordered_set<UUID>& records) {
     if (!lastCommit_) {
         return;
     }
-    // An item of an earlier cleanup may come back to the same path while this
-    // commit's item stays in the Trash.
-    const auto isBack = [&](const HistoryRecord& record) {
-        return paths.contains(record.originalPath) && !FileMover::exists(record.trashedPath);
-    };
+    // Known by their records, without a look at the disk for each: an item of
+    // an earlier cleanup may come back to the same path while this commit's
+    // item stays in the Trash.
+    const auto isBack = [&](const HistoryRecord& record) { return records.contains(record.id); };
     if (std::erase_if(lastCommit_->result.moved, isBack) == 0) {
         return;
     }

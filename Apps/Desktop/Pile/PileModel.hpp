@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "TandorCore/Suggestion.hpp"
@@ -119,7 +120,7 @@ class PileModel : public QObject {
     void forgetLastCommitOnANewPile(bool wasEmpty);
     // Takes what came back out of the last commit's message: updated while
     // some of what it moved is still in the Trash, cleared once none is.
-    void forgetPutBack(const std::set<std::string>& paths);
+    void forgetPutBack(const std::unordered_set<UUID>& records);
 
     DiskChanges& changes_;
     ReviewPile pile_;

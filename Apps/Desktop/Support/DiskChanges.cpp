@@ -47,7 +47,13 @@ void DiskChanges::trashed(const std::set<std::string>& paths) {
     announce();
 }
 
-std::size_t DiskChanges::putBack(const std::set<std::string>& paths) {
+std::size_t DiskChanges::putBack(const std::vector<HistoryRecord>& records) {
+    std::set<std::string> paths;
+    std::unordered_set<UUID> ids;
+    for (const auto& record : records) {
+        paths.insert(record.originalPath);
+        ids.insert(record.id);
+    }
     std::size_t known = 0;
     for (const auto& path : paths) {
         known += gone_.erase(treePath(path));
@@ -55,8 +61,8 @@ std::size_t DiskChanges::putBack(const std::set<std::string>& paths) {
     if (known > 0) {
         announce();
     }
-    if (!paths.empty()) {
-        emit cameBack(paths);
+    if (!ids.empty()) {
+        emit cameBack(ids);
     }
     return known;
 }

@@ -9,8 +9,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "TandorCore/FileNode.hpp"
+#include "TandorReview/HistoryRecord.hpp"
+#include "TandorReview/UUID.hpp"
 
 namespace tandor {
 
@@ -51,9 +55,9 @@ class DiskChanges : public QObject {
 
     // These items (their paths before the move) went to the Trash.
     void trashed(const std::set<std::string>& paths);
-    // These items are back at these paths. Answers how many of them were
-    // known as gone, and so show again in the tree.
-    std::size_t putBack(const std::set<std::string>& paths);
+    // These records' items are back at their original paths. Answers how
+    // many of them were known as gone, and so show again in the tree.
+    std::size_t putBack(const std::vector<HistoryRecord>& records);
     // The item at from now lies at to; a sorted item moved back to where it
     // came from is no change any more.
     void moved(const std::string& from, const std::string& to);
@@ -87,8 +91,8 @@ class DiskChanges : public QObject {
 
   signals:
     void changed();
-    // After putBack(): the items back at these paths.
-    void cameBack(const std::set<std::string>& paths);
+    // After putBack(): the records whose items came back.
+    void cameBack(const std::unordered_set<UUID>& records);
     void puttingBackChanged();
     void committingChanged();
     void recoveringHistoryChanged();
