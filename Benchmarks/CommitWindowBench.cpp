@@ -79,11 +79,15 @@
 // onto the pile, their commit and Restore All. Then it starts afresh on the
 // same home and history: the History screen idle, then a scan. It prints the
 // process's resident memory three seconds after each step, which counts what
-// the allocator keeps of what was freed, and last:
+// the allocator keeps of what was freed, beside the bytes its allocations
+// hold (heap_mb), which does not, and last:
 // commit-window-bench memory: files=<n> cycles=<n> fresh_idle_mb=<n>
 //   fresh_scan_mb=<n> last_mb=<n> last_to_fresh=<last / fresh_scan>
 #include <QtQml/qqmlextensionplugin.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -412,6 +416,18 @@ long long procCounter(const char* file, const std::string& name) {
     return 0;
 }
 
+// The bytes the program's allocations hold now, which unlike the resident
+// memory leaves out what the allocator keeps of what was freed; 0 where the
+// C library cannot tell.
+long long liveHeapKilobytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
+}
+
 // One step of a history run: what it starts, and when it has ended (right
 // away for a step that runs on the window's thread).
 struct HistoryStep {
@@ -424,7 +440,7 @@ struct HistoryStep {
 
 // Runs the steps one after the other, each once the window has drawn for
 // half a second after the one before, and prints "<name> <gap ms> <s>
-// <bytes written> <resident kB> <stretch ms>" for each.
+// <bytes written> <resident kB> <stretch ms> <live heap kB>" for each.
 class HistorySteps {
   public:
     HistorySteps(const DrawingWindow& window, std::vector<HistoryStep> steps)
@@ -465,11 +481,11 @@ class HistorySteps {
         const auto after = steps_[next_].after;
         // The first frame after the end closes the step's last gap.
         QTimer::singleShot(after + std::chrono::milliseconds(500), [this, end, after, written] {
-            std::printf("%s %.1f %.3f %lld %lld %.1f\n", steps_[next_].name,
+            std::printf("%s %.1f %.3f %lld %lld %.1f %lld\n", steps_[next_].name,
                         longestGap(window_.frames(), start_, end + after),
                         std::chrono::duration<double>(end - start_).count(), written,
                         procCounter("status", "VmRSS:"),
-                        longestGap(window_.ticks(), start_, end + after));
+                        longestGap(window_.ticks(), start_, end + after), liveHeapKilobytes());
             std::fflush(stdout);
             ++next_;
             startNext();
@@ -911,6 +927,7 @@ struct StepFigures {
     double writtenMegabytes = 0;
     double residentMegabytes = 0;
     double stretchMilliseconds = 0;
+    double heapMegabytes = 0;
 };
 
 // The steps the child (argument, count) printed, in order, in the home the
@@ -926,10 +943,11 @@ std::vector<StepFigures> childSteps(const std::string& program, const char* argu
     long long written = 0;
     long long resident = 0;
     double stretch = 0;
-    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld %lf", name, &gap,
-                                           &seconds, &written, &resident, &stretch) == 6) {
-        steps.push_back(
-            {name, gap, seconds, double(written) / 1e6, double(resident) / 1024, stretch});
+    long long heap = 0;
+    while (child != nullptr && std::fscanf(child, "%31s %lf %lf %lld %lld %lf %lld", name, &gap,
+                                           &seconds, &written, &resident, &stretch, &heap) == 7) {
+        steps.push_back({name, gap, seconds, double(written) / 1e6, double(resident) / 1024,
+                         stretch, double(heap) / 1024});
     }
     const int status = child != nullptr ? ::pclose(child) : -1;
     if (status != 0 || steps.empty()) {
@@ -1030,8 +1048,9 @@ int memoryRun(const std::string& program, int files, int cycles) {
     int cycle = 0;
     for (const auto& step : day) {
         cycle += step.name == "scan" ? 1 : 0;
-        std::printf("commit-window-bench memory: step=%s cycle=%d seconds=%.3f rss_mb=%.0f\n",
-                    step.name.c_str(), cycle, step.seconds, step.residentMegabytes);
+        std::printf(
+            "commit-window-bench memory: step=%s cycle=%d seconds=%.3f rss_mb=%.0f heap_mb=%.1f\n",
+            step.name.c_str(), cycle, step.seconds, step.residentMegabytes, step.heapMegabytes);
     }
     const double last = lastResident(day, "restore-all");
     const double freshScan = lastResident(fresh, "scan");

@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 
+#include "Support/MemoryRelease.hpp"
 #include "TandorDuplicates/ImageLibrary.hpp"
 
 namespace tandor::ApplicationStart {
 
 void beforeApplication() {
+    MemoryRelease::returnLargeBlocks();
     startImageLibrary();
 }
 

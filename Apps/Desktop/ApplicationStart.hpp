@@ -10,7 +10,8 @@ namespace ApplicationStart {
 // on this thread. Thumbnails and photo fingerprints start it on a worker
 // otherwise, where its change to the environment raced the window's thread
 // reading it: a crash in getenv. Without the library images read as
-// unreadable, so its failure stops nothing.
+// unreadable, so its failure stops nothing. Also sets how the C library
+// gives memory back (MemoryRelease::returnLargeBlocks).
 void beforeApplication();
 
 // Once the QGuiApplication exists: the names the settings are kept under, and

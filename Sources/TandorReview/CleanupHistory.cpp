@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <unordered_map>
+#include <iterator>
+#include <numeric>
 #include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
@@ -347,11 +348,13 @@ std::vector<HistoryRecord>& CleanupHistory::ownRecords() {
 HistoryRecord* CleanupHistory::awayRecord(const UUID& id) {
     // Before the look-up: a copy indexes the records anew.
     std::vector<HistoryRecord>& records = ownRecords();
-    const auto found = positions_.find(id);
-    if (found == positions_.end()) {
+    const auto found = std::lower_bound(
+        byID_.begin(), byID_.end(), id,
+        [&](std::uint32_t position, const UUID& sought) { return records[position].id < sought; });
+    if (found == byID_.end() || records[*found].id != id) {
         return nullptr;
     }
-    HistoryRecord& record = records[found->second];
+    HistoryRecord& record = records[*found];
     return record.restored ? nullptr : &record;
 }
 
@@ -368,11 +371,18 @@ void CleanupHistory::saveRestored(std::span<const UUID> ids) {
 
 std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
     const HistoryRecord& record) const {
-    const auto found = latestAt_.find(record.trashedPath);
-    if (found == latestAt_.end()) {
+    const std::vector<HistoryRecord>& records = *records_;
+    const auto pathAt = [&](std::uint32_t position) -> const std::string& {
+        return records[position].trashedPath;
+    };
+    const auto end = std::upper_bound(
+        byTrashedPath_.begin(), byTrashedPath_.end(), record.trashedPath,
+        [&](const std::string& path, std::uint32_t position) { return path < pathAt(position); });
+    if (end == byTrashedPath_.begin() || pathAt(*std::prev(end)) != record.trashedPath) {
         return std::nullopt;
     }
-    const HistoryRecord& latest = (*records_)[found->second];
+    // Records are appended as their items are trashed: the last is the newest.
+    const HistoryRecord& latest = records[*std::prev(end)];
     if (latest.id == record.id) {
         return std::nullopt;
     }
@@ -380,19 +390,30 @@ std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
 }
 
 void CleanupHistory::indexRecords() {
-    positions_.clear();
-    latestAt_.clear();
     const std::vector<HistoryRecord>& records = *records_;
-    positions_.reserve(records.size());
-    latestAt_.reserve(records.size());
-    // Records are appended as their items are trashed: a later one is newer.
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const HistoryRecord& record = records[i];
-        positions_.emplace(record.id, i);
-        if (!record.trashedPath.empty()) {
-            latestAt_.insert_or_assign(std::string_view(record.trashedPath), i);
+    // Made at their size: grown, they would keep room to spare.
+    std::vector<std::uint32_t> byID(records.size());
+    std::iota(byID.begin(), byID.end(), std::uint32_t{0});
+    // Stable: of two records with one id, the first comes first.
+    std::stable_sort(byID.begin(), byID.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return records[a].id < records[b].id;
+    });
+    byID_ = std::move(byID);
+    std::vector<std::uint32_t> byTrashedPath;
+    byTrashedPath.reserve(
+        std::size_t(std::count_if(records.begin(), records.end(), [](const HistoryRecord& record) {
+            return !record.trashedPath.empty();
+        })));
+    for (std::uint32_t position = 0; position < records.size(); ++position) {
+        if (!records[position].trashedPath.empty()) {
+            byTrashedPath.push_back(position);
         }
     }
+    std::stable_sort(byTrashedPath.begin(), byTrashedPath.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return records[a].trashedPath < records[b].trashedPath;
+                     });
+    byTrashedPath_ = std::move(byTrashedPath);
 }
 
 }  // namespace tandor

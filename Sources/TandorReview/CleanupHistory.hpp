@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -7,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "TandorReview/HistoryFile.hpp"
@@ -156,10 +156,12 @@ class CleanupHistory final {
     mutable std::mutex mutex_;
     // Never null; changed only through ownRecords.
     std::shared_ptr<std::vector<HistoryRecord>> records_;
-    std::unordered_map<UUID, std::size_t> positions_;
-    // The position of the latest record at each trashed path, which the key
-    // is a view of: a long history is held once.
-    std::unordered_map<std::string_view, std::size_t> latestAt_;
+    // The records' positions sorted by id, and those with a trashed path
+    // sorted by it, ties in the records' order: looked up by binary search,
+    // at four bytes a record each, where hash maps took a node and a bucket
+    // of some fifty bytes a record each, as long as the history is kept.
+    std::vector<std::uint32_t> byID_;
+    std::vector<std::uint32_t> byTrashedPath_;
     std::vector<std::string> keptBySettling_;
 };
 

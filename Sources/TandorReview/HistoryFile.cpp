@@ -8,27 +8,12 @@
 #include "TandorCore/JSONDecoding.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/StoreLock.hpp"
+#include "TandorReview/HistoryArrayReader.hpp"
 
 namespace tandor {
 namespace {
 
 constexpr auto restoredKey = "restored";
-
-std::vector<HistoryRecord> decodeRecords(const nlohmann::json& json, const std::string& path) {
-    try {
-        if (!json.is_array()) {
-            throw DecodingError("Expected an array of history records");
-        }
-        std::vector<HistoryRecord> records;
-        records.reserve(json.size());
-        for (const auto& element : json) {
-            records.push_back(element.get<HistoryRecord>());
-        }
-        return records;
-    } catch (const DecodingError& error) {
-        throw DecodingError("Cannot decode " + path + ": " + error.what());
-    }
-}
 
 // The ids one journal line says were put back. Throws DecodingError.
 std::vector<UUID> restoredIDs(const nlohmann::json& line) {
@@ -140,7 +125,7 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
 std::vector<HistoryRecord> HistoryFile::decoded(const std::optional<std::string>& text,
                                                 const std::optional<std::string>& journal) {
     std::vector<HistoryRecord> records =
-        text ? decodeRecords(file_.parse(*text), path()) : std::vector<HistoryRecord>{};
+        text ? HistoryArrayReader::read(*text, path()) : std::vector<HistoryRecord>{};
     isJournalDamaged_ = false;
     if (!journal) {
         return records;

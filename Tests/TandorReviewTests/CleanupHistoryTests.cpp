@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -279,6 +280,70 @@ TEST(CleanupHistory, ASlotInTheTrashTakenByAnotherItemIsNoLongerTheRecords) {
     EXPECT_TRUE(isThere(trash + "/info/a.txt.trashinfo"));
     EXPECT_FALSE(isThere(home / "docs/a.txt"));
     EXPECT_FALSE(history.records()[0].restored);
+}
+
+// The latest record at a trashed path owns the item there, and a put-back
+// finds its record by id, after appends, put-backs and a reload alike; of two
+// records that a file holds with one id, the first is the one put back.
+TEST(CleanupHistory, FindsRecordsByIDAndByTrashedPathAfterEveryChange) {
+    const FixtureHome home;
+    // Four records a slot, appended in another order than the slots'.
+    constexpr int slots = 5;
+    std::vector<HistoryRecord> records;
+    for (int i = 0; i < 4 * slots; ++i) {
+        records.push_back(recordOf(home / ("docs/" + std::to_string(i)),
+                                   home / ("trash/" + std::to_string(i * 3 % slots))));
+    }
+    for (int slot = 0; slot < slots; ++slot) {
+        writeFile(home / ("trash/" + std::to_string(slot)), std::to_string(slot));
+    }
+    const auto expectLatestOwnTheirSlots = [&](const CleanupHistory& read, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool isLatest = std::none_of(
+                records.begin() + std::ptrdiff_t(i) + 1, records.begin() + std::ptrdiff_t(count),
+                [&](const HistoryRecord& later) {
+                    return later.trashedPath == records[i].trashedPath;
+                });
+            EXPECT_EQ(read.status(records[i]),
+                      isLatest ? RestoreStatus::restorable : RestoreStatus::noLongerInTrash)
+                << i << " of " << count;
+        }
+    };
+    CleanupHistory history(CleanupHistory::defaultURL());
+    history.append({records.begin(), records.begin() + 7});
+    expectLatestOwnTheirSlots(history, 7);
+    history.append({records.begin() + 7, records.end()});
+    expectLatestOwnTheirSlots(history, records.size());
+    expectLatestOwnTheirSlots(CleanupHistory(history.fileURL()), records.size());
+
+    // Slot 2's latest record is 19, an earlier one 14.
+    history.restore(records[19].id);
+    EXPECT_EQ(contentsOf(records[19].originalPath), "2");
+    EXPECT_EQ(history.status(records[14]), RestoreStatus::missingFromTrash);
+    EXPECT_THROW(history.restore(records[14].id), ReviewError);
+    const RestoreResult all = history.restoreAll({records[16].id, records[3].id, records[17].id});
+    ASSERT_EQ(all.restored.size(), 2u);
+    EXPECT_EQ(all.restored[0].id, records[16].id);
+    EXPECT_EQ(all.restored[1].id, records[17].id);
+    ASSERT_EQ(all.failed.size(), 1u);
+    EXPECT_EQ(all.failed[0].record.id, records[3].id);
+    const std::vector<HistoryRecord> reloaded = CleanupHistory(history.fileURL()).records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(reloaded[i].restored, i == 16 || i == 17 || i == 19) << i;
+    }
+
+    HistoryRecord twin = recordOf(home / "docs/twin", home / "trash/twin");
+    twin.id = records[15].id;
+    writeFile(twin.trashedPath, "twin");
+    std::vector<HistoryRecord> withTwin = reloaded;
+    withTwin.push_back(twin);
+    writeFile(history.fileURL(), historyFileText(withTwin));
+    CleanupHistory twice(history.fileURL());
+    twice.restore(twin.id);
+    EXPECT_EQ(contentsOf(records[15].originalPath), "0");
+    EXPECT_EQ(contentsOf(twin.trashedPath), "twin");
+    twice.restore(twin.id);
+    EXPECT_FALSE(isThere(twin.originalPath));
 }
 
 TEST(CleanupHistory, RestoreRebuildsTheFolderChainAndMarksOnlyItsRecord) {

@@ -103,11 +103,7 @@ std::shared_ptr<HistoryModel::Reading> HistoryModel::read(const std::string& his
     const CleanupHistory& history = *reading->history;
     parallelFor(records.size(),
                 [&](std::size_t index) { checked[index] = history.status(records[index]); });
-    reading->statuses.reserve(records.size());
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        // An id written twice keeps the status of its first record.
-        reading->statuses.try_emplace(records[index].id, checked[index]);
-    }
+    reading->statuses = RecordStatuses(records, checked);
     reading->sessions = CleanupHistory::sessions(shared, sessionGapSeconds);
     return reading;
 }

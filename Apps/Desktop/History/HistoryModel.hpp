@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "History/HistoryRows.hpp"
@@ -177,7 +176,7 @@ class HistoryModel : public QAbstractListModel {
     struct Reading {
         std::shared_ptr<CleanupHistory> history;
         std::vector<HistorySession> sessions;
-        std::unordered_map<UUID, RestoreStatus> statuses;
+        RecordStatuses statuses;
         // Why the file could not be read.
         std::optional<std::string> error;
     };

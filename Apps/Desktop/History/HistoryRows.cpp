@@ -46,14 +46,13 @@ bool isGone(RestoreStatus status) {
 
 }  // namespace
 
-HistoryRows::HistoryRows(std::vector<HistorySession> sessions,
-                         std::unordered_map<UUID, RestoreStatus> statuses,
+HistoryRows::HistoryRows(std::vector<HistorySession> sessions, RecordStatuses statuses,
                          const std::vector<MoveRecord>& moves)
     : sessions_(std::move(sessions)), statuses_(std::move(statuses)) {
     for (const auto& session : sessions_) {
         for (const auto& record : session.records) {
-            const auto found = statuses_.find(record.id);
-            if (const MoveRecord* move = found != statuses_.end() && isGone(found->second)
+            const RestoreStatus* found = statuses_.find(record.id);
+            if (const MoveRecord* move = found != nullptr && isGone(*found)
                                              ? moveAfterPutBack(record, moves)
                                              : nullptr) {
                 movedOn_.emplace(record.id, move->movedPath);
@@ -61,13 +60,18 @@ HistoryRows::HistoryRows(std::vector<HistorySession> sessions,
         }
     }
     allPutBack_ = !sessions_.empty();
+    std::size_t rowCount = sessions_.size();
+    for (const auto& session : sessions_) {
+        rowCount += session.records.size();
+    }
+    rows_.reserve(rowCount);
     for (std::size_t session = 0; session < sessions_.size(); ++session) {
         const HistorySession& shown = sessions_[session];
         bytesInTrash_ = saturatingAdd(bytesInTrash_, shown.bytesInTrash(statusOf()));
         allPutBack_ = allPutBack_ && shown.putBackCount(statusOf()) == shown.records.size();
-        rows_.push_back({session, std::nullopt});
-        for (std::size_t record = 0; record < shown.records.size(); ++record) {
-            rows_.push_back({session, record});
+        rows_.push_back({std::uint32_t(session), std::nullopt});
+        for (std::uint32_t record = 0; record < shown.records.size(); ++record) {
+            rows_.push_back({std::uint32_t(session), record});
         }
         restorableCounts_.push_back(int(restorableIDs(shown).size()));
     }
@@ -89,9 +93,8 @@ RestoreStatus HistoryRows::status(const HistoryRecord& record) const {
     if (movedOn_.contains(record.id)) {
         return RestoreStatus::putBackElsewhere;
     }
-    const auto found = statuses_.find(record.id);
-    if (found != statuses_.end()) {
-        return found->second;
+    if (const RestoreStatus* found = statuses_.find(record.id)) {
+        return *found;
     }
     return record.restored ? RestoreStatus::restored : RestoreStatus::missingFromTrash;
 }
@@ -108,8 +111,8 @@ const std::string* HistoryRows::movedOn(const HistoryRecord& record) const {
 std::vector<UUID> HistoryRows::restorableIDs(const HistorySession& session) const {
     std::vector<UUID> ids;
     for (const auto& record : session.records) {
-        const auto found = statuses_.find(record.id);
-        if (found != statuses_.end() && found->second == RestoreStatus::restorable) {
+        const RestoreStatus* found = statuses_.find(record.id);
+        if (found != nullptr && *found == RestoreStatus::restorable) {
             ids.push_back(record.id);
         }
     }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "History/RecordStatuses.hpp"
 #include "TandorReview/HistorySessions.hpp"
 #include "TandorReview/MoveRecord.hpp"
 #include "TandorReview/UUID.hpp"
@@ -22,17 +23,17 @@ namespace tandor {
 // put back elsewhere, and the rows know where it went.
 class HistoryRows {
   public:
+    // Twelve bytes, one a record: a history fits in 32 bits many times over.
     struct Row {
-        std::size_t session;
+        std::uint32_t session;
         // The record's index in its session; none on a session header.
-        std::optional<std::size_t> record;
+        std::optional<std::uint32_t> record;
     };
 
     HistoryRows() = default;
     // moves: the moves into sorting folders, newest first, as the sorting
     // model lists them.
-    HistoryRows(std::vector<HistorySession> sessions,
-                std::unordered_map<UUID, RestoreStatus> statuses,
+    HistoryRows(std::vector<HistorySession> sessions, RecordStatuses statuses,
                 const std::vector<MoveRecord>& moves);
 
     const std::vector<HistorySession>& sessions() const { return sessions_; }
@@ -63,7 +64,7 @@ class HistoryRows {
 
   private:
     std::vector<HistorySession> sessions_;
-    std::unordered_map<UUID, RestoreStatus> statuses_;
+    RecordStatuses statuses_;
     // Where a sorting move took the item of a record after another program
     // had put it back, by record id.
     std::unordered_map<UUID, std::string> movedOn_;

@@ -5,6 +5,8 @@ list(APPEND TANDOR_UI_SOURCES
   History/HistoryModel.cpp
   History/HistoryRows.hpp
   History/HistoryRows.cpp
+  History/RecordStatuses.hpp
+  History/RecordStatuses.cpp
   History/HistoryText.hpp
   History/HistoryText.cpp
   History/RuleTitle.hpp

@@ -13,6 +13,10 @@
 namespace tandor {
 namespace {
 
+// glibc's own starting limits, kept from then on: a block this large is
+// mapped on its own, and an arena's free top past it is given back.
+constexpr int largeBlockBytes = 128 * 1024;
+
 // Long enough for History's reading after a commit or a put-back, which
 // frees the reading it replaces, to be published.
 constexpr std::chrono::seconds settling{2};
@@ -41,6 +45,13 @@ MemoryRelease::MemoryRelease(ScanModel& model, QObject* parent)
 void MemoryRelease::releaseFreeMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
+#endif
+}
+
+void MemoryRelease::returnLargeBlocks() {
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, largeBlockBytes);
 #endif
 }
 

@@ -26,6 +26,16 @@ class MemoryRelease : public QObject {
     // the C library cannot.
     static void releaseFreeMemory();
 
+    // Before any other thread: has the C library give a large block back to
+    // the system as soon as it is freed, and trim every arena's free top as
+    // it grows. By default freeing a large block raises both limits to its
+    // size, and from then on blocks as large come from the arenas, each of
+    // which keeps up to twice that at its top; releaseFreeMemory gives that
+    // back for the main thread's arena only. The pool's threads read and
+    // write the whole history at each commit and put-back, and so kept more
+    // of it with every cycle. Nothing where the C library has no such limits.
+    static void returnLargeBlocks();
+
   private:
     // A job ended: the release waits for the screens, and for a job that
     // ends right after.
