@@ -1,5 +1,7 @@
 #include "TandorReview/HistoryFile.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +14,12 @@
 
 namespace tandor {
 namespace {
+
+// The size of the file at path; 0 when it cannot be told.
+std::size_t fileBytes(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
 
 constexpr auto restoredKey = "restored";
 
@@ -99,7 +107,7 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
     isRewriteOwed_ = true;
     const StoreLock lock(path());
     if (!mayAppend || !onFile_ || isJournalDamaged_ ||
-        !StoreJournal::acceptsLine(onFile_->journal) ||
+        !StoreJournal::acceptsLine(onFile_->journal, fileBytes(path())) ||
         TextDigest::ofFile(path()) != onFile_->text ||
         !fileHolds(restored_.path(), onFile_->journal, LinkAtPath::refuse)) {
         rewriteLocked(records);

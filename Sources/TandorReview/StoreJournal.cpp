@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -62,12 +63,13 @@ StoreJournal::Lines StoreJournal::lines(std::string_view text) const {
     return lines;
 }
 
-bool StoreJournal::acceptsLine(const std::optional<std::string>& text) {
+bool StoreJournal::acceptsLine(const std::optional<std::string>& text, std::size_t storeBytes) {
     if (!text) {
         return true;
     }
     const std::string_view last = lastWholeLine(*text);
-    return text->size() < compactionSize && unfinishedTail(*text).empty() &&
+    return text->size() < std::max(compactionSize, storeBytes / 2) &&
+           unfinishedTail(*text).empty() &&
            (last.empty() ? text->empty() : nlohmann::json::accept(last));
 }
 

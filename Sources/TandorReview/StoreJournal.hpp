@@ -19,8 +19,11 @@ namespace tandor {
 // store's lock around every read, append and removal.
 class StoreJournal {
   public:
-    // Past this many bytes the next change rewrites the store's file instead,
-    // which empties the journal: a long journal slows every load and append.
+    // Past this many bytes, or past half the store's file when that is
+    // longer, the next change rewrites the store's file instead, which empties
+    // the journal: a long journal slows every load and append, while a
+    // rewrite writes the whole file, so a long file lets its journal grow in
+    // proportion.
     static constexpr std::size_t compactionSize = 256 * 1024;
 
     // The journal beside the store's file at storePath; computed only.
@@ -46,8 +49,9 @@ class StoreJournal {
     Lines lines(std::string_view text) const;
 
     // True when a line may go after text: no part of a torn line would run
-    // into it and the journal is still short enough to grow.
-    static bool acceptsLine(const std::optional<std::string>& text);
+    // into it and the journal is still short enough to grow beside a store's
+    // file of storeBytes.
+    static bool acceptsLine(const std::optional<std::string>& text, std::size_t storeBytes = 0);
 
     // value as a line of the journal.
     static std::string line(const nlohmann::json& value);

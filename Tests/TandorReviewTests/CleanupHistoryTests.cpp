@@ -15,6 +15,7 @@
 #include "TandorReview/HistoryJournal.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
+#include "TandorReview/StoreJournal.hpp"
 #include "TandorReview/SystemTrasher.hpp"
 #include "TestSupport/FifoReader.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -191,6 +192,41 @@ TEST(CleanupHistory, PutBacksGoIntoAJournalThatReadersApplyAndTheNextRewriteFold
     ours.restore(records[2].id);
     EXPECT_THAT(restoredFlags(), ::testing::ElementsAre(true, true, true, false));
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records().back().id, later.id);
+}
+
+// The journal of put-backs grows with the history: a long history keeps a
+// journal past the usual length, so that a put-back of many items does not
+// rewrite the whole file again and again, while a short one folds it in.
+TEST(CleanupHistory, APutBackFoldsALongJournalIntoAShortHistoryButNotIntoALongOne) {
+    struct Case {
+        std::size_t records;
+        bool folds;
+    };
+    for (const auto [count, folds] : {Case{3, true}, Case{3000, false}}) {
+        const FixtureHome home;
+        std::vector<HistoryRecord> records;
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::string name = "item-" + std::to_string(index);
+            records.push_back(recordOf(home / name, home / ("trash/" + name)));
+        }
+        writeFile(records[1].trashedPath, "b");
+        CleanupHistory(CleanupHistory::defaultURL()).append(records);
+        const std::string journalPath = HistoryFile::restoredPathFor(CleanupHistory::defaultURL());
+        const std::string line = StoreJournal::line({{"restored", {records[0].id.string()}}});
+        std::string journal;
+        while (journal.size() <= StoreJournal::compactionSize) {
+            journal += line;
+        }
+        writeFile(journalPath, journal);
+        const std::string before = contentsOf(CleanupHistory::defaultURL());
+        ASSERT_EQ(before.size() / 2 > journal.size() + line.size(), !folds) << count;
+
+        CleanupHistory(CleanupHistory::defaultURL()).restore(records[1].id);
+        EXPECT_EQ(contentsOf(CleanupHistory::defaultURL()) == before, !folds) << count;
+        EXPECT_EQ(isThere(journalPath), !folds) << count;
+        const auto read = CleanupHistory(CleanupHistory::defaultURL()).records();
+        EXPECT_TRUE(read[0].restored && read[1].restored && !read[2].restored) << count;
+    }
 }
 
 TEST(CleanupHistory, MissingOrNullRuleIDReadsAsAbsentAndIsLeftOutOnSave) {
