@@ -607,7 +607,9 @@ TEST_F(AppImagePaneTest, AnAppImageGoesToTheTrashWithItsLeftoversAndComesBackFro
     EXPECT_NE(itemWithText(first("appRow"), QStringLiteral("Editor Pro")), nullptr);
     clickAndSettle(first("appRow"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first("uninstallAddButton") != nullptr; }, 5000));
-    EXPECT_EQ(shown("leftoverRow").size(), 3);
+    // The leftover rows may show after the detail.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("leftoverRow").size() == 3; }, 5000))
+        << shown("leftoverRow").size();
     const auto* detail = window->findChild<QObject*>(QStringLiteral("uninstallDetail"));
     EXPECT_TRUE(detail->property("factsText")
                     .toString()
