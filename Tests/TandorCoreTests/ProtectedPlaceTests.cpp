@@ -37,6 +37,17 @@ void expectCases(const std::vector<Case>& cases) {
     }
 }
 
+// home as the user's home, its data folder at dataHome and the other base
+// folders where they are by default.
+void useHome(testing::EnvironmentOverride& environment, const std::string& home,
+             const std::string& dataHome) {
+    environment.set("HOME", home)
+        .set("XDG_DATA_HOME", dataHome)
+        .set("XDG_CACHE_HOME", std::nullopt)
+        .set("XDG_CONFIG_HOME", std::nullopt)
+        .set("XDG_STATE_HOME", std::nullopt);
+}
+
 // The home is reached through a link (home-link -> users), so each place has
 // two spellings; a second disk is mounted inside the home, as a data
 // partition often is, with its own Trash at its top.
@@ -48,11 +59,7 @@ TEST(ProtectedPlace, RefusesTheHomeTandorsDataAndEveryTrashWithWhatHoldsThemAndN
     fs::create_directories(real + "/disk");
     fs::create_directory_symlink(root / "users", root / "home-link");
     testing::EnvironmentOverride environment;
-    environment.set("HOME", home)
-        .set("XDG_DATA_HOME", home + "/.local/share")
-        .set("XDG_CACHE_HOME", std::nullopt)
-        .set("XDG_CONFIG_HOME", std::nullopt)
-        .set("XDG_STATE_HOME", std::nullopt);
+    useHome(environment, home, home + "/.local/share");
     writeFile(share + "/Tandor/history.json", "[]");
     writeFile(share + "/Tandor2/kept.txt", "");
     writeFile(share + "/Trash/files/old.txt", "");
@@ -131,11 +138,7 @@ TEST(ProtectedPlace, KnowsAProtectedPlaceShownElsewhereByABindMount) {
     const std::string home = root / "users/me";
     const std::string share = home + "/.local/share";
     testing::EnvironmentOverride environment;
-    environment.set("HOME", home)
-        .set("XDG_DATA_HOME", share)
-        .set("XDG_CACHE_HOME", std::nullopt)
-        .set("XDG_CONFIG_HOME", std::nullopt)
-        .set("XDG_STATE_HOME", std::nullopt);
+    useHome(environment, home, share);
     writeFile(share + "/Tandor/history.json", "[]");
     writeFile(share + "/Trash/files/old.txt", "");
     writeFile(home + "/Downloads/big.bin", "");
