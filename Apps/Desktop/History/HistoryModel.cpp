@@ -3,7 +3,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
-#include <set>
 #include <utility>
 
 #include "History/HistoryText.hpp"
@@ -25,13 +24,9 @@ constexpr double sessionGapSeconds = 60;
 
 // Tells changes what came back; true when the tree shows all of it again.
 bool showsAgain(DiskChanges& changes, const RestoreResult& result) {
-    std::set<std::string> back;
-    for (const auto& record : result.restored) {
-        back.insert(record.originalPath);
-    }
     // An item the tree holds shows again at once; one moved before the tree
     // was made needs a new scan.
-    return changes.putBack(result.restored) == back.size();
+    return changes.putBack(result.restored);
 }
 
 // What a row answers for a role of the other kind of row, so that one

@@ -47,7 +47,7 @@ void DiskChanges::trashed(const std::set<std::string>& paths) {
     announce();
 }
 
-std::size_t DiskChanges::putBack(const std::vector<HistoryRecord>& records) {
+bool DiskChanges::putBack(const std::vector<HistoryRecord>& records) {
     std::set<std::string> paths;
     std::unordered_set<UUID> ids;
     for (const auto& record : records) {
@@ -64,7 +64,7 @@ std::size_t DiskChanges::putBack(const std::vector<HistoryRecord>& records) {
     if (!ids.empty()) {
         emit cameBack(ids);
     }
-    return known;
+    return known == paths.size();
 }
 
 std::string DiskChanges::treePath(const std::string& path) const {

@@ -55,9 +55,9 @@ class DiskChanges : public QObject {
 
     // These items (their paths before the move) went to the Trash.
     void trashed(const std::set<std::string>& paths);
-    // These records' items are back at their original paths. Answers how
-    // many of them were known as gone, and so show again in the tree.
-    std::size_t putBack(const std::vector<HistoryRecord>& records);
+    // These records' items are back at their original paths. Answers whether
+    // every one of them was known as gone, and so shows again in the tree.
+    bool putBack(const std::vector<HistoryRecord>& records);
     // The item at from now lies at to; a sorted item moved back to where it
     // came from is no change any more.
     void moved(const std::string& from, const std::string& to);
