@@ -193,7 +193,7 @@ ScrollView {
             SortingFoldersPanel {
                 Layout.fillWidth: true
                 folders: sortingFolders
-                onTutorial: tutorial.open()
+                onTutorial: sortingTutorial.open()
             }
         }
     }
@@ -202,8 +202,8 @@ ScrollView {
     // when it is the first child. Opened from "How it works"; the picker
     // records nothing.
     SortingTutorialView {
-        id: tutorial
-        onFinish: tutorial.close()
+        id: sortingTutorial
+        onFinish: sortingTutorial.close()
     }
 
     SortingFolderList {
