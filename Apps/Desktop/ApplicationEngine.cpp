@@ -4,12 +4,14 @@
 
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
+#include "Support/ButtonKeys.hpp"
 #include "Swipe/SwipeThumbnailProvider.hpp"
 
 namespace tandor::ApplicationEngine {
 
 void prepare(QQmlEngine& engine, ScanModel& model) {
     ScanModel::registerForQml(&model);
+    ButtonKeys::install();
     // The module's resources lie under qrc:/Tandor/, outside the default
     // import paths.
     engine.addImportPath(QStringLiteral("qrc:/"));

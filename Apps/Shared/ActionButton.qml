@@ -16,10 +16,6 @@ Button {
         colorGroup: SystemPalette.Disabled
     }
 
-    // A focused button takes Return and Enter as well as Space, as desktop
-    // buttons do.
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     // A screen reader presses it through the accessibility bus.
     Accessible.onPressAction: clicked()
 

@@ -82,9 +82,6 @@ Column {
             focusPolicy: Qt.TabFocus
             Accessible.name: header.spokenName
             Accessible.onPressAction: clicked()
-            // Return and Enter as well as Space, as the other buttons take.
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: header.toggle(activeFocus)
         }
 

@@ -29,8 +29,6 @@ Item {
         background: null
 
         onClicked: popup.visible ? popup.close() : popup.open()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
     }
 
     Popup {

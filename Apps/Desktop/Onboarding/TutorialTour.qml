@@ -213,9 +213,6 @@ FocusScope {
                 palette.buttonText: Theme.secondaryText
                 onClicked: tourModel.pressLeading()
                 Accessible.onPressAction: clicked()
-                // Not the tour's Return, which would press the main button.
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 KeyNavigation.tab: mainButton
                 KeyNavigation.backtab: mainButton
             }

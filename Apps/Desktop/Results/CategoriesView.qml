@@ -69,8 +69,6 @@ Item {
                     rightPadding: 14
                     focusPolicy: Qt.TabFocus
                     onClicked: categories.select(row.index)
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.name: row.title + ", " + row.sizeText
                     Accessible.onPressAction: clicked()
                     contentItem: RowLayout {

@@ -162,9 +162,6 @@ Popup {
                     next.forceActiveFocus(Qt.TabFocusReason)
             }
             Keys.onBacktabPressed: popup.tabFrom.forceActiveFocus(Qt.BacktabFocusReason)
-            // A tool button answers Space alone.
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.name: Texts.tr("Close the tip")
             Accessible.description: popup.tip ? popup.tip.title : ""
             Accessible.onPressAction: clicked()

@@ -101,8 +101,6 @@ SplitView {
                                         ? Texts.tr("Apple app, Tandor leaves it alone") : ""
                 Accessible.selected: appRow.highlighted
                 Accessible.onPressAction: appRow.clicked()
-                Keys.onReturnPressed: appRow.clicked()
-                Keys.onEnterPressed: appRow.clicked()
 
                 contentItem: RowLayout {
                     spacing: 8

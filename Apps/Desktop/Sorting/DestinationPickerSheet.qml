@@ -107,8 +107,6 @@ Popup {
                 text: choice.modelData.name
                 Accessible.description: Texts.spoken(choice.modelData.detail)
                 Accessible.onPressAction: choice.clicked()
-                Keys.onReturnPressed: choice.clicked()
-                Keys.onEnterPressed: choice.clicked()
                 padding: 10
                 background: Glass {
                     cornerRadius: 10

@@ -103,8 +103,6 @@ Popup {
                 focusPolicy: Qt.TabFocus
                 Accessible.name: Texts.tr("Enclosing Folder")
                 Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: folders.goUp()
                 contentItem: SymbolIcon {
                     name: "arrow.up"

@@ -51,8 +51,6 @@ Row {
             }
         }
         onClicked: control.move()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         // The faces in the system's colours, as the deck's other buttons: the
         // style's own stay light in a dark theme.
         palette.button: Theme.palette.button
@@ -83,8 +81,6 @@ Row {
             color: Theme.primaryText
         }
         onClicked: menu.openUnder(menuButton)
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         palette.button: Theme.palette.button
 
         DestinationMenuItems {

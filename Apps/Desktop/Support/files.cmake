@@ -1,11 +1,13 @@
-# What every screen shares: the pool of background work, pooled image
-# responses, the file manager reveal and what it says when nothing answered,
-# what a move or load left behind, and the record of what Tandor changed on
-# disk since the tree was made, and the return to the system of the memory
-# that large jobs freed.
+# What every screen shares: the pool of background work, the keys that press
+# a focused button, pooled image responses, the file manager reveal and what
+# it says when nothing answered, what a move or load left behind, and the
+# record of what Tandor changed on disk since the tree was made, and the
+# return to the system of the memory that large jobs freed.
 list(APPEND TANDOR_UI_SOURCES
   Support/BackgroundPool.hpp
   Support/BackgroundPool.cpp
+  Support/ButtonKeys.hpp
+  Support/ButtonKeys.cpp
   Support/DesktopThumbnailCache.hpp
   Support/DesktopThumbnailCache.cpp
   Support/DesktopThumbnails.hpp

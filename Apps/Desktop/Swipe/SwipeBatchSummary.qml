@@ -107,8 +107,6 @@ Item {
             hoverEnabled: true
             Accessible.name: text
             Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: summary.swipe.sorting.showMoves()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Row {

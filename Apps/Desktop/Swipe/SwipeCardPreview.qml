@@ -68,8 +68,6 @@ Popup {
             focusPolicy: Qt.TabFocus
             palette.button: Theme.palette.button
             Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: preview.close()
         }
     }

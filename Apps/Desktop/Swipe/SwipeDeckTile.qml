@@ -23,8 +23,6 @@ AbstractButton {
     Accessible.description: Texts.sentences([deck.subtitle, badge.text,
                                              deck.count > 0 ? deck.countText : allReviewed.text])
     Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
