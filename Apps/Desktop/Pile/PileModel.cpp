@@ -292,6 +292,13 @@ void PileModel::finishCommit(CommitRun run) {
     std::erase_if(additions_, [&](const auto& addition) {
         return PileCommit::isCovered(addition.first, moved);
     });
+    // A folder added while the commit ran absorbed entries it has since
+    // moved: its Undo must not put them back on the pile.
+    for (auto& [path, addition] : additions_) {
+        std::erase_if(addition.absorbed, [&](const ReviewPile::Entry& entry) {
+            return PileCommit::isCovered(entry.path, moved);
+        });
+    }
     changes_.trashed(moved);
     std::vector<std::string>& kept = run.kept;
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
