@@ -1544,6 +1544,10 @@
         <translation>Spostamento interrotto, perché Tandor non ha potuto prima registrare gli spostamenti: %@</translation>
     </message>
     <message>
+        <source>Moving the pile to the Trash. Try again once it is done.</source>
+        <translation>Spostamento della pila nel Cestino. Riprova quando ha finito.</translation>
+    </message>
+    <message>
         <source>Music and audio</source>
         <translation>Musica e audio</translation>
     </message>

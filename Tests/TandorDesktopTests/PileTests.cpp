@@ -271,6 +271,34 @@ TEST_F(PileListTest, WhileACommitRunsNothingLeavesThePileAndNoOtherMoveStarts) {
     EXPECT_FALSE(scanModel.swipe()->isBusy());
 }
 
+// A folder added while a commit runs takes in the entries inside it, one the
+// commit is moving among them: once that is in the Trash, the folder's Undo
+// leaves it there, off the pile.
+TEST_F(PileListTest, UndoOfAFolderAddedDuringACommitLeavesWhatTheCommitMovedOffThePile) {
+    model.setPileModel(scanModel.pile());
+    std::filesystem::create_directories(home / "folder");
+    addFile("folder/inner", 10);
+    WindowWork work;
+    windowWork = &work;
+    {
+        const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
+        model.commit();
+        ASSERT_TRUE(scanModel.changes()->isCommitting());
+        ASSERT_TRUE(scanModel.pile()->add({home / "folder", 10, std::nullopt}));
+        {
+            const std::lock_guard lock(work.mutex);
+            work.isDone = true;
+            work.ran.notify_all();
+        }
+        testing::waitForCommit(scanModel);
+    }
+    windowWork = nullptr;
+    ASSERT_FALSE(std::filesystem::exists(home / "folder/inner"));
+    ASSERT_EQ(names(), (QStringList{"folder"}));
+    model.undo();
+    EXPECT_EQ(names(), QStringList()) << "after Undo: " << names().join(", ").toStdString();
+}
+
 // Work queued on the background pool before the commit, a long list's
 // thumbnails for one, does not hold it up: the commit goes first.
 TEST_F(PileListTest, ACommitGoesAheadOfWorkQueuedOnTheBackgroundPool) {

@@ -578,6 +578,11 @@ TEST_F(MainWindowTest, TheRelaunchDialogSaysTheRestartEmptiesAPileThatHoldsItems
     const std::string notes = home / "Documents/notes.txt";
     ASSERT_TRUE(model.pile()->add({notes, 5, std::nullopt}));
     EXPECT_THAT(shown(), HasSubstr("Restarting empties the pile"));
+    // While the pile goes to the Trash, the restart waits and says so.
+    model.changes()->setCommitting(true);
+    EXPECT_THAT(shown(), Not(HasSubstr("nothing on it is moved to the Trash")));
+    EXPECT_THAT(shown(), HasSubstr("Moving the pile to the Trash. Try again once it is done."));
+    model.changes()->setCommitting(false);
     model.pile()->remove(notes);
     EXPECT_THAT(shown(), Not(HasSubstr("pile")));
 }

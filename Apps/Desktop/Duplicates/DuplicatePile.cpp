@@ -151,19 +151,18 @@ void collect(const Group& group, const Items& items, Leaving& leaving, const Sca
     }
 }
 
-// Puts the items of every group on the pile as one change, in one pass.
+// Puts the items of every group on the pile as one addition, in one pass:
+// additions go on beside a running commit.
 template <typename Group, typename ItemsOf>
 std::optional<QString> addFromGroups(const std::vector<Group>& groups, ItemsOf leavingOf,
                                      ScanModel& scan) {
     Additions additions;
-    scan.pile()->change([&](ReviewPile& pile) {
-        Leaving leaving(pile);
-        for (const auto& group : groups) {
-            collect(group, leavingOf(group), leaving, scan, additions);
-        }
-        const std::vector<bool> went = pile.addAll(std::move(additions.entries));
-        additions.added = std::find(went.begin(), went.end(), true) != went.end();
-    });
+    Leaving leaving(scan.pile()->entries());
+    for (const auto& group : groups) {
+        collect(group, leavingOf(group), leaving, scan, additions);
+    }
+    const std::vector<bool> went = scan.pile()->add(std::move(additions.entries));
+    additions.added = std::find(went.begin(), went.end(), true) != went.end();
     return additions.refusalWhenNoneAdded();
 }
 

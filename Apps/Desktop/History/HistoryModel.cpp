@@ -214,7 +214,7 @@ bool HistoryModel::isRecovering() const {
 }
 
 void HistoryModel::restore(const std::vector<UUID>& ids) {
-    if (!history_ || ids.empty() || isRestoring() || isRecovering() || changes()->isCommitting()) {
+    if (!history_ || ids.empty() || isRestoring() || isRecovering() || changes()->holdsBack()) {
         return;
     }
     ownPutBack_ = true;

@@ -147,7 +147,8 @@ RowLayout {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: row.restorable
-            enabled: !row.historyModel.restoring
+            // The pile pane says why it waits for a commit.
+            enabled: !row.historyModel.restoring && !row.historyModel.changes.committing
             text: Texts.tr("Put Back")
             Accessible.description: row.name
             onClicked: row.putBackPressed()

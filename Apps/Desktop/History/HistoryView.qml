@@ -290,7 +290,8 @@ Item {
                                 objectName: "restoreAll"
                                 Layout.topMargin: 10
                                 visible: entry.restorableCount >= 2
-                                enabled: !history.restoring
+                                // The pile pane says why it waits for a commit.
+                                enabled: !history.restoring && !history.changes.committing
                                 text: Texts.tr("Restore All (%lld)", [entry.restorableCount])
                                 font.pixelSize: 11
                                 Accessible.description: entry.dateText

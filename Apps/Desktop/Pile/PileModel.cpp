@@ -134,7 +134,7 @@ bool PileModel::isProtected(const std::string& path) {
 }
 
 void PileModel::remove(const std::string& path) {
-    if (!changes_.isCommitting() && pile_.contains(path)) {
+    if (pile_.contains(path) && !changes_.holdsBack()) {
         pile_.remove(path);
         announce();
     }
@@ -161,7 +161,7 @@ std::vector<std::string> PileModel::lastActionPaths() const {
 
 void PileModel::undoLastAddition() {
     const std::vector<std::string> undone = lastActionPaths();
-    if (undone.empty() || changes_.isCommitting()) {
+    if (undone.empty() || changes_.holdsBack()) {
         return;
     }
     const std::uint64_t action = actionOf(undone.front());
@@ -185,7 +185,7 @@ void PileModel::undoLastAddition() {
 }
 
 void PileModel::change(const std::function<void(ReviewPile&)>& change) {
-    if (changes_.isCommitting()) {
+    if (changes_.holdsBack()) {
         return;
     }
     const ReviewPile before = pile_;
@@ -270,8 +270,9 @@ void PileModel::commit() {
 
 void PileModel::finishCommit(CommitRun run) {
     if (run.loadError) {
-        changes_.setCommitting(false);
+        // The message first: the pane gives it the focus as the commit ends.
         setLastCommitMessage(PileCommit::historyFailure(*run.loadError));
+        changes_.setCommitting(false);
         return;
     }
     const CommitResult& result = run.result;
@@ -292,6 +293,13 @@ void PileModel::finishCommit(CommitRun run) {
     std::erase_if(additions_, [&](const auto& addition) {
         return PileCommit::isCovered(addition.first, moved);
     });
+    // A folder added while the commit ran absorbed entries it has since
+    // moved: its Undo must not put them back on the pile.
+    for (auto& [path, addition] : additions_) {
+        std::erase_if(addition.absorbed, [&](const ReviewPile::Entry& entry) {
+            return PileCommit::isCovered(entry.path, moved);
+        });
+    }
     changes_.trashed(moved);
     std::vector<std::string>& kept = run.kept;
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());

@@ -70,7 +70,7 @@ class PileModel : public QObject {
     static bool isProtected(const std::string& path);
     // Nothing leaves the pile while a commit runs, from here or through the
     // two calls below: an entry taken off meanwhile would go to the Trash all
-    // the same.
+    // the same. The change record holds such a call back and says so.
     void remove(const std::string& path);
     // Takes the last action off the pile and puts back what it absorbed.
     Q_INVOKABLE void undoLastAddition();

@@ -29,9 +29,10 @@ Item {
         tip: FeatureTip.Pile
     }
 
+    // While a commit runs, the undo is held back and the pane says why.
     Shortcut {
         sequences: [StandardKey.Undo]
-        enabled: !pile.isEmpty && !panel.committing
+        enabled: !pile.isEmpty
         onActivated: panel.undo()
     }
 
@@ -203,6 +204,16 @@ Item {
                 }
             }
         }
+        // Why the buttons above, and whatever would take an item off the
+        // pile, put one back or decide a card, wait while the pile goes to
+        // the Trash. A press that a commit held back anywhere in the window
+        // is answered here.
+        SpokenLine {
+            id: waitLine
+            objectName: "commitWaitLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+        }
         SpokenLine {
             id: undoLine
             objectName: "pileUndoLine"
@@ -282,8 +293,15 @@ Item {
         }
     }
 
+    Connections {
+        target: panel.scanModel !== null ? panel.scanModel.changes : null
+        function onHeldBack() { waitLine.say(panel.scanModel.changes.commitWait) }
+    }
+
     onCommittingChanged: {
-        if (!committing && awaitingCommit) {
+        const wasRead = waitLine.activeFocus
+        waitLine.show(committing ? scanModel.changes.commitWait : "")
+        if (!committing && (awaitingCommit || wasRead)) {
             awaitingCommit = false
             commitMessage.forceActiveFocus()
         }

@@ -10,6 +10,7 @@ Dialog {
 
     property ScanModel scanModel: null
     readonly property bool pileWillEmpty: scanModel !== null && scanModel.pile.count > 0
+    readonly property bool committing: scanModel !== null && scanModel.changes.committing
     // Opened from the Settings window, the dialog shows while that window is
     // still the active one, and a screen reader ignores a focus change in a
     // window that is not active; once the Settings window has gone and this
@@ -60,8 +61,10 @@ Dialog {
         id: message
         objectName: "relaunchMessage"
         width: dialog.availableWidth
+        // While the pile goes to the Trash, why Restart Now waits.
         text: Texts.tr("Tandor shows the new language after a restart.")
-              + (dialog.pileWillEmpty
+              + (dialog.committing ? " " + dialog.scanModel.changes.commitWait
+                 : dialog.pileWillEmpty
                  ? " " + Texts.tr("Restarting empties the pile; nothing on it is moved to the Trash.")
                  : "")
         textFormat: Text.PlainText
@@ -81,7 +84,7 @@ Dialog {
             primary: true
             // Not while the pile's items go to the Trash: the restart would
             // cut the commit short.
-            enabled: dialog.scanModel === null || !dialog.scanModel.changes.committing
+            enabled: !dialog.committing
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

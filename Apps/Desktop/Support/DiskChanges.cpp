@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "TandorCore/Paths.hpp"
+#include "TandorShared/Texts.hpp"
 
 namespace tandor {
 namespace {
@@ -96,6 +97,19 @@ void DiskChanges::setCommitting(bool committing) {
         committing_ = committing;
         emit committingChanged();
     }
+}
+
+QString DiskChanges::commitWait() const {
+    return committing_ ? ui::Texts::tr(QStringLiteral(
+                             "Moving the pile to the Trash. Try again once it is done."))
+                       : QString();
+}
+
+bool DiskChanges::holdsBack() {
+    if (committing_) {
+        emit heldBack();
+    }
+    return committing_;
 }
 
 void DiskChanges::setRecoveringHistory(bool recovering) {

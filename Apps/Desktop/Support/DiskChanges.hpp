@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -32,7 +33,9 @@ namespace tandor {
 // It also knows whether a put-back from History or a commit of the pile is on
 // its way, for every screen that could act on the same items meanwhile: it
 // outlives the History screen that started a put-back; and whether the pile's
-// start-up recovery of a commit cut short holds the history.
+// start-up recovery of a commit cut short holds the history. It is the one
+// place that holds an action back for a running commit (holdsBack) and says
+// why (commitWait), so that no press is dropped without a word.
 //
 // Main thread only.
 class DiskChanges : public QObject {
@@ -45,6 +48,11 @@ class DiskChanges : public QObject {
     // The pile's items are on their way to the Trash: no put-back starts, no
     // second commit, nothing leaves the pile and no swipe decision is made.
     Q_PROPERTY(bool committing READ isCommitting NOTIFY committingChanged)
+    // Why a control waits while the pile's items go to the Trash: the line a
+    // control that would take an item off the pile, put one back, finish a
+    // sorting folder, decide a swipe card or restart shows or says; empty
+    // while no commit runs.
+    Q_PROPERTY(QString commitWait READ commitWait NOTIFY committingChanged)
     // The pile merges a commit cut short into the history: nothing may touch
     // the history until it ends, so there is no commit, and History neither
     // reads nor puts back.
@@ -66,6 +74,12 @@ class DiskChanges : public QObject {
     void setPuttingBack(bool puttingBack);
     bool isCommitting() const { return committing_; }
     void setCommitting(bool committing);
+    QString commitWait() const;
+    // Whether a running commit holds back an action that would take an item
+    // off the pile, put one back from History, finish a sorting folder or
+    // decide a swipe card; when it does, heldBack() follows, so that the
+    // window says why the press did nothing.
+    bool holdsBack();
     bool isRecoveringHistory() const { return recoveringHistory_; }
     void setRecoveringHistory(bool recovering);
 
@@ -95,6 +109,8 @@ class DiskChanges : public QObject {
     void cameBack(const std::unordered_set<UUID>& records);
     void puttingBackChanged();
     void committingChanged();
+    // A press was refused because a commit runs.
+    void heldBack();
     void recoveringHistoryChanged();
 
   private:

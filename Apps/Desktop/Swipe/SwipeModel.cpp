@@ -76,6 +76,10 @@ bool SwipeModel::isBusy() const {
     return sorting_->isMoving() || (changes_ != nullptr && changes_->isCommitting());
 }
 
+bool SwipeModel::holdsDecisions() const {
+    return sorting_->isMoving() || (changes_ != nullptr && changes_->holdsBack());
+}
+
 int SwipeModel::dayOf(Date date) const {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
     std::tm local{};
@@ -206,7 +210,7 @@ void SwipeModel::decide(SwipeDecision decision, ReviewPile& pile) {
         moveTop();
         return;
     }
-    if (!session_ || isBusy()) {
+    if (!session_ || holdsDecisions()) {
         return;
     }
     SwipeSession next = *session_;
@@ -222,13 +226,10 @@ void SwipeModel::decide(SwipeDecision decision, ReviewPile& pile) {
 }
 
 bool SwipeModel::moveTop() {
-    if (!session_ || isBusy()) {
+    if (!session_ || !session_->currentCard() || holdsDecisions()) {
         return false;
     }
     const auto card = session_->currentCard();
-    if (!card) {
-        return false;
-    }
     const std::uint64_t startedIn = sessionNumber_;
     sorting_->move(card->path, card->bytes, [this, startedIn](std::optional<MoveRecord> record) {
         if (!record) {
@@ -251,7 +252,7 @@ bool SwipeModel::moveTop() {
 }
 
 void SwipeModel::undo(ReviewPile& pile) {
-    if (!session_ || isBusy() || !session_->canUndo()) {
+    if (!session_ || !session_->canUndo() || holdsDecisions()) {
         return;
     }
     const SwipeMove& last = session_->moves().back();

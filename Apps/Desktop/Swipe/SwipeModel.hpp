@@ -178,6 +178,9 @@ class SwipeModel : public QObject {
     void takeBackLast(ReviewPile& pile);
     void setErrorMessage(const QString& message);
     void publishKeptCount();
+    // A Move runs, or a commit, which the change record then says holds the
+    // decision back.
+    bool holdsDecisions() const;
     // Runs a change of the kept files and reports its save.
     void changeMemory(const std::function<void(SwipeMemory&)>& change);
 

@@ -325,7 +325,7 @@ void SwipeReview::undo() {
     awaitingUndo_ = model->session() ? model->session()->moves().size() : 0;
     model->pile()->change([&](ReviewPile& pile) { model->undo(pile); });
     // An undo that neither took a decision back nor went on a worker is over.
-    if (!model->isBusy()) {
+    if (!model->sorting()->isMoving()) {
         awaitingUndo_.reset();
     }
 }
