@@ -16,10 +16,15 @@ namespace tandor {
 // duplicates model beside it; the return of the memory the scan model's large
 // jobs free; and an engine prepared for both that has loaded Main.qml. The models are declared
 // before the engine, so that they outlive every view; the scan model's end stops a scan still
-// running (quitting never waits for one) and the duplicates model's end its search.
+// running (quitting never waits for one) and the duplicates model's end its search. Its end
+// closes the windows and destroys them before the engine, in an order a screen reader
+// following them survives.
 class MainWindowStart {
   public:
     MainWindowStart();
+    ~MainWindowStart();
+    MainWindowStart(const MainWindowStart&) = delete;
+    MainWindowStart& operator=(const MainWindowStart&) = delete;
 
     ScanModel& model() { return model_; }
     DuplicatesModel& duplicates() { return duplicates_; }

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QWindow>
 #include <chrono>
 #include <future>
 #include <string>
@@ -244,6 +247,26 @@ TEST(ShellSettingsTest, RelaunchRunsTheRelauncher) {
     ShellSettings().relaunch();
     ShellSettings::setRelauncher({});
     EXPECT_EQ(relaunches, 1);
+}
+
+// The new process reads the window's place at once, while this one has not
+// yet quit: it is on the disk before the new one starts.
+TEST(ShellSettingsTest, RelaunchHasTheWindowsPlaceOnDiskBeforeTheNewProcessStarts) {
+    const testing::SettingsFolder folder;
+    QWindow window;
+    window.setGeometry(QRect(120, 90, 1000, 640));
+    ShellSettings settings;
+    settings.placeMainWindow(&window);
+    QByteArray onDisk;
+    ShellSettings::setRelauncher([&] {
+        QFile file(QSettings().fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        onDisk = file.readAll();
+    });
+    settings.relaunch();
+    ShellSettings::setRelauncher({});
+    EXPECT_TRUE(onDisk.contains("relaunchWindowGeometry=@Rect(120 90 1000 640)"))
+        << onDisk.toStdString();
 }
 
 TEST(ShellSettingsTest, AStoredGeometryFitsOnlyWhollyOnOneScreen) {
