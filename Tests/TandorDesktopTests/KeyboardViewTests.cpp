@@ -188,6 +188,20 @@ class KeyboardTest : public testing::MainWindowFixture {
         return chooseInMenu("Italiano") ? openedPopup("relaunchDialog") : nullptr;
     }
 
+    // The popup that holds the focus once it has opened, or null.
+    QObject* popupWithTheFocus() const {
+        QObject* popup = nullptr;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                popup = window->activeFocusItem() == nullptr
+                            ? nullptr
+                            : testing::popupOf(window->activeFocusItem());
+                return popup != nullptr && popup->property("opened").toBool();
+            },
+            5000));
+        return popup != nullptr && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
     DuplicatesModel duplicates{model};
 };
 
@@ -507,9 +521,8 @@ TEST_F(KeyboardTest, ClosingASheetOrADialogGivesTheFocusBackToItsOpener) {
          "addFolder", "newFolderName", "Cancel"},
         {"the assistant sheet",
          [&] {
-             return tabTo("assistantButton")
-                        ? (press(Qt::Key_Space), openedPopup("assistantSheet"))
-                        : nullptr;
+             return tabTo("assistantButton") ? (press(Qt::Key_Space), openedPopup("assistantSheet"))
+                                             : nullptr;
          },
          "assistantButton", nullptr, "closeAssistant"},
     };
@@ -537,6 +550,45 @@ TEST_F(KeyboardTest, ClosingASheetOrADialogGivesTheFocusBackToItsOpener) {
                 << (byCancel ? "by Cancel: " : "by Escape: ") << focusedStop();
         }
     }
+}
+
+// Opened by clicks, which leave the focus where it was, the new sorting
+// folder sheet gives it back all the same to the button whose menu opened
+// it, and not to the control that had it before.
+TEST_F(KeyboardTest, TheNewFolderSheetOpenedByClicksGivesTheFocusToTheButtonThatOpenedIt) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    ASSERT_TRUE(tabTo("helpAndLanguageButton"));
+    showTab("Swipe");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("addFolder") != nullptr; }, 10'000));
+    const auto click = [&](QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        const QPointF center = target->mapToScene({target->width() / 2, target->height() / 2});
+        QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
+        settle();
+    };
+    const auto withText = [&](const QString& text) -> QQuickItem* {
+        for (auto* each : window->findChildren<QQuickItem*>()) {
+            if (each->isVisible() && each->property("text").toString() == text &&
+                each->inherits("QQuickAbstractButton")) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NO_FATAL_FAILURE(click(first("addFolder")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (entry = withText(QStringLiteral("New Sorting Folder…"))) != nullptr; },
+        5000));
+    ASSERT_TRUE(testing::popupOpened(entry));
+    ASSERT_NO_FATAL_FAILURE(click(entry));
+    QObject* sheet = popupWithTheFocus();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(click(withText(QStringLiteral("Cancel"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "addFolder"; }, 5000)) << focusedStop();
 }
 
 // The restart offer opened while a commit runs keeps the focus on Later when

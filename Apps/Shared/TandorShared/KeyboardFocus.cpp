@@ -207,6 +207,7 @@ void KeyboardFocus::focusChanged() {
     } else {
         keepInModalPopup();
     }
+    lastFocus_ = item;
     if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
         remember(stop);
         // A click leaves the page where the user put it: only focus that keys
@@ -259,15 +260,27 @@ void KeyboardFocus::enterPopup(QObject* popup, QQuickItem* item) {
         return;
     }
     OpenedPopup opened{popup, {}, item};
-    if (QQuickItem* opener = focused_; opener != nullptr && FocusPlace::popupOf(opener) != popup) {
-        opened.openers.append(opener);
-        // A menu that opened the popup closes behind it: its own opener is
-        // next in line.
-        const QObject* around = FocusPlace::popupOf(opener);
-        for (const OpenedPopup& each : std::as_const(popups_)) {
-            if (around != nullptr && each.popup == around) {
-                opened.openers.append(each.openers);
-            }
+    // A popup opened from another (a sheet from a menu entry) goes back to
+    // that entry, else to what opened the other, which closes behind it.
+    const QObject* from = FocusPlace::popupOf(lastFocus_);
+    const auto around =
+        std::find_if(popups_.cbegin(), popups_.cend(),
+                     [from](const OpenedPopup& each) { return each.popup == from; });
+    if (from != nullptr && from != popup && around != popups_.cend()) {
+        if (QQuickItem* entry = stopHolding(lastFocus_); entry != nullptr) {
+            opened.openers.append(entry);
+        }
+        opened.openers.append(around->openers);
+    } else {
+        // The control a menu or tip is attached to opened it, by a click
+        // too, which may leave the focus elsewhere.
+        if (auto* attached = popup->property("parent").value<QQuickItem*>();
+            attached != nullptr && attached->activeFocusOnTab()) {
+            opened.openers.append(attached);
+        }
+        if (QQuickItem* opener = focused_;
+            opener != nullptr && FocusPlace::popupOf(opener) != popup) {
+            opened.openers.append(opener);
         }
     }
     popups_.append(opened);

@@ -112,6 +112,8 @@ class KeyboardFocus : public QQuickItem {
         QPointer<QQuickItem> lastInside;
     };
     QList<OpenedPopup> popups_;
+    // The item that had the focus before the latest change.
+    QPointer<QQuickItem> lastFocus_;
 };
 
 }  // namespace tandor::ui
