@@ -340,7 +340,8 @@ QString focusedName(QQuickWindow* window) {
 // focus back to the button.
 // A copy shows where it lies from the home folder, "~/...", as the rest of the
 // window does, on its row and as the name of its menu, which opened by the
-// keys starts on its first item.
+// keys (its button's, or the menu key of a right click) starts on its first
+// item.
 TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysReadsIt) {
     loadAndFind();
     window->requestActivate();
@@ -350,13 +351,24 @@ TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysRead
     const auto& group = duplicatesModel->search().groups().front();
     struct Case {
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         int copy;
+        // The copy's button that has the focus.
+        const char* from;
         const char* firstItem;
     };
-    for (const auto& [key, copy, firstItem] : {Case{Qt::Key_Space, 0, "showCopyInFileManager"},
-                                               Case{Qt::Key_Return, 1, "keepThisCopy"}}) {
-        shown("fileMenuButton").value(copy)->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(window, key);
+    for (const auto& [key, modifiers, copy, from, firstItem] :
+         {Case{Qt::Key_Space, {}, 0, "fileMenuButton", "showCopyInFileManager"},
+          Case{Qt::Key_Return, {}, 1, "fileMenuButton", "keepThisCopy"},
+          Case{Qt::Key_Menu, {}, 0, "fileMenuButton", "showCopyInFileManager"},
+          Case{Qt::Key_Menu, {}, 2, "togglePile", "keepThisCopy"},
+          Case{Qt::Key_F10, Qt::ShiftModifier, 1, "togglePile", "keepThisCopy"}}) {
+        SCOPED_TRACE(std::to_string(key) + " on " + from);
+        QQuickItem* focus =
+            shown("duplicateFile").value(copy)->findChild<QQuickItem*>(QString::fromUtf8(from));
+        ASSERT_NE(focus, nullptr);
+        focus->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key, modifiers);
         QObject* menu = window->findChild<QObject*>(QStringLiteral("copyMenu"));
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Duplicates/IdenticalFilesListModel.hpp"
 #include "FileSuggestions.hpp"
 #include "MainWindow.hpp"
+#include "Pile/PileModel.hpp"
 #include "QmlSources.hpp"
 #include "Results/SuggestionListModel.hpp"
 #include "Shell/ScanModel.hpp"
@@ -253,19 +255,93 @@ TEST_F(FocusTest, TheRingShowsAfterTheKeyboardAndNotAfterAClick) {
     EXPECT_TRUE(ring->isVisible());
 }
 
+// Space or Delete on the pile's focused row takes that entry off, and the
+// next entry (the new last, past the end) takes the focus, ringed; a screen
+// reader presses a row's ⊗ through its press action.
 TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     QQuickItem* pile = nullptr;
-    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(3, pile));
-    // The first entry's button that takes it off.
-    const auto firstButton = [&] { return ui::focus_chain::nextStop(pile, true); };
-    ASSERT_NO_FATAL_FAILURE(tabTo(firstButton()));
-    ASSERT_EQ(focused()->property("text").toString(), QStringLiteral("⊗"));
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(4, pile));
+    ASSERT_NO_FATAL_FAILURE(tabTo(pile));
+    const auto current = [&] { return pile->property("currentItem").value<QQuickItem*>(); };
+    const auto nameAt = [&](int index) {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(pile, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, index));
+        return row == nullptr ? QString() : row->property("name").toString();
+    };
+    const auto focusedRowIs = [&](int index, const QString& name) {
+        return QTest::qWaitFor(
+            [&] {
+                return current() != nullptr && focused() == current() &&
+                       pile->property("currentIndex").toInt() == index &&
+                       current()->property("name").toString() == name;
+            },
+            5000);
+    };
+    auto* ring = window->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(focused(), current());
+    press(Qt::Key_Down);
+    const QString third = nameAt(2);
     press(Qt::Key_Space);
-    // The next entry, now the first, has its button focused once the list
-    // has let the taken entry go.
-    EXPECT_EQ(pile->property("count").toInt(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == firstButton(); }, 5000));
-    EXPECT_TRUE(focused()->property("visualFocus").toBool());
+    EXPECT_EQ(model.pile()->count(), 3);
+    EXPECT_TRUE(focusedRowIs(1, third));
+    settle();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(sceneRect(ring).center(), sceneRect(current()).center());
+
+    press(Qt::Key_Down);
+    const QString beforeLast = nameAt(1);
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(model.pile()->count(), 2);
+    EXPECT_TRUE(focusedRowIs(1, beforeLast));
+
+    QQuickItem* takeOut = current()->findChild<QQuickItem*>(QStringLiteral("takeOutButton"));
+    ASSERT_NE(takeOut, nullptr);
+    EXPECT_FALSE(takeOut->activeFocusOnTab());
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(takeOut);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), "Take it back out");
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(model.pile()->count(), 1);
+}
+
+// Tab leaves the pile's list in one step, however many entries it holds: the
+// list is one stop, its rows reached with the arrows.
+TEST_F(FocusTest, TabFromThePilesListReachesMoveToTrashInTheSameStepsWhateverItsLength) {
+    QQuickItem* pile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(3, pile));
+    const auto stepsToTrash = [&] {
+        tabTo(pile);
+        int steps = 0;
+        while (steps < 20 &&
+               focused()->property("text").toString() != QStringLiteral("Move to Trash")) {
+            press(Qt::Key_Tab);
+            ++steps;
+        }
+        return steps;
+    };
+    const int fromShortPile = stepsToTrash();
+    EXPECT_LE(fromShortPile, 3);
+    std::vector<ReviewPile::Entry> more;
+    for (int index = 0; index < 300; ++index) {
+        const std::string path = home / ("Old/many/file " + std::to_string(index));
+        testing::writeFile(path, "x");
+        more.push_back({path, 1, std::nullopt});
+    }
+    model.pile()->add(std::move(more));
+    settle();
+    ASSERT_EQ(model.pile()->count(), 303);
+    EXPECT_EQ(stepsToTrash(), fromShortPile);
+    // And back again.
+    press(Qt::Key_Backtab);
+    for (int step = 1; step < fromShortPile; ++step) {
+        press(Qt::Key_Backtab);
+    }
+    EXPECT_TRUE(focused() == pile || pile->isAncestorOf(focused()));
 }
 
 // The pile's list remembers the entry button that last had the focus and

@@ -7,19 +7,25 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "MainWindow.hpp"
+#include "PileCommitWait.hpp"
 #include "ScreenReader.hpp"
 #include "Shell/ScanModel.hpp"
+#include "Shell/ShellSettings.hpp"
+#include "Support/DiskChanges.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "SwipeDeck.hpp"
@@ -149,6 +155,47 @@ class KeyboardTest : public testing::MainWindowFixture {
         static_cast<void>(QTest::qWaitFor(
             [&] {
                 popup = window->findChild<QObject*>(QString::fromUtf8(name));
+                return popup != nullptr && popup->property("opened").toBool();
+            },
+            5000));
+        return popup != nullptr && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
+    // Walks the open menu with Down to the item of this text and presses
+    // Return on it; false when Down does not reach it.
+    bool chooseInMenu(const std::string& text) {
+        for (int step = 0; step < 12 && focusedStop() != text; ++step) {
+            press(Qt::Key_Down);
+        }
+        if (focusedStop() != text) {
+            return false;
+        }
+        press(Qt::Key_Return);
+        return true;
+    }
+
+    // The restart offer, opened by keys from the Help menu's choice of a
+    // new language; null when it did not open.
+    QObject* offerRestartByKeys() {
+        if (!tabTo("helpAndLanguageButton")) {
+            return nullptr;
+        }
+        press(Qt::Key_Return);
+        if (openedPopup("helpMenu") == nullptr || !chooseInMenu("Language")) {
+            return nullptr;
+        }
+        static_cast<void>(QTest::qWaitFor([&] { return focusedStop() != "Language"; }, 5000));
+        return chooseInMenu("Italiano") ? openedPopup("relaunchDialog") : nullptr;
+    }
+
+    // The popup that holds the focus once it has opened, or null.
+    QObject* popupWithTheFocus() const {
+        QObject* popup = nullptr;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                popup = window->activeFocusItem() == nullptr
+                            ? nullptr
+                            : testing::popupOf(window->activeFocusItem());
                 return popup != nullptr && popup->property("opened").toBool();
             },
             5000));
@@ -424,6 +471,157 @@ TEST_F(KeyboardTest, ReturnAndSpaceOpenTheHelpAndLanguageMenuAtItsFirstItem) {
         press(Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
     }
+}
+
+// Whatever opens takes the focus on its safe button, and closing it, by
+// Escape or its Cancel, gives the focus back to the control that opened it,
+// through the menus it was chosen from.
+TEST_F(KeyboardTest, ClosingASheetOrADialogGivesTheFocusBackToItsOpener) {
+    ShellSettings::setRelauncher([] {});
+    const auto forget = qScopeGuard([] { ShellSettings::setRelauncher({}); });
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+    struct Case {
+        const char* what;
+        // The opener, and how the keys open it there; null when it failed.
+        std::function<QObject*()> open;
+        const char* opener;
+        const char* safeButton;
+        // Pressed with Space to close, else Escape closes.
+        const char* cancel;
+    };
+    const std::vector<Case> cases = {
+        {"the commit's confirmation",
+         [&] {
+             return tabTo("Move to Trash")
+                        ? (press(Qt::Key_Return), openedPopup("commitConfirmation"))
+                        : nullptr;
+         },
+         "Move to Trash", "cancelMoveToTrash", "cancelMoveToTrash"},
+        {"the restart offer", [&] { return offerRestartByKeys(); }, "helpAndLanguageButton",
+         "relaunchLater", nullptr},
+        {"the new sorting folder sheet",
+         [&]() -> QObject* {
+             showTab("Swipe");
+             if (!QTest::qWaitFor([&] { return first("addFolder") != nullptr; }, 10'000) ||
+                 !tabTo("addFolder")) {
+                 return nullptr;
+             }
+             press(Qt::Key_Return);
+             QObject* sheet = nullptr;
+             if (chooseInMenu("New Sorting Folder…")) {
+                 static_cast<void>(
+                     QTest::qWaitFor([&] { return focused() == "newFolderName"; }, 5000));
+                 sheet = testing::popupOf(window->activeFocusItem());
+             }
+             return sheet;
+         },
+         "addFolder", "newFolderName", "Cancel"},
+        {"the assistant sheet",
+         [&] {
+             return tabTo("assistantButton") ? (press(Qt::Key_Space), openedPopup("assistantSheet"))
+                                             : nullptr;
+         },
+         "assistantButton", nullptr, "closeAssistant"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const bool byCancel : {false, true}) {
+            if (byCancel && each.cancel == nullptr) {
+                continue;
+            }
+            QObject* opened = each.open();
+            ASSERT_NE(opened, nullptr);
+            if (each.safeButton != nullptr) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == each.safeButton; }, 5000))
+                    << focusedStop();
+            }
+            if (byCancel) {
+                ASSERT_TRUE(tabTo(each.cancel));
+                press(Qt::Key_Space);
+            } else {
+                press(Qt::Key_Escape);
+            }
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !opened->property("visible").toBool(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focusedStop() == each.opener; }, 5000))
+                << (byCancel ? "by Cancel: " : "by Escape: ") << focusedStop();
+        }
+    }
+}
+
+// Opened by clicks, which leave the focus where it was, the new sorting
+// folder sheet gives it back all the same to the button whose menu opened
+// it, and not to the control that had it before.
+TEST_F(KeyboardTest, TheNewFolderSheetOpenedByClicksGivesTheFocusToTheButtonThatOpenedIt) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    ASSERT_TRUE(tabTo("helpAndLanguageButton"));
+    showTab("Swipe");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("addFolder") != nullptr; }, 10'000));
+    const auto click = [&](QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        const QPointF center = target->mapToScene({target->width() / 2, target->height() / 2});
+        QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
+        settle();
+    };
+    const auto withText = [&](const QString& text) -> QQuickItem* {
+        for (auto* each : window->findChildren<QQuickItem*>()) {
+            if (each->isVisible() && each->property("text").toString() == text &&
+                each->inherits("QQuickAbstractButton")) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NO_FATAL_FAILURE(click(first("addFolder")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (entry = withText(QStringLiteral("New Sorting Folder…"))) != nullptr; },
+        5000));
+    ASSERT_TRUE(testing::popupOpened(entry));
+    ASSERT_NO_FATAL_FAILURE(click(entry));
+    QObject* sheet = popupWithTheFocus();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(click(withText(QStringLiteral("Cancel"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "addFolder"; }, 5000)) << focusedStop();
+}
+
+// The restart offer opened while a commit runs keeps the focus on Later when
+// the commit ends and its message would take the focus: Return presses
+// Later, and nothing beneath the offer holds the keys.
+TEST_F(KeyboardTest, TheRestartOfferOpenedDuringACommitKeepsTheFocusOnLater) {
+    ShellSettings::setRelauncher([] {});
+    const auto forget = qScopeGuard([] { ShellSettings::setRelauncher({}); });
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    // A commit before, whose message the next one replaces.
+    ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+    testing::commitPile(model);
+    testing::writeFile(home / "Documents/letter.txt", "letter");
+    ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 6, std::nullopt}));
+    ASSERT_TRUE(tabTo("Move to Trash"));
+    press(Qt::Key_Return);
+    ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "confirmMoveToTrash");
+    // The commit stays open until the test ends it: the record says one runs
+    // before the pile's own job starts.
+    model.changes()->setCommitting(true);
+    press(Qt::Key_Return);
+    QObject* offer = offerRestartByKeys();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "relaunchLater"; }, 5000)) << focused();
+    model.changes()->setCommitting(false);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "relaunchLater"; }, 5000)) << focused();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !offer->property("visible").toBool(); }, 5000));
 }
 
 // A search that finds nothing says so where the focus lands.

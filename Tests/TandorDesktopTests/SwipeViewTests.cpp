@@ -1366,5 +1366,77 @@ TEST_F(SwipeTabTest, SpaceAndTheArrowsOnAFocusedTabSwitchTabsWhileADeckShows) {
     EXPECT_EQ(only("previewCard"), nullptr);
 }
 
+// The deck's keys act while the deck holds the focus: on the pile's list,
+// empty or not, the arrows move along the list and Delete takes its current
+// row off the pile, and no card is decided.
+TEST_F(SwipeTabTest, TheDecksKeysGiveWayToThePilesList) {
+    startDownloads();
+    QQuickItem* pile = window->findChild<QQuickItem*>(QStringLiteral("pileEntries"));
+    ASSERT_NE(pile, nullptr);
+    pile->forceActiveFocus(Qt::TabFocusReason);
+    for (const Qt::Key pressed : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+        key(pressed);
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(position(), 0u) << pressed;
+        EXPECT_EQ(only("destinationPicker"), nullptr);
+        EXPECT_EQ(focusedItem(), pile);
+    }
+
+    only("topCard")->forceActiveFocus(Qt::TabFocusReason);
+    decideWith(Qt::Key_Right);
+    ASSERT_EQ(position(), 1u);
+    for (const char* name : {"one.txt", "two.txt"}) {
+        makeFile(home / (std::string("Documents/") + name), 10);
+        ASSERT_TRUE(model->pile()->add({home / (std::string("Documents/") + name), 10, {}}));
+    }
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    pile->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    EXPECT_EQ(pile->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(focusedItem(), pile->property("currentItem").value<QQuickItem*>());
+    key(Qt::Key_Up);
+    EXPECT_EQ(pile->property("currentIndex").toInt(), 0);
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(position(), 1u);
+    EXPECT_EQ(model->pile()->count(), 1);
+    EXPECT_TRUE(model->pile()->entries().contains(home / "Documents/two.txt"));
+
+    // Back on the deck, its keys decide again.
+    only("topCard")->forceActiveFocus(Qt::TabFocusReason);
+    decideWith(Qt::Key_Down);
+    EXPECT_EQ(position(), 2u);
+}
+
+// Escape on the deck tip's close button leaves the deck, and the focus goes
+// to the deck's tile as from the deck itself; on the pile tip's it stays
+// there.
+TEST_F(SwipeTabTest, EscapeOnATipsCloseButtonLeavesTheFocusOnAControl) {
+    const auto closeOf = [](QObject* owner, const char* tip) {
+        return owner->findChild<QObject*>(QString::fromUtf8(tip))
+            ->property("closeButton")
+            .value<QQuickItem*>();
+    };
+    QQuickItem* pileClose =
+        closeOf(window->findChild<QQuickItem*>(QStringLiteral("pilePanel")), "pileTip");
+    for (const char* tip : {"keysTip", "pileTip"}) {
+        SCOPED_TRACE(tip);
+        ASSERT_TRUE(tabTo("deckTile"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
+        waitForTheDeck();
+        QQuickItem* close =
+            tip == std::string("keysTip") ? closeOf(only("swipeView"), tip) : pileClose;
+        ASSERT_TRUE(testing::popupOpened(close));
+        close->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return review->screen() == "picker"; }, 10'000));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        const char* expected = close == pileClose ? "closeTipButton" : "deckTile";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == expected; }, 10'000)) << focused();
+        EXPECT_TRUE(only("focusRing") != nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace tandor

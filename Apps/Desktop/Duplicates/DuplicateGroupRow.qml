@@ -120,6 +120,15 @@ Item {
                 Accessible.name: (fileRow.keptHere ? Texts.tr("Keep") : modelData.sizeText) + ", "
                                  + modelData.path
                                  + (modelData.dateText !== "" ? ", " + modelData.dateText : "")
+                // The menu key of a right click, from either of the copy's
+                // buttons.
+                Keys.onMenuPressed: menuButton.openMenu(true)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        menuButton.openMenu(true);
+                        event.accepted = true;
+                    }
+                }
 
                 Item {
                     Layout.preferredWidth: 80

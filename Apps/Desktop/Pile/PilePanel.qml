@@ -95,11 +95,12 @@ Item {
             model: pile
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // A Tab stop even while empty. Tab reaches the tip from here while
-            // it is empty, else from the last row's button: never between a
-            // row and its button.
+            // One Tab stop, even while empty, however many rows it holds: the
+            // focus goes to the current row, which the arrows move, and Space
+            // or Delete takes that row off the pile. Tab reaches the tip from
+            // here.
             activeFocusOnTab: true
-            KeyNavigation.tab: tipPopup.visible && pile.isEmpty ? tipPopup.closeButton : null
+            KeyNavigation.tab: tipPopup.visible ? tipPopup.closeButton : null
             Accessible.role: Accessible.List
             Accessible.name: Texts.spoken(pile.summary)
             delegate: ItemDelegate {
@@ -110,10 +111,22 @@ Item {
                 required property string folder
                 required property string sizeText
                 required property string reason
+                objectName: "pileRow"
                 width: ListView.view.width
                 hoverEnabled: true
+                // The list is the Tab stop; its current row has the focus.
+                focusPolicy: Qt.NoFocus
+                focus: ListView.isCurrentItem
                 Accessible.name: row.name + ", " + row.sizeText
                 Accessible.description: row.reason !== "" ? row.folder + ". " + row.reason : row.folder
+                // The row's own take-out, by keys; the list's current row
+                // then goes to the next entry.
+                function takeOut() {
+                    if (!panel.committing)
+                        pile.remove(row.index)
+                }
+                Keys.onSpacePressed: row.takeOut()
+                Keys.onDeletePressed: row.takeOut()
                 PlainToolTip {
                     text: row.path
                     visible: row.hovered
@@ -157,12 +170,14 @@ Item {
                         textFormat: Text.PlainText
                         color: Theme.secondaryText
                     }
+                    // Pressed by the pointer or a screen reader's press
+                    // action; the keys reach it through its row.
                     ToolButton {
+                        objectName: "takeOutButton"
                         text: "⊗"
                         hoverEnabled: true
+                        focusPolicy: Qt.NoFocus
                         enabled: !panel.committing
-                        KeyNavigation.tab: tipPopup.visible && row.index === entries.count - 1
-                                           ? tipPopup.closeButton : null
                         Accessible.name: Texts.tr("Take it back out")
                         Accessible.description: row.name
                         Accessible.onPressAction: clicked()

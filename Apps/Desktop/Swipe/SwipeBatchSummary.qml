@@ -41,6 +41,7 @@ Item {
     KeyShortcut {
         sequences: ["Backspace", "Delete"]
         enabled: summary.canUndo
+                 && summary.keyFocus.screenTakesKeys(summary, summary.Window.activeFocusItem)
         onActivated: summary.review.undo()
     }
     KeyShortcut {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Tandor.Shared
 
 // Where the keyboard stands on the Swipe tab, shared by its three screens: a
 // screen that comes on puts the focus on its first place to act from, and its
@@ -22,13 +23,28 @@ QtObject {
                || item instanceof TextInput || item instanceof TextEdit
     }
 
+    // A popup's content (a tip's close button) counts as inside the screen
+    // that made the popup, and goes with it.
     function isInside(ancestor, item) {
+        return FocusPlace.isInside(ancestor, item)
+    }
+
+    // The deck's own keys (the arrows, Delete) act while the focus is on the
+    // screen (its card, its buttons, its tip) or on what takes no such key;
+    // on a control elsewhere that does (a list, the tab strip, a field) they
+    // are that control's.
+    function screenTakesKeys(screen, item) {
+        if (item === null || isInside(screen, item)) {
+            return true
+        }
         for (let step = item; step !== null; step = step.parent) {
-            if (step === ancestor) {
-                return true
+            if (step instanceof ListView || step instanceof GridView || step instanceof T.TabButton
+                    || step instanceof T.ComboBox || step instanceof TextInput
+                    || step instanceof TextEdit) {
+                return false
             }
         }
-        return false
+        return true
     }
 
     // A message that an action brings (an Undo refused, a move that failed)

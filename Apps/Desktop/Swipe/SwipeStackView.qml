@@ -93,6 +93,7 @@ Item {
 
     SwipeStackKeys {
         keyFocus: stack.keyFocus
+        deck: stack
         active: stack.keysActive
         onDecide: decision => stack.decide(decision)
         onUndo: stack.undo()

@@ -5,10 +5,12 @@
 #include <QMetaObject>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "TandorShared/FocusChain.hpp"
+#include "TandorShared/FocusPlace.hpp"
 #include "TandorShared/ScrollIntoView.hpp"
 
 namespace tandor::ui {
@@ -200,6 +202,12 @@ bool KeyboardFocus::stepFocus(bool forward) {
 
 void KeyboardFocus::focusChanged() {
     QQuickItem* item = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
+    if (QObject* popup = FocusPlace::popupOf(item); popup != nullptr) {
+        enterPopup(popup, item);
+    } else {
+        keepInModalPopup();
+    }
+    lastFocus_ = item;
     if (QQuickItem* stop = stopHolding(item); stop != nullptr && !fellBack(stop)) {
         remember(stop);
         // A click leaves the page where the user put it: only focus that keys
@@ -240,6 +248,99 @@ void KeyboardFocus::remember(QQuickItem* item) {
     area_ = innermostFlickable(item);
     if (area_ != nullptr) {
         focusedRect_ = contentOf(area_)->mapRectFromItem(item, item->boundingRect());
+    }
+}
+
+void KeyboardFocus::enterPopup(QObject* popup, QQuickItem* item) {
+    const auto known =
+        std::find_if(popups_.begin(), popups_.end(),
+                     [popup](const OpenedPopup& each) { return each.popup == popup; });
+    if (known != popups_.end()) {
+        known->lastInside = item;
+        return;
+    }
+    OpenedPopup opened{popup, {}, item};
+    // A popup opened from another (a sheet from a menu entry) goes back to
+    // that entry, else to what opened the other, which closes behind it.
+    const QObject* from = FocusPlace::popupOf(lastFocus_);
+    const auto around =
+        std::find_if(popups_.cbegin(), popups_.cend(),
+                     [from](const OpenedPopup& each) { return each.popup == from; });
+    if (from != nullptr && from != popup && around != popups_.cend()) {
+        if (QQuickItem* entry = stopHolding(lastFocus_); entry != nullptr) {
+            opened.openers.append(entry);
+        }
+        opened.openers.append(around->openers);
+    } else {
+        // The control a menu or tip is attached to opened it, by a click
+        // too, which may leave the focus elsewhere.
+        if (auto* attached = popup->property("parent").value<QQuickItem*>();
+            attached != nullptr && attached->activeFocusOnTab()) {
+            opened.openers.append(attached);
+        }
+        if (QQuickItem* opener = focused_;
+            opener != nullptr && FocusPlace::popupOf(opener) != popup) {
+            opened.openers.append(opener);
+        }
+    }
+    popups_.append(opened);
+    connect(popup, SIGNAL(aboutToHide()), this, SLOT(popupClosing()));
+    connect(popup, &QObject::destroyed, this, [this] {
+        popups_.removeIf([](const OpenedPopup& each) { return each.popup == nullptr; });
+    });
+}
+
+void KeyboardFocus::popupClosing() {
+    QObject* popup = sender();
+    const auto known =
+        std::find_if(popups_.begin(), popups_.end(),
+                     [popup](const OpenedPopup& each) { return each.popup == popup; });
+    if (known == popups_.end()) {
+        return;
+    }
+    const QList<QPointer<QQuickItem>> openers = known->openers;
+    popups_.erase(known);
+    disconnect(popup, nullptr, this, nullptr);
+    QQuickItem* now = quickWindow() == nullptr ? nullptr : quickWindow()->activeFocusItem();
+    const QObject* holding = FocusPlace::popupOf(now);
+    // Focus the application sent elsewhere stays there, and so does focus
+    // in another popup.
+    if (holding != popup && (holding != nullptr || stopHolding(now) != nullptr)) {
+        return;
+    }
+    for (const QPointer<QQuickItem>& opener : openers) {
+        if (isStillShown(opener)) {
+            opener->forceActiveFocus(reason());
+            return;
+        }
+    }
+}
+
+void KeyboardFocus::keepInModalPopup() {
+    for (const OpenedPopup& each : std::as_const(popups_)) {
+        if (each.popup == nullptr || !each.popup->property("modal").toBool() ||
+            !each.popup->property("opened").toBool() || !isStillShown(each.lastInside)) {
+            continue;
+        }
+        // Once the change that moved the focus has ended: a popup that is
+        // beginning to close lets the focus go.
+        QMetaObject::invokeMethod(
+            this,
+            [this, popup = each.popup] {
+                QQuickWindow* window = quickWindow();
+                if (popup == nullptr || window == nullptr ||
+                    FocusPlace::popupOf(window->activeFocusItem()) != nullptr ||
+                    !popup->property("opened").toBool()) {
+                    return;
+                }
+                for (const OpenedPopup& held : std::as_const(popups_)) {
+                    if (held.popup == popup && isStillShown(held.lastInside)) {
+                        held.lastInside->forceActiveFocus(reason());
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+        return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
@@ -22,8 +23,12 @@ namespace tandor::ui {
 // and when the focused control goes away or is disabled under the user (a row
 // taken off, a button done with), it gives focus to the same kind of control
 // on the next row, or the previous one past the last, instead of dropping it
-// to the window's start. One per window; the keyboard's use is shared by
-// them all, so that a window opened by keys shows its focus at once.
+// to the window's start. A popup (a sheet, a dialog, a menu, a tip) that
+// closes with the focus gives it back to the control that had it before the
+// popup took it, and while a modal popup is open, focus sent to the window
+// beneath it goes back into the popup. One per window; the keyboard's use is
+// shared by them all, so that a window opened by keys shows its focus at
+// once.
 class KeyboardFocus : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +50,11 @@ class KeyboardFocus : public QQuickItem {
   signals:
     void ringChanged();
 
+  private slots:
+    // As a popup begins to close: the focus it held, or that Qt dropped from
+    // it, goes back to its opener.
+    void popupClosing();
+
   protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +70,12 @@ class KeyboardFocus : public QQuickItem {
     // by Tab.
     bool fellBack(const QQuickItem* stop) const;
     void remember(QQuickItem* item);
+    // The focus went into popup, to item: the control it came from is noted
+    // as the popup's opener the first time.
+    void enterPopup(QObject* popup, QQuickItem* item);
+    // Focus that came outside every popup while a modal one is open goes
+    // back into that popup.
+    void keepInModalPopup();
     void restoreLostFocus();
     bool stepFocus(bool forward);
     void setKeyboard(bool keyboard);
@@ -86,6 +102,18 @@ class KeyboardFocus : public QQuickItem {
     int revealFrames_ = 0;
     QRectF ring_;
     double ringRadius_ = 0;
+    // Each popup the focus is in or went through while it shows: the
+    // controls to give the focus back to as it closes, the first still
+    // shown taking it (the opener's own opener when a menu that opened the
+    // popup has gone), and the last control inside it that had the focus.
+    struct OpenedPopup {
+        QPointer<QObject> popup;
+        QList<QPointer<QQuickItem>> openers;
+        QPointer<QQuickItem> lastInside;
+    };
+    QList<OpenedPopup> popups_;
+    // The item that had the focus before the latest change.
+    QPointer<QQuickItem> lastFocus_;
 };
 
 }  // namespace tandor::ui
