@@ -391,7 +391,8 @@ class AccessibleScreens : public testing::EveryScreen {
 
     // The controls that neither Tab nor Shift+Tab ever gives focus to, going
     // round from where focus is until it comes back. A list is one stop, its
-    // rows reached with the arrows, and so are a group of radio buttons and
+    // rows reached with the arrows (a list that is one stop leaves the
+    // buttons of its rows to the rows' keys), and so are a group of radio buttons and
     // the strip of page tabs; the menu bar is reached with F10, as in other
     // desktop applications.
     static QStringList outOfTabsReach(QQuickWindow* shown,
@@ -418,14 +419,18 @@ class AccessibleScreens : public testing::EveryScreen {
                 continue;
             }
             QQuickItem* stop = item;
-            if (node->role() == QAccessible::ListItem) {
-                for (QQuickItem* view = item->parentItem(); view != nullptr;
-                     view = view->parentItem()) {
-                    if (view->inherits("QQuickItemView")) {
-                        stop = view;
-                        break;
-                    }
+            QQuickItem* list = nullptr;
+            for (QQuickItem* view = item->parentItem(); view != nullptr && list == nullptr;
+                 view = view->parentItem()) {
+                if (view->inherits("QQuickItemView")) {
+                    list = view;
                 }
+            }
+            // A row's own button in a list that is one stop is pressed by the
+            // row's keys.
+            if (list != nullptr && (node->role() == QAccessible::ListItem ||
+                                    (list->activeFocusOnTab() && !item->activeFocusOnTab()))) {
+                stop = list;
             } else if ((node->role() == QAccessible::RadioButton ||
                         node->role() == QAccessible::PageTab) &&
                        item->parentItem() != nullptr) {

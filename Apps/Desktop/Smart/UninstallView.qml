@@ -101,6 +101,9 @@ SplitView {
                                         ? Texts.tr("Apple app, Tandor leaves it alone") : ""
                 Accessible.selected: appRow.highlighted
                 Accessible.onPressAction: appRow.clicked()
+                // The list is one Tab stop and leaves Return to its rows.
+                Keys.onReturnPressed: appRow.clicked()
+                Keys.onEnterPressed: appRow.clicked()
 
                 contentItem: RowLayout {
                     spacing: 8
