@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tandor.Shared
 
 // A group that opens and closes under its label row: a click anywhere on the
@@ -30,7 +31,8 @@ Column {
     function shownText(item) {
         if (!item.visible)
             return "";
-        if (item.lineCount !== undefined)  // a text
+        // A button's own label tells no change of its text: the button does.
+        if (item instanceof T.AbstractButton || item.lineCount !== undefined)
             return item.text;
         const parts = [];
         for (let index = 0; index < item.children.length; ++index) {
