@@ -237,6 +237,14 @@ TEST_F(WhileCommittingTest, EveryControlOnThePileHistoryOrSortingActsOrSaysWhyIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("sortingFolderRow").isEmpty(); }, 10'000));
     settleAll();
     pressEachButtonIn("pilePanel");
+    // A pile row's own keys take it off the pile.
+    for (const auto& [key, name] : {std::pair{Qt::Key_Space, QStringLiteral("Space on a row")},
+                                    std::pair{Qt::Key_Delete, QStringLiteral("Delete on a row")}}) {
+        pressDuringACommit(name, [&] {
+            first("pileRow")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window, key);
+        });
+    }
     pressEachButtonIn("sortingFolderRow");
 
     // The arrow keys decide the card, and the buttons under it.

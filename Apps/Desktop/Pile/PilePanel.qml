@@ -120,13 +120,10 @@ Item {
                 Accessible.name: row.name + ", " + row.sizeText
                 Accessible.description: row.reason !== "" ? row.folder + ". " + row.reason : row.folder
                 // The row's own take-out, by keys; the list's current row
-                // then goes to the next entry.
-                function takeOut() {
-                    if (!panel.committing)
-                        pile.remove(row.index)
-                }
-                Keys.onSpacePressed: row.takeOut()
-                Keys.onDeletePressed: row.takeOut()
+                // then goes to the next entry. A running commit holds it back
+                // and the pane says why.
+                Keys.onSpacePressed: pile.remove(row.index)
+                Keys.onDeletePressed: pile.remove(row.index)
                 PlainToolTip {
                     text: row.path
                     visible: row.hovered
