@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QString>
@@ -17,16 +14,13 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ApplicationEngine.hpp"
 #include "MainWindow.hpp"
-#include "QmlSources.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "SettingsFolder.hpp"
@@ -37,45 +31,13 @@
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
-// Return, Enter and Space on a focused button of any dialog, sheet, popup,
-// tour or page press that button and nothing else: no default action of the
-// sheet, no other button. The table below has a row for every QML file that
-// opens over the window or holds a default action for Return, found in the
-// sources, so that a new one has to join it.
+// Return, Enter and Space on a focused button of a dialog, sheet, popup, tour
+// or page, reached by Tab, press that button and nothing else: no default
+// action of the sheet, no other button. The table below opens the dialogs,
+// sheets and tours one by one; EveryButtonTests presses every button the
+// window shows, found by its type.
 namespace tandor {
 namespace {
-
-// What opens over the window (a dialog, a popup) or takes Return for a whole
-// sheet or page (a Return shortcut, a default action, a page's own Return),
-// by file name. A button's own file, which takes Return for itself, is none.
-std::set<std::string> filesThatTakeReturn() {
-    static const QRegularExpression opensOrTakesReturn(
-        QStringLiteral(R"(^\s*(Dialog|Popup)\s*\{|sequences:.*"Return"|DefaultAction\s*\{|)"
-                       R"(^    Keys\.on(Return|Enter)Pressed)"),
-        QRegularExpression::MultilineOption);
-    static const QRegularExpression rootType(QStringLiteral(R"(^([A-Z][\w.]*)\s*\{)"),
-                                             QRegularExpression::MultilineOption);
-    std::set<std::string> found;
-    for (const testing::QmlSource& source : testing::qmlSources()) {
-        const QString root = rootType.match(source.text).captured(1);
-        if (root.endsWith(QStringLiteral("Button")) || root == QStringLiteral("Shortcut")) {
-            continue;
-        }
-        if (opensOrTakesReturn.match(source.text).hasMatch()) {
-            found.insert(QFileInfo(source.path).completeBaseName().toStdString());
-        }
-    }
-    return found;
-}
-
-// Files of that kind whose buttons other tests press by keys, and why.
-const std::map<std::string, std::string>& elsewhere() {
-    static const std::map<std::string, std::string> files{
-        {"FeatureTipPopup", "a tip's close button, pressed by keys with the tips"},
-        {"InfoButton", "its popup shows a text and holds no button"},
-    };
-    return files;
-}
 
 bool isQmlType(const QObject* object, const std::string& file) {
     const QByteArray name = object->metaObject()->className();
@@ -137,38 +99,7 @@ class KeysFixture : public testing::MainWindowFixture {
         MainWindowFixture::TearDown();
     }
 
-    // Every object of the window: the items of its visual tree from the top,
-    // the popups' too, and each item's objects (a popup, a shortcut), which
-    // a loaded item or a popup's content does not have the window own.
-    QList<QObject*> everything() const {
-        QQuickItem* top = window->contentItem();
-        while (top->parentItem() != nullptr) {
-            top = top->parentItem();
-        }
-        QSet<QObject*> seen;
-        QList<QObject*> all;
-        QList<QObject*> pending{window, top};
-        while (!pending.isEmpty()) {
-            QObject* object = pending.takeFirst();
-            if (object == nullptr || seen.contains(object)) {
-                continue;
-            }
-            seen.insert(object);
-            all.append(object);
-            pending.append(object->children());
-            if (auto* item = qobject_cast<QQuickItem*>(object)) {
-                for (QQuickItem* child : item->childItems()) {
-                    pending.append(child);
-                }
-            }
-            if (object->inherits("QQuickPopup")) {
-                if (auto* content = object->property("contentItem").value<QQuickItem*>()) {
-                    pending.append(content->parentItem());
-                }
-            }
-        }
-        return all;
-    }
+    QList<QObject*> everything() const { return testing::windowObjects(window); }
 
     QList<QObject*> openPopups() const {
         QList<QObject*> popups;
@@ -488,20 +419,6 @@ class DialogKeysTest : public KeysFixture {
 
     int notes = 0;
 };
-
-TEST_F(DialogKeysTest, EveryDialogSheetAndTourIsInTheTable) {
-    std::set<std::string> inTable;
-    for (const Row& row : rows()) {
-        inTable.insert(row.file);
-    }
-    // Pressed with the onboarding below.
-    inTable.insert("AccessPage");
-    inTable.insert("ReadyPage");
-    for (const auto& [file, why] : elsewhere()) {
-        inTable.insert(file);
-    }
-    EXPECT_EQ(filesThatTakeReturn(), inTable);
-}
 
 TEST_F(DialogKeysTest, ReturnEnterAndSpacePressTheFocusedButtonAlone) {
     pressEveryButton(rows());

@@ -4,13 +4,14 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSize>
 #include <QString>
@@ -128,6 +129,39 @@ inline bool openedWhole(QQuickItem* root, const QString& name) {
                },
                10'000) &&
            drawsAFrame(root->window());
+}
+
+// Every object of the window: the items of its visual tree from the top, the
+// popups' too, and each item's objects (a popup, a shortcut), which a loaded
+// item or a popup's content does not have the window own.
+inline QList<QObject*> windowObjects(QQuickWindow* window) {
+    QQuickItem* top = window->contentItem();
+    while (top->parentItem() != nullptr) {
+        top = top->parentItem();
+    }
+    QSet<QObject*> seen;
+    QList<QObject*> all;
+    QList<QObject*> pending{window, top};
+    while (!pending.isEmpty()) {
+        QObject* object = pending.takeFirst();
+        if (object == nullptr || seen.contains(object)) {
+            continue;
+        }
+        seen.insert(object);
+        all.append(object);
+        pending.append(object->children());
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems()) {
+                pending.append(child);
+            }
+        }
+        if (object->inherits("QQuickPopup")) {
+            if (auto* content = object->property("contentItem").value<QQuickItem*>()) {
+                pending.append(content->parentItem());
+            }
+        }
+    }
+    return all;
 }
 
 // The popup (menu, dialog, sheet) that shows item, or null.
