@@ -754,6 +754,42 @@ TEST_F(KeyboardTest, ADeckComeBackToHalfWayTakesItsKeysAgain) {
     EXPECT_EQ(tab(), QStringLiteral("Browse"));
 }
 
+// "How it works" opens the sorting tutorial again by Return and by a click,
+// and the tutorial put away gives the focus back to the button: a click
+// leaves the focus where it was, and the button takes none from it.
+TEST_F(KeyboardTest, HowItWorksOpensTheSortingTutorialAndTakesTheFocusBack) {
+    testing::writeAgedFile(home / "Downloads/a.zip", 2'000'000, 0);
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    QSettings().setValue(SwipeReview::tutorialSeenKey, true);
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Swipe");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first("howItWorks") != nullptr; }, 10'000));
+    const auto putAway = [&](QObject* tutorial) {
+        press(Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return !tutorial->property("visible").toBool(); }, 5000);
+    };
+
+    ASSERT_TRUE(tabTo("howItWorks"));
+    press(Qt::Key_Return);
+    QObject* tutorial = openedPopup("pickerSortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "tutorialNext"; }, 5000)) << focused();
+    ASSERT_TRUE(putAway(tutorial));
+    EXPECT_EQ(focused(), "howItWorks");
+
+    showTab("Browse");
+    showTab("Swipe");
+    testing::click(first("howItWorks"));
+    tutorial = openedPopup("pickerSortingTutorial");
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(putAway(tutorial));
+    EXPECT_EQ(focused(), "howItWorks");
+    press(Qt::Key_Return);
+    ASSERT_NE(openedPopup("pickerSortingTutorial"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "tutorialNext"; }, 5000)) << focused();
+}
+
 // The main road by keys alone: scan, a suggestion onto the pile, the pile to
 // the Trash, back from History, a swipe deck, the tabs, the assistant and
 // Settings; after each step the focus is where a screen reader reads what

@@ -203,6 +203,7 @@ ScrollView {
     // records nothing.
     SortingTutorialView {
         id: sortingTutorial
+        objectName: "pickerSortingTutorial"
         onFinish: sortingTutorial.close()
     }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
@@ -71,6 +72,22 @@ bool isStillShown(const QQuickItem* item) {
     return item != nullptr && item->window() != nullptr && item->isVisible() && item->isEnabled();
 }
 
+// The Tab stop drawn on top at the point of the scene among item and what
+// it holds, or null. A child may lie outside its parent, as Qt's delivery of
+// a click allows, so every shown item is looked into.
+QQuickItem* topmostStopAt(QQuickItem* item, QPointF point) {
+    const QList<QQuickItem*> children = item->childItems();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if ((*child)->isVisible()) {
+            if (QQuickItem* stop = topmostStopAt(*child, point)) {
+                return stop;
+            }
+        }
+    }
+    return focus_chain::isTabStop(item) && item->contains(item->mapFromScene(point)) ? item
+                                                                                     : nullptr;
+}
+
 bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
@@ -135,6 +152,12 @@ void KeyboardFocus::follow(QQuickWindow* window) {
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+            if (watched == window_) {
+                clicked_ = stopAt(static_cast<QMouseEvent*>(event)->scenePosition());
+            }
+            latestInput() = this;
+            setKeyboard(false);
+            break;
         case QEvent::TouchBegin:
             latestInput() = this;
             setKeyboard(false);
@@ -147,6 +170,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             if (!isModifier(key->key())) {
                 latestInput() = this;
                 setKeyboard(true);
+                clicked_ = nullptr;
             }
             if (watched != window_ || event->type() != QEvent::KeyPress) {
                 break;
@@ -272,8 +296,11 @@ void KeyboardFocus::enterPopup(QObject* popup, QQuickItem* item) {
         }
         opened.openers.append(around->openers);
     } else {
-        // The control a menu or tip is attached to opened it, by a click
-        // too, which may leave the focus elsewhere.
+        // The control a click pressed, or a menu or tip is attached to,
+        // opened it: a click may leave the focus elsewhere.
+        if (isStillShown(clicked_)) {
+            opened.openers.append(clicked_);
+        }
         if (auto* attached = popup->property("parent").value<QQuickItem*>();
             attached != nullptr && attached->activeFocusOnTab()) {
             opened.openers.append(attached);
@@ -342,6 +369,19 @@ void KeyboardFocus::keepInModalPopup() {
             Qt::QueuedConnection);
         return;
     }
+}
+
+QQuickItem* KeyboardFocus::stopAt(QPointF point) const {
+    QQuickWindow* window = quickWindow();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    // From the top of the window, the popups' layer too.
+    QQuickItem* top = window->contentItem();
+    while (top->parentItem() != nullptr) {
+        top = top->parentItem();
+    }
+    return topmostStopAt(top, point);
 }
 
 void KeyboardFocus::restoreLostFocus() {

@@ -76,6 +76,8 @@ class KeyboardFocus : public QQuickItem {
     // Focus that came outside every popup while a modal one is open goes
     // back into that popup.
     void keepInModalPopup();
+    // The control that takes the focus by Tab under the point of the window.
+    QQuickItem* stopAt(QPointF point) const;
     void restoreLostFocus();
     bool stepFocus(bool forward);
     void setKeyboard(bool keyboard);
@@ -114,6 +116,9 @@ class KeyboardFocus : public QQuickItem {
     QList<OpenedPopup> popups_;
     // The item that had the focus before the latest change.
     QPointer<QQuickItem> lastFocus_;
+    // The control the latest click pressed: a button that takes no focus
+    // from a click still opened what the click opened.
+    QPointer<QQuickItem> clicked_;
 };
 
 }  // namespace tandor::ui
