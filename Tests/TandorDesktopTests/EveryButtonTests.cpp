@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "EveryScreen.hpp"
+#include "Pile/PileModel.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "Shell/ShellSettings.hpp"
+#include "TandorReview/ReviewPile.hpp"
 
 // Every button of every screen and sheet of a fresh window, pressed once by
 // Return from the running window, as the walk shows each screen in turn: the
@@ -98,6 +100,7 @@ struct Scene {
     std::vector<QPointer<QObject>> popups;
     std::vector<QPointer<QWindow>> windows;
     QString review;
+    int decided = 0;
     QString onboardingStep;
     int tourPage = -1;
     bool tutorialSheet = false;
@@ -105,6 +108,7 @@ struct Scene {
     QVariant showMap;
     QVariant smartPane;
     qsizetype pile = 0;
+    ReviewPile pileEntries;
 };
 
 class EveryButtonTest : public testing::EveryScreen {
@@ -393,6 +397,7 @@ class EveryButtonTest : public testing::EveryScreen {
         }
         if (SwipeReview* swipe = review()) {
             scene.review = swipe->screen();
+            scene.decided = swipe->doneInBatch();
         }
         if (QObject* onboarding = object("onboardingModel")) {
             scene.onboardingStep = onboarding->property("step").toString();
@@ -409,12 +414,14 @@ class EveryButtonTest : public testing::EveryScreen {
             scene.smartPane = smart->property("pane");
         }
         scene.pile = model.pile()->count();
+        scene.pileEntries = model.pile()->entries();
         return scene;
     }
 
     // Takes back what the press changed that the walk goes on from.
     void restore(const Scene& scene) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return model.phaseName() != "scanning"; }, 60'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() != "working"; }, 60'000));
         EXPECT_TRUE(testing::backgroundWorkDone(window));
         for (QWindow* each : QGuiApplication::topLevelWindows()) {
             const bool before = std::any_of(scene.windows.begin(), scene.windows.end(),
@@ -470,6 +477,11 @@ class EveryButtonTest : public testing::EveryScreen {
             const std::string path = home / ("Documents/note " + std::to_string(++notes) + ".txt");
             testing::writeFile(path, "notes");
             model.pile()->add({path, 5, std::nullopt});
+        } else if (model.pile()->count() > 0 && model.pile()->entries() != scene.pileEntries) {
+            // What a press put on the pile or took off it, as it was: the
+            // buttons it changed come back.
+            model.pile()->change([&](ReviewPile& pile) { pile = scene.pileEntries; });
+            settle();
         }
         if (scene.tab == QLatin1String("History")) {
             if (QQuickItem* moves = shown("sortingMovesSection")) {
@@ -546,7 +558,19 @@ class EveryButtonTest : public testing::EveryScreen {
 
     void restoreReview(const Scene& scene) {
         SwipeReview* swipe = review();
-        if (swipe == nullptr || scene.review.isEmpty() || swipe->screen() == scene.review) {
+        if (swipe == nullptr || scene.review.isEmpty()) {
+            return;
+        }
+        // A card decided is taken back where the deck lets it, so that the
+        // deck keeps its cards for the screens still to come.
+        if (scene.review == QLatin1String("stack") && swipe->screen() != QLatin1String("picker") &&
+            swipe->doneInBatch() > scene.decided && swipe->canUndo()) {
+            const int decided = swipe->doneInBatch();
+            swipe->undo();
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return swipe->doneInBatch() < decided && !swipe->isPending(); }, 2000));
+        }
+        if (swipe->screen() == scene.review) {
             return;
         }
         if (scene.review == QLatin1String("picker")) {
