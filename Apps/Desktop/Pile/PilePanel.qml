@@ -302,6 +302,10 @@ Item {
         onAccepted: {
             pile.commit()
             panel.awaitingCommit = panel.committing
+            // The button that was pressed waits now, as the others that
+            // change the pile do: the line that says so takes the focus.
+            if (panel.committing)
+                waitLine.say(panel.scanModel.changes.commitWait)
         }
     }
 
