@@ -915,7 +915,9 @@ class SwipeLongNamesTest : public SwipeTabTest {
 // A name takes a second line where the window has room for it; in the least
 // window it stays on one line, cut in the middle, so that the controls stay in
 // the window beside the keys tip and, once the tip is closed, the picture
-// keeps its height, after a decision too.
+// keeps its height, after a decision too. The card keeps that layout from
+// frame to frame rather than flipping between a second line with the
+// evidence and neither.
 TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHeight) {
     const auto nameLines = [&] {
         return only("topCard")
@@ -927,6 +929,12 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
         ASSERT_TRUE(testing::drawsAFrame(window));
         EXPECT_TRUE(QTest::qWaitFor([&] { return nameLines() == 1; }, 10'000));
         EXPECT_EQ(testing::controlsOutOfView(window).join('\n').toStdString(), "");
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(testing::drawsAFrame(window));
+            EXPECT_EQ(nameLines(), 1) << "frame " << frame;
+            EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0)
+                << "frame " << frame;
+        }
     };
     window->resize(1100, 720);
     startDownloads();
@@ -938,7 +946,6 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
     ASSERT_TRUE(QMetaObject::invokeMethod(tip->property("tip").value<QObject*>(), "close"));
     for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
         ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
-        EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0);
         decideWith(decision);
     }
 }

@@ -36,28 +36,14 @@ Item {
     // A short window takes height from the picture down to this much; then
     // the lines of evidence give theirs, and a name keeps to one line.
     readonly property real previewKept: 120
-    property bool evidenceShows: true
-    property bool namesMayWrap: true
-    // The card's texts at their least: a name on one line, no evidence.
-    readonly property real leastRest: topCard.restHeight
-                                      - (namesMayWrap ? topCard.secondNameLine : 0)
-                                      - (evidenceShows ? topCard.evidenceHeight : 0)
     readonly property real roomForTexts: height - behind - previewKept
-    // Weighed once the card's texts have settled: the name's lines and the
-    // evidence change the height weighed.
-    Binding {
-        target: area
-        property: "evidenceShows"
-        delayed: true
-        value: area.roomForTexts - area.leastRest >= topCard.evidenceHeight
-    }
-    Binding {
-        target: area
-        property: "namesMayWrap"
-        delayed: true
-        value: area.roomForTexts - area.leastRest
-               - (area.evidenceShows ? topCard.evidenceHeight : 0) >= topCard.secondNameLine
-    }
+    // Weighed against the card's texts at their least (a name on one line, no
+    // evidence), which neither choice changes.
+    readonly property bool evidenceShows: roomForTexts - topCard.leastRestHeight
+                                          >= topCard.evidenceHeight
+    readonly property bool namesMayWrap: roomForTexts - topCard.leastRestHeight
+                                         - (evidenceShows ? topCard.evidenceHeight : 0)
+                                         >= topCard.secondNameLine
     // A short window takes height from the preview first.
     readonly property real previewHeight:
         Math.max(leastPreview, Math.min(fullPreview, height - behind - topCard.restHeight))

@@ -51,6 +51,15 @@ Rectangle {
     // Inset and spacing are kept tight, leaving the height to the picture.
     readonly property real inset: 14
     readonly property real restHeight: column.implicitHeight + 2 * inset + texts.anchors.topMargin
+    // The same with the name on one line and no evidence, summed from the
+    // texts themselves: the column's height follows the name's lines and the
+    // evidence only at its next layout, and a stack that weighed it against
+    // them would flip both back and forth from frame to frame.
+    readonly property real leastRestHeight: 2 * inset + texts.anchors.topMargin
+                                            + cardSize.implicitHeight
+                                            + column.spacing + location.implicitHeight
+                                            + (showsType ? column.spacing + typeLine.implicitHeight : 0)
+                                            + column.spacing + badge.implicitHeight
     radius: 16
     color: Theme.palette.window
     border.color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g, Theme.secondaryText.b, 0.2)
@@ -201,6 +210,7 @@ Rectangle {
                 }
             }
             Text {
+                id: location
                 Layout.fillWidth: true
                 Accessible.ignored: true
                 text: card.value.location || ""
@@ -210,6 +220,7 @@ Rectangle {
                 color: Theme.secondaryText
             }
             Text {
+                id: typeLine
                 objectName: "cardType"
                 Layout.fillWidth: true
                 visible: card.showsType
