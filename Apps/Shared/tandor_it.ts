@@ -462,6 +462,10 @@
         <translation>Un assistente vede i nomi di cartelle e file, le dimensioni e i suggerimenti di Tandor. Non può spostare né eliminare file: può solo proporli qui, e decidi tu.</translation>
     </message>
     <message>
+        <source>Another program was still writing at an item's name as the item arrived; only part of what it wrote may be kept at %@</source>
+        <translation>Un altro programma stava ancora scrivendo al nome di un elemento mentre l'elemento arrivava; solo una parte di ciò che ha scritto potrebbe essere conservata in %@</translation>
+    </message>
+    <message>
         <source>Another program wrote at an item's name as the item arrived; what it wrote is kept at %@</source>
         <translation>Un altro programma ha scritto al nome di un elemento mentre l'elemento arrivava; ciò che ha scritto è conservato in %@</translation>
     </message>

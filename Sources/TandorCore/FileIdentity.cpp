@@ -46,7 +46,16 @@ bool FileIdentity::matches(const FileIdentity& seen, InodeNumbering numbering) c
     if (look && seen.look && !numbering.keepsNumbers()) {
         return *look == *seen.look;
     }
-    return *this == seen;
+    return *this == seen || isRenumbered(seen);
+}
+
+bool FileIdentity::isOnAnotherVolumeThan(const FileIdentity& other) const {
+    return volume && other.volume && *volume != *other.volume;
+}
+
+bool FileIdentity::isRenumbered(const FileIdentity& seen) const {
+    return inode == seen.inode && device != seen.device && !isOnAnotherVolumeThan(seen) && look &&
+           seen.look && *look == *seen.look;
 }
 
 }  // namespace tandor

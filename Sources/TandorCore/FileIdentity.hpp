@@ -51,14 +51,23 @@ struct FileIdentity {
     // read before, maybe in another mount of the disk (see matches).
     bool isAt(const std::string& path) const;
     // Whether seen, read later on a disk numbered as numbering says, is this
-    // item: the same device and inode on a disk that keeps its numbers, else
-    // the same look. Without both looks only the numbers can tell.
+    // item: the same device and inode on a disk that keeps its numbers (or
+    // the same disk renumbered, see isRenumbered), else the same look.
+    // Without both looks only the numbers can tell.
     bool matches(const FileIdentity& seen, InodeNumbering numbering) const;
+    // Whether seen is this item on its disk plugged in again under another
+    // device number, where the disk's own identity was not known both times
+    // (a machine without udev's links): the same inode, size and modification
+    // time, on no disk known to be another.
+    bool isRenumbered(const FileIdentity& seen) const;
 
     // Whether both were read on one file system: by its own identity where
     // both know it, else by the device number, as records written before
     // file systems were known by their identity can only tell.
     bool isOnDiskOf(const FileIdentity& other) const;
+    // Whether both know their file system's identity and it differs: what
+    // tells two disks apart whatever their device numbers.
+    bool isOnAnotherVolumeThan(const FileIdentity& other) const;
 
     // The same inode on the same disk; the looks are not compared.
     friend bool operator==(const FileIdentity& a, const FileIdentity& b) {

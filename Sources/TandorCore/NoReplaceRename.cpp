@@ -9,9 +9,10 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <vector>
 
 #include "TandorCore/FileDescriptor.hpp"
+#include "TandorCore/HeldFile.hpp"
+#include "TandorCore/HeldFiles.hpp"
 #include "TandorCore/KeptAsideNames.hpp"
 #include "TandorCore/OneStepRemoval.hpp"
 #include "TandorCore/Paths.hpp"
@@ -178,17 +179,6 @@ int renameOntoEmptyFolder(const RenameCalls& calls, int fromFolder, const std::s
     return -1;
 }
 
-// Whether anything was written into the held file since seen was taken of it:
-// a write changes its size or moves its modification time. A write still on
-// its way through a FUSE disk's daemon holds the file's lock, which the seek
-// to its end waits for, so that it is counted rather than missed.
-bool isWrittenSince(int held, const struct stat& seen) {
-    struct stat now {};
-    return ::lseek(held, 0, SEEK_END) < 0 || ::fstat(held, &now) != 0 ||
-           now.st_size != seen.st_size || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
-           now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec;
-}
-
 // Waits for a rename or creation in toFolder that is under way, which a FUSE
 // disk's daemon may not have answered yet while its folder still shows the
 // name as before: renaming a name onto itself changes nothing, yet waits for
@@ -198,78 +188,18 @@ void awaitChangesUnderWay(int toFolder, const std::string& to) {
     ::renameat(toFolder, to.c_str(), toFolder, to.c_str());
 }
 
-// The name beside to with a number: "report 2.pdf", ".env 2".
-std::string numberedBeside(const std::string& to, unsigned long long number) {
-    const std::string name = paths::lastComponent(to);
-    const std::string extension = paths::extension(name);
-    std::string numbered =
-        extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
-    numbered += " " + std::to_string(number);
-    if (!extension.empty()) {
-        numbered += "." + extension;
-    }
-    const std::string folder = paths::deletingLastComponent(to);
-    return folder.empty() ? numbered : paths::join(folder, numbered);
-}
-
-bool copyAll(int in, int out) {
-    std::vector<char> buffer(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t count = ::pread(in, buffer.data(), buffer.size(), at);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return count == 0 && ::fsync(out) == 0;
-        }
-        for (ssize_t written = 0; written < count;) {
-            const ssize_t now = ::pwrite(out, buffer.data() + written,
-                                         static_cast<std::size_t>(count - written), at + written);
-            if (now < 0 && errno != EINTR) {
-                return false;
-            }
-            written += now < 0 ? 0 : now;
-        }
-        at += count;
-    }
-}
-
-// Copies all of in over what out held.
-bool copyOver(int in, int out) {
-    return ::ftruncate(out, 0) == 0 && copyAll(in, out);
-}
-
-// What another program wrote into the held file, which the rename has just
-// taken from its name, goes under a free numbered name beside to, so that
-// neither its bytes nor the entry renamed there are lost. Bytes still coming
-// while they are copied are copied again, for as long as the program writes
-// within a few copies.
-void keepWhatWasWritten(int held, int toFolder, const std::string& to, Reservation* reservation) {
-    for (unsigned long long number = 2;; ++number) {
-        const std::string beside = numberedBeside(to, number);
-        const FileDescriptor out(::openat(
-            toFolder, beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (out.get() < 0 && errno == EEXIST) {
-            continue;
-        }
-        struct stat copied {};
-        bool isKept = out.get() >= 0;
-        for (int copy = 0; isKept && copy < 4 && (copy == 0 || isWrittenSince(held, copied));
-             ++copy) {
-            isKept = ::fstat(held, &copied) == 0 && copyOver(held, out.get());
-        }
-        if (!isKept) {
-            std::fprintf(stderr, "tandor: what another program wrote at %s could not be kept: %s\n",
-                         to.c_str(), std::strerror(errno));
-            return;
-        }
-        if (reservation != nullptr) {
-            reservation->keptFromOthers.push_back(beside);
-        } else {
-            std::fprintf(stderr, "tandor: what another program wrote at %s was kept at %s\n",
-                         to.c_str(), beside.c_str());
-        }
+// Tells where what another program wrote into the held file was kept.
+void tellWhereKept(const HeldFile& file, Reservation* reservation) {
+    const auto kept = file.keptAt();
+    if (!kept) {
         return;
+    }
+    if (reservation != nullptr) {
+        (file.isKeptWhole() ? reservation->keptFromOthers : reservation->keptInPart)
+            .push_back(*kept);
+    } else {
+        std::fprintf(stderr, "tandor: what another program wrote was kept%s at %s\n",
+                     file.isKeptWhole() ? "" : " in part", kept->c_str());
     }
 }
 
@@ -277,23 +207,22 @@ void keepWhatWasWritten(int held, int toFolder, const std::string& to, Reservati
 // held open, then renamed onto: the rename replaces only that file, and what
 // another program wrote into it shows through the descriptor held. Written
 // before the rename, the file is that program's and the name is refused;
-// written in the moment between that look and the rename, its bytes are kept
-// beside.
+// written in the moment between that look and the rename, or after it while
+// the file is still held (see HeldFiles), its bytes are kept beside.
 int renameOntoHeldFile(const RenameCalls& calls, int fromFolder, const std::string& from,
                        int toFolder, const std::string& to, Reservation* reservation) {
     if (reservation != nullptr && reservation->beforeMaking) {
         reservation->beforeMaking();
     }
-    const FileDescriptor held(
-        ::openat(toFolder, to.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat made {};
-    if (held.get() < 0 || ::fstat(held.get(), &made) != 0) {
+    auto held =
+        HeldFile::make(toFolder, to, reservation != nullptr ? reservation->toFolderPath : "");
+    if (!held) {
         return -1;
     }
     const auto letGo = [&](int error) {
         struct stat there {};
         if (::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            isSameEntry(there, made) && !isWrittenSince(held.get(), made)) {
+            isSameEntry(there, held->made()) && !held->isWrittenSince(held->made())) {
             calls.unlink(toFolder, to.c_str(), 0);
         }
         errno = error;
@@ -302,20 +231,21 @@ int renameOntoHeldFile(const RenameCalls& calls, int fromFolder, const std::stri
     // The last look comes right before the rename, after the changes the
     // folder had under way, so that what another program renames there goes
     // unseen only if it starts in that moment.
-    if (isWrittenSince(held.get(), made)) {
+    if (held->isWrittenSince(held->made())) {
         return letGo(EEXIST);
     }
     awaitChangesUnderWay(toFolder, to);
     struct stat there {};
     if (::fstatat(toFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !isSameEntry(there, made)) {
+        !isSameEntry(there, held->made())) {
         return letGo(EEXIST);
     }
     if (calls.rename(fromFolder, from.c_str(), toFolder, to.c_str()) != 0) {
         return letGo(errno);
     }
-    if (isWrittenSince(held.get(), made)) {
-        keepWhatWasWritten(held.get(), toFolder, to, reservation);
+    held->keepWhatArrived();
+    if (!HeldFiles::hold(*held)) {
+        tellWhereKept(*held, reservation);
     }
     return 0;
 }

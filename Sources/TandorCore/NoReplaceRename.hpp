@@ -23,8 +23,9 @@ enum class WithoutOneStep {
     // file (for anything else) made there exclusively, and the entry renamed
     // onto it: a rename onto a folder fails when anything was put into it,
     // and what another program wrote into the held file in the moment before
-    // the rename is seen through the descriptor kept on it and kept beside
-    // (see Reservation). A name taken or written before the rename is
+    // the rename, or after it while the file is held (see HeldFiles), is seen
+    // through the descriptor kept on it and kept beside (see Reservation). A
+    // name taken or written before the rename is
     // refused with EEXIST and left to whoever took it.
     renameOntoReservation,
 };
@@ -36,9 +37,16 @@ struct Reservation {
     // thrown stops the rename with nothing made.
     std::function<void()> beforeMaking;
     // Where what another program wrote into the held file in the moment of
-    // the rename was kept: names beside to, given as to is (relative to its
-    // folder descriptor).
+    // the rename was kept: names beside to, given as to is (inside
+    // toFolderPath when given). Told here unless a HeldFiles gathering on
+    // the thread holds the file, which tells them when it lets go.
     std::vector<std::string> keptFromOthers;
+    // The same, for copies that may lack part of what was written, which kept
+    // coming through every copy.
+    std::vector<std::string> keptInPart;
+    // The path of the folder to is given in, when to is relative to its
+    // descriptor: kept names are told inside it.
+    std::string toFolderPath;
 };
 
 // Renames the entry at from in fromFolder to to in toFolder without ever

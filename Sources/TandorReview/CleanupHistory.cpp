@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
+#include "TandorCore/HeldFiles.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/FileMover.hpp"
@@ -165,6 +166,8 @@ std::exception_ptr CleanupHistory::putBack(HistoryRecord& record, MoveOutcome& g
                                outcome.leftBehind.end());
     gathered.keptFromOthers.insert(gathered.keptFromOthers.end(), outcome.keptFromOthers.begin(),
                                    outcome.keptFromOthers.end());
+    gathered.keptInPart.insert(gathered.keptInPart.end(), outcome.keptInPart.begin(),
+                               outcome.keptInPart.end());
     return saveError;
 }
 
@@ -238,6 +241,9 @@ RestoreResult CleanupHistory::restoreAll(const std::vector<UUID>& ids) {
 }
 
 void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& result) {
+    // Another program may still be writing into a file held at a name an item
+    // took: what it wrote by the batch's end is kept too.
+    HeldFiles held;
     std::vector<PutBackJournal::Item> items;
     std::vector<BatchOutcome> outcomes = checkedBatch(ids, items);
     std::optional<PutBackJournal::Batch> batch;
@@ -260,6 +266,9 @@ void CleanupHistory::restoreBatch(std::span<const UUID> ids, RestoreResult& resu
         }
     }
     saveBatch(back, batch, result);
+    HeldFiles::Kept kept = held.letGo();
+    result.keptFromOthers.insert(result.keptFromOthers.end(), kept.whole.begin(), kept.whole.end());
+    result.keptInPart.insert(result.keptInPart.end(), kept.inPart.begin(), kept.inPart.end());
 }
 
 std::vector<CleanupHistory::BatchOutcome> CleanupHistory::checkedBatch(
@@ -302,6 +311,8 @@ std::vector<UUID> CleanupHistory::moveBatchBack(const PutBackJournal::Batch& bat
                                      moved.leftBehind.end());
             result.keptFromOthers.insert(result.keptFromOthers.end(), moved.keptFromOthers.begin(),
                                          moved.keptFromOthers.end());
+            result.keptInPart.insert(result.keptInPart.end(), moved.keptInPart.begin(),
+                                     moved.keptInPart.end());
         } catch (const std::exception& error) {
             outcome.error = error.what();
             continue;

@@ -205,7 +205,7 @@ MoveOutcome CrossDeviceMove::run() {
     }
     const std::string temporary = temporaryName(key_);
     CopiedEntry copied;
-    std::vector<std::string> keptFromOthers;
+    MoveOutcome kept;
     try {
         copyItem(topPlace(temporary), copied);
         finishFolders(targetParent_.get(), temporary, to_, copied);
@@ -215,13 +215,14 @@ MoveOutcome CrossDeviceMove::run() {
                 statAt(targetParent_.get(), temporary,
                        paths::join(paths::deletingLastComponent(to_), temporary))));
         }
-        keptFromOthers = takeName(temporary, targetName, copied);
+        kept = takeName(temporary, targetName, copied);
     } catch (...) {
         undoCopy(targetParent_.get(), temporary, copied);
         throw;
     }
     MoveOutcome outcome = removeSource(copied);
-    outcome.keptFromOthers = std::move(keptFromOthers);
+    outcome.keptFromOthers = std::move(kept.keptFromOthers);
+    outcome.keptInPart = std::move(kept.keptInPart);
     return outcome;
 }
 
@@ -236,10 +237,9 @@ CrossDeviceMove::Place CrossDeviceMove::topPlace(const std::string& targetName) 
             true};
 }
 
-std::vector<std::string> CrossDeviceMove::takeName(const std::string& temporary,
-                                                   const std::string& name,
-                                                   const CopiedEntry& top) const {
-    Reservation reservation{witness_.reserving, {}};
+MoveOutcome CrossDeviceMove::takeName(const std::string& temporary, const std::string& name,
+                                      const CopiedEntry& top) const {
+    Reservation reservation{witness_.reserving, {}, {}, paths::deletingLastComponent(to_)};
     if (renameWithoutReplacing(targetParent_.get(), temporary, targetParent_.get(), name,
                                WithoutOneStep::renameOntoReservation, &reservation) != 0) {
         throw FileError("Cannot create", to_, errno);
@@ -255,10 +255,9 @@ std::vector<std::string> CrossDeviceMove::takeName(const std::string& temporary,
           there.st_mtim.tv_nsec != top.made.st_mtim.tv_nsec))) {
         throw changedWhileCopied(to_);
     }
-    std::vector<std::string> kept;
-    for (const auto& beside : reservation.keptFromOthers) {
-        kept.push_back(paths::join(paths::deletingLastComponent(to_), beside));
-    }
+    MoveOutcome kept;
+    kept.keptFromOthers = std::move(reservation.keptFromOthers);
+    kept.keptInPart = std::move(reservation.keptInPart);
     return kept;
 }
 
@@ -268,7 +267,7 @@ MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
         removeCopiedSource(sourceParent_.get(), top, from_, leftBehind, whileRemoving_, key_);
         std::sort(leftBehind.begin(), leftBehind.end());
         leftBehind.erase(std::unique(leftBehind.begin(), leftBehind.end()), leftBehind.end());
-        return {to_, std::move(leftBehind), {}};
+        return {to_, std::move(leftBehind), {}, {}};
     }
     const StepRemoval removal =
         removeIfAsCopied(sourceParent_.get(), top.name, from_, top.source, whileRemoving_, key_);
@@ -278,7 +277,7 @@ MoveOutcome CrossDeviceMove::removeSource(const CopiedEntry& top) {
         throw FileError("Cannot move", from_, removal.error);
     }
     noteWhatStayed(sourceParent_.get(), top.name, from_, removal, leftBehind);
-    return {to_, std::move(leftBehind), {}};
+    return {to_, std::move(leftBehind), {}, {}};
 }
 
 void CrossDeviceMove::noteMade(const Place& place, CopiedEntry& entry, const struct stat& made) {

@@ -114,9 +114,10 @@ class CrossDeviceMove {
     Place topPlace(const std::string& targetName) const;
     // Renames the complete copy to its name, never replacing anything, and
     // checks that the name holds the copy as it was made. Returns where what
-    // another program wrote at the name in that moment was kept.
-    std::vector<std::string> takeName(const std::string& temporary, const std::string& name,
-                                      const CopiedEntry& top) const;
+    // another program wrote at the name in that moment was kept (its
+    // keptFromOthers and keptInPart).
+    MoveOutcome takeName(const std::string& temporary, const std::string& name,
+                         const CopiedEntry& top) const;
     MoveOutcome removeSource(const CopiedEntry& top);
     void reportCopied(const std::string& source);
 

@@ -79,10 +79,13 @@ MoveOutcome FileMover::moveItem(const std::string& from, const std::string& to,
                                         witness.reserving();
                                     }
                                 },
+                                {},
+                                {},
                                 {}};
         if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to,
                                    WithoutOneStep::renameOntoReservation, &reservation) == 0) {
-            return {to, aside.names(), std::move(reservation.keptFromOthers)};
+            return {to, aside.names(), std::move(reservation.keptFromOthers),
+                    std::move(reservation.keptInPart)};
         }
     }
     if (errno != EXDEV) {

@@ -43,7 +43,8 @@ class FileMover {
     // for a file) the item is renamed onto an empty folder or file made at to
     // first (see WithoutOneStep::renameOntoReservation), which witness hears
     // of before it is made, and what another program wrote into that file is
-    // listed in keptFromOthers. Across file systems the item is copied under a private
+    // listed in keptFromOthers, or keptInPart (unless a HeldFiles gathering
+    // on the thread tells it). Across file systems the item is copied under a private
     // name beside to without overwriting (files created exclusively, folders
     // with mkdir, links as links, modes and times kept) and renamed to to once
     // complete, the same way, so that to never names a partial copy; witness

@@ -128,6 +128,7 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
     // is looked at, and the item found in the Trash lets its spare name go.
     std::map<std::string, std::vector<FileIdentity>> held;
     std::set<std::string> unlisted;
+    std::vector<std::string> undecided;
     for (std::size_t i = 0; i < away.size(); ++i) {
         std::vector<FileIdentity>& files =
             held[paths::deletingLastComponent(sought[i].originalPath)];
@@ -139,6 +140,11 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
         }
         if (answer(i) == Trasher::Located::Answer::notHeld) {
             unmoved.push_back(sought[i].originalPath);
+            continue;
+        }
+        if (answer(i) == Trasher::Located::Answer::undecided) {
+            // Said, for a person to tell: neither recorded nor released.
+            undecided.push_back(places[i].path);
             continue;
         }
         files.push_back(sought[i].identity);
@@ -160,6 +166,7 @@ HistoryJournal::Recovered recovered(std::string_view text, const Trasher& trashe
     trasher.release(unmoved);
     result.kept = clearSetAsideNames(held);
     result.kept.insert(result.kept.end(), unlisted.begin(), unlisted.end());
+    result.kept.insert(result.kept.end(), undecided.begin(), undecided.end());
     result.isSettled = unlisted.empty();
     return result;
 }

@@ -123,6 +123,8 @@ struct RestoreResult {
     // What another program wrote at an item's name as it came back, kept
     // beside it (see MoveOutcome).
     std::vector<std::string> keptFromOthers;
+    // The same, for copies that may lack part of it: it kept coming.
+    std::vector<std::string> keptInPart;
     // Why the history could not be saved after items had come back. They are
     // back all the same and marked in memory; the next save that succeeds
     // writes them.

@@ -14,6 +14,8 @@ struct MoveOutcome {
     // What another program wrote at the item's name in the moment the item
     // took it, kept beside it under these paths.
     std::vector<std::string> keptFromOthers;
+    // The same, for copies that may lack part of it: it kept coming.
+    std::vector<std::string> keptInPart;
 
     bool isPartial() const { return !leftBehind.empty(); }
 };

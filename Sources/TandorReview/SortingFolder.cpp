@@ -78,13 +78,20 @@ bool SortingFolder::isAt(const std::string& folderPath) const {
         return isFolder;
     }
     const auto seen = FileIdentity::of(folderPath);
-    // A disk that numbers its items anew on each mount keeps no number of a
-    // folder, whose look changes with every item moved in: there the folder
-    // is known by its own place on its disk, and not followed elsewhere.
-    if (seen && !InodeNumbering::ofDiskAt(folderPath).keepsNumbers()) {
-        return isFolder && folderPath == path && seen->isOnDiskOf(*identity);
+    if (!seen) {
+        return false;
     }
-    return seen == identity;
+    // A folder's look changes with every item moved in. A disk that numbers
+    // its items anew on each mount keeps no number of it either: there the
+    // folder is known by its own place on its disk, and not followed
+    // elsewhere. So is it, with its number, on a disk plugged in again under
+    // another device number whose own identity was not known both times.
+    const bool isOwnPlace =
+        isFolder && folderPath == path && !seen->isOnAnotherVolumeThan(*identity);
+    if (!InodeNumbering::ofDiskAt(folderPath).keepsNumbers()) {
+        return isOwnPlace;
+    }
+    return *seen == *identity || (isOwnPlace && seen->inode == identity->inode);
 }
 
 void to_json(nlohmann::json& value, const SortingFolder& folder) {

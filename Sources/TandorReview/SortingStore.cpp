@@ -276,6 +276,7 @@ SortingStore::MoveResult SortingStore::move(const std::string& path, std::int64_
     moved.identity = FileIdentity::of(moved.movedPath);
     MoveResult result = record(std::move(moved), planned.destination);
     result.keptFromOthers = std::move(outcome.keptFromOthers);
+    result.keptInPart = std::move(outcome.keptInPart);
     return result;
 }
 
@@ -311,6 +312,7 @@ SortingStore::UndoResult SortingStore::undo(const UUID& id) {
     });
     result.leftBehind = std::move(outcome.leftBehind);
     result.keptFromOthers = std::move(outcome.keptFromOthers);
+    result.keptInPart = std::move(outcome.keptInPart);
     return result;
 }
 
@@ -408,9 +410,9 @@ SortingStore::MoveResult SortingStore::record(MoveRecord moved, const std::strin
         const std::lock_guard guard(lock_);
         commitLine(SortingJournalLine(SortingJournalLine::Moved{moved, destination}));
     } catch (const std::exception& error) {
-        return {std::move(moved), error.what(), {}};
+        return {std::move(moved), error.what(), {}, {}};
     }
-    return {std::move(moved), std::nullopt, {}};
+    return {std::move(moved), std::nullopt, {}, {}};
 }
 
 void SortingStore::settle() {

@@ -63,8 +63,9 @@ class SortingStore final {
         MoveRecord record;
         std::optional<std::string> saveError;
         // What another program wrote at the item's name as it arrived, kept
-        // beside it (see MoveOutcome).
+        // beside it, whole or in part (see MoveOutcome).
         std::vector<std::string> keptFromOthers;
+        std::vector<std::string> keptInPart;
     };
 
     // A put back that happened: what stayed at the moved place (see undo), and
@@ -73,8 +74,9 @@ class SortingStore final {
         std::vector<std::string> leftBehind;
         std::optional<std::string> saveError;
         // What another program wrote at the item's name as it came back, kept
-        // beside it (see MoveOutcome).
+        // beside it, whole or in part (see MoveOutcome).
         std::vector<std::string> keptFromOthers;
+        std::vector<std::string> keptInPart;
     };
 
     struct FinishResult {

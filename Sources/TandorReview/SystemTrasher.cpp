@@ -132,7 +132,7 @@ MoveOutcome moveIntoTrash(const std::string& given, const std::string& absolute,
                 error = errno;
             } else if (folders.isInPlace() || renameWithoutReplacing(folders.files.get(), candidate,
                                                                      folder.fd.get(), name) != 0) {
-                return {layout.item(candidate), std::move(keptAside), {}};
+                return {layout.item(candidate), std::move(keptAside), {}, {}};
             }
         }
         ::unlinkat(folders.info.get(), infoName.c_str(), 0);

@@ -63,8 +63,21 @@ bool holdsItem(const TrashPaths& trash, const std::string& name, const Trasher::
            isUnwrittenTrashInfo(infoPath) && rewriteInfo(infoPath, item);
 }
 
+// Whether there is an entry at notedPath in the trash whose info file says it
+// came from the item's place.
+bool isNotedThere(const TrashPaths& trash, const Trasher::Sought& item) {
+    struct stat entry {};
+    return paths::isEntryOf(item.notedPath, trash.files()) &&
+           ::lstat(item.notedPath.c_str(), &entry) == 0 &&
+           SystemTrasher::infoDescribes(trash.infoFile(paths::lastComponent(item.notedPath)),
+                                        item.originalPath);
+}
+
 // Where the item is; unknown when it is in no Trash listed whole but one
-// could not be listed whole, since it may be there.
+// could not be listed whole, since it may be there; undecided when it is
+// nowhere by its identity, yet the entry where it was noted says it came from
+// its place: changed since, or on a disk plugged in again whose identity
+// could not be told.
 Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings) {
     std::vector<TrashPaths> trashes;
     for (auto& trash : TrashFolders::candidatesFor(item.originalPath)) {
@@ -88,6 +101,11 @@ Trasher::Located locateItem(const Trasher::Sought& item, TrashListings& listings
         if (!listing.isWhole() && located.answer == Trasher::Located::Answer::notHeld) {
             located = Trasher::Located::unlisted(trash.files());
         }
+    }
+    if (located.answer == Trasher::Located::Answer::notHeld &&
+        std::any_of(trashes.begin(), trashes.end(),
+                    [&](const TrashPaths& trash) { return isNotedThere(trash, item); })) {
+        return Trasher::Located::undecidedAt(item.notedPath);
     }
     return located;
 }

@@ -24,9 +24,10 @@ TrashIndex::TrashIndex(const std::string& filesFolder) {
     for (const auto& name : names.value_or(std::vector<std::string>{})) {
         struct stat info {};
         if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            const auto look = FileIdentity::Look::of(info);
-            names_[FileIdentity::of(info, volume)].push_back(name);
-            namesByLook_[{look.size, look.modified}].push_back(name);
+            const auto identity = FileIdentity::of(info, volume);
+            names_[identity].push_back(name);
+            entriesByLook_[{identity.look->size, identity.look->modified}].push_back(
+                {name, identity});
         }
     }
 }
@@ -37,13 +38,23 @@ const std::vector<std::string>& TrashIndex::namesOf(const FileIdentity& identity
     return found == names_.end() ? none : found->second;
 }
 
-const std::vector<std::string>& TrashIndex::namesMatching(const FileIdentity& recorded) const {
-    static const std::vector<std::string> none;
-    if (keepsNumbers_ || !recorded.look) {
+std::vector<std::string> TrashIndex::namesMatching(const FileIdentity& recorded) const {
+    if (!recorded.look || (keepsNumbers_ && !namesOf(recorded).empty())) {
         return namesOf(recorded);
     }
-    const auto found = namesByLook_.find({recorded.look->size, recorded.look->modified});
-    return found == namesByLook_.end() ? none : found->second;
+    // On a disk that renumbers its items, or one plugged in again under
+    // another device number, the item is among those of its look.
+    std::vector<std::string> names;
+    const auto found = entriesByLook_.find({recorded.look->size, recorded.look->modified});
+    if (found == entriesByLook_.end()) {
+        return names;
+    }
+    for (const auto& entry : found->second) {
+        if (!keepsNumbers_ || recorded.isRenumbered(entry.identity)) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
 }
 
 }  // namespace tandor

@@ -31,11 +31,16 @@ class TrashIndex {
     const std::vector<std::string>& namesOf(const FileIdentity& identity) const;
     // The names in the folder whose entry an identity read before, maybe in
     // another mount of the disk, matches (see FileIdentity::matches).
-    const std::vector<std::string>& namesMatching(const FileIdentity& recorded) const;
+    std::vector<std::string> namesMatching(const FileIdentity& recorded) const;
 
   private:
+    struct Entry {
+        std::string name;
+        FileIdentity identity;
+    };
+
     std::unordered_map<FileIdentity, std::vector<std::string>> names_;
-    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::string>> namesByLook_;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Entry>> entriesByLook_;
     bool keepsNumbers_ = true;
     bool isWhole_ = true;
 };

@@ -64,15 +64,19 @@ class Trasher {
     };
 
     // What the trasher can say of one sought item: that it holds it at path,
-    // that it does not hold it, or nothing yet, when a folder it may be in
-    // (path) could not be listed whole.
+    // that it does not hold it, nothing yet, when a folder it may be in
+    // (path) could not be listed whole, or that it cannot tell whether the
+    // entry at path, where the commit noted the item, is the item.
     struct Located {
-        enum class Answer { held, notHeld, unknown };
+        enum class Answer { held, notHeld, unknown, undecided };
         Answer answer = Answer::notHeld;
         std::string path;
 
         static Located heldAt(std::string place) { return {Answer::held, std::move(place)}; }
         static Located unlisted(std::string folder) { return {Answer::unknown, std::move(folder)}; }
+        static Located undecidedAt(std::string place) {
+            return {Answer::undecided, std::move(place)};
+        }
     };
 
     // For a commit that was cut short: what this trasher can say of each

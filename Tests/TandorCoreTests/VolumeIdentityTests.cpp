@@ -74,6 +74,34 @@ TEST(VolumeIdentity, TellsTheDiskOfAnItemBeforeItsDeviceNumber) {
     }
 }
 
+// Without its file system's identity (a machine without udev's links), a disk
+// plugged in again is known only by another device number: an item on it is
+// the one recorded by its inode with the same size and modification time, on
+// no disk known to be another.
+TEST(VolumeIdentity, ADiskPluggedInAgainWithoutItsIdentityKnowsItsItemsByInodeAndLook) {
+    const InodeNumbering keepsNumbers = InodeNumbering::ofFileSystemType(0x58465342);  // XFS
+    const FileIdentity::Look look{5, 1'750'000'000'123'456'789};
+    const FileIdentity::Look written{9, 1'750'000'100'000'000'000};
+    const VolumeIdentity stick{0xf9073c2a8b1d44e7};
+    const VolumeIdentity other{0x1234};
+    const struct {
+        const char* what;
+        FileIdentity recorded;
+        FileIdentity seen;
+        bool isSame;
+    } cases[] = {
+        {"plugged in again", {1792, 12, look}, {1793, 12, look}, true},
+        {"recorded with the links, seen without", {1792, 12, look, stick}, {1793, 12, look}, true},
+        {"written since", {1792, 12, look}, {1793, 12, written}, false},
+        {"another inode", {1792, 12, look}, {1793, 13, look}, false},
+        {"another disk by its identity", {1792, 12, look, stick}, {1793, 12, look, other}, false},
+        {"recorded before looks were kept", {1792, 12}, {1793, 12, look}, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.recorded.matches(each.seen, keepsNumbers), each.isSame) << each.what;
+    }
+}
+
 // A UUID read from udev's links names the disk by the same 64 bits as ext4's
 // statfs id for the same file system, and a serial number by itself.
 TEST(VolumeIdentity, FromAUUIDAsTheLinksNameIt) {

@@ -417,6 +417,7 @@ struct DoneText {
     const char* name;
     std::vector<std::string> leftBehind;
     std::vector<std::string> keptFromOthers;
+    std::vector<std::string> keptInPart;
     std::optional<std::string> saveError;
     const char* english;
     const char* italian;
@@ -429,7 +430,7 @@ TEST_P(SortingDoneText, SaysWhatStayedWhereItWas) {
          {std::pair{"en", GetParam().english}, std::pair{"it", GetParam().italian}}) {
         ui::Texts::setLanguage(QString::fromLatin1(language));
         EXPECT_EQ(SortingText::doneMessage(GetParam().leftBehind, GetParam().keptFromOthers,
-                                           GetParam().saveError)
+                                           GetParam().keptInPart, GetParam().saveError)
                       .toStdString(),
                   message);
     }
@@ -439,9 +440,10 @@ TEST_P(SortingDoneText, SaysWhatStayedWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SortingDoneText,
     ::testing::Values(
-        DoneText{"AllOfIt", {}, {}, std::nullopt, "", ""},
+        DoneText{"AllOfIt", {}, {}, {}, std::nullopt, "", ""},
         DoneText{"PartOfIt",
                  {"/home/ann/tree/sub", "/home/ann/.tandor-removing-1"},
+                 {},
                  {},
                  std::nullopt,
                  "Some of it stayed where it was: /home/ann/tree/sub, /home/ann/.tandor-removing-1",
@@ -449,13 +451,25 @@ INSTANTIATE_TEST_SUITE_P(
         DoneText{"AnotherProgramsSave",
                  {},
                  {"/home/ann/report 2.txt"},
+                 {},
                  std::nullopt,
                  "Another program wrote at an item's name as the item arrived; what it wrote is "
                  "kept at /home/ann/report 2.txt",
                  "Un altro programma ha scritto al nome di un elemento mentre l'elemento "
                  "arrivava; ciò che ha scritto è conservato in /home/ann/report 2.txt"},
+        DoneText{"AnotherProgramsSaveStillComing",
+                 {},
+                 {},
+                 {"/home/ann/report 2.txt"},
+                 std::nullopt,
+                 "Another program was still writing at an item's name as the item arrived; only "
+                 "part of what it wrote may be kept at /home/ann/report 2.txt",
+                 "Un altro programma stava ancora scrivendo al nome di un elemento mentre "
+                 "l'elemento arrivava; solo una parte di ciò che ha scritto potrebbe essere "
+                 "conservata in /home/ann/report 2.txt"},
         DoneText{"PartOfItNotSaved",
                  {"/home/ann/tree/sub"},
+                 {},
                  {},
                  "Disk full.",
                  "Some of it stayed where it was: /home/ann/tree/sub Could not save the list of "

@@ -29,7 +29,8 @@
 // A stick plugged in again comes back under the next free device number: the
 // same file system with another st_dev. What Tandor wrote down of the items on
 // it must still know them, whether the file system tells its UUID in its
-// statfs id (ext4) or only through udev's links (XFS, exFAT).
+// statfs id (ext4), only through udev's links (XFS, exFAT), or, on a machine
+// without udev, not at all.
 namespace tandor {
 namespace {
 
@@ -87,18 +88,27 @@ void writeAsBefore(const std::string& path) {
     writeFile(path, written);
 }
 
-class RenumberedStick : public ::testing::TestWithParam<testing::StickKind> {
+struct Stick {
+    testing::StickKind kind;
+    // Whether the machine keeps links to its disks by their UUID, as udev does.
+    bool hasLinks;
+};
+
+class RenumberedStick : public ::testing::TestWithParam<Stick> {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(stick);
-        // Whether or not udev runs here, the test keeps its own links.
-        lookForDiskLinksIn(links.path());
-        disk.emplace(GetParam(), stick, links.path());
+        // Whether or not udev runs here, the test keeps its own links, or
+        // shows none.
+        lookForDiskLinksIn(GetParam().hasLinks ? links.path() : noLinks.path());
+        disk.emplace(kind(), stick, links.path());
         if (disk->failure()) {
-            GTEST_SKIP() << "no " << testing::nameOf(GetParam()) << " stick here ("
-                         << *disk->failure() << ")";
+            GTEST_SKIP() << "no " << testing::nameOf(kind()) << " stick here (" << *disk->failure()
+                         << ")";
         }
     }
+
+    testing::StickKind kind() const { return GetParam().kind; }
 
     void TearDown() override { lookForDiskLinksIn(defaultDiskLinksFolder); }
 
@@ -115,6 +125,7 @@ class RenumberedStick : public ::testing::TestWithParam<testing::StickKind> {
     FixtureHome home;
     const std::string stick = home / "stick";
     testing::TemporaryFolder links;
+    testing::TemporaryFolder noLinks;
     std::optional<testing::LoopStick> disk;
 };
 
@@ -220,11 +231,53 @@ TEST_P(RenumberedStick, ACommitCutShortIsRecoveredAfterTheReplug) {
     }
 }
 
+// A commit of files on the stick killed once they moved, one of them written
+// to in the Trash before the replug: where the next start cannot tell that
+// the entry where the commit noted an item is that item, it says where the
+// entry is. Every entry of the Trash has its record or is said, never both.
+TEST_P(RenumberedStick, AnItemTheNextStartCannotTellIsSaid) {
+    ReviewPile pile;
+    for (const auto* name : {"a.txt", "b.txt"}) {
+        writeFile(stick + "/pile/" + name, name);
+        pile.add({stick + "/pile/" + name, 1, std::nullopt});
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int moved = 0;
+        ReviewCommitter(std::make_shared<SystemTrasher>(),
+                        std::make_shared<CleanupHistory>(CleanupHistory::defaultURL()))
+            .commit(pile, [&] {
+                if (++moved == 2) {
+                    ::raise(SIGKILL);
+                }
+            });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::set<std::string> inTheTrash = entriesOf(trash() + "/files");
+    ASSERT_EQ(inTheTrash.size(), 2U);
+    writeFile(trash() + "/files/" + *inTheTrash.begin(), "changed in the Trash");
+
+    replug();
+    const auto said = HistoryJournal::recover(CleanupHistory::defaultURL(), SystemTrasher());
+    std::multiset<std::string> told(said.begin(), said.end());
+    for (const auto& record : CleanupHistory(CleanupHistory::defaultURL()).records()) {
+        told.insert(record.trashedPath);
+    }
+    std::multiset<std::string> expected;
+    for (const auto& name : inTheTrash) {
+        expected.insert(trash() + "/files/" + name);
+    }
+    EXPECT_EQ(told, expected);
+}
+
 // Kills at random moments of a commit of files on the stick, each followed by
 // a replug and the next start's recovery: every item is in its place or in the
 // stick's Trash with its record, never both, never neither.
 TEST_P(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
-    if (GetParam() == testing::StickKind::exfat) {
+    if (kind() == testing::StickKind::exfat) {
         GTEST_SKIP() << "exFAT numbers its items anew on each mount: they are known by their "
                         "look, whatever the device number";
     }
@@ -311,9 +364,15 @@ TEST_P(RenumberedStick, RecordsWrittenBeforeStillKnowTheirItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RenumberedStick,
-                         ::testing::Values(testing::StickKind::ext4, testing::StickKind::xfs,
-                                           testing::StickKind::exfat),
-                         [](const auto& kind) { return std::string(testing::nameOf(kind.param)); });
+                         ::testing::Values(Stick{testing::StickKind::ext4, true},
+                                           Stick{testing::StickKind::xfs, true},
+                                           Stick{testing::StickKind::exfat, true},
+                                           Stick{testing::StickKind::xfs, false},
+                                           Stick{testing::StickKind::exfat, false}),
+                         [](const auto& stick) {
+                             return std::string(testing::nameOf(stick.param.kind)) +
+                                    (stick.param.hasLinks ? "" : "WithoutLinks");
+                         });
 
 }  // namespace
 }  // namespace tandor

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileIdentity.hpp"
+#include "TandorCore/NoReplaceRename.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorReview/CleanupHistory.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -20,6 +22,7 @@
 namespace tandor {
 namespace {
 
+using testing::contentsOf;
 using testing::FixtureHome;
 using ::testing::IsEmpty;
 using testing::isThere;
@@ -134,6 +137,41 @@ TEST(RestoreAll, AKillAtAnyMomentLeavesEachItemWhereItsRecordSays) {
         setting.random, kills, freshStart,
         [&] { CleanupHistory(CleanupHistory::defaultURL()).restoreAll(ids); },
         expectEachWhereItsRecordSays, expectEachWhereItsRecordSays);
+}
+
+// A program that saves at an item's name as the item comes back, on a disk
+// refusing the no-replace rename and hard links: it opens the file held at the
+// name and writes part of its save, the item takes the name, and the rest of
+// the save arrives while the batch's next item comes back.
+class LateSave {
+  public:
+    static int renameThenSaveLate(int fromFolder, const char* from, int toFolder, const char* to) {
+        const std::string name = std::filesystem::path(to).filename();
+        if (name == "file 0") {
+            saving.reset(::openat(toFolder, to, O_WRONLY | O_CLOEXEC));
+            EXPECT_EQ(::write(saving.get(), "their", 5), 5);
+        } else if (name == "file 1" && saving.get() >= 0) {
+            EXPECT_EQ(::write(saving.get(), "s", 1), 1);
+            saving.reset();
+        }
+        return ::renameat(fromFolder, from, toFolder, to);
+    }
+
+    static inline FileDescriptor saving;
+};
+
+TEST(RestoreAll, ASaveIntoAHeldNameFinishedLaterInTheBatchIsKeptWhole) {
+    FixtureHome home;
+    const auto records = awayItems(home, 2);
+    const RenameCallsOverride disk(
+        {&testing::refuseFlag, &testing::refuseLink, &LateSave::renameThenSaveLate});
+
+    const auto result = CleanupHistory(CleanupHistory::defaultURL()).restoreAll(idsOf(records));
+
+    EXPECT_THAT(result.failed, IsEmpty());
+    EXPECT_EQ(contentsOf(home / "files/0/file 0"), "0/file 0");
+    EXPECT_EQ(contentsOf(home / "files/0/file 0 2"), "theirs");
+    EXPECT_THAT(result.keptFromOthers, ::testing::ElementsAre(home / "files/0/file 0 2"));
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ QString restoreMessage(const RestoreResult& result, bool allShown) {
     if (!result.keptFromOthers.empty()) {
         pieces << KeptText::fromOthers(result.keptFromOthers);
     }
+    if (!result.keptInPart.empty()) {
+        pieces << KeptText::fromOthersInPart(result.keptInPart);
+    }
     if (result.saveError) {
         pieces << ui::Texts::tr(QStringLiteral("Could not save the cleanup history: %@"),
                                 {ui::fromEngine(*result.saveError)});

@@ -389,7 +389,7 @@ void SortingModel::move(const std::string& path, std::int64_t bytes, MoveDone do
             }
             auto& moved = std::get<SortingStore::MoveResult>(outcome);
             setMoveMessage(SortingText::doneMessage(moved.record.leftBehind, moved.keptFromOthers,
-                                                    moved.saveError));
+                                                    moved.keptInPart, moved.saveError));
             emit itemMoved(moved.record.originalPath, moved.record.movedPath);
             done(std::move(moved.record));
         });
@@ -413,7 +413,7 @@ void SortingModel::undo(const UUID& id, UndoDone done) {
             if (back) {
                 const auto& undone = std::get<SortingStore::UndoResult>(outcome);
                 setMoveMessage(SortingText::doneMessage(undone.leftBehind, undone.keptFromOthers,
-                                                        undone.saveError));
+                                                        undone.keptInPart, undone.saveError));
                 if (record) {
                     emit itemMoved(record->movedPath, record->originalPath);
                 }

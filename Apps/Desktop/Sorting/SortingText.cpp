@@ -17,6 +17,7 @@ QString couldNotSave(const std::string& error) {
 
 QString doneMessage(const std::vector<std::string>& leftBehind,
                     const std::vector<std::string>& keptFromOthers,
+                    const std::vector<std::string>& keptInPart,
                     const std::optional<std::string>& saveError) {
     QStringList pieces;
     if (!leftBehind.empty()) {
@@ -24,6 +25,9 @@ QString doneMessage(const std::vector<std::string>& leftBehind,
     }
     if (!keptFromOthers.empty()) {
         pieces << KeptText::fromOthers(keptFromOthers);
+    }
+    if (!keptInPart.empty()) {
+        pieces << KeptText::fromOthersInPart(keptInPart);
     }
     if (saveError) {
         pieces << couldNotSave(*saveError);

@@ -14,10 +14,11 @@ namespace tandor::SortingText {
 QString couldNotSave(const std::string& error);
 
 // What to say after a move or put-back that happened: what of it stayed where
-// it was, where what another program wrote at its name was kept, then the
-// save's error; empty when all are empty.
+// it was, where what another program wrote at its name was kept, whole or
+// in part, then the save's error; empty when all are empty.
 QString doneMessage(const std::vector<std::string>& leftBehind,
                     const std::vector<std::string>& keptFromOthers,
+                    const std::vector<std::string>& keptInPart,
                     const std::optional<std::string>& saveError);
 
 // What to say when an operation threw error: why nothing moved when the move

@@ -31,6 +31,13 @@ QString fromOthers(const std::vector<std::string>& paths) {
         {pathList(paths)});
 }
 
+QString fromOthersInPart(const std::vector<std::string>& paths) {
+    return ui::Texts::tr(
+        QStringLiteral("Another program was still writing at an item's name as the item arrived; "
+                       "only part of what it wrote may be kept at %@"),
+        {pathList(paths)});
+}
+
 QString keptByLoad(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         return {};
