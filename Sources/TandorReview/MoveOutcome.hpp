@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/TrashInfoStamp.hpp"
 
 namespace tandor {
 
@@ -14,6 +18,11 @@ struct MoveOutcome {
     // What another program wrote at the item's name in the moment the item
     // took it, kept beside it under these paths.
     std::vector<std::string> keptFromOthers;
+    // For a move into a Trash, the moved item's identity at path and the
+    // stamp of its info file, where the trasher knows them from the move
+    // itself; absent, they are read at path.
+    std::optional<FileIdentity> identity = std::nullopt;
+    std::optional<TrashInfoStamp> trashInfo = std::nullopt;
 
     bool isPartial() const { return !leftBehind.empty(); }
 };
