@@ -39,11 +39,18 @@ struct SmallFile {
     std::int64_t size = 0;
 };
 
-// The index-th of a run's files: a few hundred bytes, in folders of 100.
+// Where the index-th of a run's files lies and its size: a few hundred bytes,
+// in folders of 100.
+inline SmallFile smallFileAt(const std::string& home, int index) {
+    return {
+        home + "/pile/" + std::to_string(index / 100) + "/file " + std::to_string(index) + ".txt",
+        200 + index % 300};
+}
+
+// Writes the index-th of a run's files.
 inline SmallFile writeSmallFile(const std::string& home, int index) {
-    const std::string folder = home + "/pile/" + std::to_string(index / 100);
-    std::filesystem::create_directories(folder);
-    SmallFile file{folder + "/file " + std::to_string(index) + ".txt", 200 + index % 300};
+    SmallFile file = smallFileAt(home, index);
+    std::filesystem::create_directories(std::filesystem::path(file.path).parent_path());
     std::ofstream(file.path, std::ios::binary)
         << std::string(static_cast<std::size_t>(file.size), 'x');
     return file;

@@ -195,11 +195,11 @@ CaseBlindly caseBlindly(const Spelling& item, const Spelling& place) {
 // that hold it, open.
 class Item {
   public:
-    Item(const std::string& path, const ItemFolder& folder)
+    Item(const std::string& path, const ItemFolder& folder, std::optional<FileIdentity> identity)
         : spellings_{Spelling(path),
                      Spelling(path == "/" ? path
                                           : paths::join(folder.real, paths::lastComponent(path)))},
-          identity_(identityOf(path)),
+          identity_(std::move(identity)),
           holders_(folder.holders) {}
 
     // The resolved spelling.
@@ -403,6 +403,40 @@ struct ProtectedPlaces::Opened {
         return *lastFolder;
     }
 
+    // Why the item is protected, or nothing.
+    std::optional<ProtectedPlace> placeOf(const Item& item) {
+        if (item.is(home)) {
+            return ProtectedPlace::homeFolder;
+        }
+        if (item.holds(home)) {
+            return ProtectedPlace::holdsHomeFolder;
+        }
+        for (const auto& own : ownData) {
+            if (item.touches(own)) {
+                return ProtectedPlace::ownData;
+            }
+        }
+        if (item.isOrLiesIn(cache)) {
+            return ProtectedPlace::ownData;
+        }
+        for (const auto& trashPath : diskTrashesOf(item.real())) {
+            if (item.touches(diskTrash(trashPath))) {
+                return ProtectedPlace::trash;
+            }
+        }
+        if (item.touches(trash)) {
+            return ProtectedPlace::trash;
+        }
+        for (const dev_t device : item.devices()) {
+            for (const Place* mounted : mountedTrashesOn(device)) {
+                if (item.touches(*mounted)) {
+                    return ProtectedPlace::trash;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     Place home;
     // Tandor's folders in the data, config and state folders.
     std::vector<Place> ownData;
@@ -423,37 +457,12 @@ ProtectedPlaces::ProtectedPlaces(const HomePlaces& places)
 ProtectedPlaces::~ProtectedPlaces() = default;
 
 std::optional<ProtectedPlace> ProtectedPlaces::of(const std::string& path) {
-    const Item item(path, opened_->folderOf(path));
-    if (item.is(opened_->home)) {
-        return ProtectedPlace::homeFolder;
-    }
-    if (item.holds(opened_->home)) {
-        return ProtectedPlace::holdsHomeFolder;
-    }
-    for (const auto& own : opened_->ownData) {
-        if (item.touches(own)) {
-            return ProtectedPlace::ownData;
-        }
-    }
-    if (item.isOrLiesIn(opened_->cache)) {
-        return ProtectedPlace::ownData;
-    }
-    for (const auto& trash : opened_->diskTrashesOf(item.real())) {
-        if (item.touches(opened_->diskTrash(trash))) {
-            return ProtectedPlace::trash;
-        }
-    }
-    if (item.touches(opened_->trash)) {
-        return ProtectedPlace::trash;
-    }
-    for (const dev_t device : item.devices()) {
-        for (const Place* trash : opened_->mountedTrashesOn(device)) {
-            if (item.touches(*trash)) {
-                return ProtectedPlace::trash;
-            }
-        }
-    }
-    return std::nullopt;
+    return opened_->placeOf(Item(path, opened_->folderOf(path), identityOf(path)));
+}
+
+std::optional<ProtectedPlace> ProtectedPlaces::of(const std::string& path,
+                                                  const struct stat& item) {
+    return opened_->placeOf(Item(path, opened_->folderOf(path), FileIdentity::of(item)));
 }
 
 }  // namespace tandor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,9 @@ class ProtectedPlaces {
     ProtectedPlaces& operator=(const ProtectedPlaces&) = delete;
 
     std::optional<ProtectedPlace> of(const std::string& path);
+    // The same for an item whose own stat (a link as the link) the caller has
+    // just read: an item fewer to look up.
+    std::optional<ProtectedPlace> of(const std::string& path, const struct stat& item);
 
   private:
     struct Opened;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "TandorCore/FileIdentity.hpp"
+#include "TandorReview/TrashInfoStamp.hpp"
 
 namespace tandor {
 
@@ -16,6 +20,11 @@ struct MoveOutcome {
     std::vector<std::string> keptFromOthers;
     // The same, for copies that may lack part of it: it kept coming.
     std::vector<std::string> keptInPart;
+    // For a move into a Trash, the moved item's identity at path and the
+    // stamp of its info file, where the trasher knows them from the move
+    // itself; absent, they are read at path.
+    std::optional<FileIdentity> identity = std::nullopt;
+    std::optional<TrashInfoStamp> trashInfo = std::nullopt;
 
     bool isPartial() const { return !leftBehind.empty(); }
 };

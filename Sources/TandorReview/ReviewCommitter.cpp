@@ -1,8 +1,12 @@
 #include "TandorReview/ReviewCommitter.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "TandorCore/CheckedMath.hpp"
@@ -22,14 +26,38 @@ namespace {
 constexpr std::size_t firstBatchSize = 64;
 constexpr std::size_t largestBatchSize = 1024;
 
+// The identities of a batch's items before they move. The disk's own
+// identity is read for the first item on each disk only: every item on it
+// shares it, and reading it again costs four lookups an item.
+class PlannedIdentities {
+  public:
+    std::optional<FileIdentity> of(const std::string& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            if (const auto volume = volumes_.find(info.st_dev); volume != volumes_.end()) {
+                return FileIdentity::of(info, volume->second);
+            }
+        }
+        auto identity = FileIdentity::of(path);
+        if (identity) {
+            volumes_.emplace(static_cast<dev_t>(identity->device), identity->volume);
+        }
+        return identity;
+    }
+
+  private:
+    std::map<dev_t, std::optional<VolumeIdentity>> volumes_;
+};
+
 std::vector<HistoryJournal::Planned> planned(std::span<const ReviewPile::Entry> entries, Date now) {
     std::vector<HistoryJournal::Planned> batch;
     batch.reserve(entries.size());
+    PlannedIdentities identities;
     for (const auto& entry : entries) {
         HistoryRecord record(entry.path, "", entry.bytes, entry.ruleID, now);
         // A move within one disk keeps the identity, so a record recovered
         // from its planned line knows its item too.
-        record.identity = FileIdentity::of(entry.path);
+        record.identity = identities.of(entry.path);
         batch.push_back({record, record.identity});
     }
     return batch;
@@ -186,8 +214,11 @@ void ReviewCommitter::move(Trasher::Batch& moves, const ReviewPile::Entry& entry
     }
     record.trashedPath = std::move(outcome.path);
     // A move across disks copies, and the copy is the item from now on.
-    record.identity = FileIdentity::of(record.trashedPath);
-    if (const auto infoPath = SystemTrasher::infoPathFor(record.trashedPath)) {
+    record.identity =
+        outcome.identity ? std::move(outcome.identity) : FileIdentity::of(record.trashedPath);
+    if (outcome.trashInfo) {
+        record.trashInfo = std::move(outcome.trashInfo);
+    } else if (const auto infoPath = SystemTrasher::infoPathFor(record.trashedPath)) {
         record.trashInfo = TrashInfoStamp::of(*infoPath);
     }
     record.date = now_();

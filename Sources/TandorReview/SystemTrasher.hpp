@@ -48,7 +48,8 @@ class SystemTrasher final : public Trasher {
     // the protected places looked up once for the batch: a Trash whose
     // folders no longer lie at its paths is opened again, and the protected
     // places are opened again after a Trash the batch had not opened yet,
-    // which the move may have made.
+    // which the move may have made. An item's folder stays open for the
+    // items after it while its path still leads there.
     std::unique_ptr<Batch> startBatch() const override;
 
     // Called once the item at trashedPath has been put back at originalPath:

@@ -15,21 +15,22 @@ std::optional<TrashInfoStamp> TrashInfoStamp::of(const std::string& infoPath) {
     } catch (const FileError&) {
         return std::nullopt;
     }
-    if (!contents) {
-        return std::nullopt;
-    }
+    return contents ? ofContents(*contents) : std::nullopt;
+}
+
+std::optional<TrashInfoStamp> TrashInfoStamp::ofContents(const std::string& contents) {
     constexpr std::string_view key = "\nDeletionDate=";
-    const auto start = contents->find(key);
+    const auto start = contents.find(key);
     if (start == std::string::npos) {
         return std::nullopt;
     }
     const auto valueStart = start + key.size();
-    std::string date = contents->substr(valueStart, contents->find('\n', valueStart) - valueStart);
+    std::string date = contents.substr(valueStart, contents.find('\n', valueStart) - valueStart);
     // A date is plain ASCII; anything else is no stamp the history could store.
     if (!std::all_of(date.begin(), date.end(), [](char c) { return c > ' ' && c < 0x7f; })) {
         return std::nullopt;
     }
-    return TrashInfoStamp{std::move(date), static_cast<std::int64_t>(contents->size())};
+    return TrashInfoStamp{std::move(date), static_cast<std::int64_t>(contents.size())};
 }
 
 }  // namespace tandor

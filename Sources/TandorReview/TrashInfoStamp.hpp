@@ -17,6 +17,8 @@ struct TrashInfoStamp {
     // The stamp of the info file at infoPath (never followed when a link), or
     // nothing when it cannot be read or has no plain ASCII DeletionDate.
     static std::optional<TrashInfoStamp> of(const std::string& infoPath);
+    // The stamp of an info file that holds contents.
+    static std::optional<TrashInfoStamp> ofContents(const std::string& contents);
 
     friend bool operator==(const TrashInfoStamp&, const TrashInfoStamp&) = default;
 };

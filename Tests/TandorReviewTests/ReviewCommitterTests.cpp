@@ -8,6 +8,7 @@
 
 #include "ReviewTestSupport.hpp"
 #include "TandorCore/FileError.hpp"
+#include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorReview/HistoryJournal.hpp"
@@ -15,6 +16,7 @@
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewError.hpp"
 #include "TandorReview/SystemTrasher.hpp"
+#include "TandorReview/TrashInfoStamp.hpp"
 #include "TestSupport/QuarantineTrasher.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
 
@@ -79,6 +81,34 @@ TEST(ReviewCommitter, OneFailureStopsOnlyItsOwnItem) {
     EXPECT_THAT(result.failed[0].error, ::testing::HasSubstr("No such file or directory"));
     EXPECT_EQ(result.failed[0].reason, CommitResult::Failure::Reason::gone);
     EXPECT_EQ(CleanupHistory(CleanupHistory::defaultURL()).records(), result.moved);
+}
+
+// Each record holds the identity of its item and the stamp of its info file
+// as the Trash holds them, which the trasher tells from the move itself.
+TEST(ReviewCommitter, RecordsTheIdentityAndInfoStampTheTrashHolds) {
+    const FixtureHome home;
+    writeFile(home / "a", "a");
+    writeFile(home / "b/c", "c");
+    ReviewPile pile;
+    pile.add(Entry{home / "a", 1, std::nullopt});
+    pile.add(Entry{home / "b", 1, std::nullopt});
+    const auto history = std::make_shared<CleanupHistory>(CleanupHistory::defaultURL());
+
+    const auto result = ReviewCommitter(std::make_shared<SystemTrasher>(), history).commit(pile);
+
+    ASSERT_EQ(result.moved.size(), 2u);
+    for (const auto& record : result.moved) {
+        SCOPED_TRACE(record.trashedPath);
+        const auto identity = FileIdentity::of(record.trashedPath);
+        ASSERT_TRUE(identity && record.identity);
+        EXPECT_EQ(record.identity->device, identity->device);
+        EXPECT_EQ(record.identity->inode, identity->inode);
+        EXPECT_EQ(record.identity->look, identity->look);
+        EXPECT_EQ(record.identity->volume, identity->volume);
+        const auto infoPath = SystemTrasher::infoPathFor(record.trashedPath);
+        ASSERT_TRUE(infoPath);
+        EXPECT_EQ(record.trashInfo, TrashInfoStamp::of(*infoPath));
+    }
 }
 
 // A folder where the history's lock file belongs: the history reads, but no

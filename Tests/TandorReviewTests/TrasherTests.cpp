@@ -208,6 +208,27 @@ TEST(SystemTrasher, ABatchFollowsATrashMovedAwayBetweenItsMoves) {
     EXPECT_FALSE(isThere(infoFile(home / "emptied", "two")));
 }
 
+// A batch keeps the folder of its last item open for the items after it.
+// When another program swaps that folder for a link to where the data folder
+// lies between two moves, the next item is judged where the link leads: the
+// data folder must stay, and so must the item in the folder swapped away.
+TEST(SystemTrasher, ABatchOpensAgainAFolderSwappedForALinkBetweenItsMoves) {
+    const FixtureHome home;
+    writeFile(home / ".local/share/Tandor/history.json", "[]");
+    writeFile(home / "box/first", "1");
+    writeFile(home / "box/Tandor/notes", "decoy");
+    const SystemTrasher trasher;
+    const auto batch = trasher.startBatch();
+
+    batch->trash(home / "box/first");
+    std::filesystem::rename(home / "box", home / "box-away");
+    std::filesystem::create_directory_symlink(home / ".local/share", home / "box");
+
+    EXPECT_THROW(batch->trash(home / "box/Tandor"), ReviewError);
+    EXPECT_EQ(contentsOf(home / ".local/share/Tandor/history.json"), "[]");
+    EXPECT_EQ(contentsOf(home / "box-away/Tandor/notes"), "decoy");
+}
+
 TEST(SystemTrasher, AMissingItemIsAPlatformError) {
     const FixtureHome home;
     EXPECT_THROW(SystemTrasher().trash(home / "nothing"), FileError);
