@@ -60,6 +60,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld folders · %@</source>
+        <translation>
+            <numerusform>%lld folder · %@</numerusform>
+            <numerusform>%lld folders · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld folders · %@ · %@</source>
+        <translation>
+            <numerusform>%lld folder · %@ · %@</numerusform>
+            <numerusform>%lld folders · %@ · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld items sorted into folders</source>
         <translation>
             <numerusform>%lld item sorted into folders</numerusform>
@@ -113,6 +127,13 @@
         <translation>
             <numerusform>%lld group · %@ in extra copies</numerusform>
             <numerusform>%lld groups · %@ in extra copies</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items · %@ · %@</source>
+        <translation>
+            <numerusform>%lld item · %@ · %@</numerusform>
+            <numerusform>%lld items · %@ · %@</numerusform>
         </translation>
     </message>
     <message numerus="yes">
