@@ -207,6 +207,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Most recent change %lld days ago (%@)</source>
+        <translation>
+            <numerusform>Most recent change %lld day ago (%@)</numerusform>
+            <numerusform>Most recent change %lld days ago (%@)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Move %lld items (%@) to the Trash?</source>
         <translation>
             <numerusform>Move %lld item (%@) to the Trash?</numerusform>
