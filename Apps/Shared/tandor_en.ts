@@ -60,6 +60,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld folders · %@</source>
+        <translation>
+            <numerusform>%lld folder · %@</numerusform>
+            <numerusform>%lld folders · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld folders · %@ · %@</source>
+        <translation>
+            <numerusform>%lld folder · %@ · %@</numerusform>
+            <numerusform>%lld folders · %@ · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld items sorted into folders</source>
         <translation>
             <numerusform>%lld item sorted into folders</numerusform>
@@ -113,6 +127,13 @@
         <translation>
             <numerusform>%lld group · %@ in extra copies</numerusform>
             <numerusform>%lld groups · %@ in extra copies</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items · %@ · %@</source>
+        <translation>
+            <numerusform>%lld item · %@ · %@</numerusform>
+            <numerusform>%lld items · %@ · %@</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -183,6 +204,13 @@
         <translation>
             <numerusform>Automations added %lld item (%@) to the pile. Review it, then move it to the Trash.</numerusform>
             <numerusform>Automations added %lld items (%@) to the pile. Review them, then move them to the Trash.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Most recent change %lld days ago (%@)</source>
+        <translation>
+            <numerusform>Most recent change %lld day ago (%@)</numerusform>
+            <numerusform>Most recent change %lld days ago (%@)</numerusform>
         </translation>
     </message>
     <message numerus="yes">

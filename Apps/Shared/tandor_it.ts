@@ -186,6 +186,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld folders · %@</source>
+        <translation>
+            <numerusform>%1$lld cartella · %2$@</numerusform>
+            <numerusform>%1$lld cartelle · %2$@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld folders · %@ · %@</source>
+        <translation>
+            <numerusform>%1$lld cartella · %2$@ · %3$@</numerusform>
+            <numerusform>%1$lld cartelle · %2$@ · %3$@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld groups of files with identical content (same size and SHA-256)</source>
         <translation>
             <numerusform>%lld gruppo di file con contenuto identico (stessa dimensione e SHA-256)</numerusform>
@@ -229,6 +243,13 @@
         <translation>
             <numerusform>%lld elemento · %@</numerusform>
             <numerusform>%lld elementi · %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld items · %@ · %@</source>
+        <translation>
+            <numerusform>%1$lld elemento · %2$@ · %3$@</numerusform>
+            <numerusform>%1$lld elementi · %2$@ · %3$@</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -84,6 +84,18 @@ Signature signatureOf(const AppBundle& app) {
     return signature;
 }
 
+// A settings file of the configuration folder named after one of the
+// lower-cased names, as many apps keep their settings beside their folder:
+// "kritarc", "editor.conf", "editor.ini".
+bool isSettingsFileOf(const std::string& entry, const std::vector<std::string>& names) {
+    constexpr std::array<std::string_view, 3> endings{"rc", ".conf", ".ini"};
+    return std::any_of(names.begin(), names.end(), [&entry, &endings](const std::string& name) {
+        return entry.starts_with(name) &&
+               std::find(endings.begin(), endings.end(),
+                         std::string_view(entry).substr(name.size())) != endings.end();
+    });
+}
+
 struct Decision {
     Leftover::Match match;
     SafetyLevel safety;
@@ -102,6 +114,9 @@ std::optional<Decision> decide(const std::string& entry, const Signature& signat
     }
     if (location.byName &&
         std::find(signature.names.begin(), signature.names.end(), entry) != signature.names.end()) {
+        return Decision{Leftover::Match::name, SafetyLevel::needsReview};
+    }
+    if (location.folder == "$XDG_CONFIG_HOME" && isSettingsFileOf(entry, signature.names)) {
         return Decision{Leftover::Match::name, SafetyLevel::needsReview};
     }
     return std::nullopt;

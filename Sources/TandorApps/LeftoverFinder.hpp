@@ -13,7 +13,8 @@ namespace tandor {
 // Finds what an application left in thirteen folders of the home folder's
 // Library and in the platform's places (the configuration, data, cache and
 // state folders, the Flatpak sandboxes and the menu entries), by identifier
-// and, in six of them, by name. Never proposes the home or a base folder
+// and, in six of them, by name, the configuration folder's settings files
+// named after the app ("kritarc") included. Never proposes the home or a base folder
 // itself, nor the Trash or Tandor's own folders. Only reads.
 class LeftoverFinder {
   public:

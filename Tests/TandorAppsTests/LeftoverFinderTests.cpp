@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -208,6 +210,28 @@ TEST_F(PlatformLeftovers, MatchInTheBaseFoldersSandboxesAndMenuEntries) {
     EXPECT_THAT(found(appImage("Editor", std::nullopt)),
                 ElementsAre(std::pair(home / ".config/editor", Match::name),
                             std::pair(home / ".local/share/Editor", Match::name)));
+}
+
+// A settings file named after the app lies beside its configuration folder,
+// where only the folder was found ("kritarc" beside "krita").
+TEST_F(PlatformLeftovers, ASettingsFileNamedAfterTheAppIsAConfigurationLeftover) {
+    for (const char* entry :
+         {".config/editor", ".config/editorrc", ".config/Editor.conf", ".config/editor.ini",
+          ".config/editorsessionsrc", ".config/editorrc.old", ".config/myeditorrc",
+          ".local/share/editorrc", ".local/share/cache/editor.conf"}) {
+        writeText(home / entry, "x");
+    }
+    const auto leftovers = finder().leftovers(appImage("Editor", "org.example.Editor"));
+    std::set<std::string> configuration;
+    for (const auto& leftover : leftovers) {
+        EXPECT_EQ(leftover.location, "Configuration") << leftover.path;
+        EXPECT_EQ(leftover.match, Match::name) << leftover.path;
+        EXPECT_EQ(leftover.safety, SafetyLevel::needsReview) << leftover.path;
+        configuration.insert(leftover.path);
+    }
+    EXPECT_EQ(configuration,
+              (std::set<std::string>{home / ".config/editor", home / ".config/editorrc",
+                                     home / ".config/Editor.conf", home / ".config/editor.ini"}));
 }
 
 TEST_F(PlatformLeftovers, NeverABaseFolderTheTrashOrTandorsOwn) {

@@ -477,7 +477,8 @@ TEST(BrowseAfterACommit, TheMovedItemLeavesTheListTheMapAndTheSizes) {
             EXPECT_FALSE(cell.path.starts_with(old)) << cell.path;
         }
         EXPECT_EQ(browse->cells().front().bytes, downloadsBytes - oldBytes);
-        EXPECT_EQ(browse->root()->allocatedSize(), homeBytes - oldBytes);
+        // Old still takes its space in the home, in its Trash.
+        EXPECT_EQ(browse->root()->allocatedSize(), homeBytes);
     }
     EXPECT_EQ(shown.hovered(), std::nullopt);
     shown.goBack();

@@ -93,9 +93,31 @@ TEST_F(DuplicateSearchTest, RunsBothFindersWithTheExtraCopiesLeftOutOfThePhotos)
     EXPECT_THAT(DuplicateSearch::footnotes(found.duplicates, found.photos),
                 ElementsAre("1 more group is a copy-on-write clone: it already shares its "
                             "space, so there is nothing to gain.",
-                            "3 files could not be read.",
+                            "3 files could not be read.", "/x", "/y", "/z",
                             "Files under 1 MB, app data in hidden folders such as .config and "
                             ".cache, node_modules folders and photo libraries are not compared."));
+}
+
+// The files that could not be read are named, home as "~", where the note
+// gave only their number; past the first ten, how many more.
+TEST_F(DuplicateSearchTest, NamesTheFilesThatCouldNotBeRead) {
+    const testing::FixtureHome home;
+    std::vector<std::string> unreadable;
+    for (int index = 12; index > 0; --index) {
+        unreadable.push_back(home / ("Photos/locked" + std::to_string(100 + index) + ".jpg"));
+    }
+    const QStringList notes = DuplicateSearch::footnotes(
+        DuplicateReport({}, {}, 0, 0, {unreadable.front()}, 0), SimilarPhotoReport{});
+    EXPECT_EQ(notes.mid(0, 2),
+              (QStringList{"1 file could not be read.", "~/Photos/locked112.jpg"}));
+
+    const QStringList many = DuplicateSearch::footnotes(
+        DuplicateReport({}, {}, 0, 0, unreadable, 0), SimilarPhotoReport{});
+    ASSERT_EQ(many.size(), 13);
+    EXPECT_EQ(many[0], "12 files could not be read.");
+    EXPECT_EQ(many[1], "~/Photos/locked101.jpg");
+    EXPECT_EQ(many[10], "~/Photos/locked110.jpg");
+    EXPECT_EQ(many[11], "… and 2 more");
 }
 
 // The application's finders on files: the copy in a localised Downloads

@@ -114,10 +114,19 @@ TEST_F(FirstLaunchTest, TheTourTheAccessPageAndTheReadyPageLeadToTheFirstScan) {
     EXPECT_EQ(item("accessExplanation")->property("text").toString(),
               "Tandor reads what your user account can read and counts the folders it cannot.");
 
+    // Back leads to the page before, the tour's last, where it led to the
+    // tour's first.
     click(item("accessBackButton"));
     ASSERT_NE(item("onboardingTour"), nullptr);
-    EXPECT_EQ(tourPage("onboardingTour"), 0);
-    click(item("tourSkipButton"));
+    EXPECT_EQ(tourPage("onboardingTour"), 3);
+    EXPECT_NE(item("tourPage3"), nullptr);
+    EXPECT_EQ(item("tourPage0"), nullptr);
+    key(Qt::Key_Left);
+    settle();
+    EXPECT_EQ(tourPage("onboardingTour"), 2);
+    key(Qt::Key_Right);
+    settle();
+    click(item("tourMainButton"));
     click(item("continueButton"));
     ASSERT_NE(item("readyPage"), nullptr);
     EXPECT_EQ(item("accessOffNote"), nullptr);

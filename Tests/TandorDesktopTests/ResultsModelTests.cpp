@@ -409,11 +409,59 @@ TEST(Categories, WhatACommitMovedLeavesTheLargestItemsAndTheSizes) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return detail.sizeText() == keptText; }, 20'000))
             << detail.sizeText().toStdString();
         EXPECT_EQ(categorySize(*model, category), keptText);
-        EXPECT_EQ(
-            detail.shareText(),
-            results::uiText("%lld%% of the scan",
-                            {qlonglong(*results::sharePercent(keptBytes, keptBytes + restBytes))}));
+        // The moved image still takes its space in the home's Trash.
+        EXPECT_EQ(detail.shareText(),
+                  results::uiText("%lld%% of the scan",
+                                  {qlonglong(*results::sharePercent(
+                                      keptBytes, keptBytes + restBytes + movedBytes))}));
     }
+}
+
+// The size shown on the row of kind.
+QString kindSize(const CategoryListModel& model, const QString& kind) {
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (cell(model, row, CategoryListModel::KindRole).toString() == kind) {
+            return cell(model, row, CategoryListModel::SizeTextRole).toString();
+        }
+    }
+    return {};
+}
+
+// What a commit moved to the Trash joins the Trash's row at once, as a new
+// scan counts it, where the row kept the scan's figure until the next scan.
+TEST(Categories, WhatACommitMovedJoinsTheTrash) {
+    ui::Texts::setLanguage(QStringLiteral("en"));
+    testing::SettingsFolder settings;
+    testing::FixtureHome home;
+    const std::string moved = home / "Downloads/old.iso";
+    testing::writeAgedFile(moved, 30'000'000, 1);
+    testing::writeAgedFile(home / ".local/share/Trash/files/earlier.bin", 2'000'000, 1);
+    testing::writeFile(home / ".local/share/Trash/info/earlier.bin.trashinfo",
+                       "[Trash Info]\nPath=/earlier.bin\nDeletionDate=2025-01-01T00:00:00\n");
+    const auto scanned = [](ScanModel& scan) {
+        ASSERT_TRUE(scan.scanHome());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.isScanning(); }, 60'000));
+    };
+    const QString trash = QString::fromUtf8(rawValue(FileKind::trash));
+    ScanModel scan;
+    ASSERT_NO_FATAL_FAILURE(scanned(scan));
+    CategoryListModel shown;
+    shown.setScanModel(&scan);
+    const QString before = kindSize(shown, trash);
+    ASSERT_TRUE(
+        scan.pile()->add({moved, scan.root()->nodeAt(moved)->allocatedSize(), std::nullopt}));
+    testing::commitPile(scan);
+    ASSERT_TRUE(scan.changes()->isTrashed(moved)) << scan.pile()->lastCommitMessage().toStdString();
+
+    ScanModel again;
+    ASSERT_NO_FATAL_FAILURE(scanned(again));
+    CategoryListModel rescanned;
+    rescanned.setScanModel(&again);
+    const QString onDisk = kindSize(rescanned, trash);
+    ASSERT_NE(onDisk, before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kindSize(shown, trash) == onDisk; }, 20'000))
+        << kindSize(shown, trash).toStdString() << " where a new scan counts "
+        << onDisk.toStdString();
 }
 
 TEST(FeatureTips, ClosingOneTipIsRememberedAndLeavesTheOtherOpen) {

@@ -141,6 +141,36 @@ TEST_F(SortingFolderListTest, ARowSaysWhatItsFolderHolds) {
     EXPECT_EQ(row("Inbox")["finishEnabled"], false);
 }
 
+// A folder moved whole counts as one folder in its sorting folder's row, in
+// both languages, where "Archive 3 files" held two files and a folder of 40.
+TEST_F(SortingFolderListTest, AFolderMovedWholeIsAFolderInTheRow) {
+    ASSERT_TRUE(list.create(QStringLiteral("Archive"), QStringLiteral("keep"), 30));
+    const std::string trip = folder("Trip");
+    for (int index = 0; index < 40; ++index) {
+        testing::writeFile(trip + "/photo" + std::to_string(index) + ".jpg", "a photo");
+    }
+    std::optional<bool> moved;
+    sorting().move(trip, 280,
+                   [&](std::optional<MoveRecord> record) { moved = record.has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.has_value(); }, 10'000));
+    ASSERT_TRUE(*moved);
+    const auto detail = [&] { return list.folders()[0].toMap()["detail"].toString(); };
+    EXPECT_EQ(detail(), "1 folder · stays a folder");
+
+    const std::string archive = sorting().folders()[0].path;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        testing::writeFile(archive + "/" + name, "a paper");
+    }
+    list.reload();
+    EXPECT_EQ(detail(), "3 items · stays a folder");
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(detail(), "3 elementi · resta una cartella");
+    std::filesystem::remove_all(archive + "/Trip");
+    list.reload();
+    EXPECT_EQ(detail(), "2 file · resta una cartella");
+    ui::Texts::setLanguage(QStringLiteral("en"));
+}
+
 TEST_F(SortingFolderListTest, MovingOnNeedsAChosenTarget) {
     EXPECT_FALSE(list.create(QStringLiteral("Inbox"), QStringLiteral("moveTo"), 30));
     EXPECT_TRUE(sorting().folders().empty());

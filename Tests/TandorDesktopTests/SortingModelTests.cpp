@@ -812,5 +812,57 @@ TEST(SortingMoveListTitle, CountsAFolderMovedWholeAsAFolder) {
     }
 }
 
+// What a sorting folder holds, from its listing and the moves into it: a
+// folder in it is one folder whatever it holds, and a hidden name counts
+// only where a move into that folder put it and it is still there.
+TEST(SortingModelHeld, CountsFilesAndFoldersOfTheListing) {
+    using Held = SortingModel::Held;
+    using Listed = SortingModel::Listed;
+    const UUID archive = UUID::random();
+    const UUID other = UUID::random();
+    const auto moveInto = [](const UUID& folder, const std::string& name) {
+        return MoveRecord("/home/u/" + name, "/home/u/Tandor/Archive/" + name, 1, folder,
+                          std::chrono::system_clock::now());
+    };
+    struct Case {
+        const char* name;
+        std::vector<Listed> listing;
+        std::vector<MoveRecord> moves;
+        std::vector<char> present;
+        Held held;
+    };
+    const std::vector<Case> cases{
+        {"two files and a folder moved whole",
+         {{"a.pdf", false}, {"b.pdf", false}, {"Trip", true}},
+         {moveInto(archive, "Trip")},
+         {1},
+         {2, 1}},
+        {"folders alone", {{"Trip", true}, {"Party", true}}, {}, {}, {0, 2}},
+        {"hidden names nobody moved there", {{".cache", true}, {".notes", false}}, {}, {}, {0, 0}},
+        {"a hidden folder moved there",
+         {{".config", true}, {"a.pdf", false}},
+         {moveInto(archive, ".config")},
+         {1},
+         {1, 1}},
+        {"a hidden file moved there and gone since",
+         {{".notes", false}},
+         {moveInto(archive, ".notes")},
+         {0},
+         {0, 0}},
+        {"a hidden file moved into another folder",
+         {{".notes", false}},
+         {moveInto(other, ".notes")},
+         {1},
+         {0, 0}},
+        {"an empty folder", {}, {}, {}, {0, 0}},
+    };
+    for (const auto& item : cases) {
+        const auto held = SortingModel::held({{archive, item.listing}}, item.moves, item.present);
+        EXPECT_EQ(held, (std::map<UUID, Held>{{archive, item.held}})) << item.name;
+    }
+    EXPECT_TRUE(SortingModel::held({}, {moveInto(archive, "a.pdf")}, {1}).empty())
+        << "a folder without a listing holds nothing known";
+}
+
 }  // namespace
 }  // namespace tandor

@@ -146,7 +146,7 @@ TEST_F(SwipeModelTest, DealsOnlyTheCardsThatStillNeedADecision) {
     EXPECT_EQ(model->decks()[0].kind, SwipeDeckKind::downloads);
     EXPECT_EQ(model->decks()[0].count, 3);
     EXPECT_EQ(model->decks()[0].bytes, 3 * twoMegabytes);
-    EXPECT_EQ(model->decks()[1], (SwipeModel::DeckSummary{SwipeDeckKind::installers, 0, 0}));
+    EXPECT_EQ(model->decks()[1], (SwipeModel::DeckSummary{SwipeDeckKind::installers, 0, 0, 0}));
     EXPECT_EQ(model->keptCount(), 2);
     model->start(SwipeDeckKind::downloads);
     std::vector<std::string> dealt;

@@ -62,6 +62,38 @@ class SwipeReviewTest : public ::testing::Test {
     std::unique_ptr<SwipeReview> review;
 };
 
+// A deck tile counts a folder card as a folder, where a Downloads deck whose
+// one card was a folder of many files read "1 file".
+TEST_F(SwipeReviewTest, ADeckTileCountsAFolderCardAsAFolder) {
+    const auto countText = [&] {
+        return review->decks()[0].toMap()["countText"].toString().section(QStringLiteral(" · "), 0,
+                                                                          0);
+    };
+    // A new scan deals again in the background.
+    const auto shows = [&](const char* count) {
+        return QTest::qWaitFor([&] { return countText() == count; }, 10'000);
+    };
+    EXPECT_EQ(countText(), "3 files");
+    for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
+        std::filesystem::remove(home / (std::string("Downloads/") + name));
+    }
+    for (const char* name : {"one.jpg", "two.jpg"}) {
+        testing::writeFile(home / (std::string("Downloads/Trip/") + name),
+                           std::string(2'000'000, 'x'));
+    }
+    ASSERT_NO_FATAL_FAILURE(scan());
+    ASSERT_NO_FATAL_FAILURE(showScreen());
+    EXPECT_TRUE(shows("1 folder")) << countText().toStdString();
+    ui::Texts::setLanguage(QStringLiteral("it"));
+    EXPECT_EQ(countText(), "1 cartella");
+    ui::Texts::setLanguage(QStringLiteral("en"));
+
+    testing::writeFile(home / "Downloads/a.zip", std::string(2'000'000, 'x'));
+    ASSERT_NO_FATAL_FAILURE(scan());
+    ASSERT_NO_FATAL_FAILURE(showScreen());
+    EXPECT_TRUE(shows("2 items")) << countText().toStdString();
+}
+
 TEST_F(SwipeReviewTest, ANewScanEndsTheSessionEvenWithTheScreenGone) {
     review->start(0);
     ASSERT_EQ(review->screen(), "stack");

@@ -950,6 +950,21 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
     }
 }
 
+// The texts the card shows, each drawn.
+QList<const QQuickItem*> cardTexts(const QQuickItem* item) {
+    QList<const QQuickItem*> texts;
+    if (!item->isVisible() || item->opacity() == 0) {
+        return texts;
+    }
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+        texts.append(item);
+    }
+    for (const QQuickItem* child : item->childItems()) {
+        texts.append(cardTexts(child));
+    }
+    return texts;
+}
+
 // The deck in the window's language.
 class SwipeLanguageTest : public SwipeTabTest, public ::testing::WithParamInterface<const char*> {
   protected:
@@ -986,10 +1001,14 @@ TEST_P(SwipeLanguageTest, ATipOrABannerLeavesThePictureItsHeightAndTheControlsIn
                 const QRectF shown = box->mapRectToScene(box->boundingRect());
                 EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shown));
                 EXPECT_FALSE(shown.intersects(placed));
-                // Nor over the name of the file being decided.
-                const QRectF name = testing::layout_faults::drawnText(
-                    only("topCard")->findChild<QQuickItem*>(QStringLiteral("cardName")));
-                EXPECT_FALSE(shown.intersects(name)) << name.bottom() << " under " << shown.top();
+                // Nor over any line of the card a user decides by: the name,
+                // where the file lies, its safety and the lines of evidence.
+                for (const QQuickItem* line : cardTexts(only("topCard"))) {
+                    const QRectF drawn = testing::layout_faults::drawnText(line);
+                    EXPECT_FALSE(shown.intersects(drawn))
+                        << line->property("text").toString().toStdString() << " at " << drawn.top()
+                        << " under " << shown.top() << "-" << shown.bottom();
+                }
             }
             EXPECT_GE(only("topCard")->property("previewHeight").toDouble(), 120.0);
         }

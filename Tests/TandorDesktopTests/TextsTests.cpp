@@ -427,7 +427,19 @@ TEST_F(TextsInLanguage, WordsAgreeWithACountOfOneAndOfTwo) {
          {},
          "2 gruppi di foto simili, confrontate su questo computer in base alla loro impronta "
          "visiva"},
-        // In English the engines' own sentences are shown as they are written.
+        // The engines write "1 days ago"; English reads it in the singular.
+        {"en",
+         Through::engine,
+         "Most recent change 1 days ago (2025-06-14)",
+         {},
+         "Most recent change 1 day ago (2025-06-14)"},
+        {"en",
+         Through::engine,
+         "Most recent change 2 days ago (2025-06-13)",
+         {},
+         "Most recent change 2 days ago (2025-06-13)"},
+        // Otherwise in English the engines' own sentences are shown as they are
+        // written.
         {"en", Through::engine, "You put back 1 of them", {}, "You put back 1 of them"},
         {"en",
          Through::engine,

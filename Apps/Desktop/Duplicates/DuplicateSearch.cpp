@@ -6,8 +6,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
+#include "TandorShared/TildePath.hpp"
 
 namespace tandor {
 
@@ -118,12 +120,15 @@ std::set<std::string> DuplicateSearch::excludedPhotoPaths(const DuplicateReport&
 
 QStringList DuplicateSearch::footnotes(const DuplicateReport& duplicates,
                                        const SimilarPhotoReport& photos) {
+    std::vector<std::string> unreadable = duplicates.unreadablePaths();
+    unreadable.insert(unreadable.end(), photos.unreadablePaths.begin(),
+                      photos.unreadablePaths.end());
     return footnotes(duplicates.cloneGroups().size(), duplicates.cloudOnlyFiles(),
-                     duplicates.unreadablePaths().size() + photos.unreadablePaths.size());
+                     std::move(unreadable));
 }
 
 QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t cloudOnlyFiles,
-                                       std::size_t unreadable) {
+                                       std::vector<std::string> unreadable) {
     QStringList notes;
     if (cloneGroups > 0) {
         notes.append(ui::Texts::tr(
@@ -137,9 +142,21 @@ QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t clo
                 "%lld files are in iCloud only. Tandor does not download them to compare."),
             {count(cloudOnlyFiles)}));
     }
-    if (unreadable > 0) {
-        notes.append(
-            ui::Texts::tr(QStringLiteral("%lld files could not be read."), {count(unreadable)}));
+    // A photo both finders failed to read is one file.
+    std::sort(unreadable.begin(), unreadable.end());
+    unreadable.erase(std::unique(unreadable.begin(), unreadable.end()), unreadable.end());
+    if (!unreadable.empty()) {
+        notes.append(ui::Texts::tr(QStringLiteral("%lld files could not be read."),
+                                   {count(unreadable.size())}));
+        const std::string home = homeFolderPath();
+        const std::size_t shown = std::min(unreadable.size(), shownUnreadable);
+        for (std::size_t index = 0; index < shown; ++index) {
+            notes.append(ui::displayPath(ui::tildePath(unreadable[index], home)));
+        }
+        if (unreadable.size() > shown) {
+            notes.append(ui::Texts::tr(QStringLiteral("… and %lld more"),
+                                       {count(unreadable.size() - shown)}));
+        }
     }
     notes.append(ui::Texts::tr(
         QStringLiteral("Files under 1 MB, app data in hidden folders such as .config and .cache, "
@@ -303,10 +320,10 @@ bool DuplicateSearch::follow(const std::set<std::string>& goneFromTree,
     std::swap(groups, groups_);
     std::swap(photoGroups, photoGroups_);
     applyChoices(false);
-    const bool unreadableChanged = unreadable.size() != unreadablePaths_.size();
+    const bool unreadableChanged = unreadable != unreadablePaths_;
     unreadablePaths_ = std::move(unreadable);
     if (unreadableChanged) {
-        footnotes_ = footnotes(cloneGroups_.size(), cloudOnlyFiles_, unreadablePaths_.size());
+        footnotes_ = footnotes(cloneGroups_.size(), cloudOnlyFiles_, unreadablePaths_);
     }
     return groups != groups_ || photoGroups != photoGroups_ || unreadableChanged;
 }

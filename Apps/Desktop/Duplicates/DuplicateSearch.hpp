@@ -46,6 +46,8 @@ class DuplicateSearch {
                           const std::stop_token& stop);
     // The paths of every extra copy of the groups.
     static std::set<std::string> excludedPhotoPaths(const DuplicateReport& report);
+    static constexpr std::size_t shownUnreadable = 10;
+
     // The localized notes under the results, the fixed note last.
     static QStringList footnotes(const DuplicateReport& duplicates,
                                  const SimilarPhotoReport& photos);
@@ -99,8 +101,11 @@ class DuplicateSearch {
 
   private:
     bool isLatest(std::uint64_t generation) const { return generation == generation_; }
+    // The files that could not be read are counted once each and named, home
+    // as "~", the first shownUnreadable of them in path order, so that the
+    // user can look at them.
     static QStringList footnotes(std::size_t cloneGroups, std::int64_t cloudOnlyFiles,
-                                 std::size_t unreadableFiles);
+                                 std::vector<std::string> unreadable);
     // Applies the user's choices to the groups shown; a fresh search also
     // forgets the choices of copies it no longer found.
     void applyChoices(bool forgetAbsent);

@@ -103,6 +103,7 @@ void OnboardingModel::press(OnboardingFlow::Action action) {
         return;
     }
     step_ = *target;
+    wentBack_ = action == OnboardingFlow::Action::back;
     if (step_ == OnboardingFlow::Step::access) {
         poll_.start();
     } else {

@@ -31,6 +31,9 @@ class OnboardingModel : public QObject {
         tandor::ScanModel* scanModel READ scanModel WRITE setScanModel NOTIFY scanModelChanged)
     // OnboardingFlow::rawValue of the step: "tour", "access" or "ready".
     Q_PROPERTY(QString step READ step NOTIFY stepChanged)
+    // The step showing was reached by "Back": the tour then opens at its last
+    // page, the one before the access page.
+    Q_PROPERTY(bool wentBack READ wentBack NOTIFY stepChanged)
     // OnboardingFlow::rawValue of the access page's form.
     Q_PROPERTY(QString accessForm READ accessForm NOTIFY accessChanged)
     Q_PROPERTY(bool showsAccessOffNote READ showsAccessOffNote NOTIFY accessChanged)
@@ -49,6 +52,7 @@ class OnboardingModel : public QObject {
     ScanModel* scanModel() const { return scanModel_; }
     void setScanModel(ScanModel* model);
     QString step() const;
+    bool wentBack() const { return wentBack_; }
     QString accessForm() const;
     bool showsAccessOffNote() const;
     // Whether the access state is read again every interval.
@@ -84,6 +88,7 @@ class OnboardingModel : public QObject {
     QPointer<ScanModel> scanModel_;
     AccessSource source_;
     OnboardingFlow::Step step_ = OnboardingFlow::Step::tour;
+    bool wentBack_ = false;
     FullDiskAccess::Status access_ = FullDiskAccess::Status::unknown;
     QTimer poll_;
 };

@@ -64,6 +64,7 @@ Item {
         id: tourStep
         TutorialTour {
             objectName: "onboardingTour"
+            opensAtEnd: onboarding.wentBack
             onDone: onboarding.finishTour()
         }
     }

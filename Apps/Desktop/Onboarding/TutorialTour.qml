@@ -12,6 +12,10 @@ FocusScope {
 
     signal done()
 
+    // Set as the tour is made: it opens at its last page, for a step that
+    // goes back to it.
+    property bool opensAtEnd: false
+
     // Reduce motion stills the art; the pages still slide.
     readonly property bool animate: !ShellSettings.reduceMotion
     readonly property alias page: tourModel.page
@@ -64,8 +68,13 @@ FocusScope {
     TutorialTourModel {
         id: tourModel
         objectName: "tourModel"
+        opensAtEnd: tour.opensAtEnd
         onDone: tour.done()
         onPageChanged: {
+            // Before the first page is pushed the page is only chosen.
+            if (pages.depth === 0) {
+                return
+            }
             pages.replace(pageComponent, {index: tourModel.page})
             tour.focusPage()
         }
@@ -146,7 +155,7 @@ FocusScope {
             // Out of a screen reader's view: it would say "layered pane"
             // before each new page's heading.
             Accessible.ignored: true
-            Component.onCompleted: push(pageComponent, {index: 0}, StackView.Immediate)
+            Component.onCompleted: push(pageComponent, {index: tourModel.page}, StackView.Immediate)
 
             // A spring of 0.45 s with little bounce, approximated.
             readonly property int slide: 450

@@ -11,6 +11,16 @@ int TutorialTourModel::count() {
     return TutorialTour::count;
 }
 
+void TutorialTourModel::setOpensAtEnd(bool atEnd) {
+    if (opensAtEnd_ == atEnd) {
+        return;
+    }
+    opensAtEnd_ = atEnd;
+    page_ = atEnd ? count() - 1 : 0;
+    forward_ = !atEnd;
+    emit pageChanged();
+}
+
 QString TutorialTourModel::leadingButton() const {
     return QString::fromUtf8(TutorialTour::rawValue(TutorialTour::leadingButton(page_)));
 }

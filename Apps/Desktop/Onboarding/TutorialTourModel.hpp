@@ -11,9 +11,10 @@ namespace tandor {
 // Threads: every action runs on the main thread.
 //
 // The page state of one tour (TutorialTour.qml makes one per tour, so each
-// showing starts at the first page): which page shows, the direction of the
-// last change, and the footer's buttons. The tour only reports that it
-// ended; where it is shown decides what that means.
+// showing starts at the first page, or at the last one for a tour shown again
+// by going back to it): which page shows, the direction of the last change,
+// and the footer's buttons. The tour only reports that it ended; where it is
+// shown decides what that means.
 class TutorialTourModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,6 +23,9 @@ class TutorialTourModel : public QObject {
     // True when the last change went to a later page.
     Q_PROPERTY(bool forward READ forward NOTIFY pageChanged)
     Q_PROPERTY(int count READ count CONSTANT)
+    // Set as the tour is made: it opens at its last page, the one before the
+    // step that went back to it.
+    Q_PROPERTY(bool opensAtEnd READ opensAtEnd WRITE setOpensAtEnd NOTIFY pageChanged)
     // The English texts of the footer's buttons (shown translated).
     Q_PROPERTY(QString leadingButton READ leadingButton NOTIFY pageChanged)
     Q_PROPERTY(QString mainButton READ mainButton NOTIFY pageChanged)
@@ -32,6 +36,8 @@ class TutorialTourModel : public QObject {
     int page() const { return page_; }
     bool forward() const { return forward_; }
     static int count();
+    bool opensAtEnd() const { return opensAtEnd_; }
+    void setOpensAtEnd(bool atEnd);
     QString leadingButton() const;
     QString mainButton() const;
 
@@ -52,6 +58,7 @@ class TutorialTourModel : public QObject {
 
     int page_ = 0;
     bool forward_ = true;
+    bool opensAtEnd_ = false;
 };
 
 }  // namespace tandor

@@ -300,7 +300,7 @@ void PileModel::finishCommit(CommitRun run) {
             return PileCommit::isCovered(entry.path, moved);
         });
     }
-    changes_.trashed(moved);
+    changes_.trashed(result.moved);
     std::vector<std::string>& kept = run.kept;
     kept.insert(kept.end(), result.keptByRecovery.begin(), result.keptByRecovery.end());
     setLastCommitMessage(PileCommit::report(result, kept));

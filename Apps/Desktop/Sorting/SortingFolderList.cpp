@@ -67,17 +67,31 @@ std::optional<SortingFolder> SortingFolderList::folderAt(int row) const {
 
 namespace {
 
-// What the folder holds and its fate; for one of the user's own folders also
-// where it is, which its name alone does not say (two folders of one name, or
-// one on another disk).
-QString detail(const SortingFolder& folder, int count, Date now) {
+// What the folder holds, named as files, as folders, or as items where it
+// holds both, then its fate; for one of the user's own folders also where it
+// is, which its name alone does not say (two folders of one name, or one on
+// another disk).
+QString detail(const SortingFolder& folder, SortingModel::Held held, Date now) {
     const QString fate = SortingFolderText::fate(folder, now);
+    const qlonglong files = held.files;
+    const qlonglong folders = held.folders;
     if (folder.isTemporary) {
-        return ui::Texts::tr(QStringLiteral("%lld files · %@"), {qlonglong(count), fate});
+        if (folders == 0) {
+            return ui::Texts::tr(QStringLiteral("%lld files · %@"), {files, fate});
+        }
+        if (files == 0) {
+            return ui::Texts::tr(QStringLiteral("%lld folders · %@"), {folders, fate});
+        }
+        return ui::Texts::tr(QStringLiteral("%lld items · %@"), {files + folders, fate});
     }
-    return ui::Texts::tr(
-        QStringLiteral("%lld files · %@ · %@"),
-        {qlonglong(count), fate, ui::displayPath(ui::tildePath(folder.path, homeFolderPath()))});
+    const QString where = ui::displayPath(ui::tildePath(folder.path, homeFolderPath()));
+    if (folders == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld files · %@ · %@"), {files, fate, where});
+    }
+    if (files == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld folders · %@ · %@"), {folders, fate, where});
+    }
+    return ui::Texts::tr(QStringLiteral("%lld items · %@ · %@"), {files + folders, fate, where});
 }
 
 }  // namespace
@@ -94,7 +108,8 @@ QVariantList SortingFolderList::folders() const {
         const auto counted = model->counts().find(folder.id);
         const int count = counted == model->counts().end() ? 0 : counted->second;
         const auto listed = model->held().find(folder.id);
-        const int held = listed == model->held().end() ? count : listed->second;
+        const SortingModel::Held held =
+            listed == model->held().end() ? SortingModel::Held{count, 0} : listed->second;
         const auto finish = SortingFolderText::finishButton(folder, count);
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(folder.id.string())},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <variant>
 
@@ -28,7 +29,7 @@ namespace tandor {
 struct SortingModel::Lists {
     std::vector<SortingFolder> folders;
     std::map<UUID, int> counts;
-    std::map<UUID, int> held;
+    std::map<UUID, Held> held;
     std::set<UUID> missing;
     std::vector<MoveRecord> moves;
 };
@@ -65,6 +66,23 @@ void sortForDisplay(std::vector<SortingFolder>& folders, const std::vector<std::
     for (auto& each : keyed) {
         folders.push_back(std::move(each.folder));
     }
+}
+
+// The names in the folder, each with whether it is a folder itself (a link
+// is not); nothing when the folder cannot be listed.
+std::optional<std::vector<SortingModel::Listed>> listing(const std::string& folder) {
+    const auto names = folderNames(folder);
+    if (!names) {
+        return std::nullopt;
+    }
+    std::vector<SortingModel::Listed> listed;
+    listed.reserve(names->size());
+    for (const auto& name : *names) {
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(folder + "/" + name, error).type();
+        listed.push_back({name, type == std::filesystem::file_type::directory});
+    }
+    return listed;
 }
 
 }  // namespace
@@ -149,33 +167,40 @@ SortingModel::Lists SortingModel::read(const SortingStore& store) {
             ++counted->second;
         }
     }
-    lists.held = held(lists.folders, lists.missing, lists.moves, present);
+    Listings listings;
+    for (const auto& folder : lists.folders) {
+        if (!lists.missing.contains(folder.id)) {
+            if (auto listed = listing(folder.path)) {
+                listings.try_emplace(folder.id, std::move(*listed));
+            }
+        }
+    }
+    lists.held = held(listings, lists.moves, present);
     std::reverse(lists.moves.begin(), lists.moves.end());
     return lists;
 }
 
-std::map<UUID, int> SortingModel::held(const std::vector<SortingFolder>& folders,
-                                       const std::set<UUID>& missing,
-                                       const std::vector<MoveRecord>& moves,
-                                       const std::vector<char>& present) {
-    std::map<UUID, int> held;
-    for (const auto& folder : folders) {
-        const auto names = missing.contains(folder.id) ? std::nullopt : folderNames(folder.path);
-        if (names) {
-            held.try_emplace(
-                folder.id,
-                int(std::count_if(names->begin(), names->end(),
-                                  [](const std::string& name) { return !name.starts_with('.'); })));
-        }
-    }
+std::map<UUID, SortingModel::Held> SortingModel::held(const Listings& listings,
+                                                      const std::vector<MoveRecord>& moves,
+                                                      const std::vector<char>& present) {
+    std::map<UUID, std::set<std::string>> movedHidden;
     for (std::size_t index = 0; index < moves.size(); ++index) {
         const MoveRecord& move = moves[index];
-        if (!present[index] || !move.folderID ||
-            !paths::lastComponent(move.movedPath).starts_with('.')) {
-            continue;
+        const std::string name = paths::lastComponent(move.movedPath);
+        if (present[index] && move.folderID && name.starts_with('.')) {
+            movedHidden[*move.folderID].insert(name);
         }
-        if (const auto counted = held.find(*move.folderID); counted != held.end()) {
-            ++counted->second;
+    }
+    std::map<UUID, Held> held;
+    for (const auto& [id, listing] : listings) {
+        Held& counted = held[id];
+        const auto moved = movedHidden.find(id);
+        for (const Listed& item : listing) {
+            if (item.name.starts_with('.') &&
+                (moved == movedHidden.end() || !moved->second.contains(item.name))) {
+                continue;
+            }
+            ++(item.isFolder ? counted.folders : counted.files);
         }
     }
     return held;

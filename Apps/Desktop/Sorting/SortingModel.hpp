@@ -75,6 +75,21 @@ class SortingModel : public QObject {
 
     static constexpr auto destinationKey = "sortingDestination";
 
+    // What a folder holds, a folder in it counted as one folder whatever it
+    // holds.
+    struct Held {
+        int files = 0;
+        int folders = 0;
+
+        friend bool operator==(const Held&, const Held&) = default;
+    };
+    // One name of a folder's listing.
+    struct Listed {
+        std::string name;
+        bool isFolder = false;
+    };
+    using Listings = std::map<UUID, std::vector<Listed>>;
+
     explicit SortingModel(Services services, QObject* parent = nullptr);
     ~SortingModel() override;
 
@@ -85,7 +100,7 @@ class SortingModel : public QObject {
     const std::map<UUID, int>& counts() const { return counts_; }
     // What each folder holds now, as a file manager lists it, by folder id;
     // none for a folder that is missing or could not be listed.
-    const std::map<UUID, int>& held() const { return held_; }
+    const std::map<UUID, Held>& held() const { return held_; }
     // The folders not found where they were, nor renamed beside it.
     const std::set<UUID>& missing() const { return missing_; }
     // Every move, newest first, put back ones included.
@@ -148,6 +163,13 @@ class SortingModel : public QObject {
     void setFate(const SortingFate& fate, const SortingFolder& folder);
     void forget(const SortingFolder& folder);
 
+    // What each listed folder holds: the names not hidden, and a hidden name
+    // only where a move into that folder put it and it is still there
+    // (present answers for each move). A folder without a listing holds
+    // nothing that is known, and is left out.
+    static std::map<UUID, Held> held(const Listings& listings, const std::vector<MoveRecord>& moves,
+                                     const std::vector<char>& present);
+
   signals:
     void foldersChanged();
     void movesChanged();
@@ -163,13 +185,6 @@ class SortingModel : public QObject {
     struct Lists;
 
     static Lists read(const SortingStore& store);
-    // The items each listed folder holds: the names not hidden, and what of
-    // the moves into it (present says which are still there) has a hidden
-    // name.
-    static std::map<UUID, int> held(const std::vector<SortingFolder>& folders,
-                                    const std::set<UUID>& missing,
-                                    const std::vector<MoveRecord>& moves,
-                                    const std::vector<char>& present);
     void publish(Lists lists);
     void setMessage(const QString& message);
     void setMoveMessage(const QString& message);
@@ -189,7 +204,7 @@ class SortingModel : public QObject {
     std::shared_ptr<SortingStore> store_;
     std::vector<SortingFolder> folders_;
     std::map<UUID, int> counts_;
-    std::map<UUID, int> held_;
+    std::map<UUID, Held> held_;
     std::set<UUID> missing_;
     std::vector<MoveRecord> moves_;
     QString message_;

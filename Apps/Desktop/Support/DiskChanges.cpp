@@ -37,13 +37,13 @@ std::string rebased(const std::string& path, const std::string& from, const std:
 DiskChanges::DiskChanges(QObject* parent) : QObject(parent) {
 }
 
-void DiskChanges::trashed(const std::set<std::string>& paths) {
-    if (paths.empty()) {
+void DiskChanges::trashed(const std::vector<HistoryRecord>& records) {
+    if (records.empty()) {
         return;
     }
     const std::uint64_t stamp = nextStamp_++;
-    for (const auto& path : paths) {
-        gone_[treePath(path)] = stamp;
+    for (const auto& record : records) {
+        gone_[treePath(record.originalPath)] = {record.trashedPath, stamp};
     }
     announce();
 }
@@ -124,7 +124,7 @@ void DiskChanges::scanStarted() {
 }
 
 void DiskChanges::treeMade() {
-    std::erase_if(gone_, [&](const auto& item) { return item.second < scanStartStamp_; });
+    std::erase_if(gone_, [&](const auto& item) { return item.second.stamp < scanStartStamp_; });
     std::erase_if(moved_, [&](const auto& item) { return item.second.stamp < scanStartStamp_; });
     announce();
 }
@@ -160,6 +160,12 @@ FileNodePtr DiskChanges::applied(const FileNodePtr& tree) const {
         const FileNodePtr node = isTrashed(from) ? nullptr : tree->nodeAt(from);
         if (result != nullptr && node != nullptr) {
             result = result->adding(node->relocated(move.to));
+        }
+    }
+    for (const auto& [from, trash] : gone_) {
+        const FileNodePtr node = tree->nodeAt(from);
+        if (result != nullptr && node != nullptr) {
+            result = result->adding(node->relocated(trash.to));
         }
     }
     applied_ = Applied{tree, result};

@@ -61,8 +61,8 @@ class DiskChanges : public QObject {
   public:
     explicit DiskChanges(QObject* parent = nullptr);
 
-    // These items (their paths before the move) went to the Trash.
-    void trashed(const std::set<std::string>& paths);
+    // These records' items went from their original paths to the Trash.
+    void trashed(const std::vector<HistoryRecord>& records);
     // These records' items are back at their original paths. Answers whether
     // every one of them was known as gone, and so shows again in the tree.
     bool putBack(const std::vector<HistoryRecord>& records);
@@ -98,9 +98,10 @@ class DiskChanges : public QObject {
     bool isTrashed(const std::string& path) const;
     // The paths of the tree that are no longer there.
     std::set<std::string> goneFromTree() const;
-    // tree as the disk is now: without what is gone, with what was sorted at
-    // its new place when that lies in tree. tree itself when nothing changed;
-    // the result of a tree is kept until the next change.
+    // tree as the disk is now: without what is gone, with what was sorted or
+    // trashed at its new place when that lies in tree (the home's Trash does).
+    // tree itself when nothing changed; the result of a tree is kept until the
+    // next change.
     FileNodePtr applied(const FileNodePtr& tree) const;
 
   signals:
@@ -124,8 +125,9 @@ class DiskChanges : public QObject {
     std::string treePath(const std::string& path) const;
     void announce();
 
-    // Trashed items by their paths in the tree.
-    std::map<std::string, std::uint64_t> gone_;
+    // Trashed items by their paths in the tree, with where they lie in the
+    // Trash.
+    std::map<std::string, Moved> gone_;
     // Sorted items by their paths in the tree.
     std::map<std::string, Moved> moved_;
     std::uint64_t nextStamp_ = 1;

@@ -47,6 +47,8 @@ Rectangle {
     // Where the line of the name and size starts and ends, from the card's top.
     readonly property real nameTop: texts.y + nameRow.y
     readonly property real nameBottom: nameTop + nameRow.height
+    // Where the last of the texts ends: the evidence's, when it shows.
+    readonly property real textsBottom: texts.y + texts.height
     // Everything but the preview: the inset, the texts and the space between.
     // Inset and spacing are kept tight, leaving the height to the picture.
     readonly property real inset: 14

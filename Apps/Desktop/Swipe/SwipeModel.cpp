@@ -152,10 +152,12 @@ void SwipeModel::publish(Decks cards) {
     for (const SwipeDeckKind kind : allSwipeDeckKinds) {
         const std::vector<SwipeCard>& kept = cards_[kind];
         std::int64_t bytes = 0;
+        int folders = 0;
         for (const auto& card : kept) {
             bytes = saturatingAdd(bytes, card.bytes);
+            folders += card.isDirectory ? 1 : 0;
         }
-        decks_.push_back({kind, int(kept.size()), bytes});
+        decks_.push_back({kind, int(kept.size()), bytes, folders});
     }
     emit decksChanged();
     publishKeptCount();

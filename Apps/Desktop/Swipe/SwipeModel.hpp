@@ -77,8 +77,10 @@ class SwipeModel : public QObject {
     // One tile of the deck picker.
     struct DeckSummary {
         SwipeDeckKind kind;
+        // The cards, folders among them.
         int count = 0;
         std::int64_t bytes = 0;
+        int folders = 0;
 
         friend bool operator==(const DeckSummary&, const DeckSummary&) = default;
     };

@@ -113,7 +113,8 @@ QVariantList SwipeReview::decks() const {
             {QStringLiteral("symbol"), SwipeText::deckSymbol(deck.kind)},
             {QStringLiteral("safety"), safetyName(safety(deck.kind))},
             {QStringLiteral("count"), deck.count},
-            {QStringLiteral("countText"), SwipeText::deckCount(deck.count, deck.bytes)},
+            {QStringLiteral("countText"),
+             SwipeText::deckCount(deck.count, deck.folders, deck.bytes)},
         });
     }
     return tiles;

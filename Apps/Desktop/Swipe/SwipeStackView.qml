@@ -216,8 +216,9 @@ Item {
         tip: FeatureTip.SwipeKeys
     }
     // Above the first of the controls it explains, over the card rather than
-    // taking height from it; raised over the picture where it would cover the
-    // file's name, in a short window with a banner above. Only once the
+    // taking height from it; raised over the picture where it would cover any
+    // of the card's texts, which a user decides by: the name, where the file
+    // lies, its safety and the lines of evidence. Only once the
     // tutorial has been finished: one thing to read at a time (the tutorial
     // opens after the stack, so its being open is known late).
     FeatureTipPopup {
@@ -228,7 +229,7 @@ Item {
         within: column
         placeAbove: true
         readonly property real shownAbove: actions.y - 8
-        raisedBy: shownAbove - implicitHeight >= cardStack.y + cardStack.topCard.nameBottom + 4
+        raisedBy: shownAbove - implicitHeight >= cardStack.y + cardStack.topCard.textsBottom + 4
                   ? 0 : shownAbove - (cardStack.y + cardStack.topCard.nameTop - 4)
         tabFrom: actions.pileButton
         show: stack.visible && !keysTip.dismissed && stack.review !== null

@@ -72,9 +72,15 @@ QString deckSymbol(SwipeDeckKind kind) {
     return {};
 }
 
-QString deckCount(int files, std::int64_t bytes) {
-    return ui::Texts::tr(QStringLiteral("%lld files · %@"),
-                         {qlonglong(files), ui::Texts::byteCount(bytes)});
+QString deckCount(int cards, int folders, std::int64_t bytes) {
+    const QString size = ui::Texts::byteCount(bytes);
+    if (folders == 0) {
+        return ui::Texts::tr(QStringLiteral("%lld files · %@"), {qlonglong(cards), size});
+    }
+    if (folders == cards) {
+        return ui::Texts::tr(QStringLiteral("%lld folders · %@"), {qlonglong(folders), size});
+    }
+    return ui::Texts::tr(QStringLiteral("%lld items · %@"), {qlonglong(cards), size});
 }
 
 QString fileType(const SwipeCard& card) {

@@ -20,8 +20,9 @@ QString deckTitle(SwipeDeckKind kind);
 QString deckSubtitle(SwipeDeckKind kind);
 // The name of the symbol on the deck's tile.
 QString deckSymbol(SwipeDeckKind kind);
-// A deck tile's "%lld files · %@".
-QString deckCount(int files, std::int64_t bytes);
+// A deck tile's "%lld files · %@", "%lld folders · %@" when every card is a
+// folder, or "%lld items · %@" when the cards are both.
+QString deckCount(int cards, int folders, std::int64_t bytes);
 
 // The kind of file the card is, as the system's type list describes it
 // ("JPEG image"). Judged by the name alone: the file is never opened here.

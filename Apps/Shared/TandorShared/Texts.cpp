@@ -83,11 +83,10 @@ std::shared_ptr<const Language> makeLanguage(const QString& name) {
     if (loaded->load(QStringLiteral(":/i18n/tandor_%1.qm").arg(name))) {
         language->translator = loaded;
     }
-    // The engines write English: only another language rebuilds their texts.
-    std::shared_ptr<QTranslator> translator =
-        name == QStringLiteral("en") ? nullptr : language->translator;
-    language->templates =
-        std::make_shared<StringTemplates>([translator](const QString& key, int count) {
+    // The engines write English with a plural for every count ("1 days
+    // ago"): English rebuilds their texts through its plural forms alone.
+    language->templates = std::make_shared<StringTemplates>(
+        [translator = language->translator](const QString& key, int count) {
             return lookup(translator.get(), key, count);
         });
     return language;
