@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "PhotoBursts.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorDuplicates/CancellationError.hpp"
+#include "TandorReview/HistoryRecord.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
 Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
@@ -290,9 +292,12 @@ int main(int argc, char** argv) {
     std::printf("click: pile_entries=%zu to_next_frame_ms=%.1f\n", scan.pile()->entries().count(),
                 milliseconds(clickClock));
 
-    std::set<std::string> moved;
+    std::vector<tandor::HistoryRecord> moved;
     for (int g = 0; g < 1'000; ++g) {
-        moved.insert("/bench/group-" + std::to_string(g * 5) + "/a/report.pdf");
+        const std::string name = "report-" + std::to_string(g * 5) + ".pdf";
+        moved.emplace_back("/bench/group-" + std::to_string(g * 5) + "/a/report.pdf",
+                           "/bench/.local/share/Trash/files/" + name, 1, std::nullopt,
+                           std::chrono::system_clock::now());
     }
     // The model follows the record of changes as a commit leaves it.
     QElapsedTimer forgetClock;
