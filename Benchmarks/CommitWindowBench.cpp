@@ -120,10 +120,10 @@
 #include "PhotoBursts.hpp"
 #include "Pile/PileModel.hpp"
 #include "RunTimings.hpp"
+#include "Shell/ScanMemoryRelease.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 #include "Sorting/SortingModel.hpp"
-#include "Support/MemoryRelease.hpp"
 #include "Swipe/SwipeModel.hpp"
 #include "Swipe/SwipeReview.hpp"
 #include "TandorCore/FileIdentity.hpp"
@@ -279,7 +279,7 @@ class DrawingWindow {
   private:
     ScanModel model_;
     DuplicatesModel duplicates_{model_};
-    MemoryRelease memoryRelease_{model_};
+    ScanMemoryRelease memoryRelease_{model_};
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
     std::vector<Clock::time_point> frames_;
