@@ -300,7 +300,9 @@ Item {
         // meant for something else leaves the pile where it is.
         onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
         onAccepted: {
-            pile.commit()
+            // The pile may have emptied while the question was open.
+            if (!pile.isEmpty)
+                panel.scanModel.pile.commit()
             panel.awaitingCommit = panel.committing
         }
     }
