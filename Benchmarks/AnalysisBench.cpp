@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const tandor::ScanOptions options(true, std::nullopt, minimum, {}, 3, true,
-                                          tandor::ScanOptions::projectMarkers());
+        const tandor::ScanOptions options{.minimumKeptFileSize = minimum,
+                                          .alwaysKeptNames = tandor::ScanOptions::projectMarkers()};
         tandor::ScanResult result = tandor::DirectoryScanner(options).scan(argv[1]);
         const double scan =
             medianSeconds([&] { result = tandor::DirectoryScanner(options).scan(argv[1]); });

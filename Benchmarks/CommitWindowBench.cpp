@@ -83,53 +83,30 @@
 // hold (heap_mb), which does not, and last:
 // commit-window-bench memory: files=<n> cycles=<n> fresh_idle_mb=<n>
 //   fresh_scan_mb=<n> last_mb=<n> last_to_fresh=<last / fresh_scan>
+//
+// This file is the parent, which makes the homes, starts the children and
+// prints their figures; each child, this program started again with an
+// argument of its own (CommitWindow/Children.hpp), is in a file of its own
+// in CommitWindow/.
 #include <QtQml/qqmlextensionplugin.h>
-#include <fcntl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSettings>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ApplicationEngine.hpp"
-#include "ApplicationStart.hpp"
-#include "Duplicates/DuplicatesModel.hpp"
-#include "FindItem.hpp"
-#include "History/HistoryModel.hpp"
-#include "PhotoBursts.hpp"
-#include "Pile/PileModel.hpp"
+#include "CommitWindow/BenchHome.hpp"
+#include "CommitWindow/Children.hpp"
 #include "RunTimings.hpp"
-#include "Shell/ScanModel.hpp"
-#include "Shell/ShellSettings.hpp"
-#include "Sorting/SortingModel.hpp"
-#include "Support/MemoryRelease.hpp"
-#include "Swipe/SwipeModel.hpp"
-#include "Swipe/SwipeReview.hpp"
-#include "TandorCore/FileIdentity.hpp"
-#include "TandorCore/SupportFolder.hpp"
-#include "TandorReview/CleanupHistory.hpp"
-#include "TandorReview/SortingStore.hpp"
 #include "TrashBenchSupport.hpp"
 
 Q_IMPORT_QML_PLUGIN(TandorPlugin)
@@ -138,690 +115,8 @@ Q_IMPORT_QML_PLUGIN(Tandor_SharedPlugin)
 namespace {
 
 using namespace tandor;
+using namespace tandor::bench;
 using Clock = std::chrono::steady_clock;
-
-constexpr auto childArgument = "--commit-in-window";
-constexpr auto putBackArgument = "--put-back";
-constexpr auto putBackChildArgument = "--put-back-in-window";
-constexpr auto historyArgument = "--history";
-constexpr auto historyChildArgument = "--history-in-window";
-constexpr auto scanArgument = "--scan";
-constexpr auto scanChildArgument = "--scan-in-window";
-constexpr auto photosArgument = "--photos";
-constexpr auto photosChildArgument = "--photos-in-window";
-constexpr auto swipeArgument = "--swipe";
-constexpr auto swipeChildArgument = "--swipe-in-window";
-constexpr auto duplicatesArgument = "--duplicates";
-constexpr auto duplicatesChildArgument = "--duplicates-in-window";
-constexpr auto memoryArgument = "--memory";
-constexpr auto memoryChildArgument = "--memory-in-window";
-constexpr auto freshChildArgument = "--memory-fresh-in-window";
-// The files each cycle of a memory run puts on the pile.
-constexpr int memoryPileFiles = 5000;
-// How long a memory run's step waits after its end before the resident
-// memory is read: the application gives back what a job freed a moment after
-// it ends.
-constexpr std::chrono::seconds memorySettling{3};
-constexpr std::size_t historyCycles = 3;
-// Where the parent made the put-back run's folder, or the swipe run's sorting
-// folder, on the other disk.
-constexpr auto awayVariable = "TANDOR_BENCH_AWAY";
-
-// The run's home: a fresh one, with the settings and caches in it too.
-std::string makeHome() {
-    const std::string home = bench::makeTrashHome("tandor-commit-window-bench");
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    return home;
-}
-
-std::vector<ReviewPile::Entry> writeFiles(const std::string& home, int files) {
-    std::vector<ReviewPile::Entry> entries;
-    for (int i = 0; i < files; ++i) {
-        const bench::SmallFile file = bench::writeSmallFile(home, i);
-        entries.push_back({file.path, file.size, "bench"});
-    }
-    ::sync();
-    return entries;
-}
-
-// The longest time between two frames from the last frame before start to the
-// first frame after end, in milliseconds.
-double longestGap(const std::vector<Clock::time_point>& frames, Clock::time_point start,
-                  Clock::time_point end) {
-    double longest = 0;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        if (frames[i] >= start && frames[i - 1] <= end) {
-            longest = std::max(
-                longest,
-                std::chrono::duration<double, std::milli>(frames[i] - frames[i - 1]).count());
-        }
-    }
-    return longest;
-}
-
-void prepareApplication() {
-    ApplicationStart::nameAndStyle();
-    QSettings().setValue(ShellSettings::didFinishOnboardingKey, true);
-}
-
-// The application's main window, asking for a frame after every frame, with
-// the time of each frame it drew.
-class DrawingWindow {
-  public:
-    // False when the window could not be made.
-    bool open() {
-        ApplicationEngine::prepare(engine_, model_);
-        DuplicatesModel::prepare(engine_, &duplicates_);
-        engine_.load(QUrl(QStringLiteral("qrc:/Tandor/Shell/Main.qml")));
-        window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().value(0));
-        if (window_ == nullptr) {
-            return false;
-        }
-        window_->setProperty("showSplash", false);
-        frames_.reserve(100'000);
-        QObject::connect(
-            window_, &QQuickWindow::frameSwapped, window_,
-            [this] {
-                frames_.push_back(Clock::now());
-                window_->update();
-            },
-            Qt::DirectConnection);
-        window_->update();
-        ticks_.reserve(1'000'000);
-        tick_.setTimerType(Qt::PreciseTimer);
-        tick_.setInterval(2);
-        QObject::connect(&tick_, &QTimer::timeout, [this] { ticks_.push_back(Clock::now()); });
-        tick_.start();
-        return true;
-    }
-
-    ScanModel& model() { return model_; }
-    DuplicatesModel& duplicates() { return duplicates_; }
-    const std::vector<Clock::time_point>& frames() const { return frames_; }
-    // The times the window's thread came back to its event loop.
-    const std::vector<Clock::time_point>& ticks() const { return ticks_; }
-
-    void showTab(const QString& title) {
-        window_->findChild<QObject*>(QStringLiteral("contentViewModel"))->setProperty("tab", title);
-    }
-    // Opens the window on the History screen: its model, or null when the
-    // window could not be made or the screen does not show.
-    HistoryModel* openOnHistory() {
-        if (!open()) {
-            return nullptr;
-        }
-        showTab(QStringLiteral("History"));
-        return findHistory();
-    }
-    // The History screen's model, once the screen shows; null when it does not.
-    HistoryModel* findHistory() {
-        HistoryModel* history = nullptr;
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (history == nullptr && Clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            history = window_->findChild<HistoryModel*>(QStringLiteral("historyModel"));
-        }
-        return history;
-    }
-
-    // The screen's object of that type and name, or null.
-    template <typename Object>
-    Object* find(const QString& name) const {
-        return window_->findChild<Object*>(name);
-    }
-
-    // The visible item of that name, or null.
-    QQuickItem* findItem(const QString& name) const {
-        return bench::findItem(window_->contentItem(), name);
-    }
-
-  private:
-    ScanModel model_;
-    DuplicatesModel duplicates_{model_};
-    MemoryRelease memoryRelease_{model_};
-    QQmlApplicationEngine engine_;
-    QQuickWindow* window_ = nullptr;
-    std::vector<Clock::time_point> frames_;
-    QTimer tick_;
-    std::vector<Clock::time_point> ticks_;
-};
-
-// Prints "<gap ms> <s> <stretch ms>".
-void printRun(const DrawingWindow& window, Clock::time_point start, Clock::time_point end) {
-    std::printf("%.1f %.3f %.1f\n", longestGap(window.frames(), start, end),
-                std::chrono::duration<double>(end - start).count(),
-                longestGap(window.ticks(), start, end));
-    std::fflush(stdout);
-}
-
-// The child: the application's window in the home the parent made, drawing
-// all the time, and one commit of the files. Prints "<gap ms> <commit s>".
-int commitInWindow(int argc, char** argv, int files) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
-
-    DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    PileModel& pile = *window.model().pile();
-    pile.add(std::move(entries));
-
-    Clock::time_point start;
-    Clock::time_point end;
-    QObject::connect(&pile, &PileModel::committed, [&] {
-        end = Clock::now();
-        // A second of frames after the commit closes its last gap.
-        QTimer::singleShot(1000, [&] { application.quit(); });
-    });
-    QTimer::singleShot(1000, [&] {
-        start = Clock::now();
-        pile.commit();
-    });
-    QGuiApplication::exec();
-    if (pile.count() != 0) {
-        std::fprintf(stderr, "commit-window-bench: the commit left %d of %d files on the pile\n",
-                     pile.count(), files);
-        return 1;
-    }
-    printRun(window, start, end);
-    // Tearing down is not part of the figures.
-    std::_Exit(0);
-}
-
-// The put-back run's folder in away, on the other disk: files of 64 MB,
-// synced, and its record in the history, as moved there from the home.
-HistoryRecord writeAwayFolder(const std::string& away, int megabytes) {
-    const std::string folder = away + "/Photos 2019";
-    std::filesystem::create_directories(folder);
-    const std::string block(std::size_t{1} << 20, 'p');
-    for (int written = 0, file = 0; written < megabytes; ++file) {
-        const int size = std::min(64, megabytes - written);
-        std::ofstream out(folder + "/part " + std::to_string(file) + ".bin", std::ios::binary);
-        for (int megabyte = 0; megabyte < size; ++megabyte) {
-            out.write(block.data(), std::streamsize(block.size()));
-        }
-        written += size;
-    }
-    ::sync();
-    HistoryRecord record(homeFolderPath() + "/Photos 2019", folder, std::int64_t{megabytes} << 20,
-                         std::nullopt, std::chrono::system_clock::now());
-    record.identity = FileIdentity::of(folder);
-    CleanupHistory(CleanupHistory::defaultURL()).append({record});
-    return record;
-}
-
-// The put-back child: the window drawing all the time on the History screen
-// in the home the parent made, and History putting the folder back from the
-// other disk. Prints "<gap ms> <put-back s> <stretch ms>", from the click to
-// the history showing the record as put back.
-int putBackInWindow(int argc, char** argv, int megabytes) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    const char* away = std::getenv(awayVariable);
-    if (away == nullptr) {
-        return 1;
-    }
-    const HistoryRecord record = writeAwayFolder(away, megabytes);
-
-    DrawingWindow window;
-    HistoryModel* shown = window.openOnHistory();
-    if (shown == nullptr) {
-        return 1;
-    }
-    HistoryModel& history = *shown;
-
-    Clock::time_point start;
-    Clock::time_point end;
-    QObject::connect(&history, &HistoryModel::historyChanged, [&] {
-        if (start != Clock::time_point{} && end == Clock::time_point{} &&
-            history.status(record) == RestoreStatus::restored) {
-            end = Clock::now();
-            QTimer::singleShot(1000, [&] { application.quit(); });
-        }
-    });
-    QTimer::singleShot(1000, [&] {
-        start = Clock::now();
-        // The first row is the session's header, the second its record.
-        history.restoreRow(1);
-    });
-    // A put-back that fails says so in the message and ends the run there.
-    QTimer::singleShot(std::chrono::minutes(10), [&] { application.quit(); });
-    QGuiApplication::exec();
-    if (end == Clock::time_point{}) {
-        std::fprintf(stderr, "commit-window-bench: the folder was not put back: %s\n",
-                     qPrintable(history.message()));
-        return 1;
-    }
-    printRun(window, start, end);
-    std::_Exit(0);
-}
-
-// A counter of the process's, from /proc/self/<file>, or 0.
-long long procCounter(const char* file, const std::string& name) {
-    std::ifstream in(std::string("/proc/self/") + file);
-    std::string key;
-    long long value = 0;
-    while (in >> key) {
-        if (key == name) {
-            in >> value;
-            return value;
-        }
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    return 0;
-}
-
-// The bytes the program's allocations hold now, which unlike the resident
-// memory leaves out what the allocator keeps of what was freed; 0 where the
-// C library cannot tell.
-long long liveHeapKilobytes() {
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
-#else
-    return 0;
-#endif
-}
-
-// One step of a history run: what it starts, and when it has ended (right
-// away for a step that runs on the window's thread).
-struct HistoryStep {
-    const char* name;
-    std::function<void()> start;
-    std::function<bool()> isDone = [] { return true; };
-    // How long after its end the window's frames still count for the step.
-    std::chrono::milliseconds after{0};
-};
-
-// Runs the steps one after the other, each once the window has drawn for
-// half a second after the one before, and prints "<name> <gap ms> <s>
-// <bytes written> <resident kB> <stretch ms> <live heap kB>" for each.
-class HistorySteps {
-  public:
-    HistorySteps(const DrawingWindow& window, std::vector<HistoryStep> steps)
-        : window_(window), steps_(std::move(steps)) {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] { check(); });
-    }
-
-    void run() {
-        QTimer::singleShot(500, [this] { startNext(); });
-    }
-    bool isComplete() const { return next_ == steps_.size() && !running_; }
-
-  private:
-    void startNext() {
-        if (next_ == steps_.size()) {
-            QCoreApplication::quit();
-            return;
-        }
-        written_ = procCounter("io", "wchar:");
-        start_ = Clock::now();
-        running_ = true;
-        steps_[next_].start();
-        check();
-        if (running_) {
-            poll_.start();
-        }
-    }
-
-    void check() {
-        if (!running_ || !steps_[next_].isDone()) {
-            return;
-        }
-        const auto end = Clock::now();
-        poll_.stop();
-        running_ = false;
-        const long long written = procCounter("io", "wchar:") - written_;
-        const auto after = steps_[next_].after;
-        // The first frame after the end closes the step's last gap.
-        QTimer::singleShot(after + std::chrono::milliseconds(500), [this, end, after, written] {
-            std::printf("%s %.1f %.3f %lld %lld %.1f %lld\n", steps_[next_].name,
-                        longestGap(window_.frames(), start_, end + after),
-                        std::chrono::duration<double>(end - start_).count(), written,
-                        procCounter("status", "VmRSS:"),
-                        longestGap(window_.ticks(), start_, end + after), liveHeapKilobytes());
-            std::fflush(stdout);
-            ++next_;
-            startNext();
-        });
-    }
-
-    const DrawingWindow& window_;
-    std::vector<HistoryStep> steps_;
-    std::size_t next_ = 0;
-    bool running_ = false;
-    Clock::time_point start_;
-    long long written_ = 0;
-    QTimer poll_;
-};
-
-// The row of the first record that can be put back; 0, the newest session's
-// header, when there is none.
-int firstRestorableRow(const HistoryModel& history) {
-    for (int row = 0; row < history.rowCount(); ++row) {
-        if (history.data(history.index(row), HistoryModel::StatusRole).toString() ==
-            QLatin1String("restorable")) {
-            return row;
-        }
-    }
-    return 0;
-}
-
-// The history child: the window drawing all the time on the History screen
-// in the home the parent made, and the steps of a history run on the files.
-int historyInWindow(int argc, char** argv, int files) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), files);
-
-    DrawingWindow window;
-    HistoryModel* history = window.openOnHistory();
-    if (history == nullptr) {
-        return 1;
-    }
-    PileModel& pile = *window.model().pile();
-    const auto add = [&] { pile.add(entries); };
-    const auto isBack = [&] { return !history->isRestoring(); };
-    // The history read on the pool after a commit and by Refresh ends its
-    // step when the screen shows it.
-    int shown = 0;
-    int awaited = 0;
-    QObject::connect(history, &HistoryModel::historyChanged, [&] { ++shown; });
-    const auto awaitHistory = [&] { awaited = shown + 1; };
-    const auto historyShows = [&] { return shown >= awaited; };
-    std::vector<HistoryStep> steps;
-    for (std::size_t cycle = 0; cycle < historyCycles; ++cycle) {
-        steps.push_back({"add", add});
-        steps.push_back({"take-off", [&] { pile.undoLastAddition(); }});
-        steps.push_back({"add", add});
-        steps.push_back({"commit",
-                         [&] {
-                             awaitHistory();
-                             pile.commit();
-                         },
-                         historyShows});
-        steps.push_back({"refresh",
-                         [&] {
-                             awaitHistory();
-                             history->refresh();
-                         },
-                         historyShows});
-        // A cycle's commit joins the session of the cycle before, whose
-        // records are put back already.
-        steps.push_back(
-            {"put-back-one", [&] { history->restoreRow(firstRestorableRow(*history)); }, isBack});
-        steps.push_back({"restore-all", [&] { history->restoreRow(0); }, isBack});
-    }
-    HistorySteps run(window, std::move(steps));
-    run.run();
-    QTimer::singleShot(std::chrono::minutes(20), [&] { application.quit(); });
-    QGuiApplication::exec();
-    if (!run.isComplete() || pile.count() != 0) {
-        std::fprintf(stderr, "commit-window-bench: the history run stopped: %s\n",
-                     qPrintable(history->message()));
-        return 1;
-    }
-    std::_Exit(0);
-}
-
-// Writes files of size bytes, name-0 … name-<count - 1>, into folder; a
-// file from 64 kB on is allocated rather than written.
-void writeFolder(const std::string& folder, const char* name, int count, std::int64_t size) {
-    std::filesystem::create_directories(folder);
-    const std::string small(static_cast<std::size_t>(std::min<std::int64_t>(size, 1 << 16)), 's');
-    for (int i = 0; i < count; ++i) {
-        const std::string path = folder + "/" + name + "-" + std::to_string(i);
-        if (size < (1 << 16)) {
-            std::ofstream(path, std::ios::binary) << small;
-        } else {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0 || ::posix_fallocate(fd, 0, size) != 0) {
-                throw std::runtime_error("cannot allocate " + path);
-            }
-            ::close(fd);
-        }
-    }
-}
-
-// A home of about files files, spread as a lived-in one: caches of many
-// small files, code projects with their packages, mail, documents, pictures,
-// music and downloads, nine hundred of the 71,000 of a megabyte or more.
-void writeHome(const std::string& home, int files) {
-    struct Part {
-        const char* folder;
-        const char* name;
-        // Thousandths of the files, in folders of perFolder.
-        int share;
-        int perFolder;
-        std::int64_t size;
-    };
-    constexpr Part parts[] = {
-        {".cache/thumbnails/large", "thumb", 140, 500, 9'000},
-        {".cache/browser/cache2/entries", "entry", 140, 250, 8'000},
-        {"Projects/web/node_modules", "index.js", 317, 12, 2'500},
-        {"Projects/tool/.git/objects", "object", 100, 40, 1'200},
-        {".local/share/mail/INBOX/cur", "message", 140, 1'000, 6'000},
-        {"Documents/Archive", "note.txt", 100, 60, 8'000},
-        {"Pictures/2023", "IMG.jpg", 30, 100, 150'000},
-        {"Pictures/2024", "DSC.jpg", 8, 100, 1'200'000},
-        {"Music/Albums", "track.flac", 4, 12, 1'100'000},
-        {"Downloads", "setup.bin", 1, 50, 4'000'000},
-    };
-    for (const Part& part : parts) {
-        const int count = std::max(1, static_cast<int>(std::int64_t{files} * part.share / 1000));
-        for (int folder = 0; folder * part.perFolder < count; ++folder) {
-            writeFolder(home + "/" + part.folder + "/" + std::to_string(folder), part.name,
-                        std::min(part.perFolder, count - folder * part.perFolder), part.size);
-        }
-    }
-    ::sync();
-}
-
-// Writes photos 3000 × 2250 JPEGs into folder, in bursts of five shots of one
-// scene taken seconds apart.
-void writePhotos(const std::string& folder, int photos) {
-    bench::writePhotoBursts(folder, photos, 3000, 2250);
-    ::sync();
-}
-
-// The scan of the window's home, started by its Scan button's call, ending
-// when the scan does.
-HistoryStep scanStep(DrawingWindow& window) {
-    return {"scan", [&] { window.model().scanHome(); },
-            [&] { return !window.model().isScanning(); }, std::chrono::seconds(1)};
-}
-
-// Runs the steps in the window and ends the child when they have.
-int runStepsInWindow(QGuiApplication& application, DrawingWindow& window,
-                     std::vector<HistoryStep> steps) {
-    HistorySteps run(window, std::move(steps));
-    run.run();
-    QTimer::singleShot(std::chrono::minutes(20), [&] { application.quit(); });
-    QGuiApplication::exec();
-    if (!run.isComplete()) {
-        std::fprintf(stderr, "commit-window-bench: the run stopped before its end\n");
-        return 1;
-    }
-    std::_Exit(0);
-}
-
-// The scan child: the window drawing all the time on the Results screen in
-// the home the parent made, and a scan of a home of about files files.
-int scanInWindow(int argc, char** argv, int files) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    writeHome(homeFolderPath(), files);
-    DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    return runStepsInWindow(application, window, {scanStep(window)});
-}
-
-// The photos child: the window drawing all the time in the home the parent
-// made, a scan of its photos, their search on the Duplicates tab, and the
-// first open of Similar photos until its first picture shows.
-int photosInWindow(int argc, char** argv, int photos) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    writePhotos(homeFolderPath() + "/Pictures/Camera", photos);
-    DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    DuplicatesModel& duplicates = window.duplicates();
-    const auto isShown = [&] {
-        const QQuickItem* picture = window.findItem(QStringLiteral("photoImage"));
-        return picture != nullptr && picture->property("status").toInt() == 1;
-    };
-    return runStepsInWindow(
-        application, window,
-        {scanStep(window),
-         {"duplicates-search",
-          [&] {
-              window.showTab(QStringLiteral("Duplicates"));
-              duplicates.run();
-          },
-          [&] { return duplicates.phaseName() == QLatin1String("ready"); },
-          std::chrono::seconds(1)},
-         {"similar-photos-open",
-          [&] { window.findItem(QStringLiteral("duplicatesView"))->setProperty("mode", 1); },
-          isShown, std::chrono::seconds(1)}});
-}
-
-// The swipe child: the window drawing all the time in the home the parent
-// made, with a folder of files small files in Downloads and the sorting
-// folder the parent made on the other disk as the Move destination: a scan,
-// Swipe's decks, the Downloads deck, Swipe up on the folder, which moves it to
-// the other disk, and its undo, which moves it back.
-int swipeInWindow(int argc, char** argv, int files) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    const char* away = std::getenv(awayVariable);
-    if (away == nullptr) {
-        return 1;
-    }
-    const std::string downloads = homeFolderPath() + "/Downloads";
-    writeFolder(downloads + "/Big folder", "file", files, 1000);
-    ::sync();
-    const SortingFolder destination =
-        SortingStore(SortingStore::defaultURL()).addFolder(away, std::chrono::system_clock::now());
-    QSettings().setValue(SortingModel::destinationKey,
-                         QString::fromStdString(destination.id.string()));
-
-    DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    SwipeModel& swipe = *window.model().swipe();
-    SwipeReview* review = nullptr;
-    const auto isAt = [&](const std::string& folder) {
-        return !swipe.isBusy() && std::filesystem::exists(folder + "/Big folder");
-    };
-    return runStepsInWindow(application, window,
-                            {scanStep(window),
-                             {"swipe-deal", [&] { window.showTab(QStringLiteral("Swipe")); },
-                              [&] {
-                                  review = window.find<SwipeReview>(QStringLiteral("swipeReview"));
-                                  return review != nullptr && !swipe.decks().empty() &&
-                                         swipe.decks().front().count > 0;
-                              }},
-                             {"swipe-start", [&] { review->start(0); }},
-                             {"swipe-move", [&] { review->decide(QStringLiteral("move")); },
-                              [&] { return isAt(away); }, std::chrono::seconds(1)},
-                             {"swipe-put-back", [&] { review->undo(); },
-                              [&] { return isAt(downloads); }, std::chrono::seconds(1)}});
-}
-
-// The duplicates child: the window drawing all the time in the home the
-// parent made, with that many identical copies of a file of a megabyte: a
-// scan and the search on the Duplicates tab.
-int duplicatesInWindow(int argc, char** argv, int copies) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    for (int folder = 0; folder * 500 < copies; ++folder) {
-        writeFolder(homeFolderPath() + "/Copies/" + std::to_string(folder), "copy.dat",
-                    std::min(500, copies - folder * 500), 1'100'000);
-    }
-    ::sync();
-    DrawingWindow window;
-    if (!window.open()) {
-        return 1;
-    }
-    DuplicatesModel& duplicates = window.duplicates();
-    return runStepsInWindow(application, window,
-                            {scanStep(window),
-                             {"duplicates-search",
-                              [&] {
-                                  window.showTab(QStringLiteral("Duplicates"));
-                                  duplicates.run();
-                              },
-                              [&] { return duplicates.phaseName() == QLatin1String("ready"); },
-                              std::chrono::seconds(1)}});
-}
-
-// The memory child: the window drawing all the time on the History screen
-// in the home the parent wrote, and cycles of what a long day does there: a
-// scan, the pile's files onto the pile, their commit and Restore All.
-int memoryInWindow(int argc, char** argv, int cycles) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    const std::vector<ReviewPile::Entry> entries = writeFiles(homeFolderPath(), memoryPileFiles);
-    DrawingWindow window;
-    HistoryModel* history = window.openOnHistory();
-    if (history == nullptr) {
-        return 1;
-    }
-    PileModel& pile = *window.model().pile();
-    int shown = 0;
-    int awaited = 0;
-    QObject::connect(history, &HistoryModel::historyChanged, [&] { ++shown; });
-    std::vector<HistoryStep> steps{{"idle", [] {}}};
-    for (int cycle = 0; cycle < cycles; ++cycle) {
-        steps.push_back(scanStep(window));
-        steps.push_back({"add", [&] { pile.add(entries); }});
-        steps.push_back({"commit",
-                         [&] {
-                             awaited = shown + 1;
-                             pile.commit();
-                         },
-                         [&] { return shown >= awaited; }});
-        steps.push_back({"restore-all", [&] { history->restoreRow(0); },
-                         [&] { return !history->isRestoring(); }});
-    }
-    for (auto& step : steps) {
-        step.after = memorySettling;
-    }
-    return runStepsInWindow(application, window, std::move(steps));
-}
-
-// The fresh start after a memory run: the window on the History screen in
-// the same home with the same history, idle, then a scan.
-int freshInWindow(int argc, char** argv, int) {
-    ApplicationStart::beforeApplication();
-    QGuiApplication application(argc, argv);
-    prepareApplication();
-    DrawingWindow window;
-    if (window.openOnHistory() == nullptr) {
-        return 1;
-    }
-    return runStepsInWindow(application, window,
-                            {{"idle", [] {}, [] { return true; }, memorySettling},
-                             {"scan", [&] { window.model().scanHome(); },
-                              [&] { return !window.model().isScanning(); }, memorySettling}});
-}
 
 std::string quoted(const std::string& text) {
     std::string result = "'";
@@ -829,6 +124,16 @@ std::string quoted(const std::string& text) {
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return result + "'";
+}
+
+// The command that starts the child (argument, count), its errors left out.
+std::string childCommand(const std::string& program, const char* argument, int count) {
+    return quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
+}
+
+// How a person sees why the child (argument, count) failed.
+std::string toSeeWhy(const std::string& program, const char* argument, int count) {
+    return "run \"" + program + " " + argument + " " + std::to_string(count) + "\" to see why";
 }
 
 struct WindowRun {
@@ -843,35 +148,22 @@ struct WindowRun {
 // goes with the run.
 WindowRun runChild(const std::string& program, const char* argument, int count,
                    const std::string& home) {
-    const std::string command =
-        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
-    FILE* child = ::popen(command.c_str(), "r");
+    FILE* child = ::popen(childCommand(program, argument, count).c_str(), "r");
     WindowRun run;
     const bool read = child != nullptr && std::fscanf(child, "%lf %lf %lf", &run.gapMilliseconds,
                                                       &run.seconds, &run.stretchMilliseconds) == 3;
     const int status = child != nullptr ? ::pclose(child) : -1;
     std::filesystem::remove_all(home);
     if (!read || status != 0) {
-        throw std::runtime_error(std::string("the run in the window failed; run \"") + program +
-                                 " " + argument + " " + std::to_string(count) + "\" to see why");
+        throw std::runtime_error("the run in the window failed; " +
+                                 toSeeWhy(program, argument, count));
     }
     return run;
 }
 
 // One commit run in a fresh home.
 WindowRun runInWindow(const std::string& program, int files) {
-    return runChild(program, childArgument, files, makeHome());
-}
-
-// A fresh folder in /dev/shm, another disk than the home's in /var/tmp, for
-// the child to find in awayVariable.
-std::string makeAway() {
-    std::string away = "/dev/shm/tandor-commit-window-bench-XXXXXX";
-    if (::mkdtemp(away.data()) == nullptr) {
-        throw std::runtime_error("cannot create a folder in /dev/shm");
-    }
-    ::setenv(awayVariable, away.c_str(), 1);
-    return away;
+    return runChild(program, commitChild, files, makeHome());
 }
 
 // One put-back run: a fresh home on the disk, the folder on /dev/shm.
@@ -886,7 +178,7 @@ WindowRun runPutBack(const std::string& program, int megabytes) {
         throw;
     }
     try {
-        const WindowRun run = runChild(program, putBackChildArgument, megabytes, home);
+        const WindowRun run = runChild(program, putBackChild, megabytes, home);
         std::filesystem::remove_all(away);
         return run;
     } catch (...) {
@@ -933,9 +225,7 @@ struct StepFigures {
 // The steps the child (argument, count) printed, in order, in the home the
 // caller made.
 std::vector<StepFigures> childSteps(const std::string& program, const char* argument, int count) {
-    const std::string command =
-        quoted(program) + " " + argument + " " + std::to_string(count) + " 2>/dev/null";
-    FILE* child = ::popen(command.c_str(), "r");
+    FILE* child = ::popen(childCommand(program, argument, count).c_str(), "r");
     std::vector<StepFigures> steps;
     char name[32];
     double gap = 0;
@@ -951,8 +241,7 @@ std::vector<StepFigures> childSteps(const std::string& program, const char* argu
     }
     const int status = child != nullptr ? ::pclose(child) : -1;
     if (status != 0 || steps.empty()) {
-        throw std::runtime_error(std::string("the run failed; run \"") + program + " " + argument +
-                                 " " + std::to_string(count) + "\" to see why");
+        throw std::runtime_error("the run failed; " + toSeeWhy(program, argument, count));
     }
     return steps;
 }
@@ -962,7 +251,7 @@ std::vector<StepFigures> childSteps(const std::string& program, const char* argu
 std::vector<StepFigures> runSteps(const std::string& program, const char* argument, int count) {
     const std::string home = makeHome();
     const std::optional<std::string> away =
-        std::strcmp(argument, swipeChildArgument) == 0 ? std::optional(makeAway()) : std::nullopt;
+        std::strcmp(argument, swipeChild) == 0 ? std::optional(makeAway()) : std::nullopt;
     const auto removeRunFolders = [&] {
         std::filesystem::remove_all(home);
         if (away) {
@@ -1038,8 +327,8 @@ int memoryRun(const std::string& program, int files, int cycles) {
     std::vector<StepFigures> fresh;
     try {
         writeHome(home, std::max(files - memoryPileFiles, 1));
-        day = childSteps(program, memoryChildArgument, cycles);
-        fresh = childSteps(program, freshChildArgument, 1);
+        day = childSteps(program, memoryChild, cycles);
+        fresh = childSteps(program, freshChild, 1);
     } catch (...) {
         std::filesystem::remove_all(home);
         throw;
@@ -1120,65 +409,104 @@ std::string ownProgram() {
     return program.string();
 }
 
+// A run of the parent by the argument that chooses it: its count when none
+// is given (files, or megabytes for a put-back, photos for a photos run,
+// copies for a duplicates run) and what it runs with the count and the runs
+// (cycles for a memory run).
+struct Mode {
+    const char* argument;
+    int count;
+    std::function<int(const std::string& program, int count, int runs)> run;
+};
+
+// The runs of the child that prints steps, its lines under label, counting
+// counted.
+std::function<int(const std::string&, int, int)> stepsOf(const char* label, const char* child,
+                                                         const char* counted,
+                                                         std::size_t cycles = 1) {
+    return [=](const std::string& program, int count, int runs) {
+        return stepRuns(program, label, child, counted, count, runs, cycles);
+    };
+}
+
+const std::vector<Mode>& modes() {
+    static const std::vector<Mode> all{
+        {"--put-back", 2048, putBackRuns},
+        {"--history", 5000, stepsOf("history", historyChild, "files", historyCycles)},
+        {"--scan", 71'000, stepsOf("scan", scanChild, "files")},
+        {"--photos", 100, stepsOf("photos", photosChild, "photos")},
+        // The home on a real disk, the sorting folder on another.
+        {"--swipe", 5000,
+         [](const std::string& program, int count, int runs) {
+             ::setenv("TMPDIR", "/var/tmp", 1);
+             return stepRuns(program, "swipe", swipeChild, "files", count, runs, 1);
+         }},
+        {"--duplicates", 5001, stepsOf("duplicates", duplicatesChild, "copies")},
+        {"--memory", 74'000, memoryRun},
+    };
+    return all;
+}
+
+// The commit runs, with gio's beside them when it is there, and their last
+// line.
+int commitRuns(const std::string& program, int files, int runs) {
+    const auto gio = gioProgram();
+    if (!gio) {
+        std::printf("gio not found (Debian package libglib2.0-bin): the peer is skipped\n");
+    }
+    std::vector<double> gaps;
+    std::vector<double> commits;
+    std::vector<double> stretches;
+    std::vector<double> peers;
+    for (int run = 1; run <= runs; ++run) {
+        const WindowRun window = runInWindow(program, files);
+        gaps.push_back(window.gapMilliseconds);
+        commits.push_back(window.seconds);
+        stretches.push_back(window.stretchMilliseconds);
+        std::printf(
+            "run %d: longest gap between frames %.1f ms, window thread busy %.1f ms, commit "
+            "%.3f s",
+            run, window.gapMilliseconds, window.stretchMilliseconds, window.seconds);
+        if (gio) {
+            peers.push_back(runGio(*gio, files));
+            std::printf(", gio trash %.3f s", peers.back());
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    char peer[32] = "none";
+    if (!peers.empty()) {
+        std::snprintf(peer, sizeof peer, "%.3f", bench::percentile(peers, 0.5));
+    }
+    std::printf(
+        "commit-window-bench: files=%d runs=%d gap_ms=%.1f commit_s=%.3f gio_s=%s "
+        "stretch_ms=%.1f\n",
+        files, runs, bench::percentile(gaps, 0.5), bench::percentile(commits, 0.5), peer,
+        bench::percentile(stretches, 0.5));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (int count = 0; argc == 3 && bench::parseCount(argv[2], count)) {
-        if (std::strcmp(argv[1], childArgument) == 0) {
-            return commitInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], putBackChildArgument) == 0) {
-            return putBackInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], historyChildArgument) == 0) {
-            return historyInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], scanChildArgument) == 0) {
-            return scanInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], photosChildArgument) == 0) {
-            return photosInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], swipeChildArgument) == 0) {
-            return swipeInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], duplicatesChildArgument) == 0) {
-            return duplicatesInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], memoryChildArgument) == 0) {
-            return memoryInWindow(argc, argv, count);
-        }
-        if (std::strcmp(argv[1], freshChildArgument) == 0) {
-            return freshInWindow(argc, argv, count);
+        for (const bench::Child& child : bench::children) {
+            if (std::strcmp(argv[1], child.argument) == 0) {
+                return child.run(argc, argv, count);
+            }
         }
     }
-    const auto isMode = [&](const char* argument) {
-        return argc > 1 && std::strcmp(argv[1], argument) == 0;
-    };
-    const bool putBack = isMode(putBackArgument);
-    const bool historySteps = isMode(historyArgument);
-    const bool scan = isMode(scanArgument);
-    const bool photos = isMode(photosArgument);
-    const bool swipe = isMode(swipeArgument);
-    const bool duplicates = isMode(duplicatesArgument);
-    const bool memory = isMode(memoryArgument);
-    const bool steps = historySteps || scan || photos || swipe || duplicates || memory;
-    if (putBack || steps) {
+    const auto& all = modes();
+    const auto mode = std::find_if(all.begin(), all.end(), [&](const Mode& each) {
+        return argc > 1 && std::strcmp(argv[1], each.argument) == 0;
+    });
+    if (mode != all.end()) {
         --argc;
         ++argv;
     }
-    // Megabytes for a put-back, photos for a photos run.
-    int files = putBack        ? 2048
-                : memory       ? 74'000
-                : historySteps ? 5000
-                : scan         ? 71'000
-                : photos       ? 100
-                : swipe        ? 5000
-                : duplicates   ? 5001
-                               : 10'000;
-    // Cycles for a memory run.
+    int count = mode != all.end() ? mode->count : 10'000;
     int runs = 3;
-    if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], files)) ||
+    if (argc > 3 || (argc > 1 && !bench::parseCount(argv[1], count)) ||
         (argc > 2 && !bench::parseCount(argv[2], runs))) {
         std::fprintf(stderr,
                      "usage: commit-window-bench [files] [runs]\n"
@@ -1193,75 +521,12 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_QUICK_BACKEND", "software", 1);
-    if (putBack || steps) {
-        try {
-            const std::string program = ownProgram();
-            if (putBack) {
-                return putBackRuns(program, files, runs);
-            }
-            if (scan) {
-                return stepRuns(program, "scan", scanChildArgument, "files", files, runs, 1);
-            }
-            if (photos) {
-                return stepRuns(program, "photos", photosChildArgument, "photos", files, runs, 1);
-            }
-            if (swipe) {
-                // The home on a real disk, the sorting folder on another.
-                ::setenv("TMPDIR", "/var/tmp", 1);
-                return stepRuns(program, "swipe", swipeChildArgument, "files", files, runs, 1);
-            }
-            if (memory) {
-                return memoryRun(program, files, runs);
-            }
-            if (duplicates) {
-                return stepRuns(program, "duplicates", duplicatesChildArgument, "copies", files,
-                                runs, 1);
-            }
-            return stepRuns(program, "history", historyChildArgument, "files", files, runs,
-                            historyCycles);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
-            return 1;
-        }
-    }
-    const auto gio = gioProgram();
-    if (!gio) {
-        std::printf("gio not found (Debian package libglib2.0-bin): the peer is skipped\n");
-    }
     try {
         const std::string program = ownProgram();
-        std::vector<double> gaps;
-        std::vector<double> commits;
-        std::vector<double> stretches;
-        std::vector<double> peers;
-        for (int run = 1; run <= runs; ++run) {
-            const WindowRun window = runInWindow(program, files);
-            gaps.push_back(window.gapMilliseconds);
-            commits.push_back(window.seconds);
-            stretches.push_back(window.stretchMilliseconds);
-            std::printf(
-                "run %d: longest gap between frames %.1f ms, window thread busy %.1f ms, commit "
-                "%.3f s",
-                run, window.gapMilliseconds, window.stretchMilliseconds, window.seconds);
-            if (gio) {
-                peers.push_back(runGio(*gio, files));
-                std::printf(", gio trash %.3f s", peers.back());
-            }
-            std::printf("\n");
-            std::fflush(stdout);
-        }
-        char peer[32] = "none";
-        if (!peers.empty()) {
-            std::snprintf(peer, sizeof peer, "%.3f", bench::percentile(peers, 0.5));
-        }
-        std::printf(
-            "commit-window-bench: files=%d runs=%d gap_ms=%.1f commit_s=%.3f gio_s=%s "
-            "stretch_ms=%.1f\n",
-            files, runs, bench::percentile(gaps, 0.5), bench::percentile(commits, 0.5), peer,
-            bench::percentile(stretches, 0.5));
+        return mode != all.end() ? mode->run(program, count, runs)
+                                 : commitRuns(program, count, runs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "commit-window-bench: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -7,6 +7,9 @@ namespace tandor::bench {
 
 // The first visible item of that object name at or under root, or null.
 inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root == nullptr) {
+        return nullptr;
+    }
     if (root->objectName() == name && root->isVisible()) {
         return root;
     }

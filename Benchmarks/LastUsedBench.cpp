@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const tandor::ScanOptions options(true, std::nullopt, 1'000'000, {}, 3, true,
-                                          tandor::ScanOptions::projectMarkers());
+        const tandor::ScanOptions options{.minimumKeptFileSize = 1'000'000,
+                                          .alwaysKeptNames = tandor::ScanOptions::projectMarkers()};
         const tandor::FileNodePtr root = tandor::DirectoryScanner(options).scan(argv[1]).root;
         // The enricher's bound: 200 items for each of the 28 built-in rules,
         // here files spread over the whole tree.

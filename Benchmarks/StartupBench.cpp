@@ -22,6 +22,7 @@
 
 #include "ApplicationEngine.hpp"
 #include "ApplicationStart.hpp"
+#include "FindItem.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
 
@@ -60,19 +61,6 @@ std::int64_t monotonicNanoseconds() {
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-// The item of this name in the visual tree under root, or null.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 int runApplication(int argc, char** argv) {
     tandor::ApplicationStart::beforeApplication();
     QGuiApplication application(argc, argv);
@@ -88,7 +76,8 @@ int runApplication(int argc, char** argv) {
         }
         QObject::connect(window, &QQuickWindow::frameSwapped, [window] {
             // The figure is the onboarding's: fail if the window shows anything else.
-            if (findItem(window->contentItem(), QStringLiteral("onboardingTour")) == nullptr) {
+            if (tandor::bench::findItem(window->contentItem(), QStringLiteral("onboardingTour")) ==
+                nullptr) {
                 std::_Exit(1);
             }
             std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
@@ -172,7 +161,8 @@ int runTour(int argc, char** argv) {
     QTimer pager;
     pager.setInterval(600);
     QObject::connect(&pager, &QTimer::timeout, [&] {
-        QQuickItem* tour = findItem(window->contentItem(), QStringLiteral("onboardingTour"));
+        QQuickItem* tour =
+            tandor::bench::findItem(window->contentItem(), QStringLiteral("onboardingTour"));
         if (tour == nullptr || pressed == rounds * static_cast<int>(keys.size())) {
             stuck = stuck || tour == nullptr;
             application.quit();
@@ -254,7 +244,8 @@ int runIdle(int argc, char** argv) {
     double afterScan = -1;
     bool scanEnded = false;
     QTimer::singleShot(settleMilliseconds, [&] {
-        if (findItem(window->contentItem(), QStringLiteral("scanHomeButton")) == nullptr) {
+        if (tandor::bench::findItem(window->contentItem(), QStringLiteral("scanHomeButton")) ==
+            nullptr) {
             application.exit(1);
             return;
         }

@@ -26,6 +26,7 @@
 #include "ApplicationStart.hpp"
 #include "Assistant/AssistantProposalFilter.hpp"
 #include "Assistant/AssistantSheetModel.hpp"
+#include "FindItem.hpp"
 #include "Review/BenchSupport.hpp"
 #include "Shell/ScanModel.hpp"
 #include "SystemData/SystemDataModel.hpp"
@@ -67,21 +68,6 @@ double median(std::vector<double> values) {
     return tandor::bench::percentile(std::move(values), 0.5);
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root == nullptr) {
-        return nullptr;
-    }
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (auto* child : root->childItems()) {
-        if (auto* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // Milliseconds from the call of act until the window has swapped a frame in
 // which ready() holds.
 double toFirstFrame(QQuickWindow& window, const std::function<void()>& act,
@@ -110,7 +96,10 @@ void benchSystemData(QQuickWindow& window, tandor::ScanModel& model, int runs) {
         QTest::qWait(100);
         tab.push_back(toFirstFrame(
             window, [&] { state->setProperty("tab", QStringLiteral("System Data")); },
-            [&] { return findItem(window.contentItem(), QStringLiteral("systemDataView")); }));
+            [&] {
+                return tandor::bench::findItem(window.contentItem(),
+                                               QStringLiteral("systemDataView"));
+            }));
         QTest::qWait(100);
     }
     std::printf("system data: tab selected to first frame: median %.1f ms\n", median(tab));

@@ -3,8 +3,8 @@
 #include <QQmlApplicationEngine>
 
 #include "Duplicates/DuplicatesModel.hpp"
+#include "Shell/ScanMemoryRelease.hpp"
 #include "Shell/ScanModel.hpp"
-#include "Support/MemoryRelease.hpp"
 
 class QQuickWindow;
 
@@ -34,7 +34,7 @@ class MainWindowStart {
   private:
     ScanModel model_;
     DuplicatesModel duplicates_;
-    MemoryRelease memoryRelease_;
+    ScanMemoryRelease memoryRelease_;
     QQmlApplicationEngine engine_;
 };
 

@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = tandor::FileNode::normalize(argv[1]);
     try {
-        const tandor::ScanOptions options(true, std::nullopt, 0, {}, 3, true,
-                                          tandor::ScanOptions::projectMarkers());
+        const tandor::ScanOptions options{.alwaysKeptNames = tandor::ScanOptions::projectMarkers()};
         const tandor::bench::TemporaryHome home;
         const tandor::FileNodePtr root =
             homeTree(home.path(), tandor::DirectoryScanner(options).scan(folder).root);

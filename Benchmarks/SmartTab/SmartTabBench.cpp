@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
     }
     try {
         const tandor::bench::TemporaryHome home;
-        const tandor::ScanOptions options(true, std::nullopt, 0, {}, 3, true,
-                                          tandor::ScanOptions::projectMarkers());
+        const tandor::ScanOptions options{.alwaysKeptNames = tandor::ScanOptions::projectMarkers()};
         const std::string folder = tandor::FileNode::normalize(argv[1]);
         const tandor::FileNodePtr root = tandor::DirectoryScanner(options).scan(folder).root;
         long long nodes = 0;

@@ -6,7 +6,7 @@
 namespace tandor {
 
 std::int64_t measuredBytes(const std::string& path) {
-    const ScanOptions options(true, 0, 0, {}, 3, true, ScanOptions::projectMarkers());
+    const ScanOptions options{.maxKeptDepth = 0, .alwaysKeptNames = ScanOptions::projectMarkers()};
     try {
         return DirectoryScanner(options).scan(path).root->allocatedSize();
     } catch (const ScanError&) {

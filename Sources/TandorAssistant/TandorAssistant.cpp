@@ -36,7 +36,7 @@ TandorAssistant::TandorAssistant(std::string_view allowedRoot, AssistantProposal
 
 TandorAssistant::ScanResultSummary TandorAssistant::diskScan(const std::string& path) {
     const DirectoryScanner scanner(
-        ScanOptions(true, std::nullopt, 1'000'000, {}, 3, true, ScanOptions::projectMarkers()));
+        {.minimumKeptFileSize = 1'000'000, .alwaysKeptNames = ScanOptions::projectMarkers()});
     std::fprintf(stderr, "tandor: scanning %s…\n", path.c_str());
     const ScanResult result = scanner.scan(path);
     return {result.root, static_cast<std::int64_t>(result.inaccessiblePaths.size())};

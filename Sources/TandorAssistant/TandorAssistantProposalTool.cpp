@@ -25,7 +25,7 @@ constexpr std::size_t maximumItems = 200;
 // keeps only the root as a node. 0 when it cannot be read.
 std::int64_t folderTotal(const std::string& path) {
     const DirectoryScanner scanner(
-        ScanOptions(true, 0, 0, {}, 3, true, ScanOptions::projectMarkers()));
+        {.maxKeptDepth = 0, .alwaysKeptNames = ScanOptions::projectMarkers()});
     try {
         return scanner.scan(path).root->allocatedSize();
     } catch (const ScanError&) {

@@ -19,6 +19,9 @@ inline constexpr const char* defaultDiskLinksFolder = "/dev/disk/by-uuid";
 // (st_dev), as the links name it: nothing when no link leads to its block
 // device. Found once for each device number while no disk is mounted or
 // unmounted, since a replug gives a number to another disk only through both.
+// A miss is kept as long: a link udev makes after the first question is seen
+// only once a disk is mounted or unmounted, or in a process started by fork
+// since, which watches the mounts anew.
 std::optional<std::string> fileSystemUUIDOf(dev_t device);
 
 // The same, from the mounts and the folder of links given: the disk's block

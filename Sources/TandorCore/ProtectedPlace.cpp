@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "TandorCore/CaseBlindSpelling.hpp"
 #include "TandorCore/DiskTrash.hpp"
 #include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileError.hpp"
@@ -19,7 +20,6 @@
 #include "TandorCore/MountTable.hpp"
 #include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
-#include "TandorCore/UnicodeText.hpp"
 
 namespace tandor {
 namespace {
@@ -36,25 +36,6 @@ std::string nearestOpenable(std::string folder) {
         folder = paths::deletingLastComponent(folder);
     }
     return folder.empty() ? "/" : folder;
-}
-
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char asciiLowercased(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether two names differ at most in letter case. Plain ASCII names, most of
-// them, are compared without the Unicode tables, which fold them alike.
-bool differOnlyInCase(std::string_view one, std::string_view other) {
-    if (isASCII(one) && isASCII(other)) {
-        return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                          [](char a, char b) { return asciiLowercased(a) == asciiLowercased(b); });
-    }
-    return unicode::lowercased(one) == unicode::lowercased(other);
 }
 
 // Whether spelt, an entry of folder that differs from a name only in letter
@@ -85,19 +66,6 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
 // The places a batch keeps open: outside the anonymous namespace, since
 // ProtectedPlaces holds them.
 namespace openplaces {
-
-// A path and its components, split once: each item of a batch is compared
-// with every place, and a batch offers thousands of items.
-struct Spelling {
-    explicit Spelling(std::string written) : path(std::move(written)) {
-        for (const std::string_view part : paths::components(path)) {
-            parts.emplace_back(part);
-        }
-    }
-
-    std::string path;
-    std::vector<std::string> parts;
-};
 
 // A folder and every folder above it to "/", nearest first, each held open
 // while this lives: a disk that numbers its items as it looks them up keeps
@@ -156,39 +124,6 @@ namespace {
 using openplaces::ItemFolder;
 using openplaces::OpenFolders;
 using openplaces::Place;
-using openplaces::Spelling;
-
-// How an item's spelling stands to a place's, letter case aside. A FUSE disk
-// that ignores case gives each spelling of an entry a number of its own, so
-// there identities cannot tell two spellings of one place.
-enum class CaseBlindly { apart, same, liesIn, holds };
-
-CaseBlindly caseBlindly(const Spelling& item, const Spelling& place) {
-    const auto& itemParts = item.parts;
-    const auto& placeParts = place.parts;
-    const std::size_t common = std::min(itemParts.size(), placeParts.size());
-    // The folder that holds the parts at index, spelt as the place spells it.
-    const auto folderAt = [&](std::size_t index) {
-        std::string folder = "/";
-        for (std::size_t above = 0; above < index; ++above) {
-            folder = paths::join(folder, placeParts[above]);
-        }
-        return folder;
-    };
-    for (std::size_t index = 0; index < common; ++index) {
-        const std::string& spelt = itemParts[index];
-        const std::string& name = placeParts[index];
-        // The folder is spelt out only for names that differ in case alone.
-        if (spelt != name &&
-            !(differOnlyInCase(spelt, name) && isOtherCaseOf(folderAt(index), spelt))) {
-            return CaseBlindly::apart;
-        }
-    }
-    if (itemParts.size() == placeParts.size()) {
-        return CaseBlindly::same;
-    }
-    return itemParts.size() > placeParts.size() ? CaseBlindly::liesIn : CaseBlindly::holds;
-}
 
 // The item: as written and with its folder resolved (its own name kept: the
 // item itself would move), the identity of the item itself, and the folders
@@ -250,8 +185,8 @@ class Item {
         if (found == relations_.end()) {
             std::vector<CaseBlindly> relations;
             for (const auto& item : spellings_) {
-                relations.push_back(caseBlindly(item, place.written));
-                relations.push_back(caseBlindly(item, place.real));
+                relations.push_back(caseBlindly(item, place.written, isOtherCaseOf));
+                relations.push_back(caseBlindly(item, place.real, isOtherCaseOf));
             }
             found = relations_.emplace(&place, std::move(relations)).first;
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "TandorCore/FileNode.hpp"
 #include "TandorCore/Paths.hpp"
@@ -35,6 +36,11 @@ int DirectoryScanner::walkingThreads() {
 
 DirectoryScanner::DirectoryScanner(ScanOptions options, ReaderFactory makeReader)
     : options_(std::move(options)), makeReader_(std::move(makeReader)) {
+    std::unordered_set<std::string> excluded;
+    for (const auto& path : options_.excludedPaths) {
+        excluded.insert(FileNode::normalize(path));
+    }
+    options_.excludedPaths = std::move(excluded);
 }
 
 ScanResult DirectoryScanner::scan(std::string_view root, const ProgressFunction& onProgress,

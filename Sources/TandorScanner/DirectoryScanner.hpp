@@ -39,6 +39,7 @@ class DirectoryScanner {
     // one per core (32 made the best floor on an eight-core machine).
     static int walkingThreads();
 
+    // Normalises the options' excluded paths.
     explicit DirectoryScanner(ScanOptions options, ReaderFactory makeReader = standardReader);
 
     const ScanOptions& options() const { return options_; }

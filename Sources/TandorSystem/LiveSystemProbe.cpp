@@ -82,9 +82,10 @@ std::optional<FolderMeasurement> LiveSystemProbe::measure(
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    const ScanOptions options(true, 0, std::numeric_limits<std::int64_t>::max(),
-                              {excluded.begin(), excluded.end()}, 3, true,
-                              ScanOptions::projectMarkers());
+    const ScanOptions options{.maxKeptDepth = 0,
+                              .minimumKeptFileSize = std::numeric_limits<std::int64_t>::max(),
+                              .excludedPaths = {excluded.begin(), excluded.end()},
+                              .alwaysKeptNames = ScanOptions::projectMarkers()};
     try {
         const auto result = DirectoryScanner(options, makeReader_).scan(path);
         return FolderMeasurement{result.root->allocatedSize(),

@@ -99,8 +99,8 @@ class AnalysisEndToEndTest : public ::testing::Test {
     }
 
     ScanResult scanHome() const {
-        const ScanOptions homeOptions(true, std::nullopt, MB, {}, 3, true,
-                                      ScanOptions::projectMarkers());
+        const ScanOptions homeOptions{.minimumKeptFileSize = MB,
+                                      .alwaysKeptNames = ScanOptions::projectMarkers()};
         return DirectoryScanner(homeOptions).scan(home_.path());
     }
 

@@ -176,9 +176,7 @@ TEST_F(InstalledAppImages, TheScanTreeGivesThoseAnywhereInTheHomeButTheTrash) {
     std::filesystem::create_symlink(home / "Downloads/Editor-1.2.3-x86_64.AppImage",
                                     home / "Downloads/Link.AppImage");
     auto where = places();
-    where.tree = DirectoryScanner(ScanOptions(true, std::nullopt, 0, {}, 0, true, {}))
-                     .scan(home.path())
-                     .root;
+    where.tree = DirectoryScanner({.parallelDepth = 0}).scan(home.path()).root;
 
     std::vector<std::string> found;
     for (const auto& app : InstalledApps::list(where)) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "TandorCore/MountTable.hpp"
 #include "TandorCore/VolumeIdentity.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "TestSupport/Tmpfs.hpp"
 
 namespace tandor {
 namespace {
@@ -169,6 +172,60 @@ TEST(FileSystemUUID, IsTheNameOfTheLinkToTheDisksBlockDevice) {
         EXPECT_EQ(fileSystemUUIDOf(each.device, mounts, links.path()), each.uuid) << each.what;
     }
     EXPECT_EQ(fileSystemUUIDOf(info.st_rdev, mounts, links / "missing"), std::nullopt);
+}
+
+// What the links said of a disk is kept, a miss too, until a disk is
+// mounted or unmounted; a process started by fork watches the mounts of its
+// own and reads the links anew.
+class RememberedUUID : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto found = someBlockDevice();
+        if (!found) {
+            GTEST_SKIP() << "no block device here";
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(found->c_str(), &info), 0);
+        blockDevice = *found;
+        device = info.st_rdev;
+        lookForDiskLinksIn(links.path());
+    }
+
+    void TearDown() override { lookForDiskLinksIn(defaultDiskLinksFolder); }
+
+    // Whether a process forked now finds the link's name for the device.
+    bool findsInAFork(const std::string& uuid) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(fileSystemUUIDOf(device) == uuid ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    testing::TemporaryFolder links;
+    std::string blockDevice;
+    dev_t device = 0;
+};
+
+TEST_F(RememberedUUID, KeepsWhatItFoundUntilADiskIsMountedOrUnmounted) {
+    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt);
+    std::filesystem::create_symlink(blockDevice, links / "EF7F-FFBF");
+    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt) << "a miss is kept";
+    EXPECT_TRUE(findsInAFork("EF7F-FFBF"));
+
+    const testing::TemporaryFolder mounted;
+    {
+        const testing::Tmpfs disk(mounted.path(), "1M");
+        if (disk.failure()) {
+            GTEST_SKIP() << "cannot mount here: " << *disk.failure();
+        }
+        EXPECT_EQ(fileSystemUUIDOf(device), "EF7F-FFBF") << "a mount forgets the miss";
+        std::filesystem::remove(links / "EF7F-FFBF");
+        EXPECT_EQ(fileSystemUUIDOf(device), "EF7F-FFBF") << "what was found is kept";
+    }
+    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt) << "an unmount forgets it";
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ TEST_F(PileListTest, EmptyPileOffersNothingToUndoOrCommit) {
     EXPECT_TRUE(model.isEmpty());
     EXPECT_EQ(model.summary(), "Add suggestions or single items here.");
     model.undo();
-    model.commit();
     EXPECT_TRUE(model.lastCommitMessage().isEmpty());
 }
 
@@ -127,7 +126,7 @@ TEST_F(PileListTest, CommitMovesToTheTrashAndKeepsWhatFailed) {
     model.setPileModel(scanModel.pile());
     addFile("gone", 10);
     scanModel.pile()->add({home / "missing", 5, std::nullopt});
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
     EXPECT_EQ(names(), (QStringList{"missing"}));
@@ -148,7 +147,7 @@ TEST_F(PileListTest, TheLastCommitsMessageGoesWithTheFirstEntryOfANewPile) {
         }};
     for (const auto& add : adds) {
         addFile("gone", 10);
-        model.commit();
+        scanModel.pile()->commit();
         testing::waitForCommit(scanModel);
         ASSERT_TRUE(model.isEmpty());
         ASSERT_FALSE(model.lastCommitMessage().isEmpty());
@@ -159,7 +158,7 @@ TEST_F(PileListTest, TheLastCommitsMessageGoesWithTheFirstEntryOfANewPile) {
 
     addFile("gone", 10);
     scanModel.pile()->add({home / "missing", 5, std::nullopt});
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     const QString failed = model.lastCommitMessage();
     ASSERT_FALSE(failed.isEmpty());
@@ -174,7 +173,7 @@ TEST_F(PileListTest, TheCommitSaysWhereItKeptTheOldNameOfAFile) {
     addFile("gone", 10);
     {
         const RenameCallsOverride disk(testing::keepingOldNamesAside());
-        model.commit();
+        scanModel.pile()->commit();
         testing::waitForCommit(scanModel);
     }
     std::string aside;
@@ -207,7 +206,7 @@ TEST_F(PileListTest, TheCommitReturnsBeforeItsItemsMoveAndPostedWorkRunsOutsideI
     {
         const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
         insideCommit = true;
-        model.commit();
+        scanModel.pile()->commit();
         insideCommit = false;
         EXPECT_TRUE(scanModel.changes()->isCommitting());
         EXPECT_TRUE(std::filesystem::exists(home / "gone"));
@@ -227,7 +226,7 @@ TEST_F(PileListTest, TheCommitReturnsBeforeItsItemsMoveAndPostedWorkRunsOutsideI
 TEST_F(PileListTest, WhileACommitRunsNothingLeavesThePileAndNoOtherMoveStarts) {
     model.setPileModel(scanModel.pile());
     addFile("earlier", 5);
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     HistoryModel history(HistoryModel::Services::standard());
     history.setChanges(scanModel.changes());
@@ -240,10 +239,10 @@ TEST_F(PileListTest, WhileACommitRunsNothingLeavesThePileAndNoOtherMoveStarts) {
     windowWork = &work;
     {
         const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
-        model.commit();
+        scanModel.pile()->commit();
         ASSERT_TRUE(scanModel.changes()->isCommitting());
 
-        model.commit();
+        scanModel.pile()->commit();
         history.restoreRow(0);
         EXPECT_FALSE(history.isRestoring());
         EXPECT_TRUE(scanModel.swipe()->isBusy());
@@ -282,7 +281,7 @@ TEST_F(PileListTest, UndoOfAFolderAddedDuringACommitLeavesWhatTheCommitMovedOffT
     windowWork = &work;
     {
         const RenameCallsOverride disk({&renameOnceTheWindowWorked, RenameCalls::system().link});
-        model.commit();
+        scanModel.pile()->commit();
         ASSERT_TRUE(scanModel.changes()->isCommitting());
         ASSERT_TRUE(scanModel.pile()->add({home / "folder", 10, std::nullopt}));
         {
@@ -328,7 +327,7 @@ TEST_F(PileListTest, ACommitGoesAheadOfWorkQueuedOnTheBackgroundPool) {
         queued.release(threads);
     });
 
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
 
     EXPECT_FALSE(heldUp);
@@ -344,7 +343,7 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     scanModel.pile()->add({missing, 5, std::nullopt});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
 
     // Nothing moved, so only the reasons tell the view something changed.
@@ -359,11 +358,11 @@ TEST_F(PileListTest, AFailedRowSaysWhyUntilItLeavesThePile) {
     scanModel.pile()->add({missing, 5, std::nullopt});
     EXPECT_EQ(rowValue(model, 0, PileListModel::ReasonRole).toString(), "");
 
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     std::ofstream(missing) << "back";
     addFile("other", 1);
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     EXPECT_TRUE(model.isEmpty());
     EXPECT_EQ(scanModel.pile()->failure(missing), nullptr);
@@ -376,7 +375,7 @@ TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
     addFile("first", 1'000);
     addFile("second", 2'000);
     addFile("third", 4'000);
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     ASSERT_EQ(model.lastCommitMessage(),
               "Moved 3 items (7 KB) to the Trash. Empty the Trash to get the space back.");
@@ -408,10 +407,10 @@ TEST_F(PileListTest, WhatIsPutBackLeavesTheLastCommitsMessage) {
 TEST_F(PileListTest, AnEarlierCleanupsItemComingBackLeavesTheLastCommitsMessage) {
     model.setPileModel(scanModel.pile());
     addFile("notes", 1'000);
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     addFile("notes", 2'000);
-    model.commit();
+    scanModel.pile()->commit();
     testing::waitForCommit(scanModel);
     const QString message = model.lastCommitMessage();
     ASSERT_EQ(message, "Moved 1 item (2 KB) to the Trash. Empty the Trash to get the space back.");

@@ -55,7 +55,9 @@ using testing::click;
 using testing::itemWithText;
 
 // The item of this object name anywhere in the visual tree (delegates and
-// loaded items are not QObject children of the window).
+// loaded items are not QObject children of the window), hidden ones too:
+// these tests check that an item is there and hidden, which the benchmarks'
+// findItem, looking for what shows, passes over.
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
     if (root == nullptr) {
         return nullptr;

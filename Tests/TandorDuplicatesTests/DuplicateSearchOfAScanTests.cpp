@@ -28,7 +28,7 @@ TEST(DuplicateSearchOfAScan, FindsTheCopiesOfAScannedTree) {
     writeFile(home / "Documents/small.txt", "small");
     writeFile(home / "Downloads/small.txt", "small");
 
-    const ScanOptions scanOptions(false, std::nullopt, 0, {}, 1, true, {});
+    const ScanOptions scanOptions{.staysOnSameVolume = false, .parallelDepth = 1};
     const auto scan = DirectoryScanner(scanOptions).scan(home.path());
     const DuplicateOptions options{
         .minimumSize = 1'000,
@@ -67,7 +67,7 @@ TEST(DuplicateSearchOfAScan, CopiesInTheTrashAreNeverOffered) {
         writeFile(trashFiles + "/report.pdf", report);
         writeFile(trashFiles + "/report 2.pdf", report);
 
-        const ScanOptions scanOptions(false, std::nullopt, 0, {}, 1, true, {});
+        const ScanOptions scanOptions{.staysOnSameVolume = false, .parallelDepth = 1};
         const auto scan = DirectoryScanner(scanOptions).scan(home.path());
         const PathFilter filter(PathFilter::defaultExcludedPaths(HomePlaces::read(home.path())),
                                 c.skipsHidden, PathFilter::defaultSkippedFolderNames(),

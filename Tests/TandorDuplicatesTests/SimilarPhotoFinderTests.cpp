@@ -233,7 +233,8 @@ TEST(SimilarPhotoFinder, PhotosAScanFoldedAreReadFromTheirFolders) {
     std::filesystem::create_symlink(home / "Camera/shot.jpg", home / "Camera/link.jpg");
     write("Notes/notes.txt", 150'000);
     write(".cache/thumbs/thumb.png", 150'000);
-    ScanOptions scanOptions(false, std::nullopt, 1'000'000, {}, 1, true, {});
+    ScanOptions scanOptions{
+        .staysOnSameVolume = false, .minimumKeptFileSize = 1'000'000, .parallelDepth = 1};
     scanOptions.notedExtensions = {"jpg", "png"};
     const auto scan = DirectoryScanner(scanOptions).scan(home.path());
 

@@ -135,9 +135,9 @@ TEST_P(DiskScan, SkipsExcludedPathsButNeverTheRoot) {
     writeFile(folder_ / "keep/kept", 10);
     writeFile(folder_ / "keep/dropped", 100'000);
 
-    ScanOptions options(true, std::nullopt, 0,
-                        {folder_ / "skip/", folder_ / "keep/./dropped", folder_.path()}, 3,
-                        GetParam(), {});
+    const ScanOptions options{
+        .excludedPaths = {folder_ / "skip/", folder_ / "keep/./dropped", folder_.path()},
+        .usesBulkAttributes = GetParam()};
     const auto result = DirectoryScanner(options).scan(folder_.path());
     EXPECT_THAT(
         [&] {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "TandorScanner/DirectoryScanner.hpp"
 #include "TandorScanner/LastUsedText.hpp"
 #include "TandorScanner/ScanError.hpp"
 #include "TandorScanner/ScanEstimate.hpp"
@@ -13,14 +14,10 @@ namespace {
 
 using std::chrono::seconds;
 
-TEST(ScanOptions, NormalisesExcludedPathsOnlyWhenConstructed) {
-    ScanOptions options(true, std::nullopt, 0, {"/Users/u/Movies/", "/Users/u/./Music"}, 3, true,
-                        ScanOptions::projectMarkers());
-    EXPECT_EQ(options.excludedPaths,
+TEST(ScanOptions, TheScannerNormalisesTheExcludedPaths) {
+    const ScanOptions options{.excludedPaths = {"/Users/u/Movies/", "/Users/u/./Music"}};
+    EXPECT_EQ(DirectoryScanner(options).options().excludedPaths,
               (std::unordered_set<std::string>{"/Users/u/Movies", "/Users/u/Music"}));
-
-    options.excludedPaths = {"/a/./b/"};
-    EXPECT_TRUE(options.excludedPaths.contains("/a/./b/"));
 }
 
 TEST(ScanOptions, ProjectMarkersAreTheSeventeenBuildFiles) {

@@ -21,7 +21,7 @@ namespace tandor::testing {
 
 // Options of a scan that keeps everything and reads with the given reader.
 inline ScanOptions keepEverything(bool usesBulkAttributes = true, int parallelDepth = 3) {
-    return ScanOptions(true, std::nullopt, 0, {}, parallelDepth, usesBulkAttributes, {});
+    return {.parallelDepth = parallelDepth, .usesBulkAttributes = usesBulkAttributes};
 }
 
 inline ScanEntry fileEntry(std::string name, std::int64_t allocated, std::uint64_t device = 0,

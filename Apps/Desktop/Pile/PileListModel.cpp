@@ -234,10 +234,4 @@ QString PileListModel::undo() {
     return names.isEmpty() ? QString() : PileText::offThePile(names, bytes);
 }
 
-void PileListModel::commit() {
-    if (pileModel_ && !rows_.empty()) {
-        pileModel_->commit();
-    }
-}
-
 }  // namespace tandor

@@ -11,8 +11,7 @@
 
 namespace tandor {
 
-// Threads: every action runs on the main thread; commit is the pile model's
-// (see PileModel).
+// Threads: every action runs on the main thread.
 //
 // The review pile in the order of addition, for the pile pane. It holds a copy
 // only to answer the view; every change goes through the pile model, which
@@ -65,8 +64,6 @@ class PileListModel : public QAbstractListModel {
     // Takes the last addition back out; gives back what left, as
     // "name, size, off the pile", or "" when nothing did.
     Q_INVOKABLE QString undo();
-    // Moves the pile to the Trash; the view asks for confirmation first.
-    Q_INVOKABLE void commit();
 
   signals:
     void pileModelChanged();

@@ -300,7 +300,9 @@ Item {
         // meant for something else leaves the pile where it is.
         onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
         onAccepted: {
-            pile.commit()
+            // The pile may have emptied while the question was open.
+            if (!pile.isEmpty)
+                panel.scanModel.pile.commit()
             panel.awaitingCommit = panel.committing
             // The button that was pressed waits now, as the others that
             // change the pile do: the line that says so takes the focus.

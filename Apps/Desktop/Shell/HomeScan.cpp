@@ -23,9 +23,9 @@ namespace {
 // folders, and the folders that fold a photo say so: the similar-photo search
 // compares photos from 100 kB and lists those folders itself.
 ScanOptions homeScanOptions() {
-    ScanOptions options(true, std::nullopt, 1'000'000, {}, 3, true, ScanOptions::projectMarkers());
-    options.notedExtensions = PhotoFiles::extensions();
-    return options;
+    return {.minimumKeptFileSize = 1'000'000,
+            .alwaysKeptNames = ScanOptions::projectMarkers(),
+            .notedExtensions = PhotoFiles::extensions()};
 }
 
 void stopIfAsked(const std::stop_token& stop, const std::string& home) {

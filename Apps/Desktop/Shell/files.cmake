@@ -13,6 +13,8 @@ list(APPEND TANDOR_UI_SOURCES
   Shell/FollowedScan.cpp
   Shell/HomeScan.hpp
   Shell/HomeScan.cpp
+  Shell/ScanMemoryRelease.hpp
+  Shell/ScanMemoryRelease.cpp
   Shell/ScanModel.hpp
   Shell/ScanModel.cpp
   Shell/ScreenReaderArrival.hpp

@@ -7,7 +7,6 @@
 #include <malloc.h>
 #endif
 
-#include "Shell/ScanModel.hpp"
 #include "Support/DiskChanges.hpp"
 
 namespace tandor {
@@ -23,23 +22,24 @@ constexpr std::chrono::seconds settling{2};
 
 }  // namespace
 
-MemoryRelease::MemoryRelease(ScanModel& model, QObject* parent)
-    : QObject(parent), model_(model), wasScanning_(model.isScanning()) {
+MemoryRelease::MemoryRelease(DiskChanges& changes, QObject* parent) : QObject(parent) {
     delay_.setSingleShot(true);
     delay_.setInterval(settling);
     connect(&delay_, &QTimer::timeout, this, &MemoryRelease::releaseFreeMemory);
-    connect(&model_, &ScanModel::phaseChanged, this, &MemoryRelease::followScan);
-    DiskChanges* changes = model_.changes();
-    connect(changes, &DiskChanges::committingChanged, this, [this, changes] {
-        if (!changes->isCommitting()) {
+    connect(&changes, &DiskChanges::committingChanged, this, [this, &changes] {
+        if (!changes.isCommitting()) {
             jobEnded();
         }
     });
-    connect(changes, &DiskChanges::puttingBackChanged, this, [this, changes] {
-        if (!changes->isPuttingBack()) {
+    connect(&changes, &DiskChanges::puttingBackChanged, this, [this, &changes] {
+        if (!changes.isPuttingBack()) {
             jobEnded();
         }
     });
+}
+
+void MemoryRelease::jobEnded() {
+    delay_.start();
 }
 
 void MemoryRelease::releaseFreeMemory() {
@@ -48,23 +48,15 @@ void MemoryRelease::releaseFreeMemory() {
 #endif
 }
 
+// Under AddressSanitizer the sanitizer's allocator serves every block and
+// answers mallopt itself, doing nothing, and malloc_trim reaches only the C
+// library's arenas, which then hold next to nothing: the sanitizer suites
+// never run this tuning or the release, only the release builds do.
 void MemoryRelease::returnLargeBlocks() {
 #if defined(__GLIBC__)
     ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     ::mallopt(M_TRIM_THRESHOLD, largeBlockBytes);
 #endif
-}
-
-void MemoryRelease::jobEnded() {
-    delay_.start();
-}
-
-void MemoryRelease::followScan() {
-    const bool scanning = model_.isScanning();
-    if (wasScanning_ && !scanning) {
-        jobEnded();
-    }
-    wasScanning_ = scanning;
 }
 
 }  // namespace tandor

@@ -5,7 +5,7 @@
 
 namespace tandor {
 
-class ScanModel;
+class DiskChanges;
 
 // Gives back to the system the memory that the large one-off jobs freed: a
 // scan, a commit of the pile, a put-back from History. The C library keeps
@@ -17,10 +17,14 @@ class ScanModel;
 // Main thread only.
 class MemoryRelease : public QObject {
   public:
-    // Follows the model's scans, commits and put-backs: a moment after one
-    // ends, once the screens have taken its results and let the old ones go,
-    // the free memory goes back.
-    explicit MemoryRelease(ScanModel& model, QObject* parent = nullptr);
+    // Follows the record's commits and put-backs: a moment after one ends,
+    // once the screens have taken its results and let the old ones go, the
+    // free memory goes back.
+    explicit MemoryRelease(DiskChanges& changes, QObject* parent = nullptr);
+
+    // A job the record does not see, as a scan, ended: the release waits for
+    // the screens, and for a job that ends right after.
+    void jobEnded();
 
     // Returns the allocator's free pages to the system now; nothing where
     // the C library cannot.
@@ -37,13 +41,6 @@ class MemoryRelease : public QObject {
     static void returnLargeBlocks();
 
   private:
-    // A job ended: the release waits for the screens, and for a job that
-    // ends right after.
-    void jobEnded();
-    void followScan();
-
-    ScanModel& model_;
-    bool wasScanning_ = false;
     QTimer delay_;
 };
 
