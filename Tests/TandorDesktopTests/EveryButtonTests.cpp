@@ -142,14 +142,7 @@ class EveryButtonTest : public testing::EveryScreen {
             return;
         }
         SCOPED_TRACE(screen);
-        std::vector<std::string> kinds;
-        for (QQuickItem* button : pressableButtons(window)) {
-            const std::string kind = kindOf(button);
-            if (!pressed.contains(kind) &&
-                std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
-                kinds.push_back(kind);
-            }
-        }
+        const std::vector<std::string> kinds = kindsNotPressed();
         const Scene scene = sceneNow();
         // The walk goes on by keys from where the focus was.
         const QPointer<QQuickItem> focused = window->activeFocusItem();
@@ -223,14 +216,7 @@ class EveryButtonTest : public testing::EveryScreen {
         for (int page = 0; page < pages; ++page) {
             const std::string screen = "Tutorial sheet, page " + std::to_string(page + 1);
             SCOPED_TRACE(screen);
-            std::vector<std::string> kinds;
-            for (QQuickItem* button : pressableButtons(window)) {
-                const std::string kind = kindOf(button);
-                if (!pressed.contains(kind) &&
-                    std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
-                    kinds.push_back(kind);
-                }
-            }
+            const std::vector<std::string> kinds = kindsNotPressed();
             int count = 0;
             for (const std::string& kind : kinds) {
                 SCOPED_TRACE(kind);
@@ -290,6 +276,19 @@ class EveryButtonTest : public testing::EveryScreen {
             }
         }
         return buttons;
+    }
+
+    // The kinds of button shown that are not pressed yet, each once.
+    std::vector<std::string> kindsNotPressed() const {
+        std::vector<std::string> kinds;
+        for (QQuickItem* button : pressableButtons(window)) {
+            const std::string kind = kindOf(button);
+            if (!pressed.contains(kind) &&
+                std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+                kinds.push_back(kind);
+            }
+        }
+        return kinds;
     }
 
     // The kinds of button not pressed yet in the popups that opened since.
