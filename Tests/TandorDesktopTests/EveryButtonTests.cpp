@@ -318,8 +318,17 @@ class EveryButtonTest : public testing::EveryScreen {
     }
 
     void pressByReturn(QQuickWindow* in, QQuickItem* button) {
-        button->forceActiveFocus(Qt::TabFocusReason);
-        ASSERT_EQ(in->activeFocusItem(), button) << "takes no focus";
+        // A menu that has just opened may take the focus for itself once
+        // its opening ends.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (in->activeFocusItem() != button) {
+                    button->forceActiveFocus(Qt::TabFocusReason);
+                }
+                return in->activeFocusItem() == button;
+            },
+            5000))
+            << "takes no focus";
         const bool ownKeys = takesKeysItself(button);
         struct Press {
             std::string name;
