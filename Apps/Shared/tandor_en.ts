@@ -165,6 +165,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos could not be opened as pictures.</source>
+        <translation>
+            <numerusform>%lld photo could not be opened as a picture.</numerusform>
+            <numerusform>%lld photos could not be opened as pictures.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld photos under 100 KB were not compared.</source>
         <translation>
             <numerusform>%lld photo under 100 KB was not compared.</numerusform>

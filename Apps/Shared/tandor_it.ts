@@ -316,6 +316,13 @@
         <translation>%lld foto</translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos could not be opened as pictures.</source>
+        <translation>
+            <numerusform>Non è stato possibile aprire %lld foto come immagine.</numerusform>
+            <numerusform>Non è stato possibile aprire %lld foto come immagini.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld photos under 100 KB were not compared.</source>
         <translation>
             <numerusform>%lld foto sotto i 100 KB non è stata confrontata.</numerusform>

@@ -65,6 +65,9 @@ class DuplicateSearchTest : public ::testing::Test {
     DuplicateSearch search;
 };
 
+// A file neither finder could read is told once, as a file; a photo that only
+// the photo finder failed on is told apart, as the identical search may have
+// read it whole.
 TEST_F(DuplicateSearchTest, RunsBothFindersWithTheExtraCopiesLeftOutOfThePhotos) {
     std::set<std::string> excluded;
     std::vector<QString> lines;
@@ -80,7 +83,7 @@ TEST_F(DuplicateSearchTest, RunsBothFindersWithTheExtraCopiesLeftOutOfThePhotos)
             const SimilarPhotoFinder::Progress& progress, std::stop_token) {
             excluded = excluding;
             progress(3, 7);
-            return SimilarPhotoReport{{}, 0, {"/z"}};
+            return SimilarPhotoReport{{}, 0, {"/z", "/y"}};
         },
     };
     const auto found =
@@ -93,7 +96,8 @@ TEST_F(DuplicateSearchTest, RunsBothFindersWithTheExtraCopiesLeftOutOfThePhotos)
     EXPECT_THAT(DuplicateSearch::footnotes(found.duplicates, found.photos),
                 ElementsAre("1 more group is a copy-on-write clone: it already shares its "
                             "space, so there is nothing to gain.",
-                            "3 files could not be read.", "/x", "/y", "/z",
+                            "2 files could not be read.", "/x", "/y",
+                            "1 photo could not be opened as a picture.", "/z",
                             "Files under 1 MB, app data in hidden folders such as .config and "
                             ".cache, node_modules folders and photo libraries are not compared."));
 }

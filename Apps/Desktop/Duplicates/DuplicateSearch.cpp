@@ -90,6 +90,24 @@ QVariant count(Number value) {
     return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(value));
 }
 
+// The count, then the first shownUnreadable paths, then how many more.
+void appendNamed(QStringList& notes, const QString& countLine,
+                 const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    notes.append(ui::Texts::tr(countLine, {count(paths.size())}));
+    const std::string home = homeFolderPath();
+    const std::size_t shown = std::min(paths.size(), DuplicateSearch::shownUnreadable);
+    for (std::size_t index = 0; index < shown; ++index) {
+        notes.append(ui::displayPath(ui::tildePath(paths[index], home)));
+    }
+    if (paths.size() > shown) {
+        notes.append(
+            ui::Texts::tr(QStringLiteral("… and %lld more"), {count(paths.size() - shown)}));
+    }
+}
+
 }  // namespace
 
 DuplicateSearch::Outcome DuplicateSearch::search(
@@ -118,17 +136,32 @@ std::set<std::string> DuplicateSearch::excludedPhotoPaths(const DuplicateReport&
     return paths;
 }
 
+DuplicateSearch::Unread::Unread(std::vector<std::string> unreadFiles,
+                                std::vector<std::string> unopenedPhotos)
+    : files(std::move(unreadFiles)), photos(std::move(unopenedPhotos)) {
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    std::sort(photos.begin(), photos.end());
+    photos.erase(std::unique(photos.begin(), photos.end()), photos.end());
+    // A photo neither search could read is one file that could not be read.
+    std::erase_if(photos, [this](const std::string& photo) {
+        return std::binary_search(files.begin(), files.end(), photo);
+    });
+}
+
+void DuplicateSearch::Unread::erase(const std::function<bool(const std::string&)>& isGone) {
+    std::erase_if(files, isGone);
+    std::erase_if(photos, isGone);
+}
+
 QStringList DuplicateSearch::footnotes(const DuplicateReport& duplicates,
                                        const SimilarPhotoReport& photos) {
-    std::vector<std::string> unreadable = duplicates.unreadablePaths();
-    unreadable.insert(unreadable.end(), photos.unreadablePaths.begin(),
-                      photos.unreadablePaths.end());
     return footnotes(duplicates.cloneGroups().size(), duplicates.cloudOnlyFiles(),
-                     std::move(unreadable));
+                     Unread(duplicates.unreadablePaths(), photos.unreadablePaths));
 }
 
 QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t cloudOnlyFiles,
-                                       std::vector<std::string> unreadable) {
+                                       const Unread& unread) {
     QStringList notes;
     if (cloneGroups > 0) {
         notes.append(ui::Texts::tr(
@@ -142,22 +175,11 @@ QStringList DuplicateSearch::footnotes(std::size_t cloneGroups, std::int64_t clo
                 "%lld files are in iCloud only. Tandor does not download them to compare."),
             {count(cloudOnlyFiles)}));
     }
-    // A photo both finders failed to read is one file.
-    std::sort(unreadable.begin(), unreadable.end());
-    unreadable.erase(std::unique(unreadable.begin(), unreadable.end()), unreadable.end());
-    if (!unreadable.empty()) {
-        notes.append(ui::Texts::tr(QStringLiteral("%lld files could not be read."),
-                                   {count(unreadable.size())}));
-        const std::string home = homeFolderPath();
-        const std::size_t shown = std::min(unreadable.size(), shownUnreadable);
-        for (std::size_t index = 0; index < shown; ++index) {
-            notes.append(ui::displayPath(ui::tildePath(unreadable[index], home)));
-        }
-        if (unreadable.size() > shown) {
-            notes.append(ui::Texts::tr(QStringLiteral("… and %lld more"),
-                                       {count(unreadable.size() - shown)}));
-        }
-    }
+    appendNamed(notes, QStringLiteral("%lld files could not be read."),  // text key
+                unread.files);
+    appendNamed(notes,
+                QStringLiteral("%lld photos could not be opened as pictures."),  // text key
+                unread.photos);
     notes.append(ui::Texts::tr(
         QStringLiteral("Files under 1 MB, app data in hidden folders such as .config and .cache, "
                        "node_modules folders and photo libraries are not compared.")));
@@ -217,10 +239,8 @@ bool DuplicateSearch::publish(std::uint64_t generation, Outcome outcome, const F
     footnotes_ = footnotes(outcome.duplicates, outcome.photos);
     cloudOnlyFiles_ = outcome.duplicates.cloudOnlyFiles();
     photosTooSmall_ = outcome.photos.photosTooSmall;
-    foundUnreadable_ = outcome.duplicates.unreadablePaths();
-    foundUnreadable_.insert(foundUnreadable_.end(), outcome.photos.unreadablePaths.begin(),
-                            outcome.photos.unreadablePaths.end());
-    unreadablePaths_ = foundUnreadable_;
+    foundUnread_ = Unread(outcome.duplicates.unreadablePaths(), outcome.photos.unreadablePaths);
+    unread_ = foundUnread_;
     cloneGroups_ = std::move(outcome.duplicates).cloneGroups();
     foundGroups_ = std::move(outcome.duplicates).groups();
     foundPhotoGroups_ = std::move(outcome.photos.groups);
@@ -311,19 +331,19 @@ bool DuplicateSearch::follow(const std::set<std::string>& goneFromTree,
     if (!isFrom(currentRoot)) {
         foundGroups_ = withoutMoved(foundGroups_, gone, filesOf, rebuildGroup);
         foundPhotoGroups_ = withoutMoved(foundPhotoGroups_, gone, photosOf, rebuildPhotos);
-        std::erase_if(foundUnreadable_, isGone);
+        foundUnread_.erase(isGone);
     }
     auto groups = withoutMoved(foundGroups_, gone, filesOf, rebuildGroup);
     auto photoGroups = withoutMoved(foundPhotoGroups_, gone, photosOf, rebuildPhotos);
-    auto unreadable = foundUnreadable_;
-    std::erase_if(unreadable, isGone);
+    auto unread = foundUnread_;
+    unread.erase(isGone);
     std::swap(groups, groups_);
     std::swap(photoGroups, photoGroups_);
     applyChoices(false);
-    const bool unreadableChanged = unreadable != unreadablePaths_;
-    unreadablePaths_ = std::move(unreadable);
+    const bool unreadableChanged = unread != unread_;
+    unread_ = std::move(unread);
     if (unreadableChanged) {
-        footnotes_ = footnotes(cloneGroups_.size(), cloudOnlyFiles_, unreadablePaths_);
+        footnotes_ = footnotes(cloneGroups_.size(), cloudOnlyFiles_, unread_);
     }
     return groups != groups_ || photoGroups != photoGroups_ || unreadableChanged;
 }

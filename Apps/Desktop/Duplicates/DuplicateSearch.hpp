@@ -100,12 +100,26 @@ class DuplicateSearch {
                 const std::vector<std::string>& downloadsFolders, const FileNodePtr& currentRoot);
 
   private:
+    // What the search could not look at: files it could not read, and
+    // photos only the photo search failed on, which the identical search may
+    // have read whole (a .jpg whose bytes are no picture).
+    struct Unread {
+        std::vector<std::string> files;
+        std::vector<std::string> photos;
+
+        Unread(std::vector<std::string> unreadFiles, std::vector<std::string> unopenedPhotos);
+        Unread() = default;
+        void erase(const std::function<bool(const std::string&)>& isGone);
+        bool operator==(const Unread&) const = default;
+    };
+
     bool isLatest(std::uint64_t generation) const { return generation == generation_; }
-    // The files that could not be read are counted once each and named, home
-    // as "~", the first shownUnreadable of them in path order, so that the
-    // user can look at them.
+    // The files that could not be read, then the photos that could not be
+    // opened as pictures, are counted once each and named, home as "~", the
+    // first shownUnreadable of each in path order, so that the user can look
+    // at them.
     static QStringList footnotes(std::size_t cloneGroups, std::int64_t cloudOnlyFiles,
-                                 std::vector<std::string> unreadable);
+                                 const Unread& unread);
     // Applies the user's choices to the groups shown; a fresh search also
     // forgets the choices of copies it no longer found.
     void applyChoices(bool forgetAbsent);
@@ -118,11 +132,11 @@ class DuplicateSearch {
     QStringList footnotes_;
     std::int64_t cloudOnlyFiles_ = 0;
     std::int64_t photosTooSmall_ = 0;
-    std::vector<std::string> unreadablePaths_;
+    Unread unread_;
     // What the search found, of which the above show what is still there.
     std::vector<DuplicateGroup> foundGroups_;
     std::vector<SimilarPhotoGroup> foundPhotoGroups_;
-    std::vector<std::string> foundUnreadable_;
+    Unread foundUnread_;
     // The searched tree, held weakly: a new tree can never pass for it.
     std::weak_ptr<FileNode> searchedRoot_;
     // The copies and shots the user chose to keep.
