@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <iterator>
-#include <numeric>
 #include <unordered_set>
 
 #include "TandorCore/AtomicFile.hpp"
@@ -111,35 +109,30 @@ std::string CleanupHistory::defaultURL() {
 }
 
 CleanupHistory::CleanupHistory(std::string fileURL)
-    : file_(std::move(fileURL)),
-      putBacks_(file_.path()),
-      records_(std::make_shared<std::vector<HistoryRecord>>(file_.load())) {
-    indexRecords();
+    : file_(std::move(fileURL)), putBacks_(file_.path()), records_(file_.load()) {
     settlePutBacks();
 }
 
 std::vector<HistoryRecord> CleanupHistory::records() const {
     const std::lock_guard lock(mutex_);
-    return *records_;
+    return records_.records();
 }
 
 HistoryRecords CleanupHistory::sharedRecords() const {
     const std::lock_guard lock(mutex_);
-    return records_;
+    return records_.shared();
 }
 
 void CleanupHistory::append(const std::vector<HistoryRecord>& records) {
     const std::lock_guard lock(mutex_);
-    std::vector<HistoryRecord>& own = ownRecords();
-    own.insert(own.end(), records.begin(), records.end());
-    indexRecords();
+    records_.append(records);
     save();
 }
 
 std::vector<std::string> CleanupHistory::restore(const UUID& id) {
     const std::lock_guard lock(mutex_);
     MoveOutcome gathered;
-    if (HistoryRecord* found = awayRecord(id)) {
+    if (const HistoryRecord* found = awayRecord(id)) {
         if (const std::exception_ptr saveError = putBack(*found, gathered)) {
             std::rethrow_exception(saveError);
         }
@@ -147,17 +140,19 @@ std::vector<std::string> CleanupHistory::restore(const UUID& id) {
     return gathered.leftBehind;
 }
 
-std::exception_ptr CleanupHistory::putBack(HistoryRecord& record, MoveOutcome& gathered) {
+std::exception_ptr CleanupHistory::putBack(const HistoryRecord& record, MoveOutcome& gathered) {
+    // Copied: marking the record restored may move the records.
+    const UUID id = record.id;
     const std::string trashedPath = record.trashedPath;
     const std::string originalPath = record.originalPath;
     checkPutBack(record);
     createFolders(paths::deletingLastComponent(originalPath));
     std::exception_ptr saveError;
-    MoveOutcome outcome = putBacks_.putBack(record.id, trashedPath, originalPath, [&] {
-        record.restored = true;
+    MoveOutcome outcome = putBacks_.putBack(id, trashedPath, originalPath, [&] {
+        records_.markRestored(id);
         SystemTrasher::forgetTrashInfo(trashedPath, originalPath);
         try {
-            saveRestored(std::span(&record.id, 1));
+            saveRestored(std::span(&id, 1));
         } catch (const std::exception&) {
             saveError = std::current_exception();
         }
@@ -192,10 +187,9 @@ void CleanupHistory::settlePutBacks() {
         return;
     }
     for (const auto& putBack : settled) {
-        HistoryRecord* found = awayRecord(putBack.recordID);
-        if (putBack.isBack && found != nullptr) {
-            found->restored = true;
-            SystemTrasher::forgetTrashInfo(found->trashedPath, found->originalPath);
+        if (putBack.isBack && awayRecord(putBack.recordID) != nullptr) {
+            const HistoryRecord* back = records_.markRestored(putBack.recordID);
+            SystemTrasher::forgetTrashInfo(back->trashedPath, back->originalPath);
         }
         keptBySettling_.insert(keptBySettling_.end(), putBack.kept.begin(), putBack.kept.end());
     }
@@ -301,7 +295,7 @@ std::vector<UUID> CleanupHistory::moveBatchBack(const PutBackJournal::Batch& bat
             continue;
         }
         const std::size_t index = item++;
-        HistoryRecord& record = *awayRecord(outcome.record.id);
+        const HistoryRecord& record = *awayRecord(outcome.record.id);
         try {
             // Checked again: the batch's earlier moves took their time.
             checkPutBack(record);
@@ -317,9 +311,9 @@ std::vector<UUID> CleanupHistory::moveBatchBack(const PutBackJournal::Batch& bat
             outcome.error = error.what();
             continue;
         }
-        record.restored = true;
-        SystemTrasher::forgetTrashInfo(record.trashedPath, record.originalPath);
-        back.push_back(record.id);
+        const HistoryRecord* marked = records_.markRestored(outcome.record.id);
+        SystemTrasher::forgetTrashInfo(marked->trashedPath, marked->originalPath);
+        back.push_back(marked->id);
     }
     return back;
 }
@@ -346,85 +340,28 @@ std::vector<HistorySession> CleanupHistory::sessions(double gap) const {
     return sessions(sharedRecords(), gap);
 }
 
-std::vector<HistoryRecord>& CleanupHistory::ownRecords() {
-    // Only sharedRecords shares them, under the lock this caller holds: a
-    // count of one stays one.
-    if (records_.use_count() > 1) {
-        records_ = std::make_shared<std::vector<HistoryRecord>>(*records_);
-        indexRecords();
-    }
-    return *records_;
-}
-
-HistoryRecord* CleanupHistory::awayRecord(const UUID& id) {
-    // Before the look-up: a copy indexes the records anew.
-    std::vector<HistoryRecord>& records = ownRecords();
-    const auto found = std::lower_bound(
-        byID_.begin(), byID_.end(), id,
-        [&](std::uint32_t position, const UUID& sought) { return records[position].id < sought; });
-    if (found == byID_.end() || records[*found].id != id) {
-        return nullptr;
-    }
-    HistoryRecord& record = records[*found];
-    return record.restored ? nullptr : &record;
+const HistoryRecord* CleanupHistory::awayRecord(const UUID& id) const {
+    const HistoryRecord* record = records_.find(id);
+    return record != nullptr && !record->restored ? record : nullptr;
 }
 
 void CleanupHistory::save() {
-    file_.rewrite(ownRecords());
-    indexRecords();
+    records_.replace(file_.rewrite(records_.records()));
 }
 
 void CleanupHistory::saveRestored(std::span<const UUID> ids) {
-    if (!file_.saveRestored(ownRecords(), ids)) {
-        indexRecords();
+    if (auto rewritten = file_.saveRestored(records_.records(), ids)) {
+        records_.replace(std::move(*rewritten));
     }
 }
 
 std::optional<CleanupHistory::LatestAt> CleanupHistory::successor(
     const HistoryRecord& record) const {
-    const std::vector<HistoryRecord>& records = *records_;
-    const auto pathAt = [&](std::uint32_t position) -> const std::string& {
-        return records[position].trashedPath;
-    };
-    const auto end = std::upper_bound(
-        byTrashedPath_.begin(), byTrashedPath_.end(), record.trashedPath,
-        [&](const std::string& path, std::uint32_t position) { return path < pathAt(position); });
-    if (end == byTrashedPath_.begin() || pathAt(*std::prev(end)) != record.trashedPath) {
+    const HistoryRecord* latest = records_.latestAt(record.trashedPath);
+    if (latest == nullptr || latest->id == record.id) {
         return std::nullopt;
     }
-    // Records are appended as their items are trashed: the last is the newest.
-    const HistoryRecord& latest = records[*std::prev(end)];
-    if (latest.id == record.id) {
-        return std::nullopt;
-    }
-    return LatestAt{latest.id, latest.identity};
-}
-
-void CleanupHistory::indexRecords() {
-    const std::vector<HistoryRecord>& records = *records_;
-    // Made at their size: grown, they would keep room to spare.
-    std::vector<std::uint32_t> byID(records.size());
-    std::iota(byID.begin(), byID.end(), std::uint32_t{0});
-    // Stable: of two records with one id, the first comes first.
-    std::stable_sort(byID.begin(), byID.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return records[a].id < records[b].id;
-    });
-    byID_ = std::move(byID);
-    std::vector<std::uint32_t> byTrashedPath;
-    byTrashedPath.reserve(
-        std::size_t(std::count_if(records.begin(), records.end(), [](const HistoryRecord& record) {
-            return !record.trashedPath.empty();
-        })));
-    for (std::uint32_t position = 0; position < records.size(); ++position) {
-        if (!records[position].trashedPath.empty()) {
-            byTrashedPath.push_back(position);
-        }
-    }
-    std::stable_sort(byTrashedPath.begin(), byTrashedPath.end(),
-                     [&](std::uint32_t a, std::uint32_t b) {
-                         return records[a].trashedPath < records[b].trashedPath;
-                     });
-    byTrashedPath_ = std::move(byTrashedPath);
+    return LatestAt{latest->id, latest->identity};
 }
 
 }  // namespace tandor

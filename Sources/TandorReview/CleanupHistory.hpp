@@ -1,19 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "TandorReview/HistoryFile.hpp"
 #include "TandorReview/HistoryRecord.hpp"
 #include "TandorReview/HistorySessions.hpp"
 #include "TandorReview/PutBackJournal.hpp"
+#include "TandorReview/RecordIndex.hpp"
 #include "TandorReview/UUID.hpp"
 
 namespace tandor {
@@ -92,18 +90,16 @@ class CleanupHistory final {
     RestoreResult restoreAll(const std::vector<UUID>& ids);
 
   private:
-    // The records to change, copied first while a reading shares them, so
-    // that it never sees them change. Lock held by the caller.
-    std::vector<HistoryRecord>& ownRecords();
     // The record with the id that is not put back yet, or null; the first
-    // when two share the id. Lock held by the caller.
-    HistoryRecord* awayRecord(const UUID& id);
+    // when two share the id. Holds until the records change. Lock held by the
+    // caller.
+    const HistoryRecord* awayRecord(const UUID& id) const;
     // Moves the record's item back, marks it restored and saves before a put
     // back from another disk is let go (see PutBackJournal), or throws as
     // restore does with nothing changed. Returns the save's error. Lock held
     // by the caller. Adds to gathered's lists what of the item stayed where it
     // was and what another program wrote at its name (see MoveOutcome).
-    std::exception_ptr putBack(HistoryRecord& record, MoveOutcome& gathered);
+    std::exception_ptr putBack(const HistoryRecord& record, MoveOutcome& gathered);
     // Throws as restore does when the record's item cannot be put back now.
     // Lock held by the caller.
     void checkPutBack(const HistoryRecord& record) const;
@@ -146,22 +142,11 @@ class CleanupHistory final {
     // The record that came later to the record's trashed path: its item took
     // the name once the record's own item had left it. Lock held by the caller.
     std::optional<LatestAt> successor(const HistoryRecord& record) const;
-    // Notes where each record is and the latest record at each trashed path.
-    // Lock held by the caller; called after every change to records_ but the
-    // put-back of a record, which leaves its place and its paths as they were.
-    void indexRecords();
 
     HistoryFile file_;
     PutBackJournal putBacks_;
     mutable std::mutex mutex_;
-    // Never null; changed only through ownRecords.
-    std::shared_ptr<std::vector<HistoryRecord>> records_;
-    // The records' positions sorted by id, and those with a trashed path
-    // sorted by it, ties in the records' order: looked up by binary search,
-    // at four bytes a record each, where hash maps took a node and a bucket
-    // of some fifty bytes a record each, as long as the history is kept.
-    std::vector<std::uint32_t> byID_;
-    std::vector<std::uint32_t> byTrashedPath_;
+    RecordIndex records_;
     std::vector<std::string> keptBySettling_;
 };
 

@@ -96,13 +96,14 @@ std::vector<HistoryRecord> HistoryFile::load() {
     return records;
 }
 
-void HistoryFile::rewrite(std::vector<HistoryRecord>& records) {
+std::vector<HistoryRecord> HistoryFile::rewrite(const std::vector<HistoryRecord>& records) {
     isRewriteOwed_ = true;
     const StoreLock lock(path());
-    rewriteLocked(records);
+    return rewriteLocked(records);
 }
 
-bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<const UUID> ids) {
+std::optional<std::vector<HistoryRecord>> HistoryFile::saveRestored(
+    const std::vector<HistoryRecord>& records, std::span<const UUID> ids) {
     const bool mayAppend = !isRewriteOwed_;
     isRewriteOwed_ = true;
     const StoreLock lock(path());
@@ -110,8 +111,7 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
         !StoreJournal::acceptsLine(onFile_->journal, fileBytes(path())) ||
         TextDigest::ofFile(path()) != onFile_->text ||
         !fileHolds(restored_.path(), onFile_->journal, LinkAtPath::refuse)) {
-        rewriteLocked(records);
-        return false;
+        return rewriteLocked(records);
     }
     if (!ids.empty()) {
         nlohmann::json line = {{restoredKey, nlohmann::json::array()}};
@@ -127,7 +127,7 @@ bool HistoryFile::saveRestored(std::vector<HistoryRecord>& records, std::span<co
         }
     }
     isRewriteOwed_ = false;
-    return true;
+    return std::nullopt;
 }
 
 std::vector<HistoryRecord> HistoryFile::decoded(const std::optional<std::string>& text,
@@ -175,7 +175,7 @@ std::vector<HistoryRecord> HistoryFile::there(const std::vector<HistoryRecord>& 
     return onFile;
 }
 
-void HistoryFile::rewriteLocked(std::vector<HistoryRecord>& records) {
+std::vector<HistoryRecord> HistoryFile::rewriteLocked(const std::vector<HistoryRecord>& records) {
     auto current = readFileIfPresent(path());
     auto journal = restored_.read();
     std::vector<HistoryRecord> all = merged(there(records, current, journal), records);
@@ -189,9 +189,9 @@ void HistoryFile::rewriteLocked(std::vector<HistoryRecord>& records) {
     } else {
         written.journal = std::move(journal);
     }
-    records = std::move(all);
     onFile_ = std::move(written);
     isRewriteOwed_ = false;
+    return all;
 }
 
 }  // namespace tandor

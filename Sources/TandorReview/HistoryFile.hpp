@@ -51,17 +51,18 @@ class HistoryFile {
     std::vector<HistoryRecord> load();
 
     // Writes records merged with what the files hold now as the whole array,
-    // folding the journal into it, and leaves in records what the array now
-    // holds. Throws what reading, decoding and writing throw; records then
-    // stay as given, and the next save rewrites.
-    void rewrite(std::vector<HistoryRecord>& records);
+    // folding the journal into it, and returns what the array now holds.
+    // Throws what reading, decoding and writing throw; the next save then
+    // rewrites.
+    std::vector<HistoryRecord> rewrite(const std::vector<HistoryRecord>& records);
 
     // Saves records, in which the records with ids were just put back and
     // nothing else changed since the last save: as one journal line when the
     // files are as this object last saw them, else as rewrite does. Returns
-    // false when it rewrote, records then being what the array holds. Throws
-    // as rewrite does.
-    bool saveRestored(std::vector<HistoryRecord>& records, std::span<const UUID> ids);
+    // what the array holds when it rewrote, and nothing when records stand as
+    // they are. Throws as rewrite does.
+    std::optional<std::vector<HistoryRecord>> saveRestored(
+        const std::vector<HistoryRecord>& records, std::span<const UUID> ids);
 
   private:
     // A record of the array as the files hold it.
@@ -89,7 +90,7 @@ class HistoryFile {
                                      const std::optional<std::string>& text,
                                      const std::optional<std::string>& journal);
     // rewrite, with the store's lock held by the caller.
-    void rewriteLocked(std::vector<HistoryRecord>& records);
+    std::vector<HistoryRecord> rewriteLocked(const std::vector<HistoryRecord>& records);
 
     JSONStoreFile file_;
     StoreJournal restored_;

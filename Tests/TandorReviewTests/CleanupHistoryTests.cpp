@@ -142,9 +142,7 @@ TEST(CleanupHistory, TheFileAsLastReadIsMergedFromItsDigestAndIDs) {
 
     HistoryFile file(path);
     ASSERT_EQ(file.load().size(), 2u);
-    std::vector<HistoryRecord> others{c};
-    file.rewrite(others);
-    EXPECT_EQ(others, (std::vector<HistoryRecord>{a, b, c}));
+    EXPECT_EQ(file.rewrite({c}), (std::vector<HistoryRecord>{a, b, c}));
 
     std::vector<HistoryRecord> ours = file.load();
     std::string text = contentsOf(path);
@@ -152,9 +150,10 @@ TEST(CleanupHistory, TheFileAsLastReadIsMergedFromItsDigestAndIDs) {
     writeFile(path, text);
     const UUID id = ours[1].id;
     ours[1].restored = true;
-    EXPECT_FALSE(file.saveRestored(ours, std::span(&id, 1)));
-    EXPECT_EQ(ours[0].originalPath, "/home/u/x");
-    EXPECT_TRUE(ours[1].restored);
+    const auto rewritten = file.saveRestored(ours, std::span(&id, 1));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ((*rewritten)[0].originalPath, "/home/u/x");
+    EXPECT_TRUE((*rewritten)[1].restored);
 }
 
 // A put-back leaves the history file as it is and says what came back in the
