@@ -25,6 +25,7 @@
 
 #include "EveryScreen.hpp"
 #include "Pile/PileModel.hpp"
+#include "PileCommitWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "Shell/ShellSettings.hpp"
@@ -114,6 +115,7 @@ struct Scene {
     qsizetype pile = 0;
     ReviewPile pileEntries;
     bool quitWhenMoved = false;
+    std::optional<bool> movesOpen;
 };
 
 }  // namespace every_button
@@ -134,7 +136,16 @@ class EveryButton : public EveryScreen {
         urlHandler.reset(component.create());
         ASSERT_NE(urlHandler, nullptr) << component.errorString().toStdString();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), urlHandler.get(), "open");
-        EveryScreen::SetUp();
+        ASSERT_NO_FATAL_FAILURE(EveryScreen::SetUp());
+        // A cleanup in History and an entry on the pile, for History's Put
+        // Back and Restore All and the pile pane's buttons.
+        for (const char* name : {"Old/a.txt", "Old/b.txt"}) {
+            writeFile(home / name, name);
+            model.pile()->add({home / name, 5, std::nullopt});
+        }
+        ASSERT_NO_FATAL_FAILURE(commitPile(model));
+        writeFile(home / "Documents/notes.txt", "notes");
+        ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
@@ -510,6 +521,9 @@ class EveryButton : public EveryScreen {
         scene.pile = model.pile()->count();
         scene.pileEntries = model.pile()->entries();
         scene.quitWhenMoved = window->property("quitWhenMoved").toBool();
+        if (QQuickItem* moves = shown("sortingMovesSection")) {
+            scene.movesOpen = moves->property("expanded").toBool();
+        }
         return scene;
     }
 
@@ -568,7 +582,7 @@ class EveryButton : public EveryScreen {
     }
 
     // What a screen shows that a press took away: the pile's items, History's
-    // moves, the Duplicates' first group.
+    // moves as open or closed as they were, the Duplicates' first group.
     void restoreOnScreen(const every_button::Scene& scene) {
         if (scene.pile > 0 && model.pile()->count() == 0) {
             const std::string path = home / ("Documents/note " + std::to_string(++notes) + ".txt");
@@ -580,10 +594,8 @@ class EveryButton : public EveryScreen {
             model.pile()->change([&](ReviewPile& pile) { pile = scene.pileEntries; });
             settle();
         }
-        if (scene.tab == QLatin1String("History")) {
-            if (QQuickItem* moves = shown("sortingMovesSection")) {
-                moves->setProperty("expanded", true);
-            }
+        if (QQuickItem* moves = shown("sortingMovesSection"); moves != nullptr && scene.movesOpen) {
+            moves->setProperty("expanded", *scene.movesOpen);
         }
         if (scene.tab == QLatin1String("Duplicates") && duplicates.identical()->rowCount() > 0) {
             duplicates.identical()->setExpanded(0, true);
