@@ -272,6 +272,7 @@ class EveryScreen : public ::testing::TestWithParam<const char*> {
         });
 
         showTab("History");
+        check("History");
         waitFor("sortingMovesSection")->setProperty("expanded", true);
         check("History with the moves open");
 
