@@ -869,6 +869,31 @@ TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
     EXPECT_EQ(heard().join(" / ").toStdString(), "Downloads");
 }
 
+// Ctrl+PgDn from another screen back onto Swipe while a batch's summary
+// shows tells the screen's name last, as on every tab, and Tab goes on into
+// the summary.
+TEST_F(SwipeToldTest, SwitchingBackOntoASummaryByKeysSaysTheScreensName) {
+    ASSERT_TRUE(tabTo("deckTile"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
+    waitForTheDeck();
+    decideWith(Qt::Key_Right);
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    QQuickItem* area = window->findChild<QQuickItem*>(QStringLiteral("content"));
+    ASSERT_NE(area, nullptr);
+    QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    ASSERT_TRUE(area->isAncestorOf(focusedItem()));
+    heard();
+    QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 10'000));
+    const QStringList words = heard();
+    EXPECT_EQ(words.value(words.size() - 1), "Swipe") << words.join(" / ").toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(only("swipeView")->isAncestorOf(focusedItem())) << focused();
+}
+
 // Downloads whose cards bring different lines: a folder's card says how many
 // files it holds.
 class SwipeFolderAmongFilesTest : public SwipeTabTest {
