@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "History/HistoryModel.hpp"
 #include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
+#include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
@@ -751,7 +753,8 @@ TEST_F(SwipeToldTest, EveryDecisionIsToldWithTheFocusOnAnyOfTheDecksButtons) {
 }
 
 // The pile's own Undo takes a tossed card off the pile: the deck tells it, and
-// its figures and the batch's follow the pile, after a commit too.
+// its figures and the batch's follow the pile, after a commit and a put-back
+// too.
 TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) {
     model->swipe()->setBatchSize(3);
     startDownloads();
@@ -799,6 +802,20 @@ TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) 
     EXPECT_EQ(textOf("summaryFigures"),
               "0 on the pile (0 bytes) · 1 kept · 0 for later · 1 taken back");
     EXPECT_TRUE(outcome().endsWith(inTrash)) << outcome().toStdString();
+
+    // History's Restore All: it went to the Trash, and is back.
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(model->changes());
+    history.reload();
+    history.restoreRow(0);
+    testing::waitForPutBack(history);
+    ASSERT_TRUE(isThere(cards[0].path));
+    const QString putBack = "1 went to the Trash and was put back.";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf("summaryReassurance") == putBack; }, 10'000))
+        << textOf("summaryReassurance").toStdString();
+    EXPECT_EQ(textOf("summaryFigures"),
+              "0 on the pile (0 bytes) · 1 kept · 0 for later · 2 taken back");
+    EXPECT_TRUE(outcome().endsWith(putBack)) << outcome().toStdString();
 }
 
 // The preview is a dialog named as such, whose card is read as it opens; Tab
