@@ -179,6 +179,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld went to the Trash and were put back.</source>
+        <translation>
+            <numerusform>%lld went to the Trash and was put back.</numerusform>
+            <numerusform>%lld went to the Trash and were put back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld now in the Trash (%@). History can put them back.</source>
         <translation>
             <numerusform>%lld now in the Trash (%@). History can put it back.</numerusform>

@@ -357,6 +357,13 @@
             <numerusform>%lld suggerimenti · %@</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%lld went to the Trash and were put back.</source>
+        <translation>
+            <numerusform>%lld è andato nel Cestino ed è stato rimesso a posto.</numerusform>
+            <numerusform>%lld sono andati nel Cestino e sono stati rimessi a posto.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>%lld years ago</source>
         <translation>%lld anni fa</translation>

@@ -999,6 +999,8 @@ TEST_F(AccessibleWindow, TheRestartOfferFromSettingsIsHeardWithWhatItDoesToThePi
     QQuickItem* choice = settings->findChild<QQuickItem*>(QStringLiteral("languageChoice"));
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(choice->hasActiveFocus());
+    // Italiano, past English, which the window shows already.
+    QTest::keyClick(settings, Qt::Key_Down);
     QTest::keyClick(settings, Qt::Key_Down);
     QObject* dialog = window->findChild<QObject*>(QStringLiteral("relaunchDialog"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 10'000));

@@ -110,17 +110,17 @@ TEST_F(DuplicatePileTest, ThePhotoGuardsCountFoldersToo) {
 
 TEST_F(DuplicatePileTest, BulkAdditionsStopBeforeTheLastCopyAndAddNothingTwice) {
     scan.pile()->add({"/h/Documents", 1, std::nullopt});
-    EXPECT_EQ(DuplicatePile::addExtraCopies({three}, scan), std::nullopt);
+    EXPECT_EQ(DuplicatePile::addExtraCopies({three}, {}, scan).refusal, std::nullopt);
     EXPECT_THAT(pilePaths(), ElementsAre("/h/Documents", "/h/Downloads/report.pdf"));
     EXPECT_EQ(
-        DuplicatePile::addExtraCopies({three}, scan),
+        DuplicatePile::addExtraCopies({three}, {}, scan).refusal,
         QStringLiteral("That would move every copy of report copy.pdf. One copy always stays."));
 
     scan.pile()->remove("/h/Documents");
-    DuplicatePile::addExtraCopies({three, three}, scan);
+    DuplicatePile::addExtraCopies({three, three}, {}, scan);
     const auto once = pilePaths();
     EXPECT_THAT(once, ElementsAre("/h/Downloads/report.pdf", "/h/Downloads/report copy.pdf"));
-    DuplicatePile::addExtraCopies({three}, scan);
+    DuplicatePile::addExtraCopies({three}, {}, scan);
     EXPECT_EQ(pilePaths(), once);
 
     const SimilarPhotoGroup burst({photo("/h/P/1.jpg"), photo("/h/P/2.jpg"), photo("/h/P/3.jpg")});
@@ -139,7 +139,7 @@ TEST_F(DuplicatePileTest, AddingEveryGroupsCopiesIsTakenBackByOneUndo) {
             DuplicatePile::addOthers({burst, burst}, scan);
         },
         [&] {
-            DuplicatePile::addExtraCopies({three, other}, scan);
+            DuplicatePile::addExtraCopies({three, other}, {}, scan);
         },
     };
     for (const auto& add : addAll) {

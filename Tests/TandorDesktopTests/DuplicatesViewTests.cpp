@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -443,6 +445,52 @@ TEST_F(DuplicatesTabTest, AGroupsPileKeysKeepTheFocusInTheGroupAndReadWhatChange
     EXPECT_TRUE(inGroup());
     EXPECT_THAT(read(), ::testing::StartsWith("report.pdf, 1 copy, "));
     EXPECT_THAT(read(), ::testing::EndsWith(", off the pile"));
+}
+
+// "Add all extra copies to pile" is told once, as a group's "Add copies" is,
+// and Ctrl+Z takes each addition back in the words it was told in, an
+// earlier one too, from the pile's line where the group's own does not say it.
+TEST_F(DuplicatesTabTest, EveryAdditionIsToldOnceAndCtrlZTakesItBackInTheSameWords) {
+    DuplicateFinders finders = DuplicateFinders::standard();
+    finders.photos = testing::noSimilarPhotos;
+    loadAndFind(finders);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    testing::ToldWords told;
+    const std::string notes = home / "Music/notes.txt";
+    testing::writeFile(notes, "notes");
+    const struct Step {
+        const char* control;
+        Qt::Key pressed;
+        Qt::KeyboardModifiers modifiers;
+        QString said;
+    } steps[] = {
+        {"addAllExtraCopies", Qt::Key_Space, {}, "Identical files, 2 copies, 3 MB, on the pile"},
+        {nullptr, Qt::Key_Z, Qt::ControlModifier, "Identical files, 2 copies, 3 MB, off the pile"},
+        {"addCopies", Qt::Key_Space, {}, "report.pdf, 2 copies, 3 MB, on the pile"},
+        {"notes", Qt::Key_Z, Qt::ControlModifier, "notes.txt, 5 bytes, off the pile"},
+        {nullptr, Qt::Key_Z, Qt::ControlModifier, "report.pdf, 2 copies, 3 MB, off the pile"},
+    };
+    for (const Step& step : steps) {
+        // Another tab's addition, with the focus outside the group.
+        const std::string_view control = step.control != nullptr ? step.control : "";
+        if (control == "notes") {
+            ASSERT_TRUE(model.pile()->add({notes, 5, std::nullopt}));
+            first("addAllExtraCopies")->forceActiveFocus(Qt::TabFocusReason);
+        } else if (!control.empty()) {
+            first(step.control)->forceActiveFocus(Qt::TabFocusReason);
+        }
+        settle();
+        told.take();
+        QTest::keyClick(window, step.pressed, step.modifiers);
+        settle();
+        const QStringList words = told.take();
+        EXPECT_EQ(words.count(step.said), 1)
+            << step.said.toStdString() << "\n  told: " << words.join(" / ").toStdString();
+    }
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
 }
 
 // What a search found is read as the results show, after each search, and

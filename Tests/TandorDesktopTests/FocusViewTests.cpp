@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -28,10 +29,12 @@
 #include "Pile/PileModel.hpp"
 #include "QmlSources.hpp"
 #include "Results/SuggestionListModel.hpp"
+#include "ScreenReader.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorCore/Suggestion.hpp"
 #include "TandorShared/FocusChain.hpp"
 #include "TestSupport/FileContents.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -307,6 +310,47 @@ TEST_F(FocusTest, TakingAnEntryOffThePileFocusesTheNextEntry) {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     EXPECT_EQ(model.pile()->count(), 1);
+}
+
+// A take-out by the keys is told once, before the row that takes the focus
+// after it, or the list once it is empty: the focus stays in the list, and a
+// screen reader reads only what takes it. Moving on tells the rows alone.
+TEST_F(FocusTest, TakingAnEntryOffByKeysIsToldWithWhatTakesTheFocus) {
+    QQuickItem* pile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pileOfSuggestions(3, pile));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    testing::ToldWords told;
+    ASSERT_NO_FATAL_FAILURE(tabTo(pile));
+    QStringList rows;
+    for (int index = 0; index < 3; ++index) {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(pile, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, index));
+        ASSERT_NE(row, nullptr);
+        rows.append(row->property("name").toString() + ", " + row->property("sizeText").toString());
+    }
+    const auto off = [&](int row) { return rows[row] + ", off the pile. "; };
+    const struct Step {
+        Qt::Key pressed;
+        QString said;
+    } steps[] = {
+        {Qt::Key_Space, off(0) + rows[1]},
+        {Qt::Key_Down, rows[2]},
+        {Qt::Key_Up, rows[1]},
+        {Qt::Key_Return, off(1) + rows[2]},
+        {Qt::Key_Delete, off(2) + "Add suggestions or single items here."},
+    };
+    for (const Step& step : steps) {
+        told.take();
+        press(step.pressed);
+        // The list itself may be told on the way to its row.
+        const QStringList words = told.take();
+        EXPECT_EQ(words.value(words.size() - 1), step.said) << words.join(" / ").toStdString();
+        EXPECT_EQ(words.filter(QStringLiteral("off the pile")).size(),
+                  step.said.contains(QStringLiteral("off the pile")) ? 1 : 0);
+    }
+    EXPECT_EQ(model.pile()->count(), 0);
 }
 
 // Tab leaves the pile's list in one step, however many entries it holds: the

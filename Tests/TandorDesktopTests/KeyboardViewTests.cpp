@@ -591,6 +591,25 @@ TEST_F(KeyboardTest, TheNewFolderSheetOpenedByClicksGivesTheFocusToTheButtonThat
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "addFolder"; }, 5000)) << focusedStop();
 }
 
+// A restart is offered only for a language the window does not show yet:
+// after Later, choosing the shown one again offers none.
+TEST_F(KeyboardTest, ChoosingTheLanguageTheWindowShowsOffersNoRestart) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    QObject* offer = offerRestartByKeys();
+    ASSERT_NE(offer, nullptr);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !offer->property("visible").toBool(); }, 5000));
+    ASSERT_TRUE(tabTo("helpAndLanguageButton"));
+    press(Qt::Key_Return);
+    ASSERT_NE(openedPopup("helpMenu"), nullptr);
+    ASSERT_TRUE(chooseInMenu("Language"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedStop() != "Language"; }, 5000));
+    ASSERT_TRUE(chooseInMenu("English"));
+    settle();
+    EXPECT_EQ(QSettings().value(ShellSettings::languageKey).toString(), "en");
+    EXPECT_FALSE(offer->property("visible").toBool());
+}
+
 // The restart offer opened while a commit runs keeps the focus on Later when
 // the commit ends and its message would take the focus: Return presses
 // Later, and nothing beneath the offer holds the keys.

@@ -21,6 +21,8 @@
 #include "KeptAsideDisk.hpp"
 #include "Pile/PileCommit.hpp"
 #include "Pile/PileListModel.hpp"
+#include "Pile/PileModel.hpp"
+#include "Pile/PileText.hpp"
 #include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
 #include "Shell/ScanModel.hpp"
@@ -100,6 +102,29 @@ TEST_F(PileListTest, TakesOutOneRowAndUndoesTheLastAddition) {
     EXPECT_EQ(names(), (QStringList{"first"}));
     EXPECT_EQ(rowValue(model, 0, PileListModel::PathRole).toString(),
               QString::fromStdString(home / "first"));
+}
+
+// Undo tells an addition in the words it was told in while they still tell
+// what leaves; once one of its entries has left, by the names of the rest.
+TEST_F(PileListTest, UndoTellsAnAdditionInItsOwnWordsWhileTheyHold) {
+    model.setPileModel(scanModel.pile());
+    PileModel& pile = *scanModel.pile();
+    const auto addNamed = [&](std::vector<std::string> names, const PileText::Words& words) {
+        std::vector<ReviewPile::Entry> entries;
+        for (const std::string& name : names) {
+            entries.push_back({home / name, 10, std::nullopt});
+        }
+        pile.add(std::move(entries));
+        pile.nameLastAddition(words);
+    };
+    addNamed({"krita.AppImage", "krita", ".cache/krita"}, {"Krita", "3 items, 30 bytes"});
+    addNamed({"notes.txt"}, {"Notes", "1 item, 10 bytes"});
+    pile.add({home / "plain.txt", 10, std::nullopt});
+    EXPECT_EQ(model.undo(), "plain.txt, 10 bytes, off the pile");
+    EXPECT_EQ(model.undo(), "Notes, 1 item, 10 bytes, off the pile");
+    model.remove(1);
+    EXPECT_EQ(model.undo(), "krita.AppImage, krita, 20 bytes, off the pile");
+    EXPECT_TRUE(model.isEmpty());
 }
 
 TEST_F(PileListTest, RowsOfOneNameShowTheFolderEachLiesIn) {

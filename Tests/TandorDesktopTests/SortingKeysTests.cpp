@@ -22,6 +22,7 @@
 #include "Swipe/SwipeReview.hpp"
 #include "SwipeDeck.hpp"
 #include "TestSupport/FileContents.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -247,6 +248,45 @@ TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows
         EXPECT_EQ(sheet->property("choice").toString().toStdString(), step.choice);
         EXPECT_EQ(sheet->property("days").toInt(), step.days);
     }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
+}
+
+// The folder a new sorting folder's files move on to is read with Choose…,
+// which the focus comes back to once it is chosen: a label alone would be
+// out of Tab's reach.
+TEST_F(SortingKeysTest, TheFolderChosenForANewSortingFolderIsReadWithChoose) {
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    ASSERT_NO_FATAL_FAILURE(openPicker());
+    for (int step = 0; step < 5 && focused() != "newSortingFolder"; ++step) {
+        key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), "newSortingFolder");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
+    ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "chooseTarget");
+    EXPECT_EQ(spoken(QAccessible::Description), "No folder chosen");
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") != nullptr; }, 10'000));
+    ASSERT_TRUE(testing::popupOpened(only("folderPickerList")));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(pressUntilSpoken(Qt::Key_Down, "Music, folder, 3 of 3"));
+    for (int step = 0; step < 5 && focused() != "folderPickerAccept"; ++step) {
+        key(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), "folderPickerAccept");
+    testing::ToldWords told;
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("folderPickerList") == nullptr; }, 10'000));
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(focused(), "chooseTarget");
+    EXPECT_EQ(told.take().value(0), "Choose…");
+    EXPECT_EQ(spoken(QAccessible::Description), "~/Music");
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") == nullptr; }, 10'000));
 }

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "ApplicationEngine.hpp"
+#include "History/HistoryModel.hpp"
 #include "LayoutFaults.hpp"
 #include "MainWindow.hpp"
+#include "PutBackWait.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
@@ -751,7 +753,8 @@ TEST_F(SwipeToldTest, EveryDecisionIsToldWithTheFocusOnAnyOfTheDecksButtons) {
 }
 
 // The pile's own Undo takes a tossed card off the pile: the deck tells it, and
-// its figures and the batch's follow the pile, after a commit too.
+// its figures and the batch's follow the pile, after a commit and a put-back
+// too.
 TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) {
     model->swipe()->setBatchSize(3);
     startDownloads();
@@ -799,6 +802,20 @@ TEST_F(SwipeToldTest, WhatThePilesUndoTakesOffIsToldAndTheFiguresFollowThePile) 
     EXPECT_EQ(textOf("summaryFigures"),
               "0 on the pile (0 bytes) · 1 kept · 0 for later · 1 taken back");
     EXPECT_TRUE(outcome().endsWith(inTrash)) << outcome().toStdString();
+
+    // History's Restore All: it went to the Trash, and is back.
+    HistoryModel history(HistoryModel::Services::standard());
+    history.setChanges(model->changes());
+    history.reload();
+    history.restoreRow(0);
+    testing::waitForPutBack(history);
+    ASSERT_TRUE(isThere(cards[0].path));
+    const QString putBack = "1 went to the Trash and was put back.";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf("summaryReassurance") == putBack; }, 10'000))
+        << textOf("summaryReassurance").toStdString();
+    EXPECT_EQ(textOf("summaryFigures"),
+              "0 on the pile (0 bytes) · 1 kept · 0 for later · 2 taken back");
+    EXPECT_TRUE(outcome().endsWith(putBack)) << outcome().toStdString();
 }
 
 // The preview is a dialog named as such, whose card is read as it opens; Tab
@@ -867,6 +884,31 @@ TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "deckTile"; }, 10'000));
     EXPECT_EQ(heard().join(" / ").toStdString(), "Downloads");
+}
+
+// Ctrl+PgDn from another screen back onto Swipe while a batch's summary
+// shows tells the screen's name last, as on every tab, and Tab goes on into
+// the summary.
+TEST_F(SwipeToldTest, SwitchingBackOntoASummaryByKeysSaysTheScreensName) {
+    ASSERT_TRUE(tabTo("deckTile"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
+    waitForTheDeck();
+    decideWith(Qt::Key_Right);
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    QQuickItem* area = window->findChild<QQuickItem*>(QStringLiteral("content"));
+    ASSERT_NE(area, nullptr);
+    QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    ASSERT_TRUE(area->isAncestorOf(focusedItem()));
+    heard();
+    QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("summaryFigures") != nullptr; }, 10'000));
+    const QStringList words = heard();
+    EXPECT_EQ(words.value(words.size() - 1), "Swipe") << words.join(" / ").toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(only("swipeView")->isAncestorOf(focusedItem())) << focused();
 }
 
 // Downloads whose cards bring different lines: a folder's card says how many

@@ -443,8 +443,8 @@ TEST_F(AppsPaneTest, SpaceOnALeftoversBoxLeavesTheFocusOnIt) {
 // Return on an app reads the app as its leftovers are known, from its
 // heading. Space on "Add to pile" greys the button out: the focus stays in
 // the app's detail, on the words that say what went onto the pile, never on
-// the toolbar or the panel around.
-TEST_F(AppsPaneTest, OpeningAnAppAndAddingItByKeysReadEachStepInTheApp) {
+// the toolbar or the panel around. Ctrl+Z says the same words, off the pile.
+TEST_F(AppsPaneTest, OpeningAnAppAddingItByKeysAndTakingItBackReadEachStep) {
     ASSERT_NO_FATAL_FAILURE(openPane());
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -472,8 +472,17 @@ TEST_F(AppsPaneTest, OpeningAnAppAndAddingItByKeysReadEachStepInTheApp) {
     EXPECT_TRUE(first("appDetail")->isAncestorOf(focused));
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focused);
     ASSERT_NE(read, nullptr);
-    EXPECT_THAT(read->text(QAccessible::Name).toStdString(),
-                ::testing::MatchesRegex("Editor, 3 items, .*, on the pile"));
+    const QString added = read->text(QAccessible::Name);
+    EXPECT_THAT(added.toStdString(), ::testing::MatchesRegex("Editor, 3 items, .*, on the pile"));
+
+    // Ctrl+Z takes it back in the same words.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(model.pile()->count(), 0);
+    read = QAccessible::queryAccessibleInterface(window->activeFocusItem());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name),
+              added.chopped(QStringLiteral("on the pile").size()) + "off the pile");
 }
 
 // Choosing Apps by the keys, by an arrow from Automations or by Space, takes

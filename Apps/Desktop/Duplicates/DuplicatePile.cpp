@@ -1,6 +1,7 @@
 #include "Duplicates/DuplicatePile.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -152,18 +153,44 @@ void collect(const Group& group, const Items& items, Leaving& leaving, const Sca
 }
 
 // Puts the items of every group on the pile as one addition, in one pass:
-// additions go on beside a running commit.
-template <typename Group, typename ItemsOf>
-std::optional<QString> addFromGroups(const std::vector<Group>& groups, ItemsOf leavingOf,
-                                     ScanModel& scan) {
+// additions go on beside a running commit. describe(count, bytes) words what
+// went, and names the addition with them.
+template <typename Group, typename ItemsOf, typename Describe>
+BulkAddition addFromGroups(const std::vector<Group>& groups, ItemsOf leavingOf, Describe describe,
+                           ScanModel& scan) {
     Additions additions;
     Leaving leaving(scan.pile()->entries());
     for (const auto& group : groups) {
         collect(group, leavingOf(group), leaving, scan, additions);
     }
+    std::vector<std::int64_t> bytes;
+    bytes.reserve(additions.entries.size());
+    for (const auto& offered : additions.entries) {
+        bytes.push_back(offered.bytes);
+    }
     const std::vector<bool> went = scan.pile()->add(std::move(additions.entries));
-    additions.added = std::find(went.begin(), went.end(), true) != went.end();
-    return additions.refusalWhenNoneAdded();
+    std::size_t count = 0;
+    std::int64_t wentBytes = 0;
+    for (std::size_t index = 0; index < went.size(); ++index) {
+        if (went[index]) {
+            ++count;
+            wentBytes += bytes[index];
+        }
+    }
+    additions.added = count > 0;
+    BulkAddition result{std::nullopt, additions.refusalWhenNoneAdded()};
+    if (const std::optional<PileText::Words> words = describe(count, wentBytes);
+        count > 0 && words) {
+        scan.pile()->nameLastAddition(*words);
+        result.words = words;
+    }
+    return result;
+}
+
+// "name, 3 copies, 12 MB".
+PileText::Words copiesWords(const QString& name, std::size_t count, std::int64_t bytes) {
+    return {name, ui::Texts::tr(QStringLiteral("%lld copies, %@"),
+                                {qlonglong(count), ui::Texts::byteCount(bytes)})};
 }
 
 template <typename Item, typename Group>
@@ -181,8 +208,9 @@ std::optional<QString> toggled(const Item& item, const Group& group, const PileF
 std::optional<QString> add(const DuplicateFile& file, const DuplicateGroup& group,
                            ScanModel& scan) {
     auto refused = refusal(file, group, scan.pile()->entries(), scan);
-    if (!refused) {
-        scan.pile()->add(entry(file));
+    if (!refused && scan.pile()->add(entry(file))) {
+        scan.pile()->nameLastAddition(
+            copiesWords(ui::displayPath(group.keeper().name()), 1, file.reclaimableBytes()));
     }
     return refused;
 }
@@ -206,14 +234,21 @@ std::optional<QString> toggle(const SimilarPhoto& photo, const SimilarPhotoGroup
     return toggled(photo, group, ownEntries, scan);
 }
 
-std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups, ScanModel& scan) {
+BulkAddition addExtraCopies(const std::vector<DuplicateGroup>& groups, const QString& name,
+                            ScanModel& scan) {
     return addFromGroups(
-        groups, [](const DuplicateGroup& group) { return group.extraCopies(); }, scan);
+        groups, [](const DuplicateGroup& group) { return group.extraCopies(); },
+        [&](std::size_t count, std::int64_t bytes) {
+            return std::optional(copiesWords(name, count, bytes));
+        },
+        scan);
 }
 
 std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan) {
     return addFromGroups(
-        groups, [](const SimilarPhotoGroup& group) { return group.others(); }, scan);
+               groups, [](const SimilarPhotoGroup& group) { return group.others(); },
+               [](std::size_t, std::int64_t) { return std::optional<PileText::Words>(); }, scan)
+        .refusal;
 }
 
 void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Duplicates/PileFlags.hpp"
+#include "Pile/PileText.hpp"
 #include "TandorDuplicates/DuplicateGroup.hpp"
 #include "TandorDuplicates/SimilarPhotoGroup.hpp"
 
@@ -31,10 +32,18 @@ std::optional<QString> toggle(const DuplicateFile& file, const DuplicateGroup& g
                               const PileFlags& ownEntries, ScanModel& scan);
 std::optional<QString> toggle(const SimilarPhoto& photo, const SimilarPhotoGroup& group,
                               const PileFlags& ownEntries, ScanModel& scan);
+// What a bulk addition put on the pile, in the words it is told in ("name,
+// 3 copies, 12 MB"), which its undo tells again: none when nothing went on;
+// then the first refusal, when nothing could go because of one.
+struct BulkAddition {
+    std::optional<PileText::Words> words;
+    std::optional<QString> refusal;
+};
 // Adds every extra copy (every shot but the best) of the groups not yet on
-// the pile, as far as the guards allow, as one change of the pile. Returns
-// the first refusal when nothing could be added because of one.
-std::optional<QString> addExtraCopies(const std::vector<DuplicateGroup>& groups, ScanModel& scan);
+// the pile, as far as the guards allow, as one change of the pile. The copies
+// are told by name (the kept copy's, or the list's), the shots by number.
+BulkAddition addExtraCopies(const std::vector<DuplicateGroup>& groups, const QString& name,
+                            ScanModel& scan);
 std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan);
 // Takes the group's extra copies that have their own pile entries
 // (ownEntries) off the pile, as one change of the pile.

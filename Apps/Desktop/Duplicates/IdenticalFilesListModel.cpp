@@ -160,11 +160,15 @@ QString IdenticalFilesListModel::addCopies(int row) {
     if (group == nullptr) {
         return {};
     }
-    return DuplicatePile::addExtraCopies({*group}, model_.scan()).value_or(QString());
+    return DuplicatePile::addExtraCopies({*group}, ui::displayPath(group->keeper().name()),
+                                         model_.scan())
+        .refusal.value_or(QString());
 }
 
-void IdenticalFilesListModel::addAll() {
-    DuplicatePile::addExtraCopies(groupsOf(model_), model_.scan());
+QString IdenticalFilesListModel::addAll() {
+    const DuplicatePile::BulkAddition added = DuplicatePile::addExtraCopies(
+        groupsOf(model_), ui::Texts::tr(QStringLiteral("Identical files")), model_.scan());
+    return added.words ? PileText::onThePile(*added.words) : QString();
 }
 
 void IdenticalFilesListModel::takeCopiesOut(int row) {

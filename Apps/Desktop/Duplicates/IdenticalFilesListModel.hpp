@@ -73,11 +73,13 @@ class IdenticalFilesListModel : public QAbstractListModel {
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE void setExpanded(int row, bool expanded);
-    // Puts every extra copy of the row's group (of every group) on the pile,
-    // as far as the guards allow; returns the refusal to show when none could
-    // go, or "".
+    // Puts every extra copy of the row's group on the pile, as far as the
+    // guards allow; returns the refusal to show when none could go, or "".
     Q_INVOKABLE QString addCopies(int row);
-    Q_INVOKABLE void addAll();
+    // Puts every extra copy of every group on the pile, as far as the guards
+    // allow; returns what went, as "Identical files, 3 copies, 12 MB, on the
+    // pile", or "" when nothing did.
+    Q_INVOKABLE QString addAll();
     // Takes the extra copies of the row's group that are on the pile off it.
     Q_INVOKABLE void takeCopiesOut(int row);
     // Takes the copy off the pile when it has its own entry, else hands it to

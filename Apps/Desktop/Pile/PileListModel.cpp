@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -221,6 +222,7 @@ QString PileListModel::undo() {
         return {};
     }
     const std::vector<ReviewPile::Entry> before = rows_;
+    const std::optional<PileText::Words> named = pileModel_->lastAdditionWords();
     pileModel_->undoLastAddition();
     const PathSet after = pathsOf(rows_, 0);
     QStringList names;
@@ -231,7 +233,10 @@ QString PileListModel::undo() {
             bytes += entry.bytes;
         }
     }
-    return names.isEmpty() ? QString() : PileText::offThePile(names, bytes);
+    if (names.isEmpty()) {
+        return {};
+    }
+    return named ? PileText::offThePile(*named) : PileText::offThePile(names, bytes);
 }
 
 }  // namespace tandor

@@ -62,7 +62,8 @@ class PileListModel : public QAbstractListModel {
     // Takes the entry of this row back out of the pile.
     Q_INVOKABLE void remove(int row);
     // Takes the last addition back out; gives back what left, as
-    // "name, size, off the pile", or "" when nothing did.
+    // "name, size, off the pile" in the words the addition was told in, or
+    // "" when nothing did.
     Q_INVOKABLE QString undo();
 
   signals:

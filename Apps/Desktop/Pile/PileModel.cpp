@@ -181,7 +181,28 @@ void PileModel::undoLastAddition() {
         }
         additions_.erase(addition);
     }
+    named_.erase(action);
     announce();
+}
+
+void PileModel::nameLastAddition(PileText::Words words) {
+    const auto& entries = pile_.entries();
+    const auto count =
+        std::size_t(std::count_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return actionOf(entry.path) == lastAction_;
+        }));
+    if (lastAction_ != 0 && count > 0) {
+        named_[lastAction_] = {std::move(words), count};
+    }
+}
+
+std::optional<PileText::Words> PileModel::lastAdditionWords() const {
+    const std::vector<std::string> paths = lastActionPaths();
+    const auto named = paths.empty() ? named_.end() : named_.find(actionOf(paths.front()));
+    if (named == named_.end() || named->second.count != paths.size()) {
+        return std::nullopt;
+    }
+    return named->second.words;
 }
 
 void PileModel::change(const std::function<void(ReviewPile&)>& change) {
@@ -219,6 +240,9 @@ void PileModel::change(const std::function<void(ReviewPile&)>& change) {
 }
 
 void PileModel::announce() {
+    if (pile_.isEmpty()) {
+        named_.clear();
+    }
     if (!failures_.empty()) {
         const std::unordered_set<std::string> isOn = pathsOf(pile_);
         std::erase_if(failures_,

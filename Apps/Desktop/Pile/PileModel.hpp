@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Pile/PileText.hpp"
 #include "TandorCore/Suggestion.hpp"
 #include "TandorReview/ReviewCommitter.hpp"
 #include "TandorReview/ReviewPile.hpp"
@@ -74,6 +75,12 @@ class PileModel : public QObject {
     void remove(const std::string& path);
     // Takes the last action off the pile and puts back what it absorbed.
     Q_INVOKABLE void undoLastAddition();
+    // Gives the last action the words a screen told it in, so that its undo
+    // tells the same ones.
+    void nameLastAddition(PileText::Words words);
+    // The words of the action the next undo takes back, while they still
+    // tell what it takes: none of its entries left the pile meanwhile.
+    std::optional<PileText::Words> lastAdditionWords() const;
     // Lets change act on the pile in place (a swipe decision, a finished
     // sorting folder, a group of copies): what it adds is one action. change
     // is not called while a commit runs.
@@ -133,6 +140,13 @@ class PileModel : public QObject {
     };
     std::map<std::string, Addition> additions_;
     std::uint64_t lastAction_ = 0;
+    // The words of the actions a screen named, with how many entries they
+    // were told for.
+    struct Named {
+        PileText::Words words;
+        std::size_t count = 0;
+    };
+    std::map<std::uint64_t, Named> named_;
     std::map<std::string, CommitResult::Failure, std::less<>> failures_;
     QString lastCommitMessage_;
     // The last commit and what its load kept, while its message stands.

@@ -55,6 +55,30 @@ Item {
         }
         return false
     }
+    // What the last take-out by keys took off the pile, as "name, size, off
+    // the pile": the focus stays in the list, on the row that takes the
+    // place of the one that left (the one before it, at the end), which a
+    // screen reader reads alone, so the words go first in that row's name,
+    // or the list's once it is empty, until the focus moves on.
+    property string tookOut: ""
+    property int tookOutAt: -1
+    function takeOut(index, name, sizeText) {
+        const before = pile.count
+        panel.tookOut = Texts.tr("%@, %@, off the pile", [name, sizeText])
+        panel.tookOutAt = index === before - 1 ? index - 1 : index
+        pile.remove(index)
+        // A running commit held it back, and the pane says why.
+        if (pile.count === before)
+            panel.forgetTakeOut()
+    }
+    function forgetTakeOut() {
+        panel.tookOut = ""
+        panel.tookOutAt = -1
+    }
+    function toldFirst(words) {
+        return panel.tookOut.length > 0 ? panel.tookOut + ". " + words : words
+    }
+
     // Words of an earlier undo go with any other change, unless being read.
     Connections {
         target: pile
@@ -102,7 +126,15 @@ Item {
             activeFocusOnTab: true
             KeyNavigation.tab: tipPopup.visible ? tipPopup.closeButton : null
             Accessible.role: Accessible.List
-            Accessible.name: Texts.spoken(pile.summary)
+            Accessible.name: pile.isEmpty ? panel.toldFirst(Texts.spoken(pile.summary))
+                                          : Texts.spoken(pile.summary)
+            // Any other key, or the focus going elsewhere, ends the words of
+            // a take-out.
+            Keys.onPressed: event => {
+                panel.forgetTakeOut()
+                event.accepted = false
+            }
+            onActiveFocusChanged: if (!activeFocus) panel.forgetTakeOut()
             delegate: ItemDelegate {
                 id: row
                 required property int index
@@ -117,13 +149,17 @@ Item {
                 // The list is the Tab stop; its current row has the focus.
                 focusPolicy: Qt.NoFocus
                 focus: ListView.isCurrentItem
-                Accessible.name: row.name + ", " + row.sizeText
+                Accessible.name: row.index === panel.tookOutAt
+                                 ? panel.toldFirst(row.name + ", " + row.sizeText)
+                                 : row.name + ", " + row.sizeText
                 Accessible.description: row.reason !== "" ? row.folder + ". " + row.reason : row.folder
                 // The row's own take-out, by keys; the list's current row
                 // then goes to the next entry. A running commit holds it back
                 // and the pane says why.
-                Keys.onSpacePressed: pile.remove(row.index)
-                Keys.onDeletePressed: pile.remove(row.index)
+                Keys.onSpacePressed: panel.takeOut(row.index, row.name, row.sizeText)
+                Keys.onDeletePressed: panel.takeOut(row.index, row.name, row.sizeText)
+                Keys.onReturnPressed: panel.takeOut(row.index, row.name, row.sizeText)
+                Keys.onEnterPressed: panel.takeOut(row.index, row.name, row.sizeText)
                 PlainToolTip {
                     text: row.path
                     visible: row.hovered

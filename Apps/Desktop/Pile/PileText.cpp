@@ -4,9 +4,16 @@
 
 namespace tandor::PileText {
 
+QString onThePile(const Words& words) {
+    return ui::Texts::tr(QStringLiteral("%@, %@, on the pile"), {words.name, words.figures});
+}
+
+QString offThePile(const Words& words) {
+    return ui::Texts::tr(QStringLiteral("%@, %@, off the pile"), {words.name, words.figures});
+}
+
 QString offThePile(const QStringList& names, std::int64_t bytes) {
-    return ui::Texts::tr(QStringLiteral("%@, %@, off the pile"),
-                         {names.join(QStringLiteral(", ")), ui::Texts::byteCount(bytes)});
+    return offThePile(Words{names.join(QStringLiteral(", ")), ui::Texts::byteCount(bytes)});
 }
 
 }  // namespace tandor::PileText

@@ -137,11 +137,7 @@ Glass {
                 enabled: !card.inPile
                 primary: card.primary
                 Accessible.description: card.title + ", " + card.sizeText
-                onClicked: {
-                    const added = Texts.tr("%@, %@, on the pile", [card.title, card.sizeText])
-                    card.suggestions.addToPile(card.index)
-                    addedLine.say(added)
-                }
+                onClicked: addedLine.say(card.suggestions.addToPile(card.index))
             }
         }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Pile/PileModel.hpp"
+#include "Pile/PileText.hpp"
 #include "Results/ResultsText.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
@@ -166,10 +168,15 @@ QHash<int, QByteArray> SuggestionListModel::roleNames() const {
             {ExpandedRole, "expanded"}};
 }
 
-void SuggestionListModel::addToPile(int row) {
-    if (scanModel_ && row >= 0 && row < rowCount()) {
-        scanModel_->pile()->addSuggestion(rows_[std::size_t(row)]);
+QString SuggestionListModel::addToPile(int row) {
+    if (!scanModel_ || row < 0 || row >= rowCount()) {
+        return {};
     }
+    const PileText::Words words{data(index(row), TitleRole).toString(),
+                                data(index(row), SizeTextRole).toString()};
+    scanModel_->pile()->addSuggestion(rows_[std::size_t(row)]);
+    scanModel_->pile()->nameLastAddition(words);
+    return PileText::onThePile(words);
 }
 
 void SuggestionListModel::addItemToPile(int row, int item) {

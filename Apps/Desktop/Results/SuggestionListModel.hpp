@@ -66,8 +66,9 @@ class SuggestionListModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Puts every item of the card's suggestion on the pile.
-    Q_INVOKABLE void addToPile(int row);
+    // Puts every item of the card's suggestion on the pile; gives back what
+    // went, as "title, size, on the pile", which its undo tells again.
+    Q_INVOKABLE QString addToPile(int row);
     // Puts one item of the card on the pile with the suggestion's rule id.
     Q_INVOKABLE void addItemToPile(int row, int item);
     // Opens or closes the card's details. Kept by suggestion id, so a card

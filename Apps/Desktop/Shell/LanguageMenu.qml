@@ -25,7 +25,7 @@ TitledMenu {
             checked: ShellSettings.language === modelData.code
             onTriggered: {
                 if (ShellSettings.chooseLanguage(modelData.code) && menu.relaunchDialog)
-                    menu.relaunchDialog.open()
+                    menu.relaunchDialog.offer()
                 checked = Qt.binding(() => ShellSettings.language === modelData.code)
             }
         }

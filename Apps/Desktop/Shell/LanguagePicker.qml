@@ -81,7 +81,7 @@ RowLayout {
         onActivated: index => {
             const code = ShellSettings.languages[index].code
             if (ShellSettings.chooseLanguage(code) && picker.relaunchDialog)
-                picker.relaunchDialog.open()
+                picker.relaunchDialog.offer()
         }
     }
 }

@@ -39,6 +39,15 @@ Dialog {
         contentItem.parent.Accessible.description = Qt.binding(() => message.text)
     }
 
+    // Offers the restart for a language the window does not show yet; the
+    // language it shows needs none, and an offer still open goes.
+    function offer() {
+        if (ShellSettings.restartNeeded)
+            open()
+        else
+            close()
+    }
+
     function focusLater() {
         if (!dialog.focusWaits || dialog.shownIn === null || !dialog.shownIn.active)
             return

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QVariantMap>
 #include <QWindow>
 #include <algorithm>
+
+#include "TandorShared/Texts.hpp"
 
 namespace tandor {
 namespace {
@@ -92,6 +95,11 @@ void ShellSettings::setReduceMotion(bool reduce) {
         QSettings().setValue(reduceMotionKey, reduce);
         emit reduceMotionChanged();
     }
+}
+
+bool ShellSettings::restartNeeded() const {
+    return ui::Texts::resolveLanguage(language(), QLocale::system().uiLanguages()) !=
+           ui::Texts::language();
 }
 
 QVariantList ShellSettings::languages() {

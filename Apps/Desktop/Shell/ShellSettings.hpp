@@ -32,6 +32,9 @@ class ShellSettings : public QObject {
                    didFinishOnboardingChanged)
     // "" for the system's language, else "en" or "it".
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    // The stored choice is another language than the one the window shows:
+    // only a restart shows it.
+    Q_PROPERTY(bool restartNeeded READ restartNeeded NOTIFY languageChanged)
     // Stops the balloons and the bars' motion ("reduceMotion", off by
     // default): the stand-in for the system's reduce-motion setting.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
@@ -53,6 +56,7 @@ class ShellSettings : public QObject {
     bool didFinishOnboarding() const;
     void setDidFinishOnboarding(bool finished);
     QString language() const;
+    bool restartNeeded() const;
     bool reduceMotion() const;
     void setReduceMotion(bool reduce);
     static QVariantList languages();

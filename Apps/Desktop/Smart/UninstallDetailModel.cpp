@@ -4,6 +4,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 
+#include "Pile/PileModel.hpp"
+#include "Pile/PileText.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Smart/AppIconProvider.hpp"
 #include "Support/BackgroundPool.hpp"
@@ -172,11 +174,12 @@ QString UninstallDetailModel::addToPile() {
         return {};
     }
     const Suggestion suggestion = *footer_.suggestion;
+    const PileText::Words words{name(), Texts::tr(QStringLiteral("%lld items, %@"),
+                                                  {QVariant(qlonglong(suggestion.items.size())),
+                                                   ui::Texts::byteCount(suggestion.totalBytes())})};
     scanModel_->pile()->addSuggestion(suggestion);
-    return Texts::tr(QStringLiteral("%@, %@, on the pile"),
-                     {name(), Texts::tr(QStringLiteral("%lld items, %@"),
-                                        {QVariant(qlonglong(suggestion.items.size())),
-                                         ui::Texts::byteCount(suggestion.totalBytes())})});
+    scanModel_->pile()->nameLastAddition(words);
+    return PileText::onThePile(words);
 }
 
 QString UninstallDetailModel::noteKind() const {

@@ -144,10 +144,13 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 visible: sheet.choice === "moveTo"
+                // Read with the button, which the focus comes back to once a
+                // folder is chosen: a label alone is never reached by Tab.
                 Text {
+                    id: target
                     objectName: "sheetTarget"
                     Layout.fillWidth: true
-                    Accessible.name: text
+                    Accessible.ignored: true
                     text: sheet.folders && sheet.folders.sheetTarget.length > 0
                           ? sheet.folders.sheetTarget : Texts.tr("No folder chosen")
                     textFormat: Text.PlainText
@@ -159,6 +162,7 @@ Popup {
                     enabled: parent.visible
                     focusPolicy: Qt.TabFocus
                     text: Texts.tr("Choose…")
+                    Accessible.description: target.text
                     onClicked: sheet.folders.chooseSheetTarget(nameField.text)
                 }
             }

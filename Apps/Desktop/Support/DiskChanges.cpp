@@ -43,7 +43,9 @@ void DiskChanges::trashed(const std::vector<HistoryRecord>& records) {
     }
     const std::uint64_t stamp = nextStamp_++;
     for (const auto& record : records) {
-        gone_[treePath(record.originalPath)] = {record.trashedPath, stamp};
+        const std::string path = treePath(record.originalPath);
+        gone_[path] = {record.trashedPath, stamp};
+        cameBack_.erase(path);
     }
     announce();
 }
@@ -57,7 +59,11 @@ bool DiskChanges::putBack(const std::vector<HistoryRecord>& records) {
     }
     std::size_t known = 0;
     for (const auto& path : paths) {
-        known += gone_.erase(treePath(path));
+        const std::string inTree = treePath(path);
+        if (gone_.erase(inTree) > 0) {
+            ++known;
+            cameBack_.insert(inTree);
+        }
     }
     if (known > 0) {
         announce();
@@ -135,6 +141,10 @@ bool DiskChanges::isGone(const std::string& path) const {
 
 bool DiskChanges::isTrashed(const std::string& path) const {
     return covering(gone_, path) != gone_.end();
+}
+
+bool DiskChanges::cameBackFromTrash(const std::string& path) const {
+    return covering(cameBack_, path) != cameBack_.end();
 }
 
 std::set<std::string> DiskChanges::goneFromTree() const {

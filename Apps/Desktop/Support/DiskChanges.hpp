@@ -96,6 +96,9 @@ class DiskChanges : public QObject {
     bool isGone(const std::string& path) const;
     // The item at path, by itself or with a folder holding it, is in the Trash.
     bool isTrashed(const std::string& path) const;
+    // The item at path, by itself or with a folder holding it, went to the
+    // Trash and was put back, and has not gone again since.
+    bool cameBackFromTrash(const std::string& path) const;
     // The paths of the tree that are no longer there.
     std::set<std::string> goneFromTree() const;
     // tree as the disk is now: without what is gone, with what was sorted or
@@ -130,6 +133,8 @@ class DiskChanges : public QObject {
     std::map<std::string, Moved> gone_;
     // Sorted items by their paths in the tree.
     std::map<std::string, Moved> moved_;
+    // Items put back from the Trash, by their paths in the tree.
+    std::set<std::string> cameBack_;
     std::uint64_t nextStamp_ = 1;
     std::uint64_t scanStartStamp_ = 0;
     struct Applied {

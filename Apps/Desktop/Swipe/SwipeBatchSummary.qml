@@ -55,8 +55,12 @@ Item {
         onActivated: summary.review.close()
     }
 
-    // The next batch when there is one, else the way back.
-    Component.onCompleted: keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
+    // The next batch when there is one, else the way back; the window's own
+    // place for it when the summary comes with the tab.
+    Component.onCompleted: {
+        if (!keyFocus.arriving)
+            keyFocus.settle(nextBatch.visible ? nextBatch : backToDecks)
+    }
     // The way on that takes the focus says what the batch came to, what is in
     // the Trash now included.
     readonly property string outcome: Texts.sentences([figures.headline, figures.figures,

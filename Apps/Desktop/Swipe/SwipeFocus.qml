@@ -16,6 +16,9 @@ QtObject {
     property bool opening: false
     // The screen that goes while the next one comes: focus in it is lost.
     property Item leaving: null
+    // The tab itself is coming, with its first screen, until the tab's view
+    // is complete: the window places the focus, as on every tab.
+    property bool arriving: true
 
     // A button, a tab, a list to open or a text field.
     function pressesWithKeys(item) {

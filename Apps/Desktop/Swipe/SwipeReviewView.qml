@@ -23,6 +23,7 @@ Item {
 
     Component.onCompleted: {
         firstScreen.sourceComponent = screenComponent
+        swipeFocus.arriving = false
         swipeReview.refresh()
     }
 

@@ -128,6 +128,10 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
     const auto inTrash = cardsWhere(tossed, [&](const SwipeCard& card) {
         return !pile.covers(card.path) && changes != nullptr && changes->isTrashed(card.path);
     });
+    const auto cameBack = cardsWhere(tossed, [&](const SwipeCard& card) {
+        return !pile.covers(card.path) && changes != nullptr && !changes->isTrashed(card.path) &&
+               changes->cameBackFromTrash(card.path);
+    });
     const auto moved = cardsWhere(session.movedInBatch(), [&](const SwipeCard& card) {
         return changes == nullptr || changes->isGone(card.path);
     });
@@ -147,6 +151,10 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
         figures.reassurance =
             ui::Texts::tr(QStringLiteral("%lld now in the Trash (%@). History can put them back."),
                           {qlonglong(inTrash.size()), ui::Texts::byteCount(bytesOf(inTrash))});
+    } else if (!cameBack.empty()) {
+        figures.reassurance =
+            ui::Texts::tr(QStringLiteral("%lld went to the Trash and were put back."),
+                          {qlonglong(cameBack.size())});
     } else {
         figures.reassurance =
             moved.empty() ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
