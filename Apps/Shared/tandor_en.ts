@@ -165,6 +165,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos, %@</source>
+        <translation>
+            <numerusform>%lld photo, %@</numerusform>
+            <numerusform>%lld photos, %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld photos could not be opened as pictures.</source>
         <translation>
             <numerusform>%lld photo could not be opened as a picture.</numerusform>

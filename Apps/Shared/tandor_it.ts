@@ -330,6 +330,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%lld photos, %@</source>
+        <translation>
+            <numerusform>%lld foto, %@</numerusform>
+            <numerusform>%lld foto, %@</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%lld smaller</source>
         <translation>
             <numerusform>%lld più piccolo</numerusform>

@@ -124,8 +124,8 @@ TEST_F(DuplicatePileTest, BulkAdditionsStopBeforeTheLastCopyAndAddNothingTwice) 
     EXPECT_EQ(pilePaths(), once);
 
     const SimilarPhotoGroup burst({photo("/h/P/1.jpg"), photo("/h/P/2.jpg"), photo("/h/P/3.jpg")});
-    DuplicatePile::addOthers({burst}, scan);
-    DuplicatePile::addOthers({burst}, scan);
+    DuplicatePile::addOthers({burst}, std::nullopt, scan);
+    DuplicatePile::addOthers({burst}, std::nullopt, scan);
     EXPECT_EQ(scan.pile()->entries().count(), 4u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(DuplicatePileTest, AddingEveryGroupsCopiesIsTakenBackByOneUndo) {
     const DuplicateGroup other = group({copy("/h/A/x.pdf"), copy("/h/B/x.pdf")});
     const std::function<void()> addAll[] = {
         [&] {
-            DuplicatePile::addOthers({burst, burst}, scan);
+            DuplicatePile::addOthers({burst, burst}, std::nullopt, scan);
         },
         [&] {
             DuplicatePile::addExtraCopies({three, other}, {}, scan);

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DuplicateFakes.hpp"
@@ -491,6 +493,43 @@ TEST_F(DuplicatesTabTest, EveryAdditionIsToldOnceAndCtrlZTakesItBackInTheSameWor
             << step.said.toStdString() << "\n  told: " << words.join(" / ").toStdString();
     }
     EXPECT_TRUE(model.pile()->entries().isEmpty());
+}
+
+// The similar photos' additions are told as the copies' are, and Ctrl+Z
+// takes each back in its own words.
+TEST_F(DuplicatesTabTest, EveryPhotoAdditionIsToldOnceAndCtrlZTakesItBackInTheSameWords) {
+    loadAndFind();
+    click(withText("Similar photos"));
+    settle();
+    ASSERT_EQ(shown("similarGroupRow").size(), 1);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    testing::ToldWords told;
+    const auto pressed = [&](const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        if (control != nullptr) {
+            first(control)->forceActiveFocus(Qt::TabFocusReason);
+        }
+        settle();
+        told.take();
+        QTest::keyClick(window, key, modifiers);
+        settle();
+        return told.take();
+    };
+    for (const auto& [control, name] : {std::pair{"addAllButBest", "Similar photos, 2 photos, "},
+                                        std::pair{"addOthers", "2 photos, "}}) {
+        const QStringList added = pressed(control, Qt::Key_Space, {});
+        const QStringList addition = added.filter(QRegularExpression(
+            QStringLiteral("^%1[^,]+, on the pile$").arg(QRegularExpression::escape(name))));
+        ASSERT_EQ(addition.size(), 1) << control << ": " << added.join(" / ").toStdString();
+        QString undone = addition.front();
+        undone.replace(QStringLiteral(", on the pile"), QStringLiteral(", off the pile"));
+        const QStringList takenBack = pressed(nullptr, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(takenBack.count(undone), 1)
+            << control << ": " << takenBack.join(" / ").toStdString();
+        EXPECT_TRUE(model.pile()->entries().isEmpty()) << control;
+    }
 }
 
 // What a search found is read as the results show, after each search, and

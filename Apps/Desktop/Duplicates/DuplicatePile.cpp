@@ -244,11 +244,25 @@ BulkAddition addExtraCopies(const std::vector<DuplicateGroup>& groups, const QSt
         scan);
 }
 
-std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan) {
+BulkAddition addOthers(const std::vector<SimilarPhotoGroup>& groups,
+                       const std::optional<QString>& name, ScanModel& scan) {
     return addFromGroups(
-               groups, [](const SimilarPhotoGroup& group) { return group.others(); },
-               [](std::size_t, std::int64_t) { return std::optional<PileText::Words>(); }, scan)
-        .refusal;
+        groups, [](const SimilarPhotoGroup& group) { return group.others(); },
+        [&](std::size_t count, std::int64_t bytes) -> std::optional<PileText::Words> {
+            if (name) {
+                return PileText::Words{
+                    *name, ui::Texts::tr(QStringLiteral("%lld photos, %@"),
+                                         {qlonglong(count), ui::Texts::byteCount(bytes)})};
+            }
+            // A group's line tells a lone shot by its name, as its undo does
+            // unnamed.
+            if (count == 1) {
+                return std::nullopt;
+            }
+            return PileText::Words{ui::Texts::tr(QStringLiteral("%lld photos"), {qlonglong(count)}),
+                                   ui::Texts::byteCount(bytes)};
+        },
+        scan);
 }
 
 void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan) {

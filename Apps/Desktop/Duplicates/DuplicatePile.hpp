@@ -44,7 +44,10 @@ struct BulkAddition {
 // are told by name (the kept copy's, or the list's), the shots by number.
 BulkAddition addExtraCopies(const std::vector<DuplicateGroup>& groups, const QString& name,
                             ScanModel& scan);
-std::optional<QString> addOthers(const std::vector<SimilarPhotoGroup>& groups, ScanModel& scan);
+// The shots are told as one group's line tells them ("3 photos, 12 MB"), or
+// under the name given ("name, 3 photos, 12 MB").
+BulkAddition addOthers(const std::vector<SimilarPhotoGroup>& groups,
+                       const std::optional<QString>& name, ScanModel& scan);
 // Takes the group's extra copies that have their own pile entries
 // (ownEntries) off the pile, as one change of the pile.
 void takeExtraCopiesOut(const DuplicateGroup& group, const PileFlags& ownEntries, ScanModel& scan);

@@ -56,8 +56,16 @@ ListView {
                 objectName: "addAllButBest"
                 text: Texts.tr("Add all but the best to pile")
                 enabled: listView.list !== null && !listView.list.isEmpty
-                onClicked: listView.list.addAll()
+                onClicked: addedLine.say(listView.list.addAll())
             }
+        }
+        // Says what went onto the pile, where the button's words stay the
+        // same; Tab goes on to the groups from here.
+        SpokenLine {
+            id: addedLine
+            objectName: "addedAllLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
         }
         // A stop for Tab, so that the focus lands here after a search that
         // found nothing and a screen reader reads it.

@@ -141,11 +141,14 @@ QString SimilarPhotosListModel::addOthers(int row) {
     if (group == nullptr) {
         return {};
     }
-    return DuplicatePile::addOthers({*group}, model_.scan()).value_or(QString());
+    return DuplicatePile::addOthers({*group}, std::nullopt, model_.scan())
+        .refusal.value_or(QString());
 }
 
-void SimilarPhotosListModel::addAll() {
-    DuplicatePile::addOthers(groupsOf(model_), model_.scan());
+QString SimilarPhotosListModel::addAll() {
+    const DuplicatePile::BulkAddition added = DuplicatePile::addOthers(
+        groupsOf(model_), ui::Texts::tr(QStringLiteral("Similar photos")), model_.scan());
+    return added.words ? PileText::onThePile(*added.words) : QString();
 }
 
 QString SimilarPhotosListModel::toggle(int row, int photo) {

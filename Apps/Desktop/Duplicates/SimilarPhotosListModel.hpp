@@ -68,7 +68,10 @@ class SimilarPhotosListModel : public QAbstractListModel {
 
     // Returns the refusal to show when no photo could go, or "".
     Q_INVOKABLE QString addOthers(int row);
-    Q_INVOKABLE void addAll();
+    // Puts every shot but the best of every group on the pile, as far as the
+    // guards allow; returns what went, as "Similar photos, 3 photos, 12 MB,
+    // on the pile", or "" when nothing did.
+    Q_INVOKABLE QString addAll();
     // Takes the photo off the pile when it has its own entry, else hands it
     // to the pile; returns the refusal to show, or "".
     Q_INVOKABLE QString toggle(int row, int photo);
