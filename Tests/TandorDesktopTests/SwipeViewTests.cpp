@@ -916,6 +916,24 @@ TEST_F(SwipeToldTest, ADeckComeBackToTellsItsScreenOnceThenItsCard) {
     }
 }
 
+// Tab from the keys tip's close button goes on to the deck's next control,
+// which is all that is told: the tip lies outside the screen, and the screen's
+// name was read anew as the focus came back into it.
+TEST_F(SwipeToldTest, TabFromTheKeysTipTellsTheNextControlAlone) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(tabTo("closeTipButton"));
+    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(focused(), "undoButton");
+    EXPECT_EQ(spoken.take().join(" / ").toStdString(),
+              QAccessible::queryAccessibleInterface(focusedItem())
+                  ->text(QAccessible::Name)
+                  .toStdString());
+}
+
 // Downloads whose cards bring different lines: a folder's card says how many
 // files it holds.
 class SwipeFolderAmongFilesTest : public SwipeTabTest {
