@@ -399,6 +399,31 @@ TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysRead
     }
 }
 
+// Escape from a copy's menu gives the focus back to its button, which is all
+// that is told: the menu lies outside the screen, and the screen's name was
+// read anew as the focus came back into it.
+TEST_F(DuplicatesTabTest, EscapeFromACopysMenuTellsItsButtonAlone) {
+    loadAndFind();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    click(withText("report.pdf"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
+    testing::setAccessibilityActive(true);
+    QQuickItem* button = shown("fileMenuButton").value(1);
+    ASSERT_NE(button, nullptr);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    QObject* menu = window->findChild<QObject*>(QStringLiteral("copyMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    settle();
+    EXPECT_EQ(window->activeFocusItem(), button);
+    EXPECT_EQ(spoken.take().join(" / ").toStdString(), "More");
+    testing::setAccessibilityActive(false);
+}
+
 // A second Space must not act on a group the user did not hear about: the
 // focus stays in the group, which says what went on or off the pile, by its
 // button, a copy's button or Undo.

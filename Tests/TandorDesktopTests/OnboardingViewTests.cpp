@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,10 +21,12 @@
 #include "Onboarding/OnboardingModel.hpp"
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
+#include "ScreenReader.hpp"
 #include "SettingsFolder.hpp"
 #include "Shell/ScanModel.hpp"
 #include "TandorShared/Texts.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 #include "ViewLoading.hpp"
 
 namespace tandor {
@@ -143,6 +147,36 @@ TEST_F(FirstLaunchTest, TheTourTheAccessPageAndTheReadyPageLeadToTheFirstScan) {
     EXPECT_EQ(finishedWhenTheScanStarted, std::optional(true));
     EXPECT_EQ(routeWhileScanning, "progress");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isScanning(); }, 60'000));
+}
+
+// Each page the tour turns to, forward by the arrow or back by Back, is told
+// once, by its sentence alone: the page took the focus on its way to its
+// heading, which a screen reader read as a nameless place first.
+TEST_F(FirstLaunchTest, EachPageOfTheTourIsToldOnceByItsSentence) {
+    load();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    testing::setAccessibilityActive(true);
+    const auto sentence = [&] {
+        QQuickItem* heading = window->activeFocusItem();
+        EXPECT_EQ(heading->objectName().toStdString(), "pageTitle");
+        return QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name);
+    };
+    const auto turn = [&](const char* how, const std::function<void()>& press) {
+        SCOPED_TRACE(how);
+        testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+        press();
+        settle();
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(spoken.take().join(" / ").toStdString(), sentence().toStdString());
+    };
+    for (int page = 1; page <= 3; ++page) {
+        turn("Right", [&] { key(Qt::Key_Right); });
+    }
+    key(Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem(), item("tourBackButton"));
+    turn("Back", [&] { key(Qt::Key_Return); });
+    testing::setAccessibilityActive(false);
 }
 
 TEST_F(FirstLaunchTest, AfterTheOnboardingTheWelcomeShows) {

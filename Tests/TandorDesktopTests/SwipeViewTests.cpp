@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -909,6 +910,70 @@ TEST_F(SwipeToldTest, SwitchingBackOntoASummaryByKeysSaysTheScreensName) {
     EXPECT_EQ(words.value(words.size() - 1), "Swipe") << words.join(" / ").toStdString();
     key(Qt::Key_Tab);
     EXPECT_TRUE(only("swipeView")->isAncestorOf(focusedItem())) << focused();
+}
+
+// A deck left half-way for another tab and come back to, by a click on the
+// tab or by Ctrl+PgUp and Ctrl+PgDn, ends on the card on top, told once, and
+// tells no role word alone: the screen brought the deck in twice, whose second
+// copy took the focus and went, leaving it on a nameless panel.
+TEST_F(SwipeToldTest, ADeckComeBackToTellsItsScreenOnceThenItsCard) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    decideWith(Qt::Key_Right);
+    const auto byClick = [&](const char* title) {
+        click(only((std::string("tab:") + title).c_str()));
+    };
+    const auto byKeys = [&](Qt::Key key) { QTest::keyClick(window, key, Qt::ControlModifier); };
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> comeBack;
+    };
+    const std::vector<Way> ways{
+        {"a click on the tab", [&] { byClick("Browse"); }, [&] { byClick("Swipe"); }},
+        {"Ctrl+PgUp and Ctrl+PgDn", [&] { byKeys(Qt::Key_PageUp); },
+         [&] { byKeys(Qt::Key_PageDown); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        only("topCard")->forceActiveFocus(Qt::TabFocusReason);
+        way.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 10'000));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+        way.comeBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") != nullptr; }, 10'000));
+        waitForTheDeck();
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(focused(), "topCard");
+        const QString card =
+            QAccessible::queryAccessibleInterface(only("topCard"))->text(QAccessible::Name);
+        EXPECT_TRUE(
+            card.startsWith(QString::fromStdString(model->swipe()->session()->cards()[1].name)));
+        const QStringList lines = spoken.take();
+        const std::string trail = lines.join(" / ").toStdString();
+        EXPECT_EQ(lines.value(lines.size() - 1).toStdString(), card.toStdString()) << trail;
+        EXPECT_EQ(testing::saidTwice(lines).join(" / ").toStdString(), "") << trail;
+        EXPECT_EQ(testing::roleWordsAlone(lines).join(" / ").toStdString(), "") << trail;
+    }
+}
+
+// Tab from the keys tip's close button goes on to the deck's next control,
+// which is all that is told: the tip lies outside the screen, and the screen's
+// name was read anew as the focus came back into it.
+TEST_F(SwipeToldTest, TabFromTheKeysTipTellsTheNextControlAlone) {
+    model->swipe()->setBatchSize(3);
+    startDownloads();
+    decideWith(Qt::Key_Right);
+    ASSERT_TRUE(tabTo("closeTipButton"));
+    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(focused(), "undoButton");
+    EXPECT_EQ(spoken.take().join(" / ").toStdString(),
+              QAccessible::queryAccessibleInterface(focusedItem())
+                  ->text(QAccessible::Name)
+                  .toStdString());
 }
 
 // Downloads whose cards bring different lines: a folder's card says how many

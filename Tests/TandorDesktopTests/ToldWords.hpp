@@ -3,6 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QAccessibleInterface>
+#include <QGuiApplication>
+#include <QList>
+#include <QMetaEnum>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +19,30 @@ namespace tandor::testing {
 // the names of the items it is about instead (ObjectShow: each item that comes
 // into sight). Accessibility must be active (setAccessibilityActive). One at a
 // time.
+//
+// Told as spoken, the focus is followed as a screen reader speaks it: first
+// each panel or dialog with a name that the focus enters, from the outermost
+// in, then the focused item's name, or, where it has none, the word of its
+// role alone ("panel", "label"); an item that takes the focus again while it
+// still has it is not spoken again.
 class ToldWords {
   public:
-    explicit ToldWords(QAccessible::Event heard = QAccessible::Focus) : event_(heard) {
+    enum class Telling { names, asSpoken };
+
+    explicit ToldWords(QAccessible::Event heard = QAccessible::Focus,
+                       Telling telling = Telling::names)
+        : event_(heard), telling_(telling) {
         current() = this;
         previous_ = QAccessible::installUpdateHandler(&ToldWords::heard);
+        if (telling_ == Telling::asSpoken) {
+            // What has the focus now was spoken of before.
+            if (QAccessibleInterface* focused = toldOf(QGuiApplication::focusObject())) {
+                speak(focused);
+                told_.clear();
+            }
+        }
     }
+    explicit ToldWords(Telling telling) : ToldWords(QAccessible::Focus, telling) {}
     ~ToldWords() {
         QAccessible::installUpdateHandler(previous_);
         current() = nullptr;
@@ -47,14 +69,124 @@ class ToldWords {
             return;
         }
         QAccessibleInterface* node = event->accessibleInterface();
-        if (node != nullptr) {
+        if (node == nullptr) {
+            return;
+        }
+        if (words->telling_ == Telling::asSpoken) {
+            words->speak(node);
+        } else {
             words->told_.append(node->text(QAccessible::Name));
         }
     }
 
+    // What a screen reader is told took the focus as an object takes it: the
+    // object itself, or the nearest one around it with accessibility
+    // properties of its own.
+    static QAccessibleInterface* toldOf(QObject* object) {
+        for (; object != nullptr; object = object->parent()) {
+            for (const QObject* child : object->children()) {
+                if (child->inherits("QQuickAccessibleAttached")) {
+                    return QAccessible::queryAccessibleInterface(object);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // What a screen reader reads of a place the focus enters.
+    static bool isPlace(QAccessible::Role role) {
+        return role == QAccessible::Pane || role == QAccessible::Grouping ||
+               role == QAccessible::Dialog || role == QAccessible::AlertMessage;
+    }
+
+    // The word the bus bridge gives a role that a screen reader says alone.
+    static QString roleWord(QAccessible::Role role) {
+        switch (role) {
+            case QAccessible::Pane:
+            case QAccessible::Grouping:
+                return QStringLiteral("panel");
+            case QAccessible::StaticText:
+                return QStringLiteral("label");
+            case QAccessible::LayeredPane:
+                return QStringLiteral("layered pane");
+            case QAccessible::Client:
+                return QStringLiteral("filler");
+            default:
+                return QString::fromLatin1(
+                           QMetaEnum::fromType<QAccessible::Role>().valueToKey(role))
+                    .toLower();
+        }
+    }
+
+    // Whether a screen reader takes the item for the one it last spoke of:
+    // the same object, or one of the same role, name and place.
+    bool spokenLast(QAccessibleInterface* node, QAccessible::Id id) const {
+        return !around_.isEmpty() &&
+               (around_.front() == id ||
+                (node->role() == last_.role && node->text(QAccessible::Name) == last_.name &&
+                 node->rect() == last_.rect));
+    }
+
+    void speak(QAccessibleInterface* node) {
+        const QAccessible::Id id = QAccessible::uniqueId(node);
+        const bool again = spokenLast(node, id);
+        last_ = {node->role(), node->text(QAccessible::Name), node->rect()};
+        QList<QAccessible::Id> around{id};
+        QStringList entered;
+        for (QAccessibleInterface* place = node->parent(); place != nullptr;
+             place = place->parent()) {
+            const QAccessible::Id placeId = QAccessible::uniqueId(place);
+            around.append(placeId);
+            const QString name = place->text(QAccessible::Name).trimmed();
+            if (isPlace(place->role()) && !name.isEmpty() && !around_.contains(placeId)) {
+                entered.prepend(name);
+            }
+        }
+        around_ = around;
+        if (again) {
+            return;
+        }
+        told_.append(entered);
+        const QString name = node->text(QAccessible::Name).trimmed();
+        told_.append(name.isEmpty() ? roleWord(node->role()) : name);
+    }
+
     QAccessible::Event event_;
+    Telling telling_;
     QAccessible::UpdateHandler previous_ = nullptr;
     QStringList told_;
+    // The focused item and the places around it, from the item out.
+    QList<QAccessible::Id> around_;
+    struct Spoken {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+        QRect rect;
+    } last_;
 };
+
+// The lines of what was spoken that are a role's word alone: an item without
+// a name, of which a screen reader can say nothing more.
+inline QStringList roleWordsAlone(const QStringList& spoken) {
+    static const QStringList words{QStringLiteral("panel"), QStringLiteral("label"),
+                                   QStringLiteral("layered pane"), QStringLiteral("filler")};
+    QStringList found;
+    for (const QString& line : spoken) {
+        if (words.contains(line)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
+
+// The lines spoken more than once.
+inline QStringList saidTwice(const QStringList& spoken) {
+    QStringList found;
+    for (const QString& line : spoken) {
+        if (spoken.count(line) > 1 && !found.contains(line)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
 
 }  // namespace tandor::testing

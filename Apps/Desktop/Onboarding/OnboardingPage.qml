@@ -6,7 +6,9 @@ import Tandor.Shared
 // One page of the tour: square art above a large title and a subtitle, all
 // centred. The art is laid out at its design size and scaled as a whole to
 // the side TourGeometry.artSide gives for the height; the page never scrolls.
-Item {
+// The focus the page is given goes straight on to its heading: a focus that
+// stopped on the page first was read as a nameless place before the heading.
+FocusScope {
     id: page
 
     property string title  // text key
@@ -77,6 +79,7 @@ Item {
             // Where each new page puts the keys: a stop, so that the ring
             // shows it.
             activeFocusOnTab: true
+            focus: true
             // Two lines at most: past them the title shrinks into the height
             // of two full-size lines, down to 0.7 of its size, and only then
             // is it cut short.

@@ -37,7 +37,7 @@ Loader {
     // would read all the text of the nameless panel around, or, left on the
     // destroyed control, nothing at all.
     Accessible.role: Accessible.Pane
-    Accessible.name: named ? (coming.length > 0 ? coming : title) : ""
+    Accessible.name: named && !backFromPopup ? (coming.length > 0 ? coming : title) : ""
     // The tab a switch by keys is bringing, which names the area from before
     // its screen shows.
     property string coming
@@ -75,6 +75,28 @@ Loader {
                 if (!screen.activeFocus)
                     area.named = true
             })
+        }
+    }
+
+    // A popup the screen made (a tip, a menu) lies outside the area, and the
+    // focus coming back from it would enter the area anew, which a screen
+    // reader says with the screen's name as if the screen had changed. The
+    // name is withheld from the moment the focus goes into such a popup until
+    // it leaves the screen, or another screen shows.
+    property bool backFromPopup: false
+    onTitleChanged: backFromPopup = false
+    Connections {
+        target: area.Window.window
+        function onActiveFocusItemChanged() {
+            // The window's root holds the focus for a moment as a popup
+            // closes: no control, and no leaving.
+            const focused = area.Window.activeFocusItem
+            if (focused === null || focused.parent === null)
+                return
+            if (area.overlaid(focused) && FocusPlace.isInside(area, focused))
+                area.backFromPopup = true
+            else if (!area.holds(focused))
+                area.backFromPopup = false
         }
     }
 

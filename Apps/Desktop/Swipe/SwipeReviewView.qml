@@ -21,8 +21,13 @@ Item {
         id: swipeFocus
     }
 
+    // A session that runs as the view is made (a deck left half-way, the
+    // tab shown again) has already brought its screen in, through the
+    // change below; a second copy of it would take the focus and go.
     Component.onCompleted: {
-        firstScreen.sourceComponent = screenComponent
+        if (shown.item === null) {
+            shown.sourceComponent = screenComponent
+        }
         swipeFocus.arriving = false
         swipeReview.refresh()
     }
