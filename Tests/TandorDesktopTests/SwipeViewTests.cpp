@@ -127,6 +127,18 @@ class SwipeTabTest : public ::testing::Test {
         });
     }
 
+    // The object of this name in the card stack that shows. The stack a
+    // closed deck left stays alive, unseen, until the event loop gets back
+    // to deleting it, and a search of the whole tab may find it first.
+    QObject* ofTheStack(const char* name) const {
+        for (QQuickItem* level = only("topCard"); level != nullptr; level = level->parentItem()) {
+            if (auto* found = level->findChild<QObject*>(QString::fromUtf8(name))) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // Starts the downloads deck and waits for its first card.
     void startDownloads() {
         click(shown("deckTile").value(0));
@@ -1049,7 +1061,7 @@ TEST_F(SwipeLongNamesTest, InTheLeastWindowANameKeepsToOneLineAndThePictureItsHe
 
     window->resize(900, 560);
     ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
-    auto* tip = only("swipeView")->findChild<QObject*>(QStringLiteral("keysTip"));
+    auto* tip = ofTheStack("keysTip");
     ASSERT_TRUE(QMetaObject::invokeMethod(tip->property("tip").value<QObject*>(), "close"));
     for (const Qt::Key decision : {Qt::Key_Right, Qt::Key_Left}) {
         ASSERT_NO_FATAL_FAILURE(fitsTheWindow());
@@ -1122,7 +1134,7 @@ TEST_P(SwipeLanguageTest, ATipOrABannerLeavesThePictureItsHeightAndTheControlsIn
     };
     window->resize(900, 560);
     startDownloads();
-    tip = only("swipeView")->findChild<QObject*>(QStringLiteral("keysTip"));
+    tip = ofTheStack("keysTip");
     ASSERT_TRUE(testing::popupOpened(tip->property("closeButton").value<QQuickItem*>()));
     ASSERT_NO_FATAL_FAILURE(fits("the tip"));
 
@@ -1227,7 +1239,7 @@ TEST_F(SwipeTabTest, TheKeysTipWaitsForTheTutorial) {
     review->setTutorialSeen(false);
     startDownloads();
     ASSERT_NE(only("tutorialNext"), nullptr);
-    auto* tip = only("swipeView")->findChild<QObject*>(QStringLiteral("keysTip"));
+    auto* tip = ofTheStack("keysTip");
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->property("visible").toBool());
     for (int page = 0; page < 3; ++page) {
@@ -1244,10 +1256,7 @@ TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrAKeyOnItsCloseButton) {
         SCOPED_TRACE(pressed);
         QSettings().remove(QStringLiteral("tips/SwipeKeysTip/dismissed"));
         startDownloads();
-        auto* close = only("swipeView")
-                          ->findChild<QObject*>(QStringLiteral("keysTip"))
-                          ->property("closeButton")
-                          .value<QQuickItem*>();
+        auto* close = ofTheStack("keysTip")->property("closeButton").value<QQuickItem*>();
         ASSERT_TRUE(testing::popupOpened(close));
         if (pressed != Qt::Key_unknown) {
             for (int step = 0; step < 40 && focusedItem() != close; ++step) {
@@ -1260,10 +1269,7 @@ TEST_F(SwipeTabTest, TheKeysTipClosesForGoodByAClickOrAKeyOnItsCloseButton) {
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !close->isVisible(); }, 10'000));
         EXPECT_TRUE(QSettings().value(QStringLiteral("tips/SwipeKeysTip/dismissed")).toBool());
-        EXPECT_FALSE(only("swipeView")
-                         ->findChild<QObject*>(QStringLiteral("preview"))
-                         ->property("visible")
-                         .toBool());
+        EXPECT_FALSE(ofTheStack("preview")->property("visible").toBool());
         review->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return only("topCard") == nullptr; }, 10'000));
     }

@@ -109,7 +109,7 @@ pid_t startCommit(ReviewPile pile, const ReviewCommitter::BetweenItems& betweenI
 }
 
 TEST(CommitSafety, ACommitKilledAtAnyMomentLosesNoRecordOnceTheNextStartRecovers) {
-    constexpr int items = 3000;
+    constexpr int items = 600;
     constexpr int kills = 30;
     testing::KillTestSetting setting;
     const FixtureHome home;

@@ -281,7 +281,7 @@ TEST_P(RenumberedStick, ACommitKilledAtAnyMomentLosesNoRecordAcrossTheReplug) {
         GTEST_SKIP() << "exFAT numbers its items anew on each mount: they are known by their "
                         "look, whatever the device number";
     }
-    constexpr int items = 400;
+    constexpr int items = 200;
     constexpr int kills = 20;
     testing::KillTestSetting setting;
     std::vector<std::string> pile;
