@@ -518,6 +518,8 @@ TEST_F(DuplicatesTabTest, EveryAdditionIsToldOnceAndCtrlZTakesItBackInTheSameWor
             << step.said.toStdString() << "\n  told: " << words.join(" / ").toStdString();
     }
     EXPECT_TRUE(model.pile()->entries().isEmpty());
+    // Taken back, the copies are said to be on the pile no more.
+    EXPECT_EQ(first("addedAllLine"), nullptr);
 }
 
 // The similar photos' additions are told as the copies' are, and Ctrl+Z
@@ -554,6 +556,8 @@ TEST_F(DuplicatesTabTest, EveryPhotoAdditionIsToldOnceAndCtrlZTakesItBackInTheSa
         EXPECT_EQ(takenBack.count(undone), 1)
             << control << ": " << takenBack.join(" / ").toStdString();
         EXPECT_TRUE(model.pile()->entries().isEmpty()) << control;
+        // Taken back, the shots are said to be on the pile no more.
+        EXPECT_EQ(first("addedAllLine"), nullptr) << control;
     }
 }
 

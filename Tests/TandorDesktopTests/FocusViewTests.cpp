@@ -197,9 +197,15 @@ TEST_F(FocusTest, AfterCleanFocusSaysSoInTheCardAndTabGoesOnToTheNextCard) {
     EXPECT_NE(ancestorNamed(focused(), "addedLine"), nullptr);
     EXPECT_EQ(focused()->property("text").toString(),
               QStringLiteral("Suggestion 0, 3 bytes, on the pile"));
+    QQuickItem* saidOnThePile = ancestorNamed(focused(), "addedLine");
     press(Qt::Key_Tab);
     EXPECT_EQ(focusedCard(), 1);
     EXPECT_TRUE(focused()->property("visualFocus").toBool());
+    // Taken back, the suggestion is said to be on the pile no more.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
+    EXPECT_EQ(saidOnThePile->property("text").toString(), "");
 }
 
 // A click on a card's main button leaves the list where the user put it,

@@ -330,6 +330,7 @@ Item {
         id: identicalList
         IdenticalFilesList {
             list: view.model.identical
+            pile: view.scanModel.pile
             footnotes: view.model.footnotes
             onNoticeSet: text => view.setNotice(text)
         }
@@ -339,6 +340,7 @@ Item {
         id: similarList
         SimilarPhotosList {
             list: view.model.similar
+            pile: view.scanModel.pile
             onNoticeSet: text => view.setNotice(text)
         }
     }

@@ -10,6 +10,7 @@ ListView {
     id: listView
 
     property IdenticalFilesListModel list: null
+    property PileModel pile: null
     property var footnotes: []
 
     // A pile action's outcome for the tab's notice: a refusal, or "" to clear it.
@@ -62,11 +63,11 @@ ListView {
         }
         // Says what went onto the pile, where the button's words stay the
         // same; Tab goes on to the groups from here.
-        SpokenLine {
+        PileAddedLine {
             id: addedLine
             objectName: "addedAllLine"
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignLeft
+            pile: listView.pile
         }
         // A stop for Tab, so that the focus lands here after a search that
         // found nothing and a screen reader reads it.

@@ -11,5 +11,6 @@ list(APPEND TANDOR_UI_SOURCES
   Pile/PileText.cpp
 )
 list(APPEND TANDOR_UI_QML
+  Pile/PileAddedLine.qml
   Pile/PilePanel.qml
 )

@@ -25,6 +25,7 @@ Glass {
     required property bool expanded
     required property string suggestionId
     property SuggestionListModel suggestions: null
+    property PileModel pile: null
 
     cornerRadius: 14
     implicitHeight: column.implicitHeight + 28
@@ -143,11 +144,11 @@ Glass {
 
         // Says that the suggestion went onto the pile, in place of the button
         // that greys out; Tab goes on to the next card from here.
-        SpokenLine {
+        PileAddedLine {
             id: addedLine
             objectName: "addedLine"
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignLeft
+            pile: card.pile
         }
 
         ColumnLayout {

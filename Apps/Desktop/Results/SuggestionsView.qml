@@ -59,6 +59,7 @@ Item {
             objectName: "suggestionCard"
             width: ListView.view.width - 24
             suggestions: suggestionList
+            pile: view.scanModel ? view.scanModel.pile : null
         }
     }
 }

@@ -270,11 +270,11 @@ Item {
         }
         // Says that the app went onto the pile, in place of the button that
         // greys out, so that the focus stays in the app's detail.
-        SpokenLine {
+        PileAddedLine {
             id: addedLine
             objectName: "uninstallAddedLine"
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignLeft
+            pile: detail.scanModel ? detail.scanModel.pile : null
         }
         Text {
             objectName: "uninstallCount"
