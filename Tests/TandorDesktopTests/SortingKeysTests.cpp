@@ -85,6 +85,19 @@ class SortingKeysTest : public testing::MainWindowFixture {
         ASSERT_TRUE(testing::popupOpened(only("ownFolder")));
     }
 
+    // The picker's "New" reached by Tab and pressed by Return: the new
+    // sorting folder sheet opens on its name.
+    void openNewFolderSheet() {
+        ASSERT_NO_FATAL_FAILURE(openPicker());
+        for (int step = 0; step < 5 && focused() != "newSortingFolder"; ++step) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), "newSortingFolder");
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
+        ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+    }
+
     void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window, pressed, modifiers);
     }
@@ -212,14 +225,7 @@ TEST_F(SortingKeysTest, ThePickerIsReadAsItOpensAndReturnOrSpacePressesTheFocuse
 // after which its files are offered: the arrows choose within each.
 TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows) {
     ASSERT_NO_FATAL_FAILURE(openDeck());
-    ASSERT_NO_FATAL_FAILURE(openPicker());
-    for (int step = 0; step < 5 && focused() != "newSortingFolder"; ++step) {
-        key(Qt::Key_Tab);
-    }
-    ASSERT_EQ(focused(), "newSortingFolder");
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
-    ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+    ASSERT_NO_FATAL_FAILURE(openNewFolderSheet());
     QObject* sheet = testing::popupOf(only("newFolderName"));
     ASSERT_EQ(focused(), "newFolderName");
     const struct Step {
@@ -257,14 +263,7 @@ TEST_F(SortingKeysTest, TheNewFoldersFatesAndDaysAreOneStopEachWalkedByTheArrows
 // out of Tab's reach.
 TEST_F(SortingKeysTest, TheFolderChosenForANewSortingFolderIsReadWithChoose) {
     ASSERT_NO_FATAL_FAILURE(openDeck());
-    ASSERT_NO_FATAL_FAILURE(openPicker());
-    for (int step = 0; step < 5 && focused() != "newSortingFolder"; ++step) {
-        key(Qt::Key_Tab);
-    }
-    ASSERT_EQ(focused(), "newSortingFolder");
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("newFolderName") != nullptr; }, 10'000));
-    ASSERT_TRUE(testing::popupOpened(only("newFolderName")));
+    ASSERT_NO_FATAL_FAILURE(openNewFolderSheet());
     key(Qt::Key_Tab);
     key(Qt::Key_Up);
     key(Qt::Key_Tab);
