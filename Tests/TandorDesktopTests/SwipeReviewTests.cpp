@@ -184,7 +184,7 @@ TEST_F(SwipeReviewTest, EveryCardOfTheBatchCountsOnceWhateverTookItsDecisionBack
     ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 10'000));
     EXPECT_EQ(figures(), "0 on the pile (0 bytes) · 1 kept · 0 for later · 2 taken back");
     EXPECT_EQ(review->summary()["moved"], "");
-    EXPECT_EQ(review->summary()["reassurance"], "Nothing has moved yet.");
+    EXPECT_EQ(review->summary()["reassurance"], "Nothing has gone to the Trash yet.");
 }
 
 // A commit of an item from elsewhere takes its undecided card out of the

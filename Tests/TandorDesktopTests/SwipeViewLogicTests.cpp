@@ -113,8 +113,9 @@ TEST_F(SwipeTextTest, BatchFiguresCountThisBatchAndSayWhetherAnythingMoved) {
 }
 
 // The all-done page follows the record of changes: a move put back since,
-// from History, counts nowhere, as a toss taken back off the pile does.
-TEST_F(SwipeTextTest, AMovePutBackSinceCountsNowhere) {
+// from History, is no longer counted as moved, as a toss taken back off the
+// pile is no longer on it; but it did move, so the page never says nothing has.
+TEST_F(SwipeTextTest, AMovePutBackSinceIsNoLongerCountedAsMoved) {
     SwipeSession session(SwipeDeckKind::downloads, cardsOf(2, 1'000), 2);
     ReviewPile pile;
     decideAll(session, {SwipeDecision::keep, SwipeDecision::move}, pile);
@@ -126,7 +127,7 @@ TEST_F(SwipeTextTest, AMovePutBackSinceCountsNowhere) {
     changes.moved("/sorted/moved", from);
     const auto figures = SwipeText::batchFigures(session, pile, &changes);
     EXPECT_EQ(figures.moved, "");
-    EXPECT_EQ(figures.reassurance, "Nothing has moved yet.");
+    EXPECT_EQ(figures.reassurance, "Nothing has gone to the Trash yet.");
 }
 
 TEST_F(SwipeTextTest, AnEmptyDeckIsAllDoneAtOnce) {

@@ -156,9 +156,12 @@ BatchFigures batchFigures(const SwipeSession& session, const ReviewPile& pile,
             ui::Texts::tr(QStringLiteral("%lld went to the Trash and were put back."),
                           {qlonglong(cameBack.size())});
     } else {
+        // A move put back since still moved: "Nothing has moved yet." would be
+        // untrue of it.
         figures.reassurance =
-            moved.empty() ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
-                          : ui::Texts::tr(QStringLiteral("Nothing has gone to the Trash yet."));
+            session.movedInBatch().empty()
+                ? ui::Texts::tr(QStringLiteral("Nothing has moved yet."))
+                : ui::Texts::tr(QStringLiteral("Nothing has gone to the Trash yet."));
     }
     if (session.hasNextBatch()) {
         const std::size_t remaining = session.cards().size() - session.batchRange().end;
