@@ -31,6 +31,7 @@
 #include "SwipeDeck.hpp"
 #include "TestSupport/FileContents.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
+#include "ToldWords.hpp"
 
 namespace tandor {
 namespace {
@@ -339,10 +340,21 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
     EXPECT_EQ(focusedName(), top);
+    // The folder that opens is told by its first row, with no bare "panel"
+    // between as the rows change under the focus.
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return first("folderRow")->property("name") != QString::fromStdString(top); },
         10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "folderRow"; }, 5000)) << focused();
+    const QStringList words = told.take();
+    EXPECT_THAT(testing::roleWordsAlone(words), ::testing::IsEmpty())
+        << words.join(" / ").toStdString();
+    EXPECT_EQ(words.isEmpty() ? std::string() : words.back().toStdString(), spoken())
+        << words.join(" / ").toStdString();
 }
 
 TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {

@@ -73,6 +73,11 @@ Item {
             // One Tab stop: the arrows move along the rows, Return and Space
             // open the current one.
             activeFocusOnTab: true
+            // Holds the focus for a moment as a folder opens and its rows
+            // change: named by the folder, where a screen reader said a bare
+            // "panel".
+            Accessible.role: Accessible.List
+            Accessible.name: folderView.folder.title
             onActiveFocusChanged: {
                 if (activeFocus && currentIndex < 0 && count > 0)
                     currentIndex = 0
