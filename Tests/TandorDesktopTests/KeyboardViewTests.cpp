@@ -655,6 +655,28 @@ TEST_F(KeyboardTest, TheRestartOfferOpenedDuringACommitKeepsTheFocusOnLater) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !offer->property("visible").toBool(); }, 5000));
 }
 
+// Return or Space on the shown tab takes the keys into its screen: the
+// screen's name and its first control are told, and nothing on the way (the
+// control the screen last had focused was said, or a bare "panel").
+TEST_F(KeyboardTest, ReturnOrSpaceOnTheShownTabTellsTheScreenAndItsFirstControlAlone) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    for (const char* title : {"Duplicates", "Swipe", "Browse", "History"}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            showTab(title);
+            // Tab goes round through the screen's controls to its tab.
+            ASSERT_TRUE(tabTo(std::string("tab:") + title)) << title;
+            testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+            press(key);
+            settle();
+            EXPECT_EQ(told.take().join(" / ").toStdString(), title + (" / " + spoken()));
+        }
+    }
+}
+
 // A search that finds nothing says so where the focus lands.
 TEST_F(KeyboardTest, FindDuplicatesThatFindsNoneFocusesTheWordsThatSaySo) {
     ASSERT_NO_FATAL_FAILURE(load(true));

@@ -187,13 +187,18 @@ Loader {
             return
         }
         // From elsewhere, the area named by the tab is new around the first
-        // control, and a screen reader says it with the control.
+        // control, and a screen reader says it with the control. A screen
+        // that stayed is laid out: the focus goes straight to its first
+        // control, where the area would hand it on to the control the screen
+        // last had focused, which a screen reader said on the way (a bare
+        // "panel" for a nameless one).
+        if (screenStayed) {
+            area.focusFirstInScreen()
+            return
+        }
         if (focused === null || !area.holds(focused))
             area.forceActiveFocus(Qt.OtherFocusReason)
-        if (screenStayed)
-            area.focusFirstInScreen()
-        else
-            area.focusFirstOnceLaidOut()
+        area.focusFirstOnceLaidOut()
     }
 
     function focusFirstInScreen() {
