@@ -424,6 +424,31 @@ TEST_F(DuplicatesTabTest, EscapeFromACopysMenuTellsItsButtonAlone) {
     testing::setAccessibilityActive(false);
 }
 
+// So does Escape from a photo's menu opened by the Menu key: the photo takes
+// the focus back, where the list around it would be read whole.
+TEST_F(DuplicatesTabTest, EscapeFromAPhotosMenuTellsThePhotoAlone) {
+    loadAndFind();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    click(withText("Similar photos"));
+    settle();
+    testing::setAccessibilityActive(true);
+    QQuickItem* tile = shown("photoTile").value(1);
+    ASSERT_NE(tile, nullptr);
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Menu);
+    QObject* menu = window->findChild<QObject*>(QStringLiteral("photoMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    settle();
+    EXPECT_EQ(window->activeFocusItem(), tile);
+    EXPECT_EQ(spoken.take().join(" / ").toStdString(),
+              QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name).toStdString());
+    testing::setAccessibilityActive(false);
+}
+
 // A second Space must not act on a group the user did not hear about: the
 // focus stays in the group, which says what went on or off the pile, by its
 // button, a copy's button or Undo.

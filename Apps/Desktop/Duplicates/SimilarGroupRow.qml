@@ -36,8 +36,28 @@ ColumnLayout {
         Texts.bytes(bytes)])
     ListView.onReused: changeLine.hear(inPile)
     Accessible.role: Accessible.Grouping
-    Accessible.name: Texts.spoken([row.title, row.dateText, row.reason, row.reclaimableText]
-                                  .filter(part => part.length > 0).join(", "))
+    Accessible.name: backFromMenu ? ""
+                                  : Texts.spoken([row.title, row.dateText, row.reason,
+                                                  row.reclaimableText]
+                                                 .filter(part => part.length > 0).join(", "))
+
+    // A photo's menu lies outside the group, and the focus coming back from
+    // it would enter the group anew, which a screen reader says with the
+    // group's name as if it were another group. The name is withheld from
+    // the menu's opening until the focus leaves the group.
+    property bool backFromMenu: false
+    Connections {
+        target: row.backFromMenu ? row.Window.window : null
+        function onActiveFocusItemChanged() {
+            // The window's root holds the focus for a moment as a menu closes.
+            const focused = row.Window.activeFocusItem
+            if (focused === null || focused.parent === null
+                    || FocusPlace.isInside(row.Overlay.overlay, focused))
+                return
+            if (!FocusPlace.isInside(row, focused))
+                row.backFromMenu = false
+        }
+    }
 
     RowLayout {
         Layout.fillWidth: true
@@ -104,6 +124,7 @@ ColumnLayout {
             }
 
             function showMenu(at) {
+                row.backFromMenu = true;
                 row.menuRequested(row.index, tile.index, tile.modelData.isBest, at);
             }
 

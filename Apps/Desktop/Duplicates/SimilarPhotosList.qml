@@ -94,6 +94,7 @@ ListView {
     // The right-click menu of a photo: one for the whole list, made once.
     FittingMenu {
         id: photoMenu
+        objectName: "photoMenu"
 
         property int row: -1
         property int photo: -1
