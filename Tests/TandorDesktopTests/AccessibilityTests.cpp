@@ -1024,16 +1024,27 @@ TEST_F(AccessibleWindow, TheRestartOfferFromSettingsIsHeardWithWhatItDoesToThePi
     QMetaObject::invokeMethod(dialog, "close");
 }
 
-// Shown again, the Settings window is told of as it was the first time.
+// Shown again, the Settings window is told of as it was the first time. Its
+// control takes the focus only once the window is the active one: told of the
+// control before the window, a screen reader never said the window's name.
 TEST_F(AccessibleWindow, TheSettingsWindowOpenedAgainIsToldOfAsTheFirstTime) {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QStringList openings[2];
     for (QStringList& heard : openings) {
         HeardFocus focus;
+        int focusedBeforeTheWindow = 0;
+        const auto activated =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* active) {
+                if (active != nullptr && active->objectName() == "settingsWindow") {
+                    focusedBeforeTheWindow = int(focus.heardIn(active).size());
+                }
+            });
         QPointer<QQuickWindow> settings = openSettings(window);
         ASSERT_NE(settings, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !focus.heardIn(settings).isEmpty(); }, 10'000));
+        QObject::disconnect(activated);
+        EXPECT_EQ(focusedBeforeTheWindow, 0);
         heard = focus.heardIn(settings);
         QTest::keyClick(settings, Qt::Key_Escape);
         ASSERT_TRUE(

@@ -16,7 +16,7 @@ ApplicationWindow {
     objectName: "settingsWindow"
     title: Texts.tr("Settings")
     width: 360
-    height: form.implicitHeight + 40
+    height: fields.implicitHeight + 40
     minimumWidth: 360
     maximumWidth: 360
     minimumHeight: height
@@ -24,15 +24,23 @@ ApplicationWindow {
     flags: Qt.Dialog
     color: Theme.canvas
 
+    // The first control takes the focus once the window is active: given it
+    // before, a screen reader heard of the control ahead of the window and
+    // never said the window's name.
+    onActiveChanged: {
+        if (active && !form.focus)
+            Qt.callLater(() => form.forceActiveFocus())
+    }
+
     // Escape closes the window as it would a dialog; the language picker's
     // open list takes it first.
     FocusScope {
+        id: form
         anchors.fill: parent
-        focus: true
         Keys.onEscapePressed: settingsWindow.close()
 
         ColumnLayout {
-            id: form
+            id: fields
             x: 20
             y: 20
             width: settingsWindow.width - 40
