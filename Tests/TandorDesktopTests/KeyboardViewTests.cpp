@@ -313,6 +313,14 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
     std::ofstream(home / "Documents/letter.txt") << "letter";
     std::filesystem::create_directories(home / "Music");
     std::ofstream(home / "Music/song.txt") << "song";
+    // Two folders the list shows rows of, the second below the first.
+    for (const auto& [folder, megabytes] :
+         {std::pair<std::string, std::size_t>{"Videos", 3}, {"Films", 2}}) {
+        std::filesystem::create_directories(home / folder);
+        for (const char* name : {"/a.bin", "/b.bin"}) {
+            testing::writeFile(home / (folder + name), std::string(megabytes << 20, 'x'));
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(load(true));
     ASSERT_TRUE(model.scanHome());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
@@ -355,6 +363,40 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
         << words.join(" / ").toStdString();
     EXPECT_EQ(words.isEmpty() ? std::string() : words.back().toStdString(), spoken())
         << words.join(" / ").toStdString();
+
+    // A folder opened from a row further down starts at its first row, not at
+    // the row of the same number. Down to the first folder that holds two.
+    const auto openableFurtherDown = [&]() -> QQuickItem* {
+        for (QQuickItem* row : shown("folderRow")) {
+            if (row->property("index").toInt() > 0 && row->property("canOpen").toBool()) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    // The rows of the folder shown are made anew as another opens.
+    const auto open = [&](QQuickItem* row) {
+        list->setProperty("currentIndex", row->property("index"));
+        ASSERT_EQ(window->activeFocusItem(), row);
+        const QPointer<QQuickItem> firstBefore = first("folderRow");
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return first("folderRow") != nullptr && first("folderRow") != firstBefore; },
+            10'000));
+    };
+    // Back in the home, whose folders lie below the one opened first.
+    QObject* browse = list->parentItem()->parentItem()->property("browse").value<QObject*>();
+    ASSERT_NE(browse, nullptr);
+    const QPointer<QQuickItem> firstInside = first("folderRow");
+    QMetaObject::invokeMethod(browse, "goBack");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return first("folderRow") != nullptr && first("folderRow") != firstInside; },
+        10'000));
+    QQuickItem* further = openableFurtherDown();
+    ASSERT_NE(further, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(further));
+    EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(focused(), "folderRow");
 }
 
 TEST_F(KeyboardTest, ReturnOnTheFocusedWelcomeButtonScansTheHome) {

@@ -96,6 +96,12 @@ Item {
                 function onScrollToRow(row) {
                     list.positionViewAtIndex(row, ListView.Contain)
                 }
+                // Another folder starts at its first row, where the list kept
+                // the row number of the one before.
+                function onFolderChanged() {
+                    list.currentIndex = list.count > 0 ? 0 : -1
+                    list.positionViewAtBeginning()
+                }
             }
         }
     }
