@@ -179,6 +179,48 @@ TEST_F(FirstLaunchTest, EachPageOfTheTourIsToldOnceByItsSentence) {
     testing::setAccessibilityActive(false);
 }
 
+// The access page and the ready page, each reached by Return, are told once,
+// by their heading's sentence alone, and no other text of the page says that
+// sentence again: the page took the focus on its way to its heading, a
+// nameless panel read whole, and the words under the heading were a label of
+// their own as well.
+TEST_F(FirstLaunchTest, TheAccessAndReadyPagesAreToldOnceByTheirSentence) {
+    load();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (int page = 1; page <= 3; ++page) {
+        key(Qt::Key_Right);
+    }
+    settle();
+    testing::setAccessibilityActive(true);
+    for (const char* page : {"accessPage", "readyPage"}) {
+        SCOPED_TRACE(page);
+        testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(page) != nullptr; }, 5000));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        QQuickItem* heading = window->activeFocusItem();
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->objectName().toStdString(), "pageTitle");
+        const QString sentence =
+            QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name);
+        EXPECT_EQ(spoken.take().join(" / ").toStdString(), sentence.toStdString());
+        QStringList echoes;
+        QList<QQuickItem*> pending{item(page)};
+        while (!pending.isEmpty()) {
+            QQuickItem* next = pending.takeFirst();
+            pending.append(next->childItems());
+            const QAccessibleInterface* node = QAccessible::queryAccessibleInterface(next);
+            const QString name = node == nullptr ? QString() : node->text(QAccessible::Name);
+            if (next != heading && next->isVisible() && !name.isEmpty() &&
+                sentence.contains(name)) {
+                echoes.append(name);
+            }
+        }
+        EXPECT_EQ(echoes.join(" / ").toStdString(), "");
+    }
+    testing::setAccessibilityActive(false);
+}
+
 TEST_F(FirstLaunchTest, AfterTheOnboardingTheWelcomeShows) {
     QSettings().setValue("didFinishOnboarding", true);
     load();

@@ -12,9 +12,11 @@ FittingPage {
 
     Keys.onReturnPressed: model.scanHomeFolder()
     Keys.onEnterPressed: model.scanHomeFolder()
-    // The heading takes the focus the page is given, so that a screen reader
-    // reads the page as it comes; Return still reaches the page.
-    onActiveFocusChanged: if (activeFocus) heading.forceActiveFocus()
+    // What the view gives the focus to as the page comes, so that a screen
+    // reader reads the page by its sentence alone: a focus that stopped on
+    // the page first was read as a nameless panel, all its text with it.
+    // Return still reaches the page.
+    readonly property Item heading: headline
 
     SymbolIcon {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -23,10 +25,12 @@ FittingPage {
         size: 48
     }
     Text {
-        id: heading
+        id: headline
         objectName: "pageTitle"
         activeFocusOnTab: true
-        Accessible.role: Accessible.StaticText
+        // A heading, not a label: a screen reader reads every label of a
+        // panel that comes into view with it, and then this one once more.
+        Accessible.role: Accessible.Heading
         Accessible.name: text + ". " + subtitle.text
         Accessible.focusable: true
         width: parent.width
@@ -40,8 +44,8 @@ FittingPage {
     }
     Text {
         id: subtitle
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        // Read with the heading.
+        Accessible.ignored: true
         width: parent.width
         text: Texts.tr("Usually under a minute.")
         textFormat: Text.PlainText
