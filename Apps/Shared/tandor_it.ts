@@ -1594,6 +1594,10 @@
         <translation>Spostamento della pila nel Cestino. Riprova quando ha finito.</translation>
     </message>
     <message>
+        <source>Moving the pile to the Trash…</source>
+        <translation>Spostamento della pila nel Cestino…</translation>
+    </message>
+    <message>
         <source>Music and audio</source>
         <translation>Musica e audio</translation>
     </message>

@@ -208,6 +208,34 @@ TEST_F(FocusTest, AfterCleanFocusSaysSoInTheCardAndTabGoesOnToTheNextCard) {
     EXPECT_EQ(saidOnThePile->property("text").toString(), "");
 }
 
+// One item of a suggestion's details put on the pile by keys is told as the
+// card's own addition is, by its name and size, and Ctrl+Z takes it back in
+// the same words.
+TEST_F(FocusTest, AnItemAddedFromTheDetailsIsToldByItsNameAndSize) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    ASSERT_NO_FATAL_FAILURE(showManySuggestions());
+    ASSERT_NO_FATAL_FAILURE(tabTo(ui::focus_chain::edgeStop(first("suggestionCard"), true)));
+    press(Qt::Key_Space);
+    const auto name = [&] {
+        return QAccessible::queryAccessibleInterface(focused())->text(QAccessible::Name);
+    };
+    for (int step = 0; step < 10 && name() != QStringLiteral("Add to pile"); ++step) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(name(), QStringLiteral("Add to pile"));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+    press(Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(model.pile()->entries().contains(home / "Old/file 0"));
+    EXPECT_EQ(told.take().join(" / ").toStdString(), "file 0, 3 bytes, on the pile");
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.pile()->entries().isEmpty());
+    EXPECT_EQ(told.take().join(" / ").toStdString(), "file 0, 3 bytes, off the pile");
+}
+
 // A click on a card's main button leaves the list where the user put it,
 // though the focus goes on to the next card, past the list's lower edge.
 // Details opened by keys read their first line; closed, the focus stays on

@@ -697,6 +697,33 @@ TEST_F(KeyboardTest, TheRestartOfferOpenedDuringACommitKeepsTheFocusOnLater) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !offer->property("visible").toBool(); }, 5000));
 }
 
+// A commit confirmed once by Return or Space says that the pile is on its
+// way, then what the commit did: never the words that answer a press the
+// running commit holds back.
+TEST_F(KeyboardTest, ACommitConfirmedOnceSaysItRunsAndThenWhatItDid) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        testing::writeFile(home / "Documents/notes.txt", "notes");
+        ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
+        ASSERT_TRUE(tabTo("Move to Trash"));
+        press(Qt::Key_Return);
+        ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), "confirmMoveToTrash");
+        testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+        press(key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "commitMessage"; }, 10'000))
+            << focused();
+        settle();
+        EXPECT_EQ(told.take().join(" / ").toStdString(),
+                  "Moving the pile to the Trash… / " + spoken());
+    }
+}
+
 // Return or Space on the shown tab takes the keys into its screen: the
 // screen's name and its first control are told, and nothing on the way (the
 // control the screen last had focused was said, or a bare "panel").

@@ -634,8 +634,12 @@ TEST_F(SwipeTabTest, AMoveThatCannotGoBackStaysDecidedAndSaysWhy) {
     EXPECT_EQ(testing::contentsOf(path), "a new file in its place");
     ASSERT_NE(only("topCard"), nullptr);
     // The message takes the focus, where a screen reader reads it.
-    ASSERT_NE(focusedItem(), nullptr);
-    EXPECT_EQ(focusedItem()->parentItem(), only("sortingMessage"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return focusedItem() != nullptr &&
+                   focusedItem()->parentItem() == only("sortingMessage");
+        },
+        5000));
 }
 
 // The first card of a freshly opened deck shows its size beside its name and
@@ -762,6 +766,38 @@ TEST_F(SwipeToldTest, EveryDecisionIsToldWithTheFocusOnAnyOfTheDecksButtons) {
         EXPECT_TRUE(line.startsWith(said) && line.contains(QString::fromStdString(next)))
             << control << ": " << line.toStdString();
         EXPECT_EQ(heard().value(0), line) << control;
+    }
+}
+
+// A move that fails is told each time it is tried, the same failure again
+// too: the words of the last try go, and the focus on them goes back to the
+// card.
+TEST_F(SwipeToldTest, AMoveThatFailsAgainIsToldAgain) {
+    const std::string folder = home / "Sorted";
+    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(answerFolderRequestsWith(folder));
+    model->sorting()->chooseOwnFolder();
+    startDownloads();
+    std::filesystem::remove_all(folder);
+    only("topCard")->forceActiveFocus(Qt::TabFocusReason);
+    heard();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        key(Qt::Key_Up);
+        QStringList words;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                words += heard();
+                return !textOf("sortingMessage").isEmpty() && !review->isPending();
+            },
+            5000))
+            << "attempt " << attempt;
+        words += heard();
+        EXPECT_EQ(position(), 0u);
+        const QString failure = textOf("sortingMessage");
+        EXPECT_TRUE(failure.contains("~/Sorted")) << failure.toStdString();
+        EXPECT_EQ(words.value(words.size() - 1), failure) << "attempt " << attempt;
+        EXPECT_EQ(words.count(failure), 1) << words.join(" / ").toStdString();
+        EXPECT_TRUE(testing::roleWordsAlone(words).isEmpty()) << words.join(" / ").toStdString();
     }
 }
 

@@ -340,10 +340,12 @@ Item {
             if (!pile.isEmpty)
                 panel.scanModel.pile.commit()
             panel.awaitingCommit = panel.committing
-            // The button that was pressed waits now, as the others that
-            // change the pile do: the line that says so takes the focus.
+            // The button that was pressed waits now: the line takes the focus
+            // and says that the pile is on its way, not the words that answer
+            // a press the commit holds back, until the commit's message takes
+            // the focus.
             if (panel.committing)
-                waitLine.say(panel.scanModel.changes.commitWait)
+                waitLine.say(Texts.tr("Moving the pile to the Trash…"))
         }
     }
 

@@ -225,12 +225,15 @@ Glass {
                 implicitHeight: 1
                 color: Theme.palette.mid
             }
+            // By count, so that a row outlives the change of its item's
+            // state on the pile, and the focus on its button with it.
             Repeater {
-                model: card.expanded ? card.items : []
+                model: card.expanded ? card.items.length : 0
                 delegate: RowLayout {
                     id: itemRow
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: card.items[index]
+                                                     ?? {sizeText: "", path: "", note: "", inPile: false}
                     Layout.fillWidth: true
                     Text {
                         Layout.preferredWidth: 80
@@ -274,7 +277,8 @@ Glass {
                         ToolTip.text: Texts.tr("Add to pile")
                         ToolTip.visible: hovered
                         hoverEnabled: true
-                        onClicked: card.suggestions.addItemToPile(card.index, itemRow.index)
+                        onClicked: addedLine.say(card.suggestions.addItemToPile(card.index,
+                                                                                itemRow.index))
                     }
                 }
             }

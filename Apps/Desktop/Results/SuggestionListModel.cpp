@@ -5,6 +5,7 @@
 #include "Pile/PileModel.hpp"
 #include "Pile/PileText.hpp"
 #include "Results/ResultsText.hpp"
+#include "TandorCore/Paths.hpp"
 #include "TandorCore/SupportFolder.hpp"
 #include "TandorShared/DisplayText.hpp"
 #include "TandorShared/Texts.hpp"
@@ -179,16 +180,20 @@ QString SuggestionListModel::addToPile(int row) {
     return PileText::onThePile(words);
 }
 
-void SuggestionListModel::addItemToPile(int row, int item) {
+QString SuggestionListModel::addItemToPile(int row, int item) {
     if (!scanModel_ || row < 0 || row >= rowCount()) {
-        return;
+        return {};
     }
     const Suggestion& suggestion = rows_[std::size_t(row)];
     if (item < 0 || std::size_t(item) >= std::min(suggestion.items.size(), shownItemLimit)) {
-        return;
+        return {};
     }
     const SuggestionItem& chosen = suggestion.items[std::size_t(item)];
+    const PileText::Words words{ui::displayPath(paths::lastComponent(chosen.path)),
+                                ui::Texts::byteCount(chosen.bytes)};
     scanModel_->pile()->add({chosen.path, chosen.bytes, suggestion.ruleID});
+    scanModel_->pile()->nameLastAddition(words);
+    return PileText::onThePile(words);
 }
 
 void SuggestionListModel::setExpanded(int row, bool expanded) {

@@ -69,8 +69,9 @@ class SuggestionListModel : public QAbstractListModel {
     // Puts every item of the card's suggestion on the pile; gives back what
     // went, as "title, size, on the pile", which its undo tells again.
     Q_INVOKABLE QString addToPile(int row);
-    // Puts one item of the card on the pile with the suggestion's rule id.
-    Q_INVOKABLE void addItemToPile(int row, int item);
+    // Puts one item of the card on the pile with the suggestion's rule id;
+    // gives back what went, as "name, size, on the pile".
+    Q_INVOKABLE QString addItemToPile(int row, int item);
     // Opens or closes the card's details. Kept by suggestion id, so a card
     // stays open when the list is rebuilt or scrolls it out of view.
     Q_INVOKABLE void setExpanded(int row, bool expanded);

@@ -117,7 +117,7 @@ class SortingModel : public QObject {
     std::optional<SortingFolder> destination() const;
 
     // Clears the message when it is the last move's or put back's: it spoke
-    // of an item of a deck that is over.
+    // of an item of a deck that is over, or of a try that a new one follows.
     void forgetMoveMessage();
     // Follows folders renamed outside Tandor (see SortingStore::followFolders),
     // reads the folders, their counts and the moves again, and drops a

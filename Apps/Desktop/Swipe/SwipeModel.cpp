@@ -233,6 +233,9 @@ bool SwipeModel::moveTop() {
     }
     const auto card = session_->currentCard();
     const std::uint64_t startedIn = sessionNumber_;
+    // The words of the last try go, so that this one's are told afresh,
+    // the same failure again too.
+    sorting_->forgetMoveMessage();
     sorting_->move(card->path, card->bytes, [this, startedIn](std::optional<MoveRecord> record) {
         if (!record) {
             return;

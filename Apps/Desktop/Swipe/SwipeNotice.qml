@@ -14,13 +14,25 @@ Item {
     property SwipeFocus keyFocus: null
     // The screen the line stands on, from which alone it takes the focus.
     property Item screen: null
+    // What takes the focus back when the message goes while it has it, rather
+    // than the screen around, which a screen reader reads without a name.
+    property Item focusBack: null
 
     Accessible.role: Accessible.Client
     Accessible.name: text
 
     implicitWidth: message.implicitWidth
     implicitHeight: message.implicitHeight
-    visible: text.length > 0
+    // Shown until the focus has left a message that goes.
+    visible: text.length > 0 || message.activeFocus
+
+    // Gives the focus to the message that came, or from the one that went.
+    function tell() {
+        if (message.text.length > 0)
+            notice.keyFocus.announce(notice.screen, message)
+        else if (message.activeFocus && notice.focusBack !== null)
+            notice.focusBack.forceActiveFocus()
+    }
 
     Text {
         id: message
@@ -29,7 +41,8 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.focusable: true
-        onTextChanged: notice.keyFocus.announce(notice.screen, message)
+        // Once the new words are the line's name too.
+        onTextChanged: Qt.callLater(notice.tell)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter

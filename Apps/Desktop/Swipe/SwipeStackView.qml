@@ -155,6 +155,7 @@ Item {
                 text: stack.swipe ? stack.swipe.sorting.message : ""
                 keyFocus: stack.keyFocus
                 screen: stack
+                focusBack: cardStack.topCard
             }
 
             SwipeActionRow {
