@@ -401,52 +401,38 @@ TEST_F(DuplicatesTabTest, ACopyShowsItsPathFromHomeAndItsMenuOpenedByTheKeysRead
 
 // Escape from a copy's menu gives the focus back to its button, which is all
 // that is told: the menu lies outside the screen, and the screen's name was
-// read anew as the focus came back into it.
-TEST_F(DuplicatesTabTest, EscapeFromACopysMenuTellsItsButtonAlone) {
+// read anew as the focus came back into it. So does Escape from a photo's
+// menu opened by the Menu key, where the photo's group was read again.
+TEST_F(DuplicatesTabTest, EscapeFromAMenuTellsTheControlThatOpenedItAlone) {
     loadAndFind();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    const auto escapeFrom = [&](QQuickItem* opener, Qt::Key key, const char* menuName) {
+        ASSERT_NE(opener, nullptr) << menuName;
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, key);
+        QObject* menu = window->findChild<QObject*>(QString::fromUtf8(menuName));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+        testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+        settle();
+        EXPECT_EQ(window->activeFocusItem(), opener) << menuName;
+        EXPECT_EQ(
+            spoken.take().join(" / ").toStdString(),
+            QAccessible::queryAccessibleInterface(opener)->text(QAccessible::Name).toStdString())
+            << menuName;
+    };
+
     click(withText("report.pdf"));
     ASSERT_NO_FATAL_FAILURE(waitForTheGroupToOpen());
-    testing::setAccessibilityActive(true);
-    QQuickItem* button = shown("fileMenuButton").value(1);
-    ASSERT_NE(button, nullptr);
-    button->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window, Qt::Key_Space);
-    QObject* menu = window->findChild<QObject*>(QStringLiteral("copyMenu"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
-    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
-    QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
-    settle();
-    EXPECT_EQ(window->activeFocusItem(), button);
-    EXPECT_EQ(spoken.take().join(" / ").toStdString(), "More");
-    testing::setAccessibilityActive(false);
-}
-
-// So does Escape from a photo's menu opened by the Menu key: the photo takes
-// the focus back, where the list around it would be read whole.
-TEST_F(DuplicatesTabTest, EscapeFromAPhotosMenuTellsThePhotoAlone) {
-    loadAndFind();
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NO_FATAL_FAILURE(
+        escapeFrom(shown("fileMenuButton").value(1), Qt::Key_Space, "copyMenu"));
     click(withText("Similar photos"));
     settle();
-    testing::setAccessibilityActive(true);
-    QQuickItem* tile = shown("photoTile").value(1);
-    ASSERT_NE(tile, nullptr);
-    tile->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window, Qt::Key_Menu);
-    QObject* menu = window->findChild<QObject*>(QStringLiteral("photoMenu"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
-    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
-    QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
-    settle();
-    EXPECT_EQ(window->activeFocusItem(), tile);
-    EXPECT_EQ(spoken.take().join(" / ").toStdString(),
-              QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name).toStdString());
-    testing::setAccessibilityActive(false);
+    ASSERT_NO_FATAL_FAILURE(escapeFrom(shown("photoTile").value(1), Qt::Key_Menu, "photoMenu"));
 }
 
 // A second Space must not act on a group the user did not hear about: the
