@@ -21,6 +21,15 @@ function(tandor_quiet_qmlcache_loader module)
   endif()
 endfunction()
 
+# Compiles a target's files in batches of eight: files that share most of
+# their headers (the standard library, Qt, GoogleTest) parse them once per
+# batch instead of once per file, which more than halves a build. Names in one
+# file's anonymous namespace must therefore be unique within the target; a file
+# that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION with the reason.
+function(tandor_compile_in_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # An engine module: a static library named after the module, whose headers are
 # included as "Module/Header.hpp", with an alias Tandor::<Name without prefix>.
 function(tandor_add_module name)
@@ -29,9 +38,7 @@ function(tandor_add_module name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Sources")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   tandor_set_warnings(${name})
-  # Batches, as for the test suites below: names in one file's anonymous
-  # namespace must not be used by another file of the module.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  tandor_compile_in_batches(${name})
   string(REPLACE "Tandor" "" short "${name}")
   add_library(Tandor::${short} ALIAS ${name})
 endfunction()
@@ -58,11 +65,7 @@ function(tandor_add_test name)
   endif()
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Tests")
   tandor_set_warnings(${name})
-  # Test files share most of their headers (GoogleTest, Qt Quick): compiling
-  # them in batches parses those once per batch instead of once per file, which
-  # more than halves the suites' build. Helpers in a test file's anonymous
-  # namespace must therefore have names no other test file of the suite uses.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  tandor_compile_in_batches(${name})
   # One process runs many cases: starting a sanitized Qt process for each case
   # cost several times more than the cases themselves. A large suite is split
   # into SHARDS parts that ctest runs side by side; the output still names each

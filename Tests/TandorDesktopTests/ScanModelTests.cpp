@@ -42,6 +42,9 @@ namespace tandor {
 // through a real scan.
 struct ScanModelTestAccess {
     static std::uint64_t generation(const ScanModel& model) { return model.generation_; }
+    // Outdates the running scan's worker as a newer scan would, so that only
+    // what the test reports reaches the model; returns the generation to report with.
+    static std::uint64_t outdateWorker(ScanModel& model) { return ++model.generation_; }
     static void progress(ScanModel& model, std::uint64_t generation, ScanProgress progress) {
         model.applyProgress(generation, progress);
     }
@@ -504,7 +507,9 @@ TEST_F(ScanModelTest, ACommitDuringAScanIsNotUndoneByThatScansResults) {
     scanToTheEnd(model);
     const auto before = model.suggestions();
     ASSERT_TRUE(model.scanHome());
-    const auto generation = Access::generation(model);
+    // The results below stand for the scan's; its own could arrive during
+    // the commit and take their place.
+    const auto generation = Access::outdateWorker(model);
     model.pile()->addSuggestion(*suggestion(model, "cache.npm"));
     testing::commitPile(model);
 
@@ -532,9 +537,10 @@ TEST_F(ScanModelTest, WhatMovedSinceTheTreeWasMadeIsKeptUntilTheNextTree) {
     EXPECT_FALSE(model.changes()->isGone(home / ".npm"));
 
     // A commit during the next scan belongs to both trees; the new tree keeps
-    // only it.
+    // only it. The scan's own report could arrive while the commit runs and
+    // make the new tree early: the test reports in its place.
     ASSERT_TRUE(model.scanHome());
-    const auto generation = Access::generation(model);
+    const auto generation = Access::outdateWorker(model);
     ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 10, std::nullopt}));
     testing::commitPile(model);
     EXPECT_EQ(model.changes()->goneFromTree().size(), 3U);

@@ -18,6 +18,46 @@
 
 namespace tandor {
 
+// The last few pictures made; shared by the requests, any thread.
+class ThumbnailCache {
+  public:
+    static constexpr std::size_t capacity = 12;
+
+    // A file's picture at one size, as the file was when it was drawn.
+    struct Key {
+        std::string path;
+        QSize size;
+        std::int64_t modified = 0;
+        std::int64_t bytes = 0;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    std::optional<QImage> find(const Key& key) {
+        const std::lock_guard lock(mutex_);
+        for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+            if (entry->first == key) {
+                entries_.splice(entries_.begin(), entries_, entry);
+                return entries_.front().second;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void insert(Key key, QImage image) {
+        const std::lock_guard lock(mutex_);
+        entries_.emplace_front(std::move(key), std::move(image));
+        if (entries_.size() > capacity) {
+            entries_.pop_back();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    // Most recently used first.
+    std::list<std::pair<Key, QImage>> entries_;
+};
+
 namespace {
 
 // The paths the views asked about, numbered in the order they first came.
@@ -32,24 +72,15 @@ struct PathRegistry {
     }
 };
 
-struct CacheKey {
-    std::string path;
-    QSize size;
-    std::int64_t modified = 0;
-    std::int64_t bytes = 0;
-
-    friend bool operator==(const CacheKey&, const CacheKey&) = default;
-};
-
 // The file's identity for the cache; nothing when it cannot be read.
-std::optional<CacheKey> keyFor(const std::string& path, const QSize& size) {
+std::optional<ThumbnailCache::Key> keyFor(const std::string& path, const QSize& size) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return CacheKey{path, size,
-                    std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-                    std::int64_t(info.st_size)};
+    return ThumbnailCache::Key{
+        path, size, std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+        std::int64_t(info.st_size)};
 }
 
 QImage imageOf(const ImageThumbnail& thumbnail) {
@@ -88,40 +119,6 @@ QImage pictureOf(const std::string& path, const QSize& size, const DesktopThumbn
     }
     return {};
 }
-
-}  // namespace
-
-// The last few pictures made; shared by the requests, any thread.
-class ThumbnailCache {
-  public:
-    static constexpr std::size_t capacity = 12;
-
-    std::optional<QImage> find(const CacheKey& key) {
-        const std::lock_guard lock(mutex_);
-        for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-            if (entry->first == key) {
-                entries_.splice(entries_.begin(), entries_, entry);
-                return entries_.front().second;
-            }
-        }
-        return std::nullopt;
-    }
-
-    void insert(CacheKey key, QImage image) {
-        const std::lock_guard lock(mutex_);
-        entries_.emplace_front(std::move(key), std::move(image));
-        if (entries_.size() > capacity) {
-            entries_.pop_back();
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    // Most recently used first.
-    std::list<std::pair<CacheKey, QImage>> entries_;
-};
-
-namespace {
 
 // A file without a picture gives the transparent pixel, and the card keeps
 // its icon.
