@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -117,7 +116,7 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     settle(&window);
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";
-    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), "Put back a.txt (1 byte).");
+    EXPECT_EQ(window.activeFocusItem()->objectName(), "sortingMovesHeader");
     EXPECT_TRUE(visibleItems(section.get(), QStringLiteral("putBackMove")).isEmpty());
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("Put back")), nullptr);
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("0 files sorted into folders")), nullptr);
@@ -297,44 +296,6 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     expectFocusOnTheMessage();
     EXPECT_TRUE(shown("restoreAll").isEmpty());
     EXPECT_TRUE(shown("putBack").isEmpty());
-}
-
-// The moves into sorting folders opened by keys say so, and their Put Back
-// says that it runs, then what came back.
-TEST_F(HistoryTabTest, OpeningTheMovesAndPuttingOneBackByKeysAreTold) {
-    SortingModel& sorting = *model.sorting();
-    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-    for (const char* name : {"a.txt", "b.txt"}) {
-        writeFile(home / name, "ab");
-        bool done = false;
-        sorting.move(home / name, 2, [&](std::optional<MoveRecord>) { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
-    }
-    ASSERT_NO_FATAL_FAILURE(showHistory());
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
-    first("sortingMovesHeader")->forceActiveFocus(Qt::TabFocusReason);
-    settle();
-    testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
-    QTest::keyClick(window, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(told.take().join(" / ").toStdString(), "2 files sorted into folders, expanded");
-
-    QQuickItem* putBack = first("putBackMove");
-    ASSERT_NE(putBack, nullptr);
-    putBack->forceActiveFocus(Qt::TabFocusReason);
-    settle();
-    told.take();
-    QTest::keyClick(window, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::isThere(home / "b.txt"); }, 10'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sorting.isMoving(); }, 10'000));
-    settle();
-    const QStringList words = told.take();
-    EXPECT_TRUE(words.join(" / ").endsWith("Putting back… / Put back b.txt (2 bytes)."))
-        << words.join(" / ").toStdString();
-    EXPECT_TRUE(testing::roleWordsAlone(words).isEmpty()) << words.join(" / ").toStdString();
 }
 
 // The context menu shows the item in the Trash only while it is there, and

@@ -21,22 +21,14 @@ ColumnLayout {
 
     // Set from a Put Back until it has ended.
     property bool puttingBack: false
-    // What the running put-back tells once it has ended.
-    property string putBackText: ""
 
-    // Putting back rebuilds the rows, the button's with them: the focus goes
-    // to the line that says the put-back runs, and once it has ended, to why
-    // it failed, else to what came back. A put-back that cannot start leaves
-    // the focus on the header.
-    function putBack(row, words) {
-        section.putBackText = words
+    // Putting back rebuilds the rows, the button's with them: focus goes to
+    // the header, and once the put back has ended, to why it failed, else
+    // to the header's new count.
+    function putBack(row) {
         section.moves.putBack(row)
         section.puttingBack = section.sorting.moving
-        if (section.puttingBack) {
-            putBackLine.say(Texts.tr("Putting back…"))
-        } else {
-            header.focusHeader()
-        }
+        disclosure.forceActiveFocus()
     }
 
     Connections {
@@ -45,66 +37,25 @@ ColumnLayout {
             if (section.puttingBack && !section.sorting.moving) {
                 section.puttingBack = false
                 if (message.visible) {
-                    putBackLine.show("")
                     message.forceActiveFocus()
-                } else {
-                    putBackLine.say(section.putBackText)
                 }
             }
         }
     }
 
-    // Two buttons in one place that take turns: a screen reader reads a
-    // control's new words only as the focus comes to it, so after a toggle
-    // by the keys the other button, already saying "expanded" or
-    // "collapsed", takes the focus.
-    Item {
-        id: header
-
-        readonly property string spokenName:
-            (section.moves ? section.moves.title + ", " : "")
-            + (section.expanded ? Texts.tr("expanded") : Texts.tr("collapsed"))
-
-        function toggle(byFocus) {
-            section.expanded = !section.expanded
-            if (byFocus) {
-                const next = firstButton.visible ? secondButton : firstButton
-                const previous = next === firstButton ? secondButton : firstButton
-                next.visible = true
-                next.forceActiveFocus(Qt.OtherFocusReason)
-                previous.visible = false
-            }
-        }
-        function focusHeader() {
-            (firstButton.visible ? firstButton : secondButton).forceActiveFocus()
-        }
-
+    AbstractButton {
+        id: disclosure
+        objectName: "sortingMovesHeader"
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.topMargin: 8
         Layout.bottomMargin: section.expanded ? 0 : 8
-        implicitHeight: headerRow.implicitHeight
+        Accessible.name: moves ? moves.title : ""
+        Accessible.onPressAction: disclosure.clicked()
+        onClicked: section.expanded = !section.expanded
 
-        component HeaderButton: AbstractButton {
-            objectName: "sortingMovesHeader"
-            anchors.fill: parent
-            Accessible.name: header.spokenName
-            Accessible.onPressAction: clicked()
-            onClicked: header.toggle(activeFocus)
-            background: null
-        }
-        HeaderButton {
-            id: firstButton
-        }
-        HeaderButton {
-            id: secondButton
-            visible: false
-        }
-        RowLayout {
-            id: headerRow
-            anchors.left: parent.left
-            anchors.right: parent.right
+        contentItem: RowLayout {
             spacing: 6
             SymbolIcon {
                 name: "chevron.right"
@@ -121,6 +72,7 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
         }
+        background: null
     }
 
     ColumnLayout {
@@ -142,7 +94,6 @@ ColumnLayout {
                 required property string folderText
                 required property string movedToText
                 required property bool undone
-                required property string putBackText
 
                 Layout.fillWidth: true
                 Layout.topMargin: 2
@@ -190,7 +141,7 @@ ColumnLayout {
                     text: Texts.tr("Put Back")
                     font.pixelSize: 11
                     Accessible.description: row.name
-                    onClicked: section.putBack(row.index, row.putBackText)
+                    onClicked: section.putBack(row.index)
                 }
                 Text {
                     visible: row.undone
@@ -201,12 +152,6 @@ ColumnLayout {
             }
         }
 
-        SpokenLine {
-            id: putBackLine
-            objectName: "putBackLine"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignLeft
-        }
         Text {
             id: message
             objectName: "sortingMessage"
