@@ -150,6 +150,16 @@ class KeyboardTest : public testing::MainWindowFixture {
             [&] { return settingsWindow.isNull() || !settingsWindow->isVisible(); }, 10'000));
     }
 
+    // From Move to Trash by the keys to the confirmation's button. Call it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void toTheCommitsConfirmation() {
+        ASSERT_TRUE(tabTo("Move to Trash"));
+        press(Qt::Key_Return);
+        ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), "confirmMoveToTrash");
+    }
+
     // The popup of this object name once it has opened, or null.
     QObject* openedPopup(const char* name) const {
         QObject* popup = nullptr;
@@ -678,11 +688,7 @@ TEST_F(KeyboardTest, TheRestartOfferOpenedDuringACommitKeepsTheFocusOnLater) {
     testing::commitPile(model);
     testing::writeFile(home / "Documents/letter.txt", "letter");
     ASSERT_TRUE(model.pile()->add({home / "Documents/letter.txt", 6, std::nullopt}));
-    ASSERT_TRUE(tabTo("Move to Trash"));
-    press(Qt::Key_Return);
-    ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
-    press(Qt::Key_Tab);
-    ASSERT_EQ(focused(), "confirmMoveToTrash");
+    ASSERT_NO_FATAL_FAILURE(toTheCommitsConfirmation());
     // The commit stays open until the test ends it: the record says one runs
     // before the pile's own job starts.
     model.changes()->setCommitting(true);
@@ -709,11 +715,7 @@ TEST_F(KeyboardTest, ACommitConfirmedOnceSaysItRunsAndThenWhatItDid) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         testing::writeFile(home / "Documents/notes.txt", "notes");
         ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
-        ASSERT_TRUE(tabTo("Move to Trash"));
-        press(Qt::Key_Return);
-        ASSERT_NE(openedPopup("commitConfirmation"), nullptr);
-        press(Qt::Key_Tab);
-        ASSERT_EQ(focused(), "confirmMoveToTrash");
+        ASSERT_NO_FATAL_FAILURE(toTheCommitsConfirmation());
         testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
         press(key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "commitMessage"; }, 10'000))
