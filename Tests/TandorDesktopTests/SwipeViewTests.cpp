@@ -181,6 +181,19 @@ class SwipeTabTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !review->isPending(); }, 10'000));
     }
 
+    // Opens the deck by keys and keeps its first batch of two: the summary
+    // shows, with the focus on the next batch. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void keepTheFirstBatchByKeys() {
+        ASSERT_TRUE(tabTo("deckTile"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
+        waitForTheDeck();
+        decideWith(Qt::Key_Right);
+        decideWith(Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    }
+
     std::size_t position() const { return model->swipe()->session()->position(); }
 
     QQuickItem* focusedItem() const { return window->activeFocusItem(); }
@@ -939,13 +952,7 @@ TEST_F(SwipeToldTest, OpeningADeckAndLeavingItsSummaryAreTold) {
 // shows tells the screen's name last, as on every tab, and Tab goes on into
 // the summary.
 TEST_F(SwipeToldTest, SwitchingBackOntoASummaryByKeysSaysTheScreensName) {
-    ASSERT_TRUE(tabTo("deckTile"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
-    waitForTheDeck();
-    decideWith(Qt::Key_Right);
-    decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    ASSERT_NO_FATAL_FAILURE(keepTheFirstBatchByKeys());
     QQuickItem* area = window->findChild<QQuickItem*>(QStringLiteral("content"));
     ASSERT_NE(area, nullptr);
     QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
@@ -1469,13 +1476,7 @@ TEST_F(SwipeTabTest, ADeckOpensAndClosesByKeysAndItsControlsPressWithSpaceAndRet
 // The last decision of a batch brings its summary with the focus on the next
 // batch; Return on another focused button presses that one.
 TEST_F(SwipeTabTest, TheSummaryTakesTheFocusAndReturnPressesTheFocusedButton) {
-    ASSERT_TRUE(tabTo("deckTile"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "topCard"; }, 10'000));
-    waitForTheDeck();
-    decideWith(Qt::Key_Right);
-    decideWith(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "nextBatch"; }, 10'000));
+    ASSERT_NO_FATAL_FAILURE(keepTheFirstBatchByKeys());
     EXPECT_TRUE(focusedItem()->property("visualFocus").toBool());
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), "backToDecks");
