@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -116,7 +117,7 @@ TEST_F(SortingMovesSectionTest, OpensOnClickAndPutsAMoveBack) {
     settle(&window);
     EXPECT_EQ(contentsOf(home / "a.txt"), "a");
     ASSERT_NE(window.activeFocusItem(), nullptr) << "the button's focus is not lost with it";
-    EXPECT_EQ(window.activeFocusItem()->objectName(), "sortingMovesHeader");
+    EXPECT_EQ(window.activeFocusItem()->property("text").toString(), "Put back a.txt (1 byte).");
     EXPECT_TRUE(visibleItems(section.get(), QStringLiteral("putBackMove")).isEmpty());
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("Put back")), nullptr);
     EXPECT_NE(itemWithText(section.get(), QStringLiteral("0 files sorted into folders")), nullptr);
@@ -208,16 +209,18 @@ TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
     }
     writeFile(CleanupHistory::defaultURL(), records.dump());
     ASSERT_NO_FATAL_FAILURE(showHistory());
-    QQuickItem* header = first("sortingMovesHeader");
+    QQuickItem* header = first("disclosureHeader");
+    QQuickItem* list = first("historyList");
     ASSERT_NE(header, nullptr);
+    ASSERT_NE(list, nullptr);
+    const auto top = [&](QQuickItem* item) { return item->mapToItem(list, QPointF(0, 0)).y(); };
+    // The list takes its top once the header has its height, a frame later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top(header) >= 0.0; }));
 
     testing::clickAndSettle(header);
     settle();
-    QQuickItem* list = first("historyList");
     QQuickItem* putBack = first("putBackMove");
-    ASSERT_NE(list, nullptr);
     ASSERT_NE(putBack, nullptr);
-    const auto top = [&](QQuickItem* item) { return item->mapToItem(list, QPointF(0, 0)).y(); };
     EXPECT_GE(top(header), 0.0);
     EXPECT_GE(top(putBack), top(header) + header->height());
 }
@@ -296,6 +299,51 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     expectFocusOnTheMessage();
     EXPECT_TRUE(shown("restoreAll").isEmpty());
     EXPECT_TRUE(shown("putBack").isEmpty());
+}
+
+// By the keys, the moves into sorting folders say whether they are open as
+// they open or close, and a move's Put Back says that it runs, then what came
+// back, once each and where the focus stays.
+TEST_F(HistoryTabTest, TheMovesOpenAndPutOneBackByKeysInWords) {
+    SortingModel& sorting = *model.sorting();
+    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+    writeFile(home / "a.txt", "ab");
+    bool done = false;
+    sorting.move(home / "a.txt", 2, [&](std::optional<MoveRecord>) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+    ASSERT_NO_FATAL_FAILURE(showHistory());
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    first("historyRefresh")->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+
+    const struct {
+        Qt::Key key;
+        const char* said;
+    } presses[] = {{Qt::Key_Tab, "1 file sorted into folders, collapsed"},
+                   {Qt::Key_Return, "1 file sorted into folders, expanded"},
+                   {Qt::Key_Space, "1 file sorted into folders, collapsed"},
+                   {Qt::Key_Space, "1 file sorted into folders, expanded"}};
+    for (const auto& press : presses) {
+        QTest::keyClick(window, press.key);
+        settle();
+        EXPECT_EQ(told.take().join(" / ").toStdString(), press.said) << press.key;
+    }
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem(), first("putBackMove"));
+    told.take();
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::isThere(home / "a.txt"); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sorting.isMoving(); }, 10'000));
+    settle();
+    EXPECT_EQ(told.take().join(" / ").toStdString(), "Putting back… / Put back a.txt (2 bytes).");
+    QQuickItem* line = first("putBackLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isAncestorOf(window->activeFocusItem()));
 }
 
 // The context menu shows the item in the Trash only while it is there, and

@@ -68,6 +68,9 @@ QVariant SortingMoveList::data(const QModelIndex& index, int role) const {
             return ui::Texts::tr(QStringLiteral("moved to %@"), {folder()});
         case UndoneRole:
             return move.undone;
+        case PutBackTextRole:
+            return ui::Texts::tr(QStringLiteral("Put back %@ (%@)."),
+                                 {ui::displayPath(move.name()), ui::Texts::byteCount(move.bytes)});
         default:
             return {};
     }
@@ -77,7 +80,8 @@ QHash<int, QByteArray> SortingMoveList::roleNames() const {
     return {{NameRole, "name"},
             {FolderTextRole, "folderText"},
             {MovedToTextRole, "movedToText"},
-            {UndoneRole, "undone"}};
+            {UndoneRole, "undone"},
+            {PutBackTextRole, "putBackText"}};
 }
 
 void SortingMoveList::putBack(int row) {

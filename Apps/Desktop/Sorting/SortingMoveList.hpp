@@ -41,6 +41,7 @@ class SortingMoveList : public QAbstractListModel {
         FolderTextRole,               // QString: "→ %@", the folder holding it, home as "~"
         MovedToTextRole,              // QString: "moved to %@", the same in words to be read aloud
         UndoneRole,                   // bool: it was put back
+        PutBackTextRole,              // QString: "Put back %@ (%@).", what its put-back says
     };
     Q_ENUM(Role)
 

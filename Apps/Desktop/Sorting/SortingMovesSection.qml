@@ -10,7 +10,7 @@ ColumnLayout {
     id: section
 
     property SortingModel sorting: null
-    property bool expanded: false
+    property alias expanded: disclosure.expanded
 
     readonly property SortingMoveList moves: sorting ? sorting.moveList : null
 
@@ -21,14 +21,23 @@ ColumnLayout {
 
     // Set from a Put Back until it has ended.
     property bool puttingBack: false
+    // What the running put-back says once it has ended well.
+    property string putBackWords: ""
 
-    // Putting back rebuilds the rows, the button's with them: focus goes to
-    // the header, and once the put back has ended, to why it failed, else
-    // to the header's new count.
-    function putBack(row) {
+    // Putting back rebuilds the rows, the button's with them, and the
+    // buttons wait while it runs: the focus goes first to the line that says
+    // the put-back runs, and once it has ended, to why it failed, else to
+    // what came back. A put-back that cannot start gives the button its
+    // focus back.
+    function putBack(row, words, button) {
+        section.putBackWords = words
+        putBackLine.say(Texts.tr("Putting back…"))
         section.moves.putBack(row)
         section.puttingBack = section.sorting.moving
-        disclosure.forceActiveFocus()
+        if (!section.puttingBack) {
+            putBackLine.show("")
+            button.forceActiveFocus()
+        }
     }
 
     Connections {
@@ -37,135 +46,139 @@ ColumnLayout {
             if (section.puttingBack && !section.sorting.moving) {
                 section.puttingBack = false
                 if (message.visible) {
+                    putBackLine.show("")
                     message.forceActiveFocus()
+                } else {
+                    putBackLine.say(section.putBackWords)
                 }
             }
         }
     }
 
-    AbstractButton {
+    DisclosureRow {
         id: disclosure
-        objectName: "sortingMovesHeader"
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.topMargin: 8
-        Layout.bottomMargin: section.expanded ? 0 : 8
-        Accessible.name: moves ? moves.title : ""
-        Accessible.onPressAction: disclosure.clicked()
-        onClicked: section.expanded = !section.expanded
+        Layout.bottomMargin: 8
+        // The moves show at once, as a press's answer: while a group eases
+        // open, its rows are neither in sight nor within Tab's reach.
+        animated: false
 
-        contentItem: RowLayout {
-            spacing: 6
+        label: [
             SymbolIcon {
-                name: "chevron.right"
-                size: 11
-                color: Theme.secondaryText
-                rotation: section.expanded ? 90 : 0
-                Behavior on rotation { NumberAnimation { duration: 150 } }
-            }
-            SymbolLabel {
-                symbol: "folder.badge.gearshape"
+                name: "folder.badge.gearshape"
+                size: 14
+                color: Theme.primaryText
+            },
+            // Read by a screen reader that reviews the screen, beside the
+            // header that says it with the group's state.
+            Text {
                 text: section.moves ? section.moves.title : ""
+                textFormat: Text.PlainText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                Accessible.name: text
             }
-            Item { Layout.fillWidth: true }
-        }
-        background: null
-    }
+        ]
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        Layout.topMargin: 6
-        Layout.bottomMargin: 8
-        visible: section.expanded
-        spacing: 4
+        ColumnLayout {
+            width: parent ? parent.width : 0
+            spacing: 4
 
-        Repeater {
-            model: section.moves
+            Repeater {
+                model: section.moves
 
-            delegate: RowLayout {
-                id: row
-                required property int index
-                required property string name
-                required property string folderText
-                required property string movedToText
-                required property bool undone
+                delegate: RowLayout {
+                    id: row
+                    required property int index
+                    required property string name
+                    required property string folderText
+                    required property string movedToText
+                    required property string putBackText
+                    required property bool undone
 
-                Layout.fillWidth: true
-                Layout.topMargin: 2
-                Layout.bottomMargin: 2
-                spacing: 10
-                Accessible.role: Accessible.ListItem
-                Accessible.name: row.name + ", " + row.movedToText
-                                 + (row.undone ? ", " + Texts.tr("Put back") : "")
-
-                Item {
-                    implicitWidth: 18
-                    implicitHeight: 16
-                    SymbolIcon {
-                        anchors.centerIn: parent
-                        name: row.undone ? "arrow.uturn.backward.circle" : "folder"
-                        size: 15
-                        color: row.undone ? Theme.secondaryText : SortingPalette.move
-                    }
-                }
-                ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 1
-                    Text {
+                    Layout.topMargin: 2
+                    Layout.bottomMargin: 2
+                    spacing: 10
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: row.name + ", " + row.movedToText
+                                     + (row.undone ? ", " + Texts.tr("Put back") : "")
+
+                    Item {
+                        implicitWidth: 18
+                        implicitHeight: 16
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            name: row.undone ? "arrow.uturn.backward.circle" : "folder"
+                            size: 15
+                            color: row.undone ? Theme.secondaryText : SortingPalette.move
+                        }
+                    }
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Theme.primaryText
+                        spacing: 1
+                        Text {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: Theme.primaryText
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: row.folderText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 1
+                            font.pixelSize: 11
+                            color: Theme.secondaryText
+                        }
+                    }
+                    ActionButton {
+                        id: putBackButton
+                        objectName: "putBackMove"
+                        visible: !row.undone
+                        enabled: !section.sorting.moving
+                        text: Texts.tr("Put Back")
+                        font.pixelSize: 11
+                        Accessible.description: row.name
+                        onClicked: section.putBack(row.index, row.putBackText, putBackButton)
                     }
                     Text {
-                        Layout.fillWidth: true
-                        text: row.folderText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideMiddle
-                        maximumLineCount: 1
+                        visible: row.undone
+                        text: Texts.tr("Put back")
                         font.pixelSize: 11
                         color: Theme.secondaryText
                     }
                 }
-                ActionButton {
-                    objectName: "putBackMove"
-                    visible: !row.undone
-                    enabled: !section.sorting.moving
-                    text: Texts.tr("Put Back")
-                    font.pixelSize: 11
-                    Accessible.description: row.name
-                    onClicked: section.putBack(row.index)
-                }
-                Text {
-                    visible: row.undone
-                    text: Texts.tr("Put back")
-                    font.pixelSize: 11
-                    color: Theme.secondaryText
-                }
             }
-        }
 
-        Text {
-            id: message
-            objectName: "sortingMessage"
-            Layout.fillWidth: true
-            visible: section.sorting !== null && section.sorting.message.length > 0
-            text: section.sorting ? section.sorting.message : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: 11
-            color: Theme.secondaryText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            activeFocusOnTab: true
-            Accessible.focusable: true
+            SpokenLine {
+                id: putBackLine
+                objectName: "putBackLine"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+            }
+            Text {
+                id: message
+                objectName: "sortingMessage"
+                Layout.fillWidth: true
+                visible: section.sorting !== null && section.sorting.message.length > 0
+                text: section.sorting ? section.sorting.message : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                color: Theme.secondaryText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                activeFocusOnTab: true
+                Accessible.focusable: true
+            }
         }
     }
 }
