@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
@@ -1082,6 +1083,43 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "assistantButton"; }, 5000)) << focused();
 
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
+}
+
+// A screen entered from the pile pane, by Shift+Tab or by Ctrl+PgDn, is read
+// with its lines as the focus comes in, and none of them again: not the line
+// the screen then gives the focus to.
+TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
+    for (const char* copy : {"Documents/report.pdf", "Downloads/report.pdf"}) {
+        testing::writeFile(home / copy, std::string(1'500'000, 'r'));
+    }
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Duplicates");
+    ASSERT_TRUE(tabTo("findDuplicatesButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    // Each screen after the tab before it.
+    const std::pair<const char*, const char*> screens[] = {
+        {"Suggestions", "Categories"}, {"Categories", "Browse"}, {"Browse", "Swipe"},
+        {"Swipe", "Duplicates"},       {"Duplicates", "Smart"},  {"System Data", "History"}};
+    for (const auto& [before, title] : screens) {
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Backtab}) {
+            showTab(key == Qt::Key_PageDown ? before : title);
+            first("pileEntries")->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            testing::ToldWords told(testing::ToldWords::Telling::asRead);
+            press(key, key == Qt::Key_PageDown ? Qt::ControlModifier : Qt::ShiftModifier);
+            settle();
+            settle();
+            const QStringList lines = told.take();
+            const std::string trail = std::string(title) + ": " + lines.join(" / ").toStdString();
+            EXPECT_EQ(testing::saidTwice(lines).join(" / ").toStdString(), "") << trail;
+            EXPECT_EQ(testing::roleWordsAlone(lines).join(" / ").toStdString(), "") << trail;
+        }
+    }
 }
 
 }  // namespace
