@@ -240,4 +240,20 @@ inline QStringList saidTwice(const QStringList& spoken) {
     return found;
 }
 
+// The lines of three words or more spoken again within a longer line: a label
+// read alone and in the words of another.
+inline QStringList saidWithin(const QStringList& spoken) {
+    QStringList found;
+    for (const QString& line : spoken) {
+        const bool within = std::any_of(spoken.begin(), spoken.end(), [&](const QString& other) {
+            return other.size() > line.size() && other.contains(line);
+        });
+        if (within && line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3 &&
+            !found.contains(line)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
+
 }  // namespace tandor::testing
