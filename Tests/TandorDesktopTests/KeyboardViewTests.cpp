@@ -16,12 +16,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
 #include "MainWindow.hpp"
 #include "PileCommitWait.hpp"
+#include "QuickItems.hpp"
 #include "ScreenReader.hpp"
 #include "Shell/ScanModel.hpp"
 #include "Shell/ShellSettings.hpp"
@@ -1082,6 +1085,57 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "assistantButton"; }, 5000)) << focused();
 
     ASSERT_NO_FATAL_FAILURE(openAndCloseSettings());
+}
+
+// A screen entered from the pile pane, by Shift+Tab or by Ctrl+PgDn, is read
+// with its lines as the focus comes in, and none of them again: not the line
+// the screen then gives the focus to, nor the parts of an app's heading,
+// which reads them whole.
+TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
+    for (const char* copy : {"Documents/report.pdf", "Downloads/report.pdf"}) {
+        testing::writeFile(home / copy, std::string(1'500'000, 'r'));
+    }
+    testing::writeFile(home / "Applications/Editor.app/Contents/Info.plist",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                       "<key>CFBundleIdentifier</key><string>org.example.editor</string>"
+                       "<key>CFBundleName</key><string>Editor</string></dict></plist>\n");
+    testing::writeFile(home / "Library/Caches/org.example.editor/cache.db", "cache");
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    showTab("Duplicates");
+    ASSERT_TRUE(tabTo("findDuplicatesButton"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    // Each screen after the tab before it; Smart with an app opened.
+    const std::pair<const char*, const char*> screens[] = {
+        {"Suggestions", "Categories"}, {"Categories", "Browse"}, {"Browse", "Swipe"},
+        {"Swipe", "Duplicates"},       {"Duplicates", "Smart"},  {"System Data", "History"}};
+    for (const auto& [before, title] : screens) {
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Backtab}) {
+            showTab(key == Qt::Key_PageDown ? before : title);
+            if (key == Qt::Key_Backtab && std::string_view(title) == "Smart") {
+                testing::click(testing::itemWithText(first("smartPanePicker"), "Apps"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return first("appRow") != nullptr; }, 5000));
+                testing::click(first("appRow"));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return first("uninstallAddButton") != nullptr; }, 5000));
+            }
+            first("pileEntries")->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            testing::ToldWords told(testing::ToldWords::Telling::asRead);
+            press(key, key == Qt::Key_PageDown ? Qt::ControlModifier : Qt::ShiftModifier);
+            settle();
+            settle();
+            const QStringList lines = told.take();
+            const std::string trail = std::string(title) + ": " + lines.join(" / ").toStdString();
+            EXPECT_EQ(testing::saidTwice(lines).join(" / ").toStdString(), "") << trail;
+            EXPECT_EQ(testing::saidWithin(lines).join(" / ").toStdString(), "") << trail;
+            EXPECT_EQ(testing::roleWordsAlone(lines).join(" / ").toStdString(), "") << trail;
+        }
+    }
 }
 
 }  // namespace

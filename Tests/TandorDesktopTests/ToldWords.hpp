@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace tandor::testing {
 
@@ -25,16 +26,22 @@ namespace tandor::testing {
 // in, then the focused item's name, or, where it has none, the word of its
 // role alone ("panel", "label"); an item that takes the focus again while it
 // still has it is not spoken again.
+//
+// Told as read, each named panel or dialog the focus enters, and one that
+// takes the focus, is followed by the labels in it that a screen reader reads
+// with it: those in sight, of three words or more, outside a list to choose
+// from, a menu, a table or a split, that do not repeat the place's name, top
+// to bottom.
 class ToldWords {
   public:
-    enum class Telling { names, asSpoken };
+    enum class Telling { names, asSpoken, asRead };
 
     explicit ToldWords(QAccessible::Event heard = QAccessible::Focus,
                        Telling telling = Telling::names)
         : event_(heard), telling_(telling) {
         current() = this;
         previous_ = QAccessible::installUpdateHandler(&ToldWords::heard);
-        if (telling_ == Telling::asSpoken) {
+        if (telling_ != Telling::names) {
             // What has the focus now was spoken of before.
             if (QAccessibleInterface* focused = toldOf(QGuiApplication::focusObject())) {
                 speak(focused);
@@ -72,7 +79,7 @@ class ToldWords {
         if (node == nullptr) {
             return;
         }
-        if (words->telling_ == Telling::asSpoken) {
+        if (words->telling_ != Telling::names) {
             words->speak(node);
         } else {
             words->told_.append(node->text(QAccessible::Name));
@@ -118,6 +125,46 @@ class ToldWords {
         }
     }
 
+    // What is read of the labels within a place as the focus enters it.
+    static QStringList labelsOf(QAccessibleInterface* place) {
+        QList<QAccessibleInterface*> labels;
+        gatherLabels(place, labels);
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](QAccessibleInterface* one, QAccessibleInterface* other) {
+                             const QRect a = one->rect();
+                             const QRect b = other->rect();
+                             return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+                         });
+        const QString placeName = place->text(QAccessible::Name);
+        QStringList read;
+        for (QAccessibleInterface* label : labels) {
+            const QString name = label->text(QAccessible::Name).trimmed();
+            const QAccessibleInterface* parent = label->parent();
+            if (name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3 &&
+                !placeName.contains(name) &&
+                (parent == nullptr || parent->text(QAccessible::Name) != name)) {
+                read.append(name);
+            }
+        }
+        return read;
+    }
+
+    static void gatherLabels(QAccessibleInterface* node, QList<QAccessibleInterface*>& labels) {
+        static const QList<QAccessible::Role> passedBy{
+            QAccessible::ComboBox, QAccessible::PopupMenu, QAccessible::MenuBar,
+            QAccessible::Splitter, QAccessible::Table,     QAccessible::Tree};
+        for (int index = 0; index < node->childCount(); ++index) {
+            QAccessibleInterface* child = node->child(index);
+            if (child == nullptr || child->state().invisible || passedBy.contains(child->role())) {
+                continue;
+            }
+            if (child->role() == QAccessible::StaticText) {
+                labels.append(child);
+            }
+            gatherLabels(child, labels);
+        }
+    }
+
     // Whether a screen reader takes the item for the one it last spoke of:
     // the same object, or one of the same role, name and place.
     bool spokenLast(QAccessibleInterface* node, QAccessible::Id id) const {
@@ -139,7 +186,8 @@ class ToldWords {
             around.append(placeId);
             const QString name = place->text(QAccessible::Name).trimmed();
             if (isPlace(place->role()) && !name.isEmpty() && !around_.contains(placeId)) {
-                entered.prepend(name);
+                entered = QStringList{name} +
+                          (telling_ == Telling::asRead ? labelsOf(place) : QStringList()) + entered;
             }
         }
         around_ = around;
@@ -149,6 +197,9 @@ class ToldWords {
         told_.append(entered);
         const QString name = node->text(QAccessible::Name).trimmed();
         told_.append(name.isEmpty() ? roleWord(node->role()) : name);
+        if (telling_ == Telling::asRead && isPlace(node->role())) {
+            told_.append(labelsOf(node));
+        }
     }
 
     QAccessible::Event event_;
@@ -183,6 +234,22 @@ inline QStringList saidTwice(const QStringList& spoken) {
     QStringList found;
     for (const QString& line : spoken) {
         if (spoken.count(line) > 1 && !found.contains(line)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
+
+// The lines of three words or more spoken again within a longer line: a label
+// read alone and in the words of another.
+inline QStringList saidWithin(const QStringList& spoken) {
+    QStringList found;
+    for (const QString& line : spoken) {
+        const bool within = std::any_of(spoken.begin(), spoken.end(), [&](const QString& other) {
+            return other.size() > line.size() && other.contains(line);
+        });
+        if (within && line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3 &&
+            !found.contains(line)) {
             found.append(line);
         }
     }

@@ -33,7 +33,9 @@ Item {
     // The card that replaced the one holding the focus takes it at the
     // given place, so that a screen reader follows the search from Find
     // duplicates to its progress and what it found; focus the user has
-    // put on another control, or on the tab's screen itself, stays there.
+    // put on another control, or on the tab's screen or the area around it,
+    // stays there: a screen reader read the lines of the screen as the focus
+    // came to it, and would read the place's line again.
     // The card that went is dropped then.
     function takeLostFocus(place) {
         let inside = place
@@ -42,10 +44,19 @@ Item {
         }
         const focused = view.Window.activeFocusItem
         if (inside !== null && (focused === null || hiddenCard().activeFocus
-                                || (!focused.activeFocusOnTab && focused !== view))) {
+                                || (!focused.activeFocusOnTab && !holdsView(focused)))) {
             place.forceActiveFocus(Qt.OtherFocusReason)
         }
         hiddenCard().sourceComponent = undefined
+    }
+
+    // Whether the item is the screen or one around it.
+    function holdsView(item) {
+        for (let around = view; around !== null; around = around.parent) {
+            if (around === item)
+                return true
+        }
+        return false
     }
 
     // Two loaders take turns for the card of the search's phase: the card

@@ -53,7 +53,9 @@ Item {
                 Layout.fillWidth: true
                 spacing: 2
                 // Read whole as the detail opens: the app, what it takes
-                // and what it keeps.
+                // and what it keeps. The lines below that it reads are left
+                // to it: a screen reader entering the screen would read them
+                // with the heading and again alone.
                 Text {
                     id: heading
                     objectName: "uninstallName"
@@ -76,7 +78,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    Accessible.name: Texts.spoken(text)
+                    Accessible.ignored: true
                     text: detail.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
@@ -88,7 +90,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     visible: detail.planReady
-                    Accessible.name: Texts.spoken(text)
+                    Accessible.ignored: true
                     text: detail.factsText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -119,7 +121,7 @@ Item {
             id: noLeftovers
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.count === 0
-            Accessible.name: text
+            Accessible.ignored: true
             text: Texts.tr("No leftovers found in your config, data or cache folders.")
             wrapMode: Text.Wrap
             color: Theme.secondaryText
@@ -128,7 +130,7 @@ Item {
             id: leftoversHeading
             Layout.fillWidth: true
             visible: detail.planReady && detail.leftovers.count > 0
-            Accessible.name: text
+            Accessible.ignored: true
             text: Texts.tr("Files it keeps in your config, data and cache folders")
             wrapMode: Text.Wrap
             font.pixelSize: 13
@@ -280,7 +282,7 @@ Item {
             objectName: "uninstallCount"
             Layout.fillWidth: true
             visible: detail.planReady && detail.countText.length > 0
-            Accessible.name: Texts.spoken(text)
+            Accessible.ignored: true
             text: detail.countText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

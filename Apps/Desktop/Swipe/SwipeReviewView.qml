@@ -19,6 +19,7 @@ Item {
 
     SwipeFocus {
         id: swipeFocus
+        onPlacingChanged: if (!placing) view.dropHidden()
     }
 
     // A session that runs as the view is made (a deck left half-way, the
@@ -60,6 +61,8 @@ Item {
     }
 
     function dropHidden() {
+        if (swipeFocus.placing)
+            return
         const hidden = shown === firstScreen ? secondScreen : firstScreen
         hidden.sourceComponent = undefined
         swipeFocus.leaving = null
