@@ -52,6 +52,16 @@ else()
   set(TANDOR_QML_MODULE_OPTIONS NO_CACHEGEN)
 endif()
 
+# Compiles the targets made after it in this folder without the checks for
+# undefined behaviour: the suites, the benchmarks and the tools that drive the
+# application, whose compilation the checks made 60% longer. The code they
+# exercise keeps the checks, and they keep AddressSanitizer's.
+macro(tandor_check_only_the_code_under_test)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[a-z,]*undefined")
+    add_compile_options(-fno-sanitize=undefined)
+  endif()
+endmacro()
+
 # A GoogleTest suite registered with ctest. Tests never see the real home
 # folder: each test points HOME and the XDG folders into its own fixture.
 # OWN_MAIN: the suite brings its own main() (the application's tests start Qt).
