@@ -92,6 +92,18 @@ class KeyboardTest : public testing::MainWindowFixture {
         QTest::keyClick(window, key, modifiers);
     }
 
+    // Scans the home, then presses Find duplicates by keys and waits for what
+    // the search found.
+    void findDuplicatesByKeys() {
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+        showTab("Duplicates");
+        ASSERT_TRUE(tabTo("findDuplicatesButton"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    }
+
     // What a screen reader reads of the focused object: its name, or its
     // description.
     std::string spoken(QAccessible::Text text = QAccessible::Name) const {
@@ -754,12 +766,7 @@ TEST_F(KeyboardTest, ReturnOrSpaceOnTheShownTabTellsTheScreenAndItsFirstControlA
 // A search that finds nothing says so where the focus lands.
 TEST_F(KeyboardTest, FindDuplicatesThatFindsNoneFocusesTheWordsThatSaySo) {
     ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    showTab("Duplicates");
-    ASSERT_TRUE(tabTo("findDuplicatesButton"));
-    press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    ASSERT_NO_FATAL_FAILURE(findDuplicatesByKeys());
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "noIdenticalFiles"; }, 5000))
         << focused();
     EXPECT_EQ(spoken(), "No identical files found.");
@@ -1101,12 +1108,7 @@ TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
                        "<key>CFBundleName</key><string>Editor</string></dict></plist>\n");
     testing::writeFile(home / "Library/Caches/org.example.editor/cache.db", "cache");
     ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    showTab("Duplicates");
-    ASSERT_TRUE(tabTo("findDuplicatesButton"));
-    press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return duplicates.phaseName() == "ready"; }, 60'000));
+    ASSERT_NO_FATAL_FAILURE(findDuplicatesByKeys());
     testing::setAccessibilityActive(true);
     const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
     // Each screen after the tab before it; Smart with an app opened.
