@@ -13,19 +13,9 @@ ScrollView {
     property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
 
-    // Back from a deck, its tile (or the first that opens, else the first
-    // control) has the focus, once the decks are counted again: a tile given
-    // the focus before would lose it as its deck turns out empty, to the
-    // nameless grid. The screen that went stays until then, with the focus.
+    // Back from a deck, its tile (or the first that opens) has the focus.
     Component.onCompleted: if (keyFocus !== null && keyFocus.openedDeck >= 0) Qt.callLater(focusDeck)
-    Component.onDestruction: if (focusWhenDealt) keyFocus.placing = false
-    property bool focusWhenDealt: false
     function focusDeck() {
-        focusWhenDealt = swipe !== null && swipe.dealing
-        if (focusWhenDealt) {
-            keyFocus.placing = true
-            return
-        }
         const decks = review ? review.decks : []
         const opens = index => index < decks.length && decks[index].count > 0
         const index = opens(keyFocus.openedDeck) ? keyFocus.openedDeck
@@ -33,10 +23,7 @@ ScrollView {
         if (index >= 0) {
             grid.positionViewAtIndex(index, GridView.Contain)
             keyFocus.settle(grid.itemAtIndex(index))
-        } else {
-            keyFocus.settle(picker.nextItemInFocusChain(true))
         }
-        keyFocus.placing = false
     }
 
     // The decks as a lazily built grid, with the title above and the choices
@@ -224,16 +211,5 @@ ScrollView {
         id: sortingFolders
         sorting: picker.swipe ? picker.swipe.sorting : null
         pile: picker.swipe ? picker.swipe.pile : null
-    }
-
-    // After the grid, as the tutorial is.
-    Connections {
-        target: picker.swipe
-        function onDealingChanged() {
-            if (picker.focusWhenDealt && !picker.swipe.dealing) {
-                picker.focusWhenDealt = false
-                picker.focusDeck()
-            }
-        }
     }
 }

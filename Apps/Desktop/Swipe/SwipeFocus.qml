@@ -16,9 +16,6 @@ QtObject {
     property bool opening: false
     // The screen that goes while the next one comes: focus in it is lost.
     property Item leaving: null
-    // The screen that comes waits to place the focus (the deck picker, for
-    // the decks to be counted again): the one that goes stays until then.
-    property bool placing: false
     // The tab itself is coming, with its first screen, until the tab's view
     // is complete: the window places the focus, as on every tab.
     property bool arriving: true

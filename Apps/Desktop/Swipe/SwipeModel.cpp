@@ -93,7 +93,7 @@ void SwipeModel::refresh(const FileNodePtr& root, const HomePlaces& places,
         return;
     }
     const std::uint64_t generation = ++refreshGeneration_;
-    setDealing(true);
+    dealing_ = true;
     const int day = dayOf(services_.now());
     std::shared_ptr<const Decks> dealt =
         deal_ && deal_->root == root && deal_->day == day ? deal_->decks : nullptr;
@@ -112,8 +112,8 @@ void SwipeModel::refresh(const FileNodePtr& root, const HomePlaces& places,
             return;
         }
         deal_ = Deal{root, day, std::move(outcome.first)};
+        dealing_ = false;
         publish(std::move(outcome.second));
-        setDealing(false);
         if (const auto kind = std::exchange(startWhenDealt_, std::nullopt);
             kind && !cards_[*kind].empty()) {
             start(*kind);
@@ -194,13 +194,6 @@ void SwipeModel::startNextBatch() {
 void SwipeModel::setSession(std::optional<SwipeSession> session) {
     session_ = std::move(session);
     emit sessionChanged();
-}
-
-void SwipeModel::setDealing(bool dealing) {
-    if (dealing_ != dealing) {
-        dealing_ = dealing;
-        emit dealingChanged();
-    }
 }
 
 void SwipeModel::dropTrashedCards() {

@@ -62,9 +62,6 @@ class SwipeModel : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     // A Move or a commit of the pile is on its way: decisions wait for it.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    // A refresh runs whose decks are not published yet: the counts shown may
-    // be about to change.
-    Q_PROPERTY(bool dealing READ isDealing NOTIFY dealingChanged)
 
   public:
     using Clock = std::function<Date()>;
@@ -116,7 +113,6 @@ class SwipeModel : public QObject {
     int keptCount() const { return keptCount_; }
     QString errorMessage() const { return errorMessage_; }
     bool isBusy() const;
-    bool isDealing() const { return dealing_; }
 
     // Deals root again (unless this root was dealt today) and publishes the
     // decks without the cards pile covers, the kept ones and those whose file
@@ -160,7 +156,6 @@ class SwipeModel : public QObject {
     void keptCountChanged();
     void errorMessageChanged();
     void busyChanged();
-    void dealingChanged();
 
   private:
     using Decks = std::map<SwipeDeckKind, std::vector<SwipeCard>>;
@@ -177,7 +172,6 @@ class SwipeModel : public QObject {
     static Decks filtered(const Decks& dealt, const ReviewPile& pile, const SwipeMemory* memory);
     void publish(Decks cards);
     void setSession(std::optional<SwipeSession> session);
-    void setDealing(bool dealing);
     // Drops the session's undecided cards whose items a commit took to the
     // Trash; waits while a Move runs, which may be moving the current one, or
     // while the commit runs, and comes again when either ends.

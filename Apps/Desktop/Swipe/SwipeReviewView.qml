@@ -19,7 +19,6 @@ Item {
 
     SwipeFocus {
         id: swipeFocus
-        onPlacingChanged: if (!placing) view.dropHidden()
     }
 
     // A session that runs as the view is made (a deck left half-way, the
@@ -61,8 +60,6 @@ Item {
     }
 
     function dropHidden() {
-        if (swipeFocus.placing)
-            return
         const hidden = shown === firstScreen ? secondScreen : firstScreen
         hidden.sourceComponent = undefined
         swipeFocus.leaving = null
