@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QList>
 #include <QMetaType>
@@ -118,8 +119,10 @@ class EveryButtonWhileCommittingTest : public testing::EveryButton {
     }
 
     // What a press may change: the texts and states every window shows
-    // outside the menu, the pile, the places asked of the file manager and
-    // the clipboard.
+    // outside the menu, the pile, the places asked of the file manager, the
+    // clipboard, and when the last scan started: a scan of the small test
+    // home can end within the key press that started it, the window showing
+    // the same as before.
     QStringList shownNow(const QObject* menu = nullptr) const {
         QStringList shown;
         for (QWindow* each : QGuiApplication::topLevelWindows()) {
@@ -152,6 +155,7 @@ class EveryButtonWhileCommittingTest : public testing::EveryButton {
         }
         shown.append(urlHandler->property("asked").toString());
         shown.append(QGuiApplication::clipboard()->text());
+        shown.append(model.property("scanStarted").toDateTime().toString(Qt::ISODateWithMs));
         return shown;
     }
 };
