@@ -1031,6 +1031,36 @@ TEST_F(SwipeToldTest, TabFromTheKeysTipTellsTheNextControlAlone) {
                   .toStdString());
 }
 
+// "Back to decks" from a batch's summary tells where the focus lands once the
+// decks are counted again, and nothing on the way: the deck left while it
+// has cards, else, with every deck done, the picker's first control. The
+// deck's tile, focused while it still counted the cards just decided, went
+// inert as the decks were dealt again, and a bare "panel" was said.
+TEST_F(SwipeToldTest, BackToDecksFromTheSummaryTellsWhereTheFocusLands) {
+    const struct {
+        int batch;
+        const char* said;
+    } cases[] = {{3, "Downloads"}, {6, "More info"}};
+    for (const auto& [batch, said] : cases) {
+        SCOPED_TRACE(batch);
+        model->swipe()->setBatchSize(batch);
+        startDownloads();
+        for (int card = 0; card < batch; ++card) {
+            decideWith(Qt::Key_Right);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("backToDecks") != nullptr; }, 10'000));
+        ASSERT_TRUE(tabTo("backToDecks"));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        ASSERT_TRUE(testing::drawsAFrame(window));
+        EXPECT_EQ(spoken.take().join(" / ").toStdString(), said);
+        ASSERT_NE(only("deckPicker"), nullptr);
+        EXPECT_TRUE(only("deckPicker")->isAncestorOf(focusedItem()));
+    }
+}
+
 // Downloads whose cards bring different lines: a folder's card says how many
 // files it holds.
 class SwipeFolderAmongFilesTest : public SwipeTabTest {

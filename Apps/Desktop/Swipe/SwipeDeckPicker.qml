@@ -13,7 +13,8 @@ ScrollView {
     property SwipeFocus keyFocus: null
     readonly property SwipeModel swipe: review ? review.swipe : null
 
-    // Back from a deck, its tile (or the first that opens) has the focus.
+    // Back from a deck, its tile (or the first that opens, else the first
+    // control) has the focus.
     Component.onCompleted: if (keyFocus !== null && keyFocus.openedDeck >= 0) Qt.callLater(focusDeck)
     function focusDeck() {
         const decks = review ? review.decks : []
@@ -23,6 +24,8 @@ ScrollView {
         if (index >= 0) {
             grid.positionViewAtIndex(index, GridView.Contain)
             keyFocus.settle(grid.itemAtIndex(index))
+        } else {
+            keyFocus.settle(picker.nextItemInFocusChain(true))
         }
     }
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "Support/BackgroundPool.hpp"
@@ -180,7 +182,27 @@ void SwipeModel::endSession() {
     startWhenDealt_.reset();
     ++sessionNumber_;
     moveRecords_.clear();
+    if (session_) {
+        dropDecidedCards(*session_);
+    }
     setSession(std::nullopt);
+}
+
+void SwipeModel::dropDecidedCards(const SwipeSession& session) {
+    std::set<std::string> decided;
+    for (const SwipeMove& move : session.moves()) {
+        if (move.decision != SwipeDecision::later) {
+            decided.insert(move.card.path);
+        }
+    }
+    if (decided.empty()) {
+        return;
+    }
+    Decks remaining = cards_;
+    for (auto& [kind, cards] : remaining) {
+        std::erase_if(cards, [&](const SwipeCard& card) { return decided.contains(card.path); });
+    }
+    publish(std::move(remaining));
 }
 
 void SwipeModel::startNextBatch() {

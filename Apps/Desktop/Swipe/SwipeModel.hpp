@@ -172,6 +172,10 @@ class SwipeModel : public QObject {
     static Decks filtered(const Decks& dealt, const ReviewPile& pile, const SwipeMemory* memory);
     void publish(Decks cards);
     void setSession(std::optional<SwipeSession> session);
+    // Takes the cards the session decided, but for those left for later, out
+    // of the decks at once: the picker that comes as the session ends counts
+    // and focuses its decks before the refresh that follows has dealt again.
+    void dropDecidedCards(const SwipeSession& session);
     // Drops the session's undecided cards whose items a commit took to the
     // Trash; waits while a Move runs, which may be moving the current one, or
     // while the commit runs, and comes again when either ends.
