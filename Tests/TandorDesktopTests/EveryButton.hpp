@@ -353,11 +353,13 @@ class EveryButton : public EveryScreen {
                 modal = modal || object->property("modal").toBool();
             }
         }
+        // A menu's entry made anew (its list changed) is visible but in no
+        // window until the menu lays it out, and can take no focus.
         QList<QQuickItem*> buttons;
         for (QObject* object : objects) {
             auto* item = qobject_cast<QQuickItem*>(object);
             if (item != nullptr && every_button::isPressable(item) && item->isVisible() &&
-                (!modal || open.contains(popupOf(item)))) {
+                item->window() == in && (!modal || open.contains(popupOf(item)))) {
                 buttons.append(item);
             }
         }
