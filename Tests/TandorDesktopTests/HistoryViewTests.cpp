@@ -11,10 +11,12 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
+#include "KeptAsideDisk.hpp"
 #include "MainWindow.hpp"
 #include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
@@ -278,8 +280,9 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     // screen reader reads out.
     const auto expectFocusOnTheMessage = [&] {
         QQuickItem* message = shown("historyMessage").front();
-        EXPECT_EQ(window->activeFocusItem(), message);
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(message);
+        ASSERT_TRUE(message->isAncestorOf(window->activeFocusItem()));
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(window->activeFocusItem());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->text(QAccessible::Name), message->property("text").toString());
     };
@@ -344,6 +347,72 @@ TEST_F(HistoryTabTest, TheMovesOpenAndPutOneBackByKeysInWords) {
     QQuickItem* line = first("putBackLine");
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isAncestorOf(window->activeFocusItem()));
+}
+
+// Both put-backs of the screen, a cleanup's item and a move into a sorting
+// folder, say by the keys that they run, then that the item was put back and
+// what came with it, once each: on a disk that keeps each put-back's old
+// name aside, where that stayed. One that fails says why, and never that the
+// item was put back.
+TEST_F(HistoryTabTest, APutBackSaysWhatCameBackThenItsNotes) {
+    SortingModel& sorting = *model.sorting();
+    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        writeFile(home / name, "ab");
+        bool done = false;
+        sorting.move(home / name, 2, [&](std::optional<MoveRecord>) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+    }
+    std::filesystem::remove(home / "Tandor/Inbox/b.txt");
+    commit({"c.txt"});
+    ASSERT_NO_FATAL_FAILURE(showHistory());
+    testing::clickAndSettle(first("disclosureHeader"));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    const RenameCallsOverride disk(testing::keepingOldNamesAside());
+    // The button of this kind that a screen reader names with the item's name.
+    const auto button = [&](const char* kind, const char* item) -> QQuickItem* {
+        for (QQuickItem* candidate : shown(kind)) {
+            if (QAccessible::queryAccessibleInterface(candidate)->text(QAccessible::Description) ==
+                QLatin1String(item)) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    };
+
+    const struct {
+        const char* kind;
+        const char* item;
+        // What the put-back says once it has ended, from what the screen shows.
+        std::function<QString()> said;
+        const char* saidFirst;
+    } putBacks[] = {
+        {"putBack", "c.txt", [&] { return history->message(); },
+         "Put back c.txt (5 bytes). Some of it stayed where it was: "},
+        {"putBackMove", "a.txt", [&] { return "Put back a.txt (2 bytes). " + sorting.message(); },
+         "Put back a.txt (2 bytes). Some of it stayed where it was: "},
+        {"putBackMove", "b.txt", [&] { return sorting.message(); }, "Cannot put back: "},
+    };
+    for (const auto& putBack : putBacks) {
+        QQuickItem* pressed = button(putBack.kind, putBack.item);
+        ASSERT_NE(pressed, nullptr) << putBack.item;
+        pressed->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isRestoring() && !sorting.isMoving(); },
+                                    10'000));
+        settle();
+        const QString said = putBack.said();
+        EXPECT_THAT(said.toStdString(), ::testing::StartsWith(putBack.saidFirst));
+        EXPECT_EQ(told.take().join(" / ").toStdString(), ("Putting back… / " + said).toStdString())
+            << putBack.item;
+    }
+    EXPECT_TRUE(testing::isThere(home / "c.txt"));
+    EXPECT_TRUE(testing::isThere(home / "a.txt"));
 }
 
 // The context menu shows the item in the Trash only while it is there, and
