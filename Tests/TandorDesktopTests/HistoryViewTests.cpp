@@ -182,6 +182,29 @@ class HistoryTabTest : public testing::MainWindowFixture {
         settle();
     }
 
+    // Moves a file into a sorting folder, and writes cleanups enough to fill
+    // the list, an hour apart. Call it under ASSERT_NO_FATAL_FAILURE.
+    void sortOneAndFillTheList() {
+        SortingModel& sorting = *model.sorting();
+        ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+        writeFile(home / "a.txt", "a");
+        bool done = false;
+        sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+        nlohmann::json records = nlohmann::json::array();
+        for (int hour = 0; hour < 12; ++hour) {
+            const std::string name = "f" + std::to_string(hour) + ".txt";
+            records.push_back({{"id", UUID::random().string()},
+                               {"originalPath", home / name},
+                               {"trashedPath", home / (".local/share/Trash/files/" + name)},
+                               {"bytes", 1000},
+                               {"date", iso8601String(std::chrono::system_clock::now() -
+                                                      std::chrono::hours(hour + 1))},
+                               {"restored", false}});
+        }
+        writeFile(CleanupHistory::defaultURL(), records.dump());
+    }
+
     HistoryModel* history = nullptr;
 };
 
@@ -191,33 +214,14 @@ class HistoryTabTest : public testing::MainWindowFixture {
 // sight below the screen's title: a list grows its header upwards, so the
 // header and its first row went out of sight unless the list kept its top.
 TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
-    SortingModel& sorting = *model.sorting();
-    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-    writeFile(home / "a.txt", "a");
-    bool done = false;
-    sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
-    // Cleanups enough to fill the list, an hour apart.
-    nlohmann::json records = nlohmann::json::array();
-    for (int hour = 0; hour < 12; ++hour) {
-        const std::string name = "f" + std::to_string(hour) + ".txt";
-        records.push_back({{"id", UUID::random().string()},
-                           {"originalPath", home / name},
-                           {"trashedPath", home / (".local/share/Trash/files/" + name)},
-                           {"bytes", 1000},
-                           {"date", iso8601String(std::chrono::system_clock::now() -
-                                                  std::chrono::hours(hour + 1))},
-                           {"restored", false}});
-    }
-    writeFile(CleanupHistory::defaultURL(), records.dump());
+    ASSERT_NO_FATAL_FAILURE(sortOneAndFillTheList());
     ASSERT_NO_FATAL_FAILURE(showHistory());
     QQuickItem* header = first("disclosureHeader");
     QQuickItem* list = first("historyList");
     ASSERT_NE(header, nullptr);
     ASSERT_NE(list, nullptr);
     const auto top = [&](QQuickItem* item) { return item->mapToItem(list, QPointF(0, 0)).y(); };
-    // The list takes its top once the header has its height, a frame later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return top(header) >= 0.0; }));
+    ASSERT_GE(top(header), 0.0);
 
     testing::clickAndSettle(header);
     settle();
@@ -225,6 +229,41 @@ TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
     ASSERT_NE(putBack, nullptr);
     EXPECT_GE(top(header), 0.0);
     EXPECT_GE(top(putBack), top(header) + header->height());
+}
+
+// The first frame that shows the screen shows the list at its top, the
+// header of the moves whole, with cleanups enough to fill the list or none:
+// the list took its top a frame after the header had its height, and the
+// screen came with the header cut, then settled.
+TEST_F(HistoryTabTest, TheScreenComesWithTheListAtItsTop) {
+    for (const bool filled : {true, false}) {
+        if (filled) {
+            ASSERT_NO_FATAL_FAILURE(sortOneAndFillTheList());
+        } else {
+            std::filesystem::remove(CleanupHistory::defaultURL());
+        }
+        showTab("Browse");
+        // Where the header was in each frame drawn that showed it.
+        std::vector<double> tops;
+        const auto drawn = QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [&] {
+                QQuickItem* list = first("historyList");
+                QQuickItem* header = list != nullptr ? testing::firstVisibleItem(
+                                                           list, QStringLiteral("disclosureHeader"))
+                                                     : nullptr;
+                if (header != nullptr && header->height() > 0) {
+                    tops.push_back(header->mapToItem(list, QPointF(0, 0)).y());
+                }
+            },
+            Qt::DirectConnection);
+        ASSERT_NO_FATAL_FAILURE(showHistory());
+        settle();
+        QObject::disconnect(drawn);
+        ASSERT_FALSE(tops.empty()) << filled;
+        EXPECT_THAT(tops, ::testing::Each(::testing::Ge(0.0))) << filled;
+        EXPECT_EQ(history->hasSessions(), filled);
+    }
 }
 
 // The history is read again on the pool after each commit: the test waits

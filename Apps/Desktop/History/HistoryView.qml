@@ -194,9 +194,11 @@ Item {
                     width: list.width
                     height: visible ? implicitHeight : 0
                     onExpandedChanged: keepsTop = list.atYBeginning
+                    // At once, in the layout that gave the height: the list
+                    // placed later drew a frame with the header cut first.
                     onHeightChanged: {
                         if (keepsTop) {
-                            Qt.callLater(list.positionViewAtBeginning)
+                            list.positionViewAtBeginning()
                         }
                     }
                     sorting: view.scanModel ? view.scanModel.sorting : null
