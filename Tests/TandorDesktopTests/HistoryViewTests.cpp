@@ -11,10 +11,12 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ApplicationEngine.hpp"
 #include "History/HistoryModel.hpp"
+#include "KeptAsideDisk.hpp"
 #include "MainWindow.hpp"
 #include "PileCommitWait.hpp"
 #include "PutBackWait.hpp"
@@ -180,6 +182,29 @@ class HistoryTabTest : public testing::MainWindowFixture {
         settle();
     }
 
+    // Moves a file into a sorting folder, and writes cleanups enough to fill
+    // the list, an hour apart. Call it under ASSERT_NO_FATAL_FAILURE.
+    void sortOneAndFillTheList() {
+        SortingModel& sorting = *model.sorting();
+        ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+        writeFile(home / "a.txt", "a");
+        bool done = false;
+        sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+        nlohmann::json records = nlohmann::json::array();
+        for (int hour = 0; hour < 12; ++hour) {
+            const std::string name = "f" + std::to_string(hour) + ".txt";
+            records.push_back({{"id", UUID::random().string()},
+                               {"originalPath", home / name},
+                               {"trashedPath", home / (".local/share/Trash/files/" + name)},
+                               {"bytes", 1000},
+                               {"date", iso8601String(std::chrono::system_clock::now() -
+                                                      std::chrono::hours(hour + 1))},
+                               {"restored", false}});
+        }
+        writeFile(CleanupHistory::defaultURL(), records.dump());
+    }
+
     HistoryModel* history = nullptr;
 };
 
@@ -189,33 +214,14 @@ class HistoryTabTest : public testing::MainWindowFixture {
 // sight below the screen's title: a list grows its header upwards, so the
 // header and its first row went out of sight unless the list kept its top.
 TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
-    SortingModel& sorting = *model.sorting();
-    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-    writeFile(home / "a.txt", "a");
-    bool done = false;
-    sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
-    // Cleanups enough to fill the list, an hour apart.
-    nlohmann::json records = nlohmann::json::array();
-    for (int hour = 0; hour < 12; ++hour) {
-        const std::string name = "f" + std::to_string(hour) + ".txt";
-        records.push_back({{"id", UUID::random().string()},
-                           {"originalPath", home / name},
-                           {"trashedPath", home / (".local/share/Trash/files/" + name)},
-                           {"bytes", 1000},
-                           {"date", iso8601String(std::chrono::system_clock::now() -
-                                                  std::chrono::hours(hour + 1))},
-                           {"restored", false}});
-    }
-    writeFile(CleanupHistory::defaultURL(), records.dump());
+    ASSERT_NO_FATAL_FAILURE(sortOneAndFillTheList());
     ASSERT_NO_FATAL_FAILURE(showHistory());
     QQuickItem* header = first("disclosureHeader");
     QQuickItem* list = first("historyList");
     ASSERT_NE(header, nullptr);
     ASSERT_NE(list, nullptr);
     const auto top = [&](QQuickItem* item) { return item->mapToItem(list, QPointF(0, 0)).y(); };
-    // The list takes its top once the header has its height, a frame later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return top(header) >= 0.0; }));
+    ASSERT_GE(top(header), 0.0);
 
     testing::clickAndSettle(header);
     settle();
@@ -223,6 +229,41 @@ TEST_F(HistoryTabTest, OpeningTheSortedFilesKeepsThemInSight) {
     ASSERT_NE(putBack, nullptr);
     EXPECT_GE(top(header), 0.0);
     EXPECT_GE(top(putBack), top(header) + header->height());
+}
+
+// The first frame that shows the screen shows the list at its top, the
+// header of the moves whole, with cleanups enough to fill the list or none:
+// the list took its top a frame after the header had its height, and the
+// screen came with the header cut, then settled.
+TEST_F(HistoryTabTest, TheScreenComesWithTheListAtItsTop) {
+    for (const bool filled : {true, false}) {
+        if (filled) {
+            ASSERT_NO_FATAL_FAILURE(sortOneAndFillTheList());
+        } else {
+            std::filesystem::remove(CleanupHistory::defaultURL());
+        }
+        showTab("Browse");
+        // Where the header was in each frame drawn that showed it.
+        std::vector<double> tops;
+        const auto drawn = QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [&] {
+                QQuickItem* list = first("historyList");
+                QQuickItem* header = list != nullptr ? testing::firstVisibleItem(
+                                                           list, QStringLiteral("disclosureHeader"))
+                                                     : nullptr;
+                if (header != nullptr && header->height() > 0) {
+                    tops.push_back(header->mapToItem(list, QPointF(0, 0)).y());
+                }
+            },
+            Qt::DirectConnection);
+        ASSERT_NO_FATAL_FAILURE(showHistory());
+        settle();
+        QObject::disconnect(drawn);
+        ASSERT_FALSE(tops.empty()) << filled;
+        EXPECT_THAT(tops, ::testing::Each(::testing::Ge(0.0))) << filled;
+        EXPECT_EQ(history->hasSessions(), filled);
+    }
 }
 
 // The history is read again on the pool after each commit: the test waits
@@ -278,8 +319,9 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
     // screen reader reads out.
     const auto expectFocusOnTheMessage = [&] {
         QQuickItem* message = shown("historyMessage").front();
-        EXPECT_EQ(window->activeFocusItem(), message);
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(message);
+        ASSERT_TRUE(message->isAncestorOf(window->activeFocusItem()));
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(window->activeFocusItem());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->text(QAccessible::Name), message->property("text").toString());
     };
@@ -344,6 +386,72 @@ TEST_F(HistoryTabTest, TheMovesOpenAndPutOneBackByKeysInWords) {
     QQuickItem* line = first("putBackLine");
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isAncestorOf(window->activeFocusItem()));
+}
+
+// Both put-backs of the screen, a cleanup's item and a move into a sorting
+// folder, say by the keys that they run, then that the item was put back and
+// what came with it, once each: on a disk that keeps each put-back's old
+// name aside, where that stayed. One that fails says why, and never that the
+// item was put back.
+TEST_F(HistoryTabTest, APutBackSaysWhatCameBackThenItsNotes) {
+    SortingModel& sorting = *model.sorting();
+    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        writeFile(home / name, "ab");
+        bool done = false;
+        sorting.move(home / name, 2, [&](std::optional<MoveRecord>) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+    }
+    std::filesystem::remove(home / "Tandor/Inbox/b.txt");
+    commit({"c.txt"});
+    ASSERT_NO_FATAL_FAILURE(showHistory());
+    testing::clickAndSettle(first("disclosureHeader"));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    const RenameCallsOverride disk(testing::keepingOldNamesAside());
+    // The button of this kind that a screen reader names with the item's name.
+    const auto button = [&](const char* kind, const char* item) -> QQuickItem* {
+        for (QQuickItem* candidate : shown(kind)) {
+            if (QAccessible::queryAccessibleInterface(candidate)->text(QAccessible::Description) ==
+                QLatin1String(item)) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    };
+
+    const struct {
+        const char* kind;
+        const char* item;
+        // What the put-back says once it has ended, from what the screen shows.
+        std::function<QString()> said;
+        const char* saidFirst;
+    } putBacks[] = {
+        {"putBack", "c.txt", [&] { return history->message(); },
+         "Put back c.txt (5 bytes). Some of it stayed where it was: "},
+        {"putBackMove", "a.txt", [&] { return "Put back a.txt (2 bytes). " + sorting.message(); },
+         "Put back a.txt (2 bytes). Some of it stayed where it was: "},
+        {"putBackMove", "b.txt", [&] { return sorting.message(); }, "Cannot put back: "},
+    };
+    for (const auto& putBack : putBacks) {
+        QQuickItem* pressed = button(putBack.kind, putBack.item);
+        ASSERT_NE(pressed, nullptr) << putBack.item;
+        pressed->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isRestoring() && !sorting.isMoving(); },
+                                    10'000));
+        settle();
+        const QString said = putBack.said();
+        EXPECT_THAT(said.toStdString(), ::testing::StartsWith(putBack.saidFirst));
+        EXPECT_EQ(told.take().join(" / ").toStdString(), ("Putting back… / " + said).toStdString())
+            << putBack.item;
+    }
+    EXPECT_TRUE(testing::isThere(home / "c.txt"));
+    EXPECT_TRUE(testing::isThere(home / "a.txt"));
 }
 
 // The context menu shows the item in the Trash only while it is there, and

@@ -1007,7 +1007,7 @@ TEST_F(KeyboardTest, TheMainRoadTakesKeysAlone) {
     EXPECT_TRUE(testing::isThere(cache + "/blob"));
     EXPECT_FALSE(testing::isThere(trashed));
     // What came back.
-    EXPECT_EQ(focused(), "historyMessage");
+    EXPECT_TRUE(focusWithin("historyMessage")) << focused();
     EXPECT_FALSE(spoken().empty());
 
     for (const char* next : {"Suggestions", "Categories", "Browse", "Swipe"}) {

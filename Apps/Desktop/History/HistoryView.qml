@@ -22,14 +22,33 @@ Item {
         sorting: view.scanModel ? view.scanModel.sorting : null
     }
 
+    // Set from a Put Back until what it did shows.
+    property bool awaitingPutBack: false
+
     // Puts back a row or a whole cleanup. The row's button waits, then goes
     // away with it, so focus moves to the message, which says the put-back
     // runs and then what came back, for a screen reader to read; Tab goes on
     // from there.
     function putBack(row) {
+        view.awaitingPutBack = true
         history.restoreRow(row)
-        if (message.visible) {
-            message.forceActiveFocus()
+        view.awaitingPutBack = history.restoring
+    }
+
+    // Each message of a put-back pressed here takes the focus, as one that
+    // changes where the focus is: a screen reader says nothing when only the
+    // words of the item it is on change. Any other shows where Tab finds it.
+    Connections {
+        target: history
+        function onMessageChanged() {
+            if (view.awaitingPutBack || message.activeFocus) {
+                message.say(history.message)
+            } else {
+                message.show(history.message)
+            }
+            if (!history.restoring) {
+                view.awaitingPutBack = false
+            }
         }
     }
 
@@ -86,20 +105,11 @@ Item {
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
                 }
-                Text {
+                SpokenLine {
                     id: message
                     objectName: "historyMessage"
                     Layout.fillWidth: true
-                    visible: history.message.length > 0
-                    text: history.message
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 11
-                    color: Theme.secondaryText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    activeFocusOnTab: true
-                    Accessible.focusable: true
+                    horizontalAlignment: Text.AlignLeft
                 }
             }
             ActionButton {
@@ -184,9 +194,11 @@ Item {
                     width: list.width
                     height: visible ? implicitHeight : 0
                     onExpandedChanged: keepsTop = list.atYBeginning
+                    // At once, in the layout that gave the height: the list
+                    // placed later drew a frame with the header cut first.
                     onHeightChanged: {
                         if (keepsTop) {
-                            Qt.callLater(list.positionViewAtBeginning)
+                            list.positionViewAtBeginning()
                         }
                     }
                     sorting: view.scanModel ? view.scanModel.sorting : null

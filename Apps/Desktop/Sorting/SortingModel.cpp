@@ -96,7 +96,8 @@ SortingModel::Services SortingModel::Services::standard() {
 SortingModel::SortingModel(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      moveList_(services_.home, [this](const UUID& id) { undo(id); }) {
+      moveList_(services_.home,
+                [this](const UUID& id, UndoDone done) { undo(id, std::move(done)); }) {
     try {
         store_ = std::make_shared<SortingStore>(services_.storeURL);
     } catch (const std::exception&) {

@@ -88,7 +88,7 @@ void SortingMoveList::putBack(int row) {
     if (row >= 0 && row < rowCount() && putBack_) {
         // Copied: putting back replaces the rows.
         const UUID id = shown_[std::size_t(row)].id;
-        putBack_(id);
+        putBack_(id, [this](bool back) { emit putBackEnded(back); });
     }
 }
 

@@ -15,7 +15,7 @@
 namespace tandor {
 
 // Threads: putBack runs on the main thread and hands the put back to the
-// sorting model's worker.
+// sorting model's worker; putBackEnded comes on the main thread.
 //
 // The History tab's list of moves into sorting folders: the newest moves, each
 // with the folder that holds it now, and put back by row. The sorting model
@@ -45,7 +45,9 @@ class SortingMoveList : public QAbstractListModel {
     };
     Q_ENUM(Role)
 
-    using PutBack = std::function<void(const UUID& id)>;
+    // Puts the move of that id back, then calls done with whether it went
+    // back, once the sorting model's message says what came with it.
+    using PutBack = std::function<void(const UUID& id, std::function<void(bool back)> done)>;
 
     SortingMoveList(std::string home, PutBack putBack, QObject* parent = nullptr);
 
@@ -63,6 +65,10 @@ class SortingMoveList : public QAbstractListModel {
 
   signals:
     void movesChanged();
+    // A put-back has ended, at once when it could not start: back tells
+    // whether the item went back; the sorting model's message says why it
+    // did not, or what came with it.
+    void putBackEnded(bool back);
 
   private:
     std::string home_;

@@ -23,12 +23,15 @@ ColumnLayout {
     property bool puttingBack: false
     // What the running put-back says once it has ended well.
     property string putBackWords: ""
+    // The line says the message after what came back: the message does not
+    // show it a second time, until it changes.
+    property bool messageOnLine: false
 
     // Putting back rebuilds the rows, the button's with them, and the
     // buttons wait while it runs: the focus goes first to the line that says
     // the put-back runs, and once it has ended, to why it failed, else to
-    // what came back. A put-back that cannot start gives the button its
-    // focus back.
+    // what came back and what came with it. A put-back that cannot start
+    // gives the button its focus back.
     function putBack(row, words, button) {
         section.putBackWords = words
         putBackLine.say(Texts.tr("Putting back…"))
@@ -41,18 +44,27 @@ ColumnLayout {
     }
 
     Connections {
-        target: section.sorting
-        function onMovingChanged() {
-            if (section.puttingBack && !section.sorting.moving) {
-                section.puttingBack = false
-                if (message.visible) {
-                    putBackLine.show("")
-                    message.forceActiveFocus()
-                } else {
-                    putBackLine.say(section.putBackWords)
-                }
+        target: section.moves
+        function onPutBackEnded(back) {
+            if (!section.puttingBack) {
+                return
+            }
+            section.puttingBack = false
+            const notes = section.sorting.message
+            section.messageOnLine = back && notes.length > 0
+            if (back) {
+                putBackLine.say(section.messageOnLine ? section.putBackWords + " " + notes
+                                                      : section.putBackWords)
+            } else {
+                putBackLine.show("")
+                message.forceActiveFocus()
             }
         }
+    }
+
+    Connections {
+        target: section.sorting
+        function onMessageChanged() { section.messageOnLine = false }
     }
 
     DisclosureRow {
@@ -169,6 +181,7 @@ ColumnLayout {
                 objectName: "sortingMessage"
                 Layout.fillWidth: true
                 visible: section.sorting !== null && section.sorting.message.length > 0
+                         && !section.messageOnLine
                 text: section.sorting ? section.sorting.message : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
