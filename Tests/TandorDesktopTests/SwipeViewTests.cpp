@@ -1061,6 +1061,29 @@ TEST_F(SwipeToldTest, BackToDecksFromTheSummaryTellsWhereTheFocusLands) {
     }
 }
 
+// "Show N kept files again" goes as the kept files come back: the focus goes
+// on to the deck they came back to, which is told, where it was left on a
+// nameless panel and nothing was said.
+TEST_F(SwipeToldTest, ShowingKeptFilesAgainTellsTheDeckTheyCameBackTo) {
+    model->swipe()->setBatchSize(6);
+    startDownloads();
+    for (int card = 0; card < 6; ++card) {
+        decideWith(Qt::Key_Right);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only("backToDecks") != nullptr; }, 10'000));
+    ASSERT_TRUE(tabTo("backToDecks"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    ASSERT_TRUE(tabTo("showKeptAgain"));
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    EXPECT_EQ(spoken.take().join(" / ").toStdString(), "Downloads");
+    EXPECT_EQ(focused(), "deckTile");
+}
+
 // Downloads whose cards bring different lines: a folder's card says how many
 // files it holds.
 class SwipeFolderAmongFilesTest : public SwipeTabTest {

@@ -17,16 +17,19 @@ ScrollView {
     // control) has the focus.
     Component.onCompleted: if (keyFocus !== null && keyFocus.openedDeck >= 0) Qt.callLater(focusDeck)
     function focusDeck() {
+        keyFocus.settle(deckToFocus())
+    }
+    // The deck last opened while it has cards, else the first that has, in
+    // sight; else the picker's first control.
+    function deckToFocus() {
         const decks = review ? review.decks : []
-        const opens = index => index < decks.length && decks[index].count > 0
-        const index = opens(keyFocus.openedDeck) ? keyFocus.openedDeck
-                                                 : decks.findIndex(deck => deck.count > 0)
-        if (index >= 0) {
-            grid.positionViewAtIndex(index, GridView.Contain)
-            keyFocus.settle(grid.itemAtIndex(index))
-        } else {
-            keyFocus.settle(picker.nextItemInFocusChain(true))
-        }
+        const opens = index => index >= 0 && index < decks.length && decks[index].count > 0
+        const opened = keyFocus !== null ? keyFocus.openedDeck : -1
+        const index = opens(opened) ? opened : decks.findIndex(deck => deck.count > 0)
+        if (index < 0)
+            return picker.nextItemInFocusChain(true)
+        grid.positionViewAtIndex(index, GridView.Contain)
+        return grid.itemAtIndex(index)
     }
 
     // The decks as a lazily built grid, with the title above and the choices
@@ -180,6 +183,12 @@ ScrollView {
                     visible: picker.swipe !== null && picker.swipe.keptCount > 0
                     text: picker.swipe ? Texts.tr("Show %lld kept files again", [picker.swipe.keptCount]) : ""
                     onClicked: picker.review.showKeptAgain()
+                    // It goes once the kept files are dealt back into their
+                    // decks: the focus goes on to the deck they came back to.
+                    onVisibleChanged: {
+                        if (!visible && activeFocus)
+                            picker.deckToFocus().forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
             }
             Text {

@@ -326,8 +326,10 @@ std::optional<std::string> SwipeModel::movedPath(std::size_t index) const {
 
 void SwipeModel::showKeptAgain(const FileNodePtr& root, const HomePlaces& places,
                                const ReviewPile& pile) {
+    // The kept count changes with the decks that show those files again, once
+    // they are dealt: until then the count and the decks agree.
     if (memory_) {
-        changeMemory([](SwipeMemory& memory) { memory.forgetAll(); });
+        saveMemoryChange([](SwipeMemory& memory) { memory.forgetAll(); });
     }
     refresh(root, places, pile);
 }
@@ -340,13 +342,17 @@ void SwipeModel::showKeptAgain() {
 }
 
 void SwipeModel::changeMemory(const std::function<void(SwipeMemory&)>& change) {
+    saveMemoryChange(change);
+    publishKeptCount();
+}
+
+void SwipeModel::saveMemoryChange(const std::function<void(SwipeMemory&)>& change) {
     try {
         change(*memory_);
         setErrorMessage({});
     } catch (const std::exception& error) {
         setErrorMessage(couldNotSave(error));
     }
-    publishKeptCount();
 }
 
 void SwipeModel::setErrorMessage(const QString& message) {

@@ -144,7 +144,8 @@ class SwipeModel : public QObject {
     // Where the Move decision at this position of the session put its item,
     // under the name it has there; nothing when no Move of the session did.
     std::optional<std::string> movedPath(std::size_t index) const;
-    // Forgets every kept file, then refreshes.
+    // Forgets every kept file, then refreshes; the kept count follows as the
+    // decks are published.
     void showKeptAgain(const FileNodePtr& root, const HomePlaces& places, const ReviewPile& pile);
     void showKeptAgain();
 
@@ -187,8 +188,10 @@ class SwipeModel : public QObject {
     // A Move runs, or a commit, which the change record then says holds the
     // decision back.
     bool holdsDecisions() const;
-    // Runs a change of the kept files and reports its save.
+    // Runs a change of the kept files and reports its save, with the kept
+    // count; saveMemoryChange leaves the count as it was.
     void changeMemory(const std::function<void(SwipeMemory&)>& change);
+    void saveMemoryChange(const std::function<void(SwipeMemory&)>& change);
 
     Services services_;
     PileModel* pile_;
