@@ -1191,11 +1191,11 @@ TEST_F(KeyboardTest, ACtrlPageKeyOntoAScreenWithoutAControlSaysItsNameOnce) {
             EXPECT_EQ(lines.value(0).toStdString(), c.next) << lines.join(" / ").toStdString();
             EXPECT_EQ(testing::saidTwice(lines).join(" / ").toStdString(), "")
                 << lines.join(" / ").toStdString();
-            // A panel of the same name and place around the focused screen
-            // is taken for it, and the screen goes unsaid.
-            if (window->activeFocusItem() == area->property("item").value<QQuickItem*>()) {
-                EXPECT_NE(nameOf(area), nameOf(window->activeFocusItem()));
-            }
+            // The focus rests on the next screen: a panel of the same name
+            // and place around it is taken for it, and the screen goes unsaid.
+            QQuickItem* screen = area->property("item").value<QQuickItem*>();
+            ASSERT_EQ(window->activeFocusItem(), screen) << focused();
+            EXPECT_NE(nameOf(area), nameOf(screen));
         }
     }
 }
