@@ -762,9 +762,10 @@ TEST_F(AccessibleWindow, CtrlPgDnOntoCategoriesLandsAtTheScreensStart) {
 }
 
 // From the toolbar, outside every screen, Ctrl+PgDn onto each tab takes the
-// focus to a control of the new screen, or to its tab when it has none, and
-// tells of no nameless panel on the way: a screen reader reads such a
-// panel whole, without saying which screen it is.
+// focus to a control of the new screen, or, when it has none, leaves it on
+// the screen area named by the tab, and tells of no nameless panel on the
+// way: a screen reader reads such a panel whole, without saying which screen
+// it is.
 TEST_F(AccessibleWindow, CtrlPgDnFromTheToolBarLandsOnAControlOfEachScreen) {
     ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
     QQuickItem* area = first("content");
@@ -784,7 +785,8 @@ TEST_F(AccessibleWindow, CtrlPgDnFromTheToolBarLandsOnAControlOfEachScreen) {
         QQuickItem* focused = window->activeFocusItem();
         const std::string trail = told.join(QStringLiteral("\n")).toStdString();
         EXPECT_TRUE((screen->isAncestorOf(focused) && ui::focus_chain::isTabStop(focused)) ||
-                    focused == first(("tab:" + tab()).c_str()))
+                    (focused == area && QAccessible::queryAccessibleInterface(area)->text(
+                                            QAccessible::Name) == QString::fromStdString(tab())))
             << tab() << ": " << toldFocused(focused).toStdString() << "\n"
             << trail;
         EXPECT_TRUE(

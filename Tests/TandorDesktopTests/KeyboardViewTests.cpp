@@ -1140,5 +1140,65 @@ TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
     }
 }
 
+// Ctrl+PgDn or Ctrl+PgUp from outside the screens onto one without a control
+// says the screen's name once, with no role word alone: the focus rests on
+// the area named by the tab, where it went on to the tab and said the name
+// again. The next screen from there is said once more, by the screen alone.
+TEST_F(KeyboardTest, ACtrlPageKeyOntoAScreenWithoutAControlSaysItsNameOnce) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    // Nothing to suggest in this home, and System Data still measuring.
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    struct Case {
+        const char* before;
+        Qt::Key key;
+        const char* title;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"History", Qt::Key_PageDown, "Suggestions", "Categories"},
+        {"Categories", Qt::Key_PageUp, "Suggestions", "History"},
+        {"Smart", Qt::Key_PageDown, "System Data", "History"},
+        {"History", Qt::Key_PageUp, "System Data", "Smart"},
+    };
+    QQuickItem* area = first("content");
+    const auto nameOf = [](QQuickItem* item) {
+        return QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).toStdString();
+    };
+    for (const Case& c : cases) {
+        // From the tab strip and from the pile.
+        const std::string starts[] = {std::string("tab:") + c.before, "pileEntries"};
+        for (const std::string& start : starts) {
+            SCOPED_TRACE(start + " to " + c.title);
+            showTab(c.before);
+            first(start.c_str())->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(testing::backgroundWorkDone(window));
+            testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+            press(c.key, Qt::ControlModifier);
+            ASSERT_TRUE(testing::backgroundWorkDone(window));
+            ASSERT_EQ(tab(), c.title);
+            QStringList lines = told.take();
+            EXPECT_EQ(lines.count(c.title), 1) << lines.join(" / ").toStdString();
+            EXPECT_EQ(testing::roleWordsAlone(lines).join(" / ").toStdString(), "")
+                << lines.join(" / ").toStdString();
+
+            press(c.key, Qt::ControlModifier);
+            ASSERT_TRUE(testing::backgroundWorkDone(window));
+            ASSERT_EQ(tab(), c.next);
+            lines = told.take();
+            EXPECT_EQ(lines.value(0).toStdString(), c.next) << lines.join(" / ").toStdString();
+            EXPECT_EQ(testing::saidTwice(lines).join(" / ").toStdString(), "")
+                << lines.join(" / ").toStdString();
+            // The focus rests on the next screen: a panel of the same name
+            // and place around it is taken for it, and the screen goes unsaid.
+            QQuickItem* screen = area->property("item").value<QQuickItem*>();
+            ASSERT_EQ(window->activeFocusItem(), screen) << focused();
+            EXPECT_NE(nameOf(area), nameOf(screen));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tandor

@@ -8,8 +8,8 @@ import Tandor.Shared
 // says where the keys are. Focus that went with the screen it replaced rests
 // on the new screen, a panel named by its tab, and Tab goes on into it; focus
 // that rests outside the screens (on a tab, on the pile's message, say) goes
-// to the new screen's first control, or to its tab when it has none; focus
-// the new screen placed itself stays.
+// to the new screen's first control, or, when it has none, rests on this
+// area, named by the tab; focus the new screen placed itself stays.
 Loader {
     id: area
 
@@ -181,7 +181,10 @@ Loader {
                 area.forceActiveFocus(Qt.OtherFocusReason)
                 return
             }
-            area.named = !(screenStayed && focused === area)
+            // The area the focus rested on, named by the tab that went, takes
+            // the new tab's name unsaid: nameless as the focus goes into the
+            // screen of that name, which a screen reader would take for it.
+            area.named = !(focused === area && (screenStayed || before === area))
             area.item.Accessible.name = area.title
             area.item.forceActiveFocus(Qt.OtherFocusReason)
             return
@@ -201,8 +204,11 @@ Loader {
         area.focusFirstOnceLaidOut()
     }
 
+    // A screen without a control leaves the focus on the area that waited
+    // for it, which a screen reader said by the tab's name: the tab, taking
+    // the focus from there, said it again.
     function focusFirstInScreen() {
-        if (!area.focusRing.focusFirstIn(area.item))
+        if (!area.focusRing.focusFirstIn(area.item) && area.Window.activeFocusItem !== area)
             area.focusRing.focusFirstIn(area.tabBar.buttonOf(area.tabBar.selection))
     }
 
