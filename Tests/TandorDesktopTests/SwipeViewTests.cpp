@@ -736,6 +736,18 @@ class SwipeToldTest : public SwipeTabTest {
         return item == nullptr ? QString() : item->property("text").toString();
     }
 
+    // Keeps a batch of this many downloads, the focus then on the summary's
+    // Back to decks.
+    void keepABatchOfDownloads(int batch) {
+        model->swipe()->setBatchSize(batch);
+        startDownloads();
+        for (int card = 0; card < batch; ++card) {
+            decideWith(Qt::Key_Right);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return only("backToDecks") != nullptr; }, 10'000));
+        ASSERT_TRUE(tabTo("backToDecks"));
+    }
+
     testing::ToldWords told;
 };
 
@@ -1043,13 +1055,7 @@ TEST_F(SwipeToldTest, BackToDecksFromTheSummaryTellsWhereTheFocusLands) {
     } cases[] = {{3, "Downloads"}, {6, "More info"}};
     for (const auto& [batch, said] : cases) {
         SCOPED_TRACE(batch);
-        model->swipe()->setBatchSize(batch);
-        startDownloads();
-        for (int card = 0; card < batch; ++card) {
-            decideWith(Qt::Key_Right);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return only("backToDecks") != nullptr; }, 10'000));
-        ASSERT_TRUE(tabTo("backToDecks"));
+        ASSERT_NO_FATAL_FAILURE(keepABatchOfDownloads(batch));
         ASSERT_TRUE(testing::drawsAFrame(window));
         testing::ToldWords spoken(testing::ToldWords::Telling::asSpoken);
         key(Qt::Key_Return);
@@ -1065,13 +1071,7 @@ TEST_F(SwipeToldTest, BackToDecksFromTheSummaryTellsWhereTheFocusLands) {
 // on to the deck they came back to, which is told, where it was left on a
 // nameless panel and nothing was said.
 TEST_F(SwipeToldTest, ShowingKeptFilesAgainTellsTheDeckTheyCameBackTo) {
-    model->swipe()->setBatchSize(6);
-    startDownloads();
-    for (int card = 0; card < 6; ++card) {
-        decideWith(Qt::Key_Right);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return only("backToDecks") != nullptr; }, 10'000));
-    ASSERT_TRUE(tabTo("backToDecks"));
+    ASSERT_NO_FATAL_FAILURE(keepABatchOfDownloads(6));
     key(Qt::Key_Return);
     ASSERT_TRUE(testing::backgroundWorkDone(window));
     ASSERT_TRUE(tabTo("showKeptAgain"));
