@@ -182,15 +182,24 @@ class HistoryTabTest : public testing::MainWindowFixture {
         settle();
     }
 
+    // Moves these files, written with these contents, into a new sorting
+    // folder. Call it under ASSERT_NO_FATAL_FAILURE.
+    void sortIntoInbox(std::initializer_list<const char*> names, const std::string& contents) {
+        SortingModel& sorting = *model.sorting();
+        ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
+        for (const char* name : names) {
+            writeFile(home / name, contents);
+            bool done = false;
+            sorting.move(home / name, std::int64_t(contents.size()),
+                         [&](std::optional<MoveRecord>) { done = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+        }
+    }
+
     // Moves a file into a sorting folder, and writes cleanups enough to fill
     // the list, an hour apart. Call it under ASSERT_NO_FATAL_FAILURE.
     void sortOneAndFillTheList() {
-        SortingModel& sorting = *model.sorting();
-        ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-        writeFile(home / "a.txt", "a");
-        bool done = false;
-        sorting.move(home / "a.txt", 1, [&](std::optional<MoveRecord>) { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
+        ASSERT_NO_FATAL_FAILURE(sortIntoInbox({"a.txt"}, "a"));
         nlohmann::json records = nlohmann::json::array();
         for (int hour = 0; hour < 12; ++hour) {
             const std::string name = "f" + std::to_string(hour) + ".txt";
@@ -347,12 +356,8 @@ TEST_F(HistoryTabTest, PutsBackOneItemThenTheRestOfItsCleanup) {
 // they open or close, and a move's Put Back says that it runs, then what came
 // back, once each and where the focus stays.
 TEST_F(HistoryTabTest, TheMovesOpenAndPutOneBackByKeysInWords) {
+    ASSERT_NO_FATAL_FAILURE(sortIntoInbox({"a.txt"}, "ab"));
     SortingModel& sorting = *model.sorting();
-    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-    writeFile(home / "a.txt", "ab");
-    bool done = false;
-    sorting.move(home / "a.txt", 2, [&](std::optional<MoveRecord>) { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
     ASSERT_NO_FATAL_FAILURE(showHistory());
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -394,14 +399,8 @@ TEST_F(HistoryTabTest, TheMovesOpenAndPutOneBackByKeysInWords) {
 // name aside, where that stayed. One that fails says why, and never that the
 // item was put back.
 TEST_F(HistoryTabTest, APutBackSaysWhatCameBackThenItsNotes) {
+    ASSERT_NO_FATAL_FAILURE(sortIntoInbox({"a.txt", "b.txt"}, "ab"));
     SortingModel& sorting = *model.sorting();
-    ASSERT_TRUE(sorting.createTemporary("Inbox", SortingFate::keep()));
-    for (const char* name : {"a.txt", "b.txt"}) {
-        writeFile(home / name, "ab");
-        bool done = false;
-        sorting.move(home / name, 2, [&](std::optional<MoveRecord>) { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10'000));
-    }
     std::filesystem::remove(home / "Tandor/Inbox/b.txt");
     commit({"c.txt"});
     ASSERT_NO_FATAL_FAILURE(showHistory());
