@@ -1200,5 +1200,28 @@ TEST_F(KeyboardTest, ACtrlPageKeyOntoAScreenWithoutAControlSaysItsNameOnce) {
     }
 }
 
+// The first Ctrl+PgDn onto Swipe after a scan, as its decks are first dealt,
+// says no role word alone: the deck grid, made anew by the deal, gave its
+// first tile the focus, taking it from "More info" above the decks, and with
+// that tile empty the nameless grid took it.
+TEST_F(KeyboardTest, TheFirstCtrlPageKeyOntoSwipeSaysNoRoleWordAlone) {
+    ASSERT_NO_FATAL_FAILURE(load(true));
+    ASSERT_TRUE(model.scanHome());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+    testing::setAccessibilityActive(true);
+    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    showTab("Browse");
+    first("tab:Browse")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    ASSERT_TRUE(testing::drawsAFrame(window));
+    ASSERT_EQ(tab(), "Swipe");
+    const QStringList lines = told.take();
+    EXPECT_EQ(testing::roleWordsAlone(lines).join(" / ").toStdString(), "")
+        << lines.join(" / ").toStdString();
+}
+
 }  // namespace
 }  // namespace tandor

@@ -60,17 +60,24 @@ ScrollView {
         keyNavigationEnabled: false
         // Tiles are cheap: none is made ahead of being scrolled to.
         cacheBuffer: 0
-        // By count, the decks read by index: dealing again changes what the
-        // tiles say, not the tiles, so the focused one keeps the focus.
+        // One tile per deck, made once, each reading its deck by index: dealing
+        // changes what the tiles say, not the tiles. Made anew, the grid gave
+        // its first tile the focus, taking it from a control of its header
+        // (the first deal, after none), and from the one focused.
         readonly property var decks: picker.review ? picker.review.decks : []
-        model: decks.length
+        model: picker.review ? picker.review.deckKinds : 0
+        // What a tile reads until the decks are first dealt; never shown.
+        readonly property var notDealt: ({ title: "", subtitle: "", symbol: "",
+                                           safety: "needsReview", count: 0, countText: "" })
 
         delegate: SwipeDeckTile {
             required property int index
             objectName: "deckTile"
+            // Shown once the decks are first dealt.
+            visible: index < grid.decks.length
             width: grid.cellWidth - grid.spacing
             height: grid.tileHeight
-            deck: grid.decks[index] || ({})
+            deck: grid.decks[index] || grid.notDealt
             // A deck emptied by dealing again gives the focus to one that
             // opens.
             onActiveFocusChanged: if (!activeFocus && !enabled) Qt.callLater(picker.focusDeck)

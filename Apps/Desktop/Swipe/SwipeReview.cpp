@@ -120,6 +120,10 @@ QVariantList SwipeReview::decks() const {
     return tiles;
 }
 
+int SwipeReview::deckKinds() const {
+    return int(allSwipeDeckKinds.size());
+}
+
 QStringList SwipeReview::orders() const {
     QStringList titles;
     for (const SwipeOrder order : allSwipeOrders) {

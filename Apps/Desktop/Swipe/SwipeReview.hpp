@@ -42,6 +42,9 @@ class SwipeReview : public QObject {
     Q_PROPERTY(QString screen READ screen NOTIFY screenChanged)
     // One map per deck: kind, title, subtitle, symbol, safety, count, countText.
     Q_PROPERTY(QVariantList decks READ decks NOTIFY changed)
+    // How many decks there are, dealt or not yet: the picker makes its tiles
+    // once.
+    Q_PROPERTY(int deckKinds READ deckKinds CONSTANT)
     Q_PROPERTY(QStringList orders READ orders CONSTANT)
     Q_PROPERTY(int orderIndex READ orderIndex WRITE setOrderIndex NOTIFY changed)
     // The batch's cards from the current one on, at most three: position,
@@ -87,6 +90,7 @@ class SwipeReview : public QObject {
 
     QString screen() const;
     QVariantList decks() const;
+    int deckKinds() const;
     QStringList orders() const;
     int orderIndex() const;
     void setOrderIndex(int index);
