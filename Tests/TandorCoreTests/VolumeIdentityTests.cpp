@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -6,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -174,6 +177,17 @@ TEST(FileSystemUUID, IsTheNameOfTheLinkToTheDisksBlockDevice) {
     EXPECT_EQ(fileSystemUUIDOf(info.st_rdev, mounts, links / "missing"), std::nullopt);
 }
 
+// Whether a process forked now finds the link's name for the device.
+bool findsInAFork(dev_t device, const std::string& uuid) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(fileSystemUUIDOf(device) == uuid ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // What the links said of a disk is kept, a miss too, until a disk is
 // mounted or unmounted; a process started by fork watches the mounts of its
 // own and reads the links anew.
@@ -193,39 +207,73 @@ class RememberedUUID : public ::testing::Test {
 
     void TearDown() override { lookForDiskLinksIn(defaultDiskLinksFolder); }
 
-    // Whether a process forked now finds the link's name for the device.
-    bool findsInAFork(const std::string& uuid) const {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(fileSystemUUIDOf(device) == uuid ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
     testing::TemporaryFolder links;
     std::string blockDevice;
     dev_t device = 0;
 };
 
-TEST_F(RememberedUUID, KeepsWhatItFoundUntilADiskIsMountedOrUnmounted) {
-    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt);
-    std::filesystem::create_symlink(blockDevice, links / "EF7F-FFBF");
-    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt) << "a miss is kept";
-    EXPECT_TRUE(findsInAFork("EF7F-FFBF"));
+// Each step of the test below, by the number its process exits with.
+constexpr const char* rememberedSteps[] = {
+    "",
+    "nothing is found before the link is made",
+    "a miss is kept",
+    "a process started by fork reads the links anew",
+    "a mount forgets the miss",
+    "what was found is kept",
+    "an unmount forgets it",
+};
+constexpr int cannotMount = 77;
 
+// The steps run in a process with a mount table of its own, out of reach of
+// the disks other tests mount and unmount meanwhile, which would make it
+// forget between two steps.
+int keepsWhatItFound(dev_t device, const std::string& blockDevice,
+                     const std::filesystem::path& links) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return cannotMount;
+    }
+    if (fileSystemUUIDOf(device) != std::nullopt) {
+        return 1;
+    }
+    std::filesystem::create_symlink(blockDevice, links / "EF7F-FFBF");
+    if (fileSystemUUIDOf(device) != std::nullopt) {
+        return 2;
+    }
+    if (!findsInAFork(device, "EF7F-FFBF")) {
+        return 3;
+    }
     const testing::TemporaryFolder mounted;
     {
         const testing::Tmpfs disk(mounted.path(), "1M");
         if (disk.failure()) {
-            GTEST_SKIP() << "cannot mount here: " << *disk.failure();
+            return cannotMount;
         }
-        EXPECT_EQ(fileSystemUUIDOf(device), "EF7F-FFBF") << "a mount forgets the miss";
+        if (fileSystemUUIDOf(device) != "EF7F-FFBF") {
+            return 4;
+        }
         std::filesystem::remove(links / "EF7F-FFBF");
-        EXPECT_EQ(fileSystemUUIDOf(device), "EF7F-FFBF") << "what was found is kept";
+        if (fileSystemUUIDOf(device) != "EF7F-FFBF") {
+            return 5;
+        }
     }
-    EXPECT_EQ(fileSystemUUIDOf(device), std::nullopt) << "an unmount forgets it";
+    return fileSystemUUIDOf(device) == std::nullopt ? 0 : 6;
+}
+
+TEST_F(RememberedUUID, KeepsWhatItFoundUntilADiskIsMountedOrUnmounted) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(keepsWhatItFound(device, blockDevice, links.path()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int failed = WEXITSTATUS(status);
+    if (failed == cannotMount) {
+        GTEST_SKIP() << "cannot mount here";
+    }
+    ASSERT_LT(failed, static_cast<int>(std::size(rememberedSteps)));
+    EXPECT_EQ(failed, 0) << rememberedSteps[failed];
 }
 
 }  // namespace
