@@ -33,8 +33,18 @@ Item {
 
     Popup {
         id: popup
-        y: info.height + 4
+
+        readonly property real below: info.height + 4
+
+        // Inside the window, and above the button where the window has no
+        // room below it: a button near the window's bottom edge showed its
+        // text cut there.
+        margins: 8
         x: Math.round((info.width - width) / 2)
+        onAboutToShow: {
+            const bottom = info.mapToItem(null, 0, below + implicitHeight).y
+            y = bottom <= info.Window.height - margins ? below : -implicitHeight - 4
+        }
         padding: 12
         width: 280 + 2 * padding
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

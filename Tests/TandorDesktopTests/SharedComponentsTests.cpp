@@ -14,6 +14,7 @@
 #include "QmlWarnings.hpp"
 #include "QuickItems.hpp"
 #include "ScreenReader.hpp"
+#include "Support/ButtonKeys.hpp"
 #include "TandorShared/SoftCirclesPicture.hpp"
 #include "TandorShared/StackedBar.hpp"
 #include "TestSupport/TemporaryFolder.hpp"
@@ -278,8 +279,12 @@ TEST(SharedComponents, SplashFinishesOnceHoweverOftenItIsTapped) {
 namespace tandor {
 namespace {
 
+// The controls under the keys the application gives them: Return and Enter
+// press a focused button as Space does.
 class SharedControls : public ::testing::Test {
   protected:
+    void SetUp() override { ButtonKeys::install(); }
+
     QQuickItem* show(const QByteArray& source) {
         object_ = build(engine_, source);
         auto* item = qobject_cast<QQuickItem*>(object_.get());
@@ -324,6 +329,46 @@ TEST_F(SharedControls, AClickAnywhereOnTheRowOpensAndClosesTheGroup) {
     EXPECT_FALSE(group->property("expanded").toBool());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return itemWithText(group, QStringLiteral("inside")) == nullptr; }));
+}
+
+// Wherever the button sits, its explanation shows whole inside the window and
+// leaves the button itself in view: below it where there is room, else above.
+TEST_F(SharedControls, AnExplanationShowsWholeInTheWindowBesideItsButton) {
+    const QString said = QStringLiteral(
+        "Press the arrow up while swiping to move a file into a folder; every move can be put "
+        "back from History.");
+    const struct { int x, y; } places[] = {{8, 8}, {376, 8}, {8, 276}, {376, 276}, {192, 150}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+        QQuickItem* info = show(QStringLiteral("Item { width: 400; height: 300;"
+                                               " InfoButton { x: %1; y: %2; text: \"%3\" } }")
+                                    .arg(place.x)
+                                    .arg(place.y)
+                                    .arg(said)
+                                    .toUtf8())
+                               ->childItems()
+                               .first();
+        click(info);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return info->property("showing").toBool(); }));
+        const auto children = info->children();
+        const auto popup = std::find_if(children.begin(), children.end(), [](QObject* child) {
+            return child->inherits("QQuickPopup");
+        });
+        ASSERT_NE(popup, children.end());
+        // The text at its whole height: a popup squeezed to the window's
+        // edge draws its text past the edge.
+        const QQuickItem* text = (*popup)->property("contentItem").value<QQuickItem*>();
+        const QRectF shown =
+            text->mapRectToScene(QRectF(0, 0, text->width(), text->implicitHeight()));
+        const QQuickItem* box = text->parentItem();
+        const QRectF button = info->mapRectToScene(QRectF(0, 0, info->width(), info->height()));
+        EXPECT_TRUE(QRectF(0, 0, 400, 300).contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_FALSE(
+            box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).intersects(button));
+        click(info);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !info->property("showing").toBool(); }));
+    }
 }
 
 // Opened or closed by the keys, Space, Return or Enter, the group says which
