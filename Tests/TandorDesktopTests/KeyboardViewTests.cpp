@@ -49,6 +49,12 @@ class KeyboardTest : public testing::MainWindowFixture {
         std::ofstream(home / "Documents/notes.txt") << "notes";
     }
 
+    // A test that turned the accessibility bridge on leaves it off for the next.
+    void TearDown() override {
+        testing::setAccessibilityActive(false);
+        MainWindowFixture::TearDown();
+    }
+
     // Call it under ASSERT_NO_FATAL_FAILURE.
     void load(bool pastOnboarding) {
         QSettings().setValue("didFinishOnboarding", pastOnboarding);
@@ -56,6 +62,17 @@ class KeyboardTest : public testing::MainWindowFixture {
         ASSERT_NO_FATAL_FAILURE(loadWindow());
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The window past onboarding, the home scanned, and the accessibility
+    // bridge on, as a screen reader turns it on. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void scanWithAScreenReader() {
+        ASSERT_NO_FATAL_FAILURE(load(true));
+        ASSERT_TRUE(model.scanHome());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
+        testing::setAccessibilityActive(true);
     }
 
     QString tab() const {
@@ -376,7 +393,6 @@ TEST_F(KeyboardTest, TheFolderListIsOneTabStopWhoseRowsTheArrowsFocusAndReturnOp
     // The folder that opens is told by its first row, with no bare "panel"
     // between as the rows change under the focus.
     testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
     testing::ToldWords told(testing::ToldWords::Telling::asSpoken);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -722,11 +738,7 @@ TEST_F(KeyboardTest, TheRestartOfferOpenedDuringACommitKeepsTheFocusOnLater) {
 // way, then what the commit did: never the words that answer a press the
 // running commit holds back.
 TEST_F(KeyboardTest, ACommitConfirmedOnceSaysItRunsAndThenWhatItDid) {
-    ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    ASSERT_NO_FATAL_FAILURE(scanWithAScreenReader());
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         testing::writeFile(home / "Documents/notes.txt", "notes");
         ASSERT_TRUE(model.pile()->add({home / "Documents/notes.txt", 5, std::nullopt}));
@@ -745,11 +757,7 @@ TEST_F(KeyboardTest, ACommitConfirmedOnceSaysItRunsAndThenWhatItDid) {
 // screen's name and its first control are told, and nothing on the way (the
 // control the screen last had focused was said, or a bare "panel").
 TEST_F(KeyboardTest, ReturnOrSpaceOnTheShownTabTellsTheScreenAndItsFirstControlAlone) {
-    ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    ASSERT_NO_FATAL_FAILURE(scanWithAScreenReader());
     for (const char* title : {"Duplicates", "Swipe", "Browse", "History"}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
             showTab(title);
@@ -1110,7 +1118,6 @@ TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
     ASSERT_NO_FATAL_FAILURE(load(true));
     ASSERT_NO_FATAL_FAILURE(findDuplicatesByKeys());
     testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
     // Each screen after the tab before it; Smart with an app opened.
     const std::pair<const char*, const char*> screens[] = {
         {"Suggestions", "Categories"}, {"Categories", "Browse"}, {"Browse", "Swipe"},
@@ -1145,12 +1152,8 @@ TEST_F(KeyboardTest, AScreenEnteredFromThePileReadsNoLineTwice) {
 // the area named by the tab, where it went on to the tab and said the name
 // again. The next screen from there is said once more, by the screen alone.
 TEST_F(KeyboardTest, ACtrlPageKeyOntoAScreenWithoutAControlSaysItsNameOnce) {
-    ASSERT_NO_FATAL_FAILURE(load(true));
     // Nothing to suggest in this home, and System Data still measuring.
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    ASSERT_NO_FATAL_FAILURE(scanWithAScreenReader());
     struct Case {
         const char* before;
         Qt::Key key;
@@ -1205,11 +1208,7 @@ TEST_F(KeyboardTest, ACtrlPageKeyOntoAScreenWithoutAControlSaysItsNameOnce) {
 // first tile the focus, taking it from "More info" above the decks, and with
 // that tile empty the nameless grid took it.
 TEST_F(KeyboardTest, TheFirstCtrlPageKeyOntoSwipeSaysNoRoleWordAlone) {
-    ASSERT_NO_FATAL_FAILURE(load(true));
-    ASSERT_TRUE(model.scanHome());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == ScanModel::Phase::ready; }, 60'000));
-    testing::setAccessibilityActive(true);
-    const auto inactive = qScopeGuard([] { testing::setAccessibilityActive(false); });
+    ASSERT_NO_FATAL_FAILURE(scanWithAScreenReader());
     showTab("Browse");
     first("tab:Browse")->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testing::backgroundWorkDone(window));
