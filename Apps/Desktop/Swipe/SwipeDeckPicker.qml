@@ -193,8 +193,9 @@ ScrollView {
                     // It goes once the kept files are dealt back into their
                     // decks: the focus goes on to the deck they came back to.
                     onVisibleChanged: {
-                        if (!visible && activeFocus)
-                            picker.deckToFocus().forceActiveFocus(Qt.TabFocusReason)
+                        const deck = !visible && activeFocus ? picker.deckToFocus() : null
+                        if (deck !== null)
+                            deck.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
             }
