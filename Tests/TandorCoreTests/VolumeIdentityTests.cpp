@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <string>
 
+#include "TandorCore/FileDescriptor.hpp"
 #include "TandorCore/FileIdentity.hpp"
 #include "TandorCore/FileSystemUUID.hpp"
 #include "TandorCore/MountTable.hpp"
@@ -212,7 +212,7 @@ class RememberedUUID : public ::testing::Test {
     dev_t device = 0;
 };
 
-// Each step of the test below, by the number its process exits with.
+// Each step of the test below, by the number a try returns.
 constexpr const char* rememberedSteps[] = {
     "",
     "nothing is found before the link is made",
@@ -224,23 +224,45 @@ constexpr const char* rememberedSteps[] = {
 };
 constexpr int cannotMount = 77;
 
-// The steps run in a process with a mount table of its own, out of reach of
-// the disks other tests mount and unmount meanwhile, which would make it
-// forget between two steps.
-int keepsWhatItFound(dev_t device, const std::string& blockDevice,
-                     const std::filesystem::path& links) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        return cannotMount;
+// Whether a disk was mounted or unmounted anywhere since the last look. The
+// tests beside this one mount and unmount disks all the while, which rightly
+// makes the code forget between two steps; a mount table of the test's own
+// would instead keep their disks mounted in it, where XFS then refuses the
+// same disk mounted again from another device.
+class MountWatch {
+  public:
+    MountWatch() : table_(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+
+    bool sawAChange() {
+        pollfd change{table_.get(), POLLPRI, 0};
+        return ::poll(&change, 1, 0) != 0;
     }
-    if (fileSystemUUIDOf(device) != std::nullopt) {
+
+  private:
+    FileDescriptor table_;
+};
+
+// One try of the test's steps: the step that failed, 0 when none did, or
+// nothing when another disk came or went while a step had to see none.
+std::optional<int> tryKeepingWhatItFound(dev_t device, const std::string& blockDevice,
+                                         const std::filesystem::path& links) {
+    std::filesystem::remove(links / "EF7F-FFBF");
+    lookForDiskLinksIn(links);
+    MountWatch watch;
+    const bool foundBeforeTheLink = fileSystemUUIDOf(device) != std::nullopt;
+    std::filesystem::create_symlink(blockDevice, links / "EF7F-FFBF");
+    const bool keptTheMiss = fileSystemUUIDOf(device) == std::nullopt;
+    const bool aForkFinds = findsInAFork(device, "EF7F-FFBF");
+    if (watch.sawAChange()) {
+        return std::nullopt;
+    }
+    if (foundBeforeTheLink) {
         return 1;
     }
-    std::filesystem::create_symlink(blockDevice, links / "EF7F-FFBF");
-    if (fileSystemUUIDOf(device) != std::nullopt) {
+    if (!keptTheMiss) {
         return 2;
     }
-    if (!findsInAFork(device, "EF7F-FFBF")) {
+    if (!aForkFinds) {
         return 3;
     }
     const testing::TemporaryFolder mounted;
@@ -249,11 +271,17 @@ int keepsWhatItFound(dev_t device, const std::string& blockDevice,
         if (disk.failure()) {
             return cannotMount;
         }
+        // The test's own mount, taken as seen.
+        watch.sawAChange();
         if (fileSystemUUIDOf(device) != "EF7F-FFBF") {
             return 4;
         }
         std::filesystem::remove(links / "EF7F-FFBF");
-        if (fileSystemUUIDOf(device) != "EF7F-FFBF") {
+        const bool keptTheFind = fileSystemUUIDOf(device) == "EF7F-FFBF";
+        if (watch.sawAChange()) {
+            return std::nullopt;
+        }
+        if (!keptTheFind) {
             return 5;
         }
     }
@@ -261,19 +289,19 @@ int keepsWhatItFound(dev_t device, const std::string& blockDevice,
 }
 
 TEST_F(RememberedUUID, KeepsWhatItFoundUntilADiskIsMountedOrUnmounted) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(keepsWhatItFound(device, blockDevice, links.path()));
+    constexpr int tries = 100;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        const auto failedStep = tryKeepingWhatItFound(device, blockDevice, links.path());
+        if (!failedStep) {
+            continue;
+        }
+        if (*failedStep == cannotMount) {
+            GTEST_SKIP() << "cannot mount here";
+        }
+        EXPECT_EQ(*failedStep, 0) << rememberedSteps[*failedStep];
+        return;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int failed = WEXITSTATUS(status);
-    if (failed == cannotMount) {
-        GTEST_SKIP() << "cannot mount here";
-    }
-    ASSERT_LT(failed, static_cast<int>(std::size(rememberedSteps)));
-    EXPECT_EQ(failed, 0) << rememberedSteps[failed];
+    GTEST_SKIP() << "disks were mounted or unmounted during each of " << tries << " tries";
 }
 
 }  // namespace
