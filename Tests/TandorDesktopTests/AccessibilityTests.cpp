@@ -24,6 +24,7 @@
 #include <QTest>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include "Duplicates/DuplicatesModel.hpp"
@@ -835,6 +836,47 @@ TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenTellsOfTheNewScreenAlone) {
                   roleName(QAccessible::Pane) + " Categories")
             << trail.join(QStringLiteral("\n")).toStdString();
     }
+}
+
+// A screen reader says nothing when the object it last spoke of takes the
+// focus again, even under another name. Switches by keys a moment apart,
+// from within a screen, tell of each new screen on objects that no earlier
+// switch told of under another name.
+TEST_F(AccessibleWindow, SwitchesAMomentApartTellOfEachScreenOnObjectsNotToldOfBefore) {
+    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+    showTab("Suggestions");
+    ASSERT_TRUE(testing::backgroundWorkDone(window));
+    QQuickItem* control = ui::focus_chain::edgeStop(first("content"), true);
+    ASSERT_NE(control, nullptr);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    // Each object told of while it lives, by the name it was told with.
+    std::map<const QObject*, QString> toldAs;
+    const QObject forgetting;
+    QStringList renamed;
+    const QMetaObject::Connection following =
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged, [&] {
+            const QAccessibleInterface* node = toldInterface(window->activeFocusItem());
+            if (node == nullptr) {
+                return;
+            }
+            const QObject* object = node->object();
+            const QString name = node->text(QAccessible::Name);
+            const auto [told, isNew] = toldAs.try_emplace(object, name);
+            if (isNew) {
+                QObject::connect(object, &QObject::destroyed, &forgetting,
+                                 [&toldAs, object] { toldAs.erase(object); });
+            } else if (told->second != name) {
+                renamed.append(
+                    QStringLiteral("\"%1\", told before as \"%2\"").arg(name, told->second));
+            }
+        });
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+    }
+    QObject::disconnect(following);
+    EXPECT_EQ(tab(), "Duplicates");
+    EXPECT_TRUE(renamed.isEmpty()) << renamed.join(QStringLiteral("\n")).toStdString();
 }
 
 // Before a scan every tab shows the one screen that asks for it: each switch

@@ -32,19 +32,42 @@ Loader {
     // Set while a scan runs until its results have focus.
     property bool scanned: false
 
-    // When the screen holding the focus goes, the focus rests here until the
-    // new screen takes it: a screen reader then says the tab's name, where it
-    // would read all the text of the nameless panel around, or, left on the
-    // destroyed control, nothing at all.
+    // When the screen holding the focus goes without a switch by keys (a scan
+    // replaces it), the focus rests here until the new screen takes it: a
+    // screen reader then says the tab's name, where it would read all the
+    // text of the nameless panel around, or, left on the destroyed control,
+    // nothing at all.
     Accessible.role: Accessible.Pane
-    Accessible.name: named && !backFromPopup ? (coming.length > 0 ? coming : title) : ""
-    // The tab a switch by keys is bringing, which names the area from before
-    // its screen shows.
-    property string coming
-    // Unset while the focus goes from here to the screen that stayed, named
-    // by the same tab: a screen reader takes two panels of one name and place
-    // for one, and says nothing as the focus goes between them.
+    Accessible.name: named && !backFromPopup ? title : ""
+    // Unset from the moment the focus goes from this area itself to the
+    // screen, or to a place waiting for one (see enterTab), until it leaves
+    // the area: a screen reader holds on to the object it last spoke of, and
+    // would take a panel of this area's name and place for it, saying nothing
+    // as the focus goes there.
     property bool named: true
+    property Item lastFocused: null
+
+    // Where the focus waits while a switch by keys replaces the screen it was
+    // in (see enterTab): a panel of the screen's place and size, named by the
+    // tab it brings, made anew for each switch and gone once the focus leaves
+    // it. A screen reader says nothing when the object it last spoke of takes
+    // the focus again, even under a new name, and takes two panels of one
+    // name and place for one: through this area itself, switches a moment
+    // apart went unsaid, the last one too.
+    Component {
+        id: waitingPlace
+        Item {
+            required property string title
+            width: area.width
+            height: area.height
+            Accessible.role: Accessible.Pane
+            Accessible.name: title
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    destroy()
+            }
+        }
+    }
 
     // Tab from the screen the focus rests on, or from this area around it
     // (see enterTab), goes to its first control, and Shift+Tab to its tab,
@@ -72,8 +95,6 @@ Loader {
             screen.Accessible.role = Accessible.Pane
             screen.activeFocusChanged.connect(() => {
                 screen.Accessible.name = screen.activeFocus ? area.title : ""
-                if (!screen.activeFocus)
-                    area.named = true
             })
         }
     }
@@ -93,6 +114,11 @@ Loader {
             const focused = area.Window.activeFocusItem
             if (focused === null || focused.parent === null)
                 return
+            if (focused === area || !area.holds(focused))
+                area.named = true
+            else if (area.lastFocused === area && focused.parent === area)
+                area.named = false
+            area.lastFocused = focused
             if (area.overlaid(focused) && FocusPlace.isInside(area, focused))
                 area.backFromPopup = true
             else if (!area.holds(focused))
@@ -145,17 +171,13 @@ Loader {
         // A control within the screen is not destroyed with it at once: the
         // focus it would leave as it goes reaches a screen reader from an
         // object half gone, and nothing is said of the new screen. The focus
-        // waits on this area instead, which stays, named already by the new
-        // tab: a screen reader says it with the new screen in it, and nothing
-        // more as the focus goes on to the screen of that name. Waiting on
-        // the tab, it read the tab out first.
-        if (fromScreen && before !== area && before !== screenBefore) {
-            area.coming = title
-            area.named = true
-            area.forceActiveFocus(Qt.OtherFocusReason)
-        }
+        // waits on a place named already by the new tab instead: a screen
+        // reader says it with the new screen in it, and nothing more as the
+        // focus goes on to the screen of that name. Waiting on the tab, it
+        // read the tab out first.
+        if (fromScreen)
+            waitingPlace.createObject(area, { title: title }).forceActiveFocus(Qt.OtherFocusReason)
         show()
-        area.coming = ""
         const focused = area.Window.activeFocusItem
         // What the new screen opened over itself as it came (a tour) holds
         // the keys: taken from it, they would rest behind it, out of reach.
@@ -168,23 +190,10 @@ Loader {
                 || (!(fromScreen && screenStayed) && focused !== null && focused.activeFocusOnTab
                     && area.holds(focused)))
             return
-        // From within the screen that went, whose focused control went with
-        // it, a screen reader says no more than the next control it is told
-        // of; from within the screen that stayed, nothing: the focus rests on
+        // From within the screen, whose focused control went, a screen reader
+        // says no more than the next control it is told of: the focus rests on
         // the screen itself, named by its tab, and Tab goes on into it.
         if (fromScreen && area.item !== null) {
-            // Already resting on the screen that stayed, the focus goes to
-            // the area around it, named by the tab too, and back: a screen
-            // reader says nothing of a new name alone.
-            if (focused === area.item) {
-                area.item.focus = false
-                area.forceActiveFocus(Qt.OtherFocusReason)
-                return
-            }
-            // The area the focus rested on, named by the tab that went, takes
-            // the new tab's name unsaid: nameless as the focus goes into the
-            // screen of that name, which a screen reader would take for it.
-            area.named = !(focused === area && (screenStayed || before === area))
             area.item.Accessible.name = area.title
             area.item.forceActiveFocus(Qt.OtherFocusReason)
             return
