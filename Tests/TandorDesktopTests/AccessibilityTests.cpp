@@ -546,6 +546,15 @@ class AccessibleWindow : public testing::MainWindowFixture {
         showTab("Suggestions");
     }
 
+    // After the scan above, the focus on the first control of Suggestions.
+    void focusTheFirstControlOfSuggestions() {
+        ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
+        ASSERT_TRUE(testing::backgroundWorkDone(window));
+        QQuickItem* control = ui::focus_chain::edgeStop(first("content"), true);
+        ASSERT_NE(control, nullptr);
+        control->forceActiveFocus(Qt::TabFocusReason);
+    }
+
     DuplicatesModel duplicates{model};
 };
 
@@ -804,12 +813,7 @@ TEST_F(AccessibleWindow, CtrlPgDnFromTheToolBarLandsOnAControlOfEachScreen) {
 // the same panel, of which it says nothing more. Neither the tab nor a
 // nameless panel is told of on the way.
 TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenTellsOfTheNewScreenAlone) {
-    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
-    showTab("Suggestions");
-    ASSERT_TRUE(testing::backgroundWorkDone(window));
-    QQuickItem* control = ui::focus_chain::edgeStop(first("content"), true);
-    ASSERT_NE(control, nullptr);
-    control->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_NO_FATAL_FAILURE(focusTheFirstControlOfSuggestions());
     struct Told {
         QString role;
         QString name;
@@ -843,12 +847,7 @@ TEST_F(AccessibleWindow, CtrlPgDnFromWithinAScreenTellsOfTheNewScreenAlone) {
 // from within a screen, tell of each new screen on objects that no earlier
 // switch told of under another name.
 TEST_F(AccessibleWindow, SwitchesAMomentApartTellOfEachScreenOnObjectsNotToldOfBefore) {
-    ASSERT_NO_FATAL_FAILURE(scanAHomeWithAControlOnEachScreen());
-    showTab("Suggestions");
-    ASSERT_TRUE(testing::backgroundWorkDone(window));
-    QQuickItem* control = ui::focus_chain::edgeStop(first("content"), true);
-    ASSERT_NE(control, nullptr);
-    control->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_NO_FATAL_FAILURE(focusTheFirstControlOfSuggestions());
     // Each object told of while it lives, by the name it was told with.
     std::map<const QObject*, QString> toldAs;
     const QObject forgetting;
