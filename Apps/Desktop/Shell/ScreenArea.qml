@@ -32,11 +32,11 @@ Loader {
     // Set while a scan runs until its results have focus.
     property bool scanned: false
 
-    // When the screen holding the focus goes without a switch by keys (a scan
-    // replaces it), the focus rests here until the new screen takes it: a
-    // screen reader then says the tab's name, where it would read all the
-    // text of the nameless panel around, or, left on the destroyed control,
-    // nothing at all.
+    // When a scan replaces the screen holding the focus, or a switch by keys
+    // comes from outside the screens, the focus rests here until the new
+    // screen takes it: a screen reader then says the tab's name, where it
+    // would read all the text of the nameless panel around, or, left on the
+    // destroyed control, nothing at all.
     Accessible.role: Accessible.Pane
     Accessible.name: named && !backFromPopup ? title : ""
     // Unset from the moment the focus goes from this area itself to the
