@@ -721,6 +721,28 @@ TEST_P(TabStripTest, TheSelectedTabShowsAtTheMinimumSize) {
     expectShown(titles().last());
 }
 
+// A chevron pressed by keys until its end of the strip shows goes, and the
+// focus goes on to the tab at that end, where it was left on nothing.
+TEST_P(TabStripTest, AChevronPressedToItsEndHandsTheFocusToTheTabThere) {
+    window->resize(900, 560);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const bool leading : {true, false}) {
+        SCOPED_TRACE(leading ? "leading" : "trailing");
+        select(leading ? titles().last() : titles().first());
+        QQuickItem* chevron = item(leading ? "leadingChevron" : "trailingChevron");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chevron->isVisible(); }, 10'000));
+        chevron->forceActiveFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 8 && chevron->isVisible(); ++press) {
+            QTest::keyClick(window, Qt::Key_Space);
+            QTest::qWait(400);
+        }
+        ASSERT_FALSE(chevron->isVisible());
+        EXPECT_EQ(window->activeFocusItem(),
+                  item(QStringLiteral("tab:") + (leading ? titles().first() : titles().last())));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TabStripTest, ::testing::Values("en", "it"));
 
 // The relaunch stores where the main window is; the next main window takes

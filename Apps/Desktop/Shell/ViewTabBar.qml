@@ -272,6 +272,14 @@ Item {
             font.weight: Font.DemiBold
         }
         onClicked: bar.scrollTo(edges.chevronTarget(leading))
+        // Scrolled to its end, the chevron goes: the focus it held goes on to
+        // the tab at that end, where it would be left on nothing.
+        onVisibleChanged: {
+            const edgeTab = !visible && activeFocus
+                ? bar.buttonOf(bar.tabs[leading ? 0 : bar.tabs.length - 1].title) : null
+            if (edgeTab !== null)
+                edgeTab.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Chevron {
